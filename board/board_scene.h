@@ -1,0 +1,148 @@
+#pragma once
+// Everything the board shows, as plain data: each control's place, size, visibility, picture,
+// stacking order, label text and lamp colour. The rules change the scene; the window paints it.
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string>
+
+namespace zoruka {
+
+inline constexpr int kBoardWidth = 634;
+inline constexpr int kBoardHeight = 436;
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+inline constexpr Rgb kBoardGreen{0, 128, 0};
+inline constexpr Rgb kLampOff{0, 0, 0};
+inline constexpr Rgb kLampGreen{0, 255, 0};
+inline constexpr Rgb kLampYellow{255, 255, 0};
+inline constexpr Rgb kLampRed{255, 0, 0};
+
+struct Rect {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool Contains(int x, int y) const {
+        return x >= left && y >= top && x < left + width && y < top + height;
+    }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The pictures a control can show besides the 54 cards.
+enum class Picture : std::uint8_t {
+    None,
+    Card,  // the card image given by Control::card (0 is the back)
+    Title,
+    Foul,
+    GoDown,   // arrow pointing down at the lower hand pile
+    GoUp,     // arrow pointing up at the upper hand pile
+    GoLeft,   // arrow pointing left at the lower field
+    GoRight,  // arrow pointing right at the upper field
+    SignalStripes,
+    Win,
+    Lose,
+    Draw,
+};
+
+enum class ControlKind : std::uint8_t { Image, Label, Lamp, Button };
+
+// Control indices. Arrays are indexed from 0 as on the board.
+constexpr int BaPic(int i) { return i; }             // 0..7 field cards
+constexpr int DaiPic(int i) { return 8 + i; }        // 0..7 centre pile images
+constexpr int TePic(int i) { return 16 + i; }        // 0..3 hand pile images
+constexpr int TeTxt(int i) { return 20 + i; }        // 0..1 hand counts
+inline constexpr int SigBackPic = 22;
+constexpr int SigColor(int i) { return 23 + i; }     // 0 right, 1 middle, 2 left lamp
+constexpr int FoulPic(int side) { return 26 + side; }
+constexpr int GoTePic(int side) { return 28 + side; }
+constexpr int GoBaPic(int side) { return 30 + side; }
+inline constexpr int TitlePic = 32;
+inline constexpr int MsgWinPic = 33;
+inline constexpr int MsgLosePic = 34;
+inline constexpr int MsgDrawPic = 35;
+inline constexpr int CmdStart = 36;
+inline constexpr int kControlCount = 37;
+
+inline constexpr int kCardWidth = 71;
+inline constexpr int kCardHeight = 96;
+
+struct Control {
+    ControlKind kind = ControlKind::Image;
+    int parent = -1;  // labels and lamps sit inside an image; their place is relative to it
+    int left = 0, top = 0, width = 0, height = 0;
+    bool visible = false;
+    Picture picture = Picture::None;
+    std::int16_t card = 0;
+    int z = 0;  // stacking order among top-level controls: higher lies in front
+    std::string text;
+    Rgb fill{};
+};
+
+class BoardScene {
+public:
+    BoardScene();
+
+    const Control& At(int control) const { return controls_[Index(control)]; }
+
+    // Place on the board, with labels and lamps moved by their parent's place.
+    Rect BoundsOnBoard(int control) const;
+    // Visible itself and, for a child, inside a visible parent.
+    bool IsShown(int control) const;
+    // The top-most shown control under a board point, or -1.
+    int ControlAt(int x, int y) const;
+
+    // Drawing operations.
+    void LayoutBoard();
+    void MoveControl(int control, int left, int top, bool visible);
+    void ShowCard(int box, std::int16_t card);
+    void UpdateHandDisplay(int side, int handCount, bool showCount);
+    void PlaceStartButton(bool atResult, bool show);
+    void ShowIdleScreen();
+
+    void SetVisible(int control, bool visible);
+    void SetLeft(int control, int left);
+    void SetLampColour(int lamp, Rgb colour);
+    void BringToFront(int control);
+
+    bool StartIsDefault() const { return startIsDefault_; }
+
+    // Screen resolution for the two font rules: 1440 / dots per inch (15 at 96 dpi).
+    void SetTwipsPerPixel(double twips) { twipsPerPixel_ = twips; }
+    int CountFontPoints() const { return countFontPoints_; }
+    int StartFontPoints() const { return startFontPoints_; }
+
+    // Controls changed since the last call, for repainting only what changed. The rectangle
+    // of each is where it was last painted joined with where it is now.
+    template <typename Visit>
+    void TakeChanges(Visit&& visit) {
+        if (changed_.none()) {
+            return;
+        }
+        for (int c = 0; c < kControlCount; ++c) {
+            if (changed_.test(static_cast<std::size_t>(c))) {
+                visit(c, painted_[Index(c)], PaintedBounds(c));
+                painted_[Index(c)] = PaintedBounds(c);
+            }
+        }
+        changed_.reset();
+    }
+
+private:
+    static std::size_t Index(int control) { return static_cast<std::size_t>(control); }
+    Control& Mutable(int control);
+    Rect PaintedBounds(int control) const;
+
+    std::array<Control, kControlCount> controls_{};
+    std::array<Rect, kControlCount> painted_{};
+    std::bitset<kControlCount> changed_;
+    int topZ_ = 0;
+    bool startIsDefault_ = false;
+    double twipsPerPixel_ = 15.0;
+    int countFontPoints_ = 40;
+    int startFontPoints_ = 14;
+};
+
+}  // namespace zoruka

@@ -1,0 +1,40 @@
+#include "game_settings.h"
+
+namespace zoruka {
+
+GameSettings InitialSettings() {
+    GameSettings s;
+    s.Sound = kFlagOn;
+    s.Beep = kFlagOn;
+    s.Count = kFlagOn;
+    s.Right = kFlagOff;
+    s.Joker = kFlagOn;
+    s.Joint = kFlagOn;
+    s.Whole = kFlagOn;
+    s.Candy = kFlagOn;
+    s.Skill = 0;
+    s.Isse = 13;
+    s.SkipSoundError = 0;
+    s.Device = {DeviceMouse, DevicePaso};
+    s.KeyCode = {{{74, 75, 76, 186}, {65, 83, 68, 70}}};
+    s.Times.fill(kDefaultLevelTimes);
+    return s;
+}
+
+static std::size_t LevelIndex(std::int32_t skill) {
+    return skill >= 0 && skill < kLevelCount ? static_cast<std::size_t>(skill) : 0;
+}
+
+const LevelTimes& CurrentTimes(const GameSettings& settings) {
+    return settings.Times[LevelIndex(settings.Skill)];
+}
+
+ScoreTally& CurrentTally(GameSettings& settings) {
+    return settings.Scores[LevelIndex(settings.Skill)];
+}
+
+int HumanSideCount(const GameSettings& s) {
+    return (IsHumanSide(s, 0) ? 1 : 0) + (IsHumanSide(s, 1) ? 1 : 0);
+}
+
+}  // namespace zoruka

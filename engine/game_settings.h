@@ -1,0 +1,99 @@
+#pragma once
+// The one settings record that outlives a match: options, level, devices, keys, timings,
+// tallies and the paths of the settings and help files.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zoruka {
+
+inline constexpr std::int32_t kFlagOn = -1;
+inline constexpr std::int32_t kFlagOff = 0;
+
+inline constexpr std::int32_t DevicePaso = 0;
+inline constexpr std::int32_t DeviceMouse = 1;
+inline constexpr std::int32_t DeviceKeybd = 2;
+
+inline constexpr int kLevelCount = 3;
+inline constexpr int kSideCount = 2;
+inline constexpr int kSlotCount = 4;
+
+struct LevelTimes {
+    std::int32_t Paso = 0;
+    std::int32_t Open = 0;
+    std::int32_t Foul = 0;
+    std::int32_t Lock = 0;
+    std::int32_t Salt = 0;
+    std::int32_t Check = 0;
+};
+
+struct ScoreTally {
+    std::int32_t Win = 0;
+    std::int32_t Lose = 0;
+    std::int32_t Draw = 0;
+    std::int32_t Salt = 0;
+    std::int32_t Check = 0;
+};
+
+struct GameSettings {
+    std::string HelpPath;
+    std::string IniPath;
+    std::int32_t WaveDevices = 0;
+    std::int32_t Sound = 0;
+    std::int32_t Beep = 0;
+    std::int32_t Count = 0;
+    std::int32_t Right = 0;
+    std::int32_t Joker = 0;
+    std::int32_t Joint = 0;
+    std::int32_t Whole = 0;
+    std::int32_t Candy = 0;
+    std::int32_t Isse = 0;
+    std::int32_t SkipSoundError = 0;
+    std::int32_t Skill = 0;
+    std::array<std::int32_t, kSideCount> Device{};
+    std::array<std::array<std::int32_t, kSlotCount>, kSideCount> KeyCode{};
+    std::array<LevelTimes, kLevelCount> Times{};
+    std::array<ScoreTally, kLevelCount> Scores{};
+};
+
+// The values that hold when the settings file is missing or holds no entry for a field.
+GameSettings InitialSettings();
+
+inline constexpr LevelTimes kDefaultLevelTimes{1000, 1000, 1000, 3000, 0, 0};
+
+// The timings of the current level. A Skill outside 0..2 never survives loading; should one
+// reach here all the same, level 0 is used rather than reading past the table.
+const LevelTimes& CurrentTimes(const GameSettings& settings);
+ScoreTally& CurrentTally(GameSettings& settings);
+
+// How each flag is read. Flags are written only as -1 and 0; these matter for values edited
+// into the file by hand, which count as on in some places and off in others.
+inline bool SoundOn(const GameSettings& s) { return s.Sound != 0 && s.WaveDevices > 0; }
+inline bool BeepOn(const GameSettings& s) { return s.Beep != 0; }
+inline bool CountOn(const GameSettings& s) { return s.Count != 0; }
+inline bool RightOn(const GameSettings& s) { return s.Right != 0; }
+inline bool JokerOn(const GameSettings& s) { return s.Joker == kFlagOn; }
+inline bool JointOn(const GameSettings& s) { return s.Joint == kFlagOn; }
+// Whole counts as on when not 0 for flips, results and the watcher ...
+inline bool WholeOn(const GameSettings& s) { return s.Whole != 0; }
+// ... but a person's declaration of a field card needs exactly -1.
+inline bool WholeAcceptsFieldDeclaration(const GameSettings& s) { return s.Whole == kFlagOn; }
+inline bool CandyOn(const GameSettings& s) { return s.Candy != 0; }
+inline bool SkipSoundErrorOn(const GameSettings& s) { return s.SkipSoundError == kFlagOn; }
+
+// A side is the computer's exactly when its device is 0; any other value is a person's side,
+// but only exactly 1 plays with the mouse and exactly 2 with the keys.
+inline bool IsComputerSide(const GameSettings& s, int side) {
+    return s.Device[static_cast<std::size_t>(side)] == DevicePaso;
+}
+inline bool IsHumanSide(const GameSettings& s, int side) { return !IsComputerSide(s, side); }
+inline bool PlaysWithMouse(const GameSettings& s, int side) {
+    return s.Device[static_cast<std::size_t>(side)] == DeviceMouse;
+}
+inline bool PlaysWithKeys(const GameSettings& s, int side) {
+    return s.Device[static_cast<std::size_t>(side)] == DeviceKeybd;
+}
+int HumanSideCount(const GameSettings& s);
+
+}  // namespace zoruka

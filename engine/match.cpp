@@ -1,0 +1,147 @@
+#include "match.h"
+
+#include <cmath>
+
+#include "match_clock.h"
+
+namespace zoruka {
+namespace {
+
+std::size_t At(int index) { return static_cast<std::size_t>(index); }
+
+}  // namespace
+
+bool CanStack(const GameSettings& settings, CardCode card, CardCode top) {
+    if (CardSuit(card) == 4 || CardSuit(top) == 4) {
+        return true;
+    }
+    const int cardRank = CardRank(card);
+    const int topRank = CardRank(top);
+    if (cardRank - topRank == 1 || topRank - cardRank == 1) {
+        return true;
+    }
+    return JointOn(settings) &&
+           ((cardRank == 1 && topRank == 13) || (cardRank == 13 && topRank == 1));
+}
+
+int TryPile(const Table& table, CardCode card, int pile) {
+    return CanStack(table.settings, card, table.match.PileTop[At(pile)]) ? pile : kNoPile;
+}
+
+int ChoosePile(Table& table, CardCode card, int which) {
+    if (which != kEitherPile) {
+        return TryPile(table, card, which);
+    }
+    const bool rightFirst = std::floor(2.0 * table.random.NextFraction()) != 0.0;
+    const int first = rightFirst ? 1 : 0;
+    if (TryPile(table, card, first) != kNoPile) {
+        return first;
+    }
+    return TryPile(table, card, OtherSide(first));
+}
+
+void PutOnPile(Table& table, int pile, CardCode card) {
+    Match& m = table.match;
+    m.PileTop[At(pile)] = card;
+    const int face = m.PileFace[At(pile)];
+    const int picture = DaiPic(pile * 4 + face);
+    table.scene.ShowCard(picture, card);
+    table.scene.BringToFront(picture);
+    m.PileFace[At(pile)] = (face + 1) % 4;
+}
+
+Tick RandomDelay(Table& table, std::int32_t base) {
+    return static_cast<Tick>(std::floor(base * (table.random.NextFraction() + 0.5)));
+}
+
+void TakeFromField(Table& table, int side, int slot) {
+    Match& m = table.match;
+    m.FieldCard[At(side)][At(slot)] = kNoCard;
+    table.scene.SetVisible(BaPic(side * 4 + slot), false);
+    m.RefillDue[At(side)][At(slot)] =
+        RandomDelay(table, CurrentTimes(table.settings).Open) + table.clock.Now();
+    --m.FieldCount[At(side)];
+}
+
+Tick NextThinkTime(Table& table) {
+    return RandomDelay(table, CurrentTimes(table.settings).Paso) + table.clock.Now();
+}
+
+bool TryPlay(Table& table, int side, int slot, int which) {
+    const CardCode card = table.match.FieldCard[At(side)][At(slot)];
+    if (card == kNoCard) {
+        return false;
+    }
+    const int pile = ChoosePile(table, card, which);
+    if (pile == kNoPile) {
+        return false;
+    }
+    PutOnPile(table, pile, card);
+    TakeFromField(table, side, slot);
+    table.match.ThinkDue[At(OtherSide(side))] = NextThinkTime(table);
+    return true;
+}
+
+bool IsStalemate(Table& table) {
+    const Match& m = table.match;
+    for (int side = 0; side < kSideCount; ++side) {
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            const CardCode card = m.FieldCard[At(side)][At(slot)];
+            if (card != kNoCard) {
+                if (ChoosePile(table, card, kEitherPile) != kNoPile) {
+                    return false;
+                }
+            } else if (m.HandCount[At(side)] > 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void ResetBoard(Table& table) {
+    table.scene.LayoutBoard();
+    for (int i = 0; i < 4; ++i) {
+        table.scene.ShowCard(TePic(i), kNoCard);
+    }
+    Match& m = table.match;
+    for (auto& side : m.RefillDue) {
+        side.fill(0);
+    }
+    m.ThinkDue.fill(0);
+    m.FoulUntil.fill(0);
+    m.LastAction = 0;
+    table.outside.SwitchMasterClock(false);
+}
+
+void UpdateHandDisplay(Table& table, int side) {
+    table.scene.UpdateHandDisplay(side, table.match.HandCount[At(side)], CountOn(table.settings));
+}
+
+void StartGame(Table& table) {
+    ResetBoard(table);
+    const int count = table.deck.BuildDeck(JokerOn(table.settings) ? 0 : kExcludeJoker,
+                                           table.random);
+    Match& m = table.match;
+    m.HandCount[1] = count / 2;
+    m.HandCount[0] = count - m.HandCount[1];
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        for (int side = 0; side < kSideCount; ++side) {
+            const CardCode card = table.deck.DrawCard();
+            m.FieldCard[At(side)][At(slot)] = card;
+            table.scene.ShowCard(BaPic(side * 4 + slot), card);
+            --m.HandCount[At(side)];
+        }
+    }
+    for (int side = 0; side < kSideCount; ++side) {
+        UpdateHandDisplay(table, side);
+        m.FieldCount[At(side)] = kSlotCount;
+        m.FlipChoice[At(side)] = FlipFromHand;
+    }
+    m.PileTop.fill(kNoCard);
+    m.PileFace.fill(0);
+    StartCountdown(table);
+    table.outside.SwitchMasterClock(true);
+}
+
+}  // namespace zoruka

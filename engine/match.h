@@ -1,0 +1,76 @@
+#pragma once
+// The match record and the play rules every kind of player shares.
+
+#include <array>
+#include <cstdint>
+
+#include "board/board_scene.h"
+#include "cards.h"
+#include "game_settings.h"
+#include "seams.h"
+
+namespace zoruka {
+
+enum MatchState : std::int16_t { StateIdle = 0, StateCountdown = 1, StatePlaying = 2 };
+
+inline constexpr int FlipNone = -2;
+inline constexpr int FlipFromHand = -1;
+
+inline constexpr int kNoPile = -2;
+inline constexpr int kEitherPile = -1;
+
+// Counts and card codes are ints: they never leave 0..53, so no width can overflow.
+struct Match {
+    MatchState State = StateIdle;
+    std::array<int, kSideCount> HandCount{};
+    std::array<int, kSideCount> FieldCount{};
+    std::array<std::array<CardCode, kSlotCount>, kSideCount> FieldCard{};
+    std::array<std::array<Tick, kSlotCount>, kSideCount> RefillDue{};
+    std::array<Tick, kSideCount> ThinkDue{};
+    std::array<CardCode, 2> PileTop{};
+    std::array<int, 2> PileFace{};
+    std::array<int, kSideCount> FlipChoice{FlipNone, FlipNone};
+    bool StalemateSeen = false;
+    int CountdownStep = 0;
+    Tick CountdownAt = 0;
+    std::array<Tick, kSideCount> FoulUntil{};
+    Tick LastAction = 0;
+};
+
+// What the board window plays a match with: the record, the deck, the scene it draws on, the
+// settings it reads and the outside world.
+struct Table {
+    Table(GameSettings& settings, BoardScene& scene, TickSource& clock, RandomSource& random,
+          MatchOutside& outside)
+        : settings(settings), scene(scene), clock(clock), random(random), outside(outside) {}
+
+    GameSettings& settings;
+    BoardScene& scene;
+    TickSource& clock;
+    RandomSource& random;
+    MatchOutside& outside;
+    Deck deck;
+    Match match;
+    bool tickRunning = false;  // a sound error box inside a tick must not let the tick re-enter
+};
+
+constexpr int OtherSide(int side) { return 1 - side; }
+
+bool CanStack(const GameSettings& settings, CardCode card, CardCode top);
+int TryPile(const Table& table, CardCode card, int pile);
+int ChoosePile(Table& table, CardCode card, int which);
+void PutOnPile(Table& table, int pile, CardCode card);
+void TakeFromField(Table& table, int side, int slot);
+Tick NextThinkTime(Table& table);
+bool TryPlay(Table& table, int side, int slot, int which);
+bool IsStalemate(Table& table);
+void ResetBoard(Table& table);
+void StartGame(Table& table);
+
+// Int(base * (x + 0.5)) for a fresh fraction x: half to just under one and a half times base.
+Tick RandomDelay(Table& table, std::int32_t base);
+
+// The board half of the rules: the scene follows the record.
+void UpdateHandDisplay(Table& table, int side);
+
+}  // namespace zoruka

@@ -1,0 +1,42 @@
+#pragma once
+// The few things the engine is handed from outside: the time, the randomness and the
+// effects it cannot perform itself (sounds, the beep, the master clock, saving scores).
+
+#include <cstdint>
+#include <limits>
+
+namespace zoruka {
+
+// Milliseconds of a monotonic counter. 64 bits wide so that a due time (a tick plus any
+// delay the timing dialog accepts) can never overflow.
+using Tick = std::int64_t;
+
+// Later than every due time: passed to ExpireFoul to lift a lock-out at once.
+inline constexpr Tick kForeverTick = std::numeric_limits<Tick>::max();
+
+class TickSource {
+public:
+    virtual ~TickSource() = default;
+    virtual Tick Now() = 0;
+};
+
+// One uniform generator over [0, 1) for the whole program.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual double NextFraction() = 0;
+};
+
+enum class GameSound : std::uint8_t { Countdown, Win, Lose, Draw };
+
+// What a match makes happen outside the board scene.
+class MatchOutside {
+public:
+    virtual ~MatchOutside() = default;
+    virtual void SwitchMasterClock(bool on) = 0;
+    virtual void PlaySound(GameSound sound) = 0;
+    virtual void Beep() = 0;
+    virtual void SaveScores() = 0;
+};
+
+}  // namespace zoruka

@@ -1,0 +1,50 @@
+# Shared by tools/play and tools/test: installs what is missing and configures a build.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+
+say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
+
+# Debian packages the build, the game and the tests need.
+PACKAGES=(
+  cmake make g++ pkg-config
+  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
+  libgtest-dev googletest libbenchmark-dev
+  fonts-ipafont-gothic
+  xvfb xauth pulseaudio
+)
+
+install_missing_packages() {
+  local missing=()
+  local pkg
+  for pkg in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    say "All needed Debian packages are installed"
+    return
+  fi
+  say "Installing Debian packages: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# build_tree DIR [cmake options...]: configure (once) and build everything in DIR.
+build_tree() {
+  local dir="$1"
+  shift
+  say "Configuring $dir"
+  cmake -S "$ROOT" -B "$ROOT/$dir" "$@" > "$ROOT/$dir.configure.log" 2>&1 || {
+    cat "$ROOT/$dir.configure.log"
+    return 1
+  }
+  say "Building $dir with $JOBS jobs"
+  cmake --build "$ROOT/$dir" -j "$JOBS"
+}
