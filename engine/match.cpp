@@ -7,7 +7,9 @@
 namespace zoruka {
 namespace {
 
-std::size_t At(int index) { return static_cast<std::size_t>(index); }
+std::size_t At(int index) {
+    return static_cast<std::size_t>(index);
+}
 
 }  // namespace
 
@@ -120,8 +122,8 @@ void UpdateHandDisplay(Table& table, int side) {
 
 void StartGame(Table& table) {
     ResetBoard(table);
-    const int count = table.deck.BuildDeck(JokerOn(table.settings) ? 0 : kExcludeJoker,
-                                           table.random);
+    const int count =
+        table.deck.BuildDeck(JokerOn(table.settings) ? 0 : kExcludeJoker, table.random);
     Match& m = table.match;
     m.HandCount[1] = count / 2;
     m.HandCount[0] = count - m.HandCount[1];

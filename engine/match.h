@@ -38,12 +38,9 @@ struct Match {
 };
 
 // What the board window plays a match with: the record, the deck, the scene it draws on, the
-// settings it reads and the outside world.
+// settings it reads and the outside world. Built as Table{settings, scene, clock, random,
+// outside}.
 struct Table {
-    Table(GameSettings& settings, BoardScene& scene, TickSource& clock, RandomSource& random,
-          MatchOutside& outside)
-        : settings(settings), scene(scene), clock(clock), random(random), outside(outside) {}
-
     GameSettings& settings;
     BoardScene& scene;
     TickSource& clock;
@@ -54,7 +51,9 @@ struct Table {
     bool tickRunning = false;  // a sound error box inside a tick must not let the tick re-enter
 };
 
-constexpr int OtherSide(int side) { return 1 - side; }
+constexpr int OtherSide(int side) {
+    return 1 - side;
+}
 
 bool CanStack(const GameSettings& settings, CardCode card, CardCode top);
 int TryPile(const Table& table, CardCode card, int pile);

@@ -5,7 +5,10 @@
 namespace zoruka {
 namespace {
 
-TEST(BoardScene, PlaceholderBuilds) { BoardScene scene; EXPECT_FALSE(scene.IsShown(TitlePic)); }
+TEST(BoardScene, PlaceholderBuilds) {
+    BoardScene scene;
+    EXPECT_FALSE(scene.IsShown(TitlePic));
+}
 
 }  // namespace
 }  // namespace zoruka
