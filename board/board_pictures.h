@@ -7,6 +7,9 @@
 
 namespace zoruka {
 
+// The colour every board picture is drawn on.
+inline constexpr QColor kBoardGreenColour(kBoardGreen.r, kBoardGreen.g, kBoardGreen.b);
+
 // The size a picture is drawn at; cards are 71 x 96.
 QSize PictureSize(Picture picture);
 

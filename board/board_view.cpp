@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board_fonts.h"
-#include "card_faces.h"
+#include "board_pictures.h"
 #include "engine/player_input.h"
 
 namespace zoruka {

@@ -71,8 +71,9 @@ QString RankText(int rank) {
     return QString::fromLatin1(kNames[rank]);
 }
 
+// Outside its rounded corners a card is transparent, so that cards lying over each other
+// show the one beneath there and the board everywhere else.
 void DrawBlank(QPainter& p) {
-    p.fillRect(QRectF(0, 0, kW, kH), kBoardGreenColour);
     p.setPen(QPen(kCardEdge, 1.0));
     p.setBrush(kCardWhite);
     p.drawRoundedRect(kCardRect, kCornerRadius, kCornerRadius);

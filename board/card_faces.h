@@ -5,9 +5,6 @@
 
 namespace zoruka {
 
-// Board green, the colour every board picture is drawn on.
-inline constexpr QColor kBoardGreenColour(0, 128, 0);
-
 // Draws card code 0 (the back), 1..52 or 53 (the joker) filling 0,0 .. 71,96 of the painter.
 void DrawCard(QPainter& painter, int code);
 

@@ -124,8 +124,8 @@ void CardArtTest::facesAreWhiteInRedOrBlackAndTheBackIsPatterned() {
     const CardArt art(2.0);
     for (int code = 1; code <= 53; ++code) {
         QCOMPARE(Sample(art.Card(code), 35, 3), QColor(255, 255, 255));
-        // Board green shows only outside the rounded corners.
-        QCOMPARE(Sample(art.Card(code), 0, 0), QColor(0, 128, 0));
+        // Outside the rounded corners the card beneath or the board shows.
+        QCOMPARE(Sample(art.Card(code), 0, 0).alpha(), 0);
     }
     for (int suit = 0; suit < 4; ++suit) {
         for (int rank = 1; rank <= 10; ++rank) {
