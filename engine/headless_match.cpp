@@ -1,5 +1,7 @@
 #include "headless_match.h"
 
+#include <utility>
+
 #include "match_clock.h"
 
 namespace zoruka {
@@ -21,8 +23,10 @@ int ResultOnBoard(const BoardScene& scene) {
     return kNoResult;
 }
 
-HeadlessMatch::HeadlessMatch(const GameSettings& settings, std::uint64_t seed)
-    : settings_(settings), random_(seed), table_(settings_, scene_, clock_, random_, outside_) {
+HeadlessMatch::HeadlessMatch(GameSettings settings, std::uint64_t seed)
+    : settings_(std::move(settings)),
+      random_(seed),
+      table_(settings_, scene_, clock_, random_, outside_) {
     ResetBoard(table_);
     scene_.ShowIdleScreen();
 }

@@ -19,7 +19,7 @@ int ResultOnBoard(const BoardScene& scene);
 
 class HeadlessMatch {
   public:
-    HeadlessMatch(const GameSettings& settings, std::uint64_t seed);
+    HeadlessMatch(GameSettings settings, std::uint64_t seed);
 
     HeadlessMatch(const HeadlessMatch&) = delete;
     HeadlessMatch& operator=(const HeadlessMatch&) = delete;

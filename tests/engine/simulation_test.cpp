@@ -152,7 +152,7 @@ void PersonActs(Table& table, std::mt19937& rng) {
 
 TEST(Simulation, RandomMatchesLoseNoCard) {
     std::mt19937 rng(20261220);
-    constexpr int kMatches = 1500;
+    constexpr int kMatches = 2000;
     int playable = 0;
     int ended = 0;
     for (int n = 0; n < kMatches; ++n) {
