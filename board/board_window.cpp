@@ -55,7 +55,7 @@ BoardWindow::BoardWindow(const WindowServices& services, QWidget* parent)
       settings_(InitialSettings()),
       outside_(masterClock_, settings_, random_, services.waveOutput, services.boxes,
                services.storage, ProgramDir()),
-      table_{settings_, scene_, services.clock, random_, outside_, Deck{}, Match{}} {
+      table_(settings_, scene_, services.clock, random_, outside_) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
