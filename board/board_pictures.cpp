@@ -30,13 +30,21 @@ void DrawTitle(QPainter& p) {
     QFont font(GothicFamily());
     font.setBold(true);
     font.setPixelSize(96);
-    // The gothic face has thin strokes; widening its outline gives heavy poster lettering.
+    // The gothic face has thin strokes; a wide pen along the outline gives heavy poster
+    // lettering: shadow, then rim, then the yellow letters themselves.
     const QPainterPath name = FittedText(QStringLiteral("ゾルカ"), font, QRectF(16, 12, 208, 74));
-    QPainterPathStroker widen;
-    widen.setWidth(5.0);
-    widen.setJoinStyle(Qt::RoundJoin);
-    widen.setCapStyle(Qt::RoundCap);
-    DrawMarking(p, name.united(widen.createStroke(name)), 3.5, 1.6);
+    constexpr double heavy = 5.0;
+    constexpr double rim = 1.6;
+    const auto pen = [](QColor colour, double width) {
+        return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    };
+    const QPainterPath shadow = name.translated(3.5, 3.5);
+    p.fillPath(shadow, kShadow);
+    p.strokePath(shadow, pen(kShadow, heavy));
+    p.fillPath(name, kYellowEdge);
+    p.strokePath(name, pen(kYellowEdge, heavy + 2 * rim));
+    p.fillPath(name, kYellow);
+    p.strokePath(name, pen(kYellow, heavy));
 
     // A row of the four suits under the name.
     const double size = 13.0;
@@ -212,7 +220,6 @@ void DrawProgramIcon(QPainter& painter, int side) {
         p.rotate(angle);
         p.scale(scale, scale);
         p.translate(-kCardWidth / 2.0, -kCardHeight / 2.0);
-        p.setClipRect(QRectF(0, 0, kCardWidth, kCardHeight).adjusted(1, 1, -1, -1));
         DrawCard(p, code);
         p.restore();
     };

@@ -81,27 +81,41 @@ void BoardView::paintEvent(QPaintEvent* event) {
     if (art_->Ratio() != devicePixelRatioF()) {
         art_ = std::make_unique<CardArt>(devicePixelRatioF());
     }
+    // Each changed rectangle is painted on its own under a plain rectangular clip, which the
+    // raster engine fills far faster than a clip of several rectangles.
     QPainter painter(this);
-    const QRect dirty = event->rect();
-    painter.fillRect(dirty, kBoardGreenColour);
-
-    std::vector<int> order;
-    order.reserve(kControlCount);
-    for (int c = 0; c < kControlCount; ++c) {
-        if (scene_.At(c).parent < 0) {
-            order.push_back(c);
+    const std::vector<int> order = StackingOrder();
+    for (const QRect& dirty : event->region()) {
+        painter.setClipRect(dirty);
+        painter.fillRect(dirty, kBoardGreenColour);
+        for (int c : order) {
+            PaintControl(painter, c, dirty);
         }
     }
-    std::stable_sort(order.begin(), order.end(),
+}
+
+// Top-level controls by z ascending, each followed by its children.
+std::vector<int> BoardView::StackingOrder() const {
+    std::vector<int> top;
+    top.reserve(kControlCount);
+    for (int c = 0; c < kControlCount; ++c) {
+        if (scene_.At(c).parent < 0) {
+            top.push_back(c);
+        }
+    }
+    std::stable_sort(top.begin(), top.end(),
                      [this](int a, int b) { return scene_.At(a).z < scene_.At(b).z; });
-    for (int c : order) {
-        PaintControl(painter, c, dirty);
+    std::vector<int> order;
+    order.reserve(kControlCount);
+    for (int c : top) {
+        order.push_back(c);
         for (int child = 0; child < kControlCount; ++child) {
             if (scene_.At(child).parent == c) {
-                PaintControl(painter, child, dirty);
+                order.push_back(child);
             }
         }
     }
+    return order;
 }
 
 void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty) {

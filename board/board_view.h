@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "board/board_scene.h"
 #include "card_art.h"
@@ -35,6 +36,7 @@ class BoardView : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
+    std::vector<int> StackingOrder() const;
     void PaintControl(QPainter& painter, int control, const QRect& dirty);
     void SyncStartButton();
 

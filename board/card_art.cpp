@@ -21,7 +21,7 @@ QPixmap Render(QSize logical, qreal ratio, Draw&& draw) {
     return pixmap;
 }
 
-constexpr int kIconSides[] = {16, 24, 32, 48, 64, 128, 256};
+constexpr int kIconSides[] = {16, 32, 48, 64, 128};
 
 std::size_t PictureIndex(Picture picture) {
     return static_cast<std::size_t>(picture);

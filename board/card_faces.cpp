@@ -86,6 +86,21 @@ void TurnAboutCentre(QPainter& p) {
     p.translate(-kW / 2, -kH / 2);
 }
 
+// The rank in the corner, the same for all four suits: made once per rank.
+const QPainterPath& IndexPath(int rank) {
+    static const std::array<QPainterPath, 14> kPaths = [] {
+        std::array<QPainterPath, 14> paths;
+        for (int r = 1; r <= 13; ++r) {
+            const double width = r == 10 ? 12.0 : 9.0;
+            paths[static_cast<std::size_t>(r)] =
+                FittedText(RankText(r), SerifFace(), QRectF(7.5 - width / 2, 4, width, 11),
+                           r == 10 ? 0.8 : 1.0);
+        }
+        return paths;
+    }();
+    return kPaths[static_cast<std::size_t>(rank)];
+}
+
 void DrawIndex(QPainter& p, int rank, int suit) {
     const QColor colour = SuitColour(suit);
     p.setPen(Qt::NoPen);
@@ -95,9 +110,7 @@ void DrawIndex(QPainter& p, int rank, int suit) {
         if (corner == 1) {
             TurnAboutCentre(p);
         }
-        const double width = rank == 10 ? 12.0 : 9.0;
-        p.drawPath(FittedText(RankText(rank), SerifFace(), QRectF(7.5 - width / 2, 4, width, 11),
-                              rank == 10 ? 0.8 : 1.0));
+        p.drawPath(IndexPath(rank));
         p.drawPath(SuitPath(suit, QRectF(3.5, 17.5, 8, 8.5)));
         p.restore();
     }
@@ -199,39 +212,38 @@ void DrawJoker(QPainter& p) {
 void DrawBack(QPainter& p) {
     DrawBlank(p);
     const QRectF inner = kCardRect.adjusted(4, 4, -4, -4);
-    QPainterPath field;
-    field.addRoundedRect(inner, 2.5, 2.5);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kBackBlue);
-    p.drawPath(field);
+    p.fillRect(inner, kBackBlue);
 
-    // A diagonal lattice through the card's centre, with a small diamond at each crossing.
-    p.save();
-    p.setClipPath(field);
-    p.setPen(QPen(kBackLattice, 0.9));
+    // A diagonal lattice through the card's centre, with a small diamond at each crossing,
+    // gathered into two paths: one stroke and one fill draw it all.
     constexpr double step = 7.0;
     constexpr int lines = 16;
     const double down = kW / 2 - kH / 2;  // x - y of the line through the centre
     const double up = kW / 2 + kH / 2;    // x + y of the other one
+    QPainterPath lattice;
+    QPainterPath crossings;
     for (int i = -lines; i <= lines; ++i) {
         const double a = down + i * step;
         const double b = up + i * step;
-        p.drawLine(QPointF(a, 0), QPointF(a + kH, kH));
-        p.drawLine(QPointF(b, 0), QPointF(b - kH, kH));
-    }
-    p.setPen(Qt::NoPen);
-    p.setBrush(kBackLattice);
-    for (int i = -lines; i <= lines; ++i) {
+        lattice.moveTo(a, 0);
+        lattice.lineTo(a + kH, kH);
+        lattice.moveTo(b, 0);
+        lattice.lineTo(b - kH, kH);
         for (int j = -lines; j <= lines; ++j) {
-            const double a = down + i * step;
-            const double b = up + j * step;
-            const QPointF c((a + b) / 2, (b - a) / 2);
-            p.drawPolygon(QPolygonF{{c.x(), c.y() - 1.4},
-                                    {c.x() + 1.4, c.y()},
-                                    {c.x(), c.y() + 1.4},
-                                    {c.x() - 1.4, c.y()}});
+            const QPointF c((a + up + j * step) / 2, (up + j * step - a) / 2);
+            if (inner.adjusted(-2, -2, 2, 2).contains(c)) {
+                crossings.addPolygon(QPolygonF{{c.x(), c.y() - 1.4},
+                                               {c.x() + 1.4, c.y()},
+                                               {c.x(), c.y() + 1.4},
+                                               {c.x() - 1.4, c.y()}});
+                crossings.closeSubpath();
+            }
         }
     }
+    p.save();
+    p.setClipRect(inner);
+    p.strokePath(lattice, QPen(kBackLattice, 0.9));
+    p.fillPath(crossings, kBackLattice);
     p.restore();
 
     // The medallion in the middle.
@@ -244,7 +256,7 @@ void DrawBack(QPainter& p) {
     p.drawPath(SuitPath(2, medallion.adjusted(7, 9, -7, -9)));
     p.setPen(QPen(kCardWhite, 1.0));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(inner.adjusted(1.5, 1.5, -1.5, -1.5), 2.0, 2.0);
+    p.drawRect(inner.adjusted(1.5, 1.5, -1.5, -1.5));
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ void CardArtTest::marksSignalAndResultsAreYellowOnGreen() {
 void CardArtTest::iconComesInTheWindowManagersSizes() {
     const CardArt art(1.0);
     const QList<QSize> sizes = art.ProgramIcon().availableSizes();
-    for (int side : {16, 32, 48, 256}) {
+    for (int side : {16, 32, 48, 128}) {
         QVERIFY(sizes.contains(QSize(side, side)));
     }
     const QImage icon = art.ProgramIcon().pixmap(32, 32).toImage();

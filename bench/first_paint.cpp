@@ -1,0 +1,108 @@
+// One start of the board window, or of a bare Qt window that paints one green rectangle, up
+// to its first paint, for measuring a whole process (peak memory with /usr/bin/time -v).
+//
+//   window_first_paint board|bare [idle seconds]
+//
+// Prints the milliseconds from the start of main to the first paint. With idle seconds, the
+// window then stays on its title screen that long and the CPU time it used meanwhile is
+// printed.
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "board/board_view.h"
+#include "board/board_window.h"
+#include "board/message_boxes.h"
+#include "board/stand_in_services.h"
+#include "engine/sources.h"
+
+namespace {
+
+class BareWindow : public QWidget {
+  public:
+    BareWindow() { setFixedSize(zoruka::kBoardWidth, zoruka::kBoardHeight); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter(this).fillRect(event->rect(), QColor(0, 128, 0));
+    }
+};
+
+// Calls back once, after the first paint of the widget has been handled.
+class FirstPaint : public QObject {
+  public:
+    FirstPaint(QWidget* widget, std::function<void()> then) : then_(std::move(then)) {
+        widget->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && then_) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, std::exchange(then_, nullptr));
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> then_;
+};
+
+double CpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    const bool board = argc > 1 && std::strcmp(argv[1], "board") == 0;
+    const int idleSeconds = argc > 2 ? std::atoi(argv[2]) : 0;
+    QApplication app(argc, argv);
+
+    zoruka::NoSettingsStorage storage;
+    zoruka::NoHelpViewer help;
+    zoruka::NoWaveOutput wave;
+    zoruka::PlainMessageBoxes boxes;
+    zoruka::NoGameDialogs dialogs;
+    zoruka::SteadyTickSource clock;
+    std::unique_ptr<QWidget> window;
+    QWidget* painted = nullptr;
+    if (board) {
+        auto boardWindow = std::make_unique<zoruka::BoardWindow>(
+            zoruka::WindowServices{storage, help, wave, boxes, dialogs, clock});
+        painted = boardWindow->Board();
+        window = std::move(boardWindow);
+    } else {
+        window = std::make_unique<BareWindow>();
+        painted = window.get();
+    }
+    FirstPaint first(painted, [&] {
+        std::printf("%s: first paint after %lld ms\n", board ? "board" : "bare",
+                    static_cast<long long>(sinceStart.elapsed()));
+        if (idleSeconds <= 0) {
+            QCoreApplication::quit();
+            return;
+        }
+        const double cpuBefore = CpuMilliseconds();
+        QTimer::singleShot(idleSeconds * 1000, [cpuBefore, idleSeconds] {
+            std::printf("idle for %d s: %.1f ms of CPU\n", idleSeconds,
+                        CpuMilliseconds() - cpuBefore);
+            QCoreApplication::quit();
+        });
+    });
+    window->show();
+    return QApplication::exec();
+}

@@ -1,0 +1,200 @@
+// The board window against a bare Qt window that paints one green rectangle: start-up to the
+// first painted board, the repaint after one play, and drawing the artwork. Runs on the
+// offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <chrono>
+#include <memory>
+
+#include "board/board_view.h"
+#include "board/board_window.h"
+#include "board/card_art.h"
+#include "board/message_boxes.h"
+#include "board/stand_in_services.h"
+#include "engine/match_clock.h"
+#include "engine/player_input.h"
+#include "engine/sources.h"
+
+namespace zoruka {
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
+void ProcessUntilPainted(const PaintCounter& counter, int before) {
+    while (counter.paints == before) {
+        QCoreApplication::processEvents();
+    }
+}
+
+// The smallest window that shows the same board area: one green rectangle.
+class BareWindow : public QWidget {
+  public:
+    BareWindow() { setFixedSize(kBoardWidth, kBoardHeight); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter(this).fillRect(event->rect(), QColor(0, 128, 0));
+    }
+};
+
+struct StandIns {
+    NoSettingsStorage storage;
+    NoHelpViewer help;
+    NoWaveOutput wave;
+    PlainMessageBoxes boxes;
+    NoGameDialogs dialogs;
+    ManualTickSource clock{1000};
+    WindowServices Services() { return {storage, help, wave, boxes, dialogs, clock}; }
+};
+
+void BM_StartUpToFirstPaint_Board(benchmark::State& state) {
+    StandIns standIns;
+    for (auto _ : state) {
+        BoardWindow window(standIns.Services());
+        PaintCounter counter(window.Board());
+        window.show();
+        ProcessUntilPainted(counter, 0);
+    }
+}
+BENCHMARK(BM_StartUpToFirstPaint_Board)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpToFirstPaint_Bare(benchmark::State& state) {
+    for (auto _ : state) {
+        BareWindow window;
+        PaintCounter counter(&window);
+        window.show();
+        ProcessUntilPainted(counter, 0);
+    }
+}
+BENCHMARK(BM_StartUpToFirstPaint_Bare)->Unit(benchmark::kMillisecond);
+
+// A shown board in play, with a card in the lower side's first slot that fits the left pile.
+struct PlayingBoard {
+    PlayingBoard() : window(standIns.Services()), counter(window.Board()) {
+        window.show();
+        ProcessUntilPainted(counter, 0);
+        window.Menus().start->trigger();
+        for (int step = 0; step < 4; ++step) {
+            standIns.clock.Advance(kCountdownStepTime);
+            MasterClockTick(window.MatchTable());
+        }
+        // The master clock stays off: only the press changes the board.
+        window.MatchTable().outside.SwitchMasterClock(false);
+        window.ShowChanges();
+        const int before = counter.paints;
+        window.Board()->update();
+        ProcessUntilPainted(counter, before);
+    }
+    void PutPlayableCard() {
+        Table& table = window.MatchTable();
+        table.match.PileTop = {5, 30};
+        table.match.FieldCard[0][0] = 19;
+        table.match.FoulUntil = {0, 0};
+        table.scene.ShowCard(BaPic(0), 19);
+        window.ShowChanges();
+        const int before = counter.paints;
+        ProcessUntilPainted(counter, before);
+    }
+
+    StandIns standIns;
+    BoardWindow window;
+    PaintCounter counter;
+};
+
+// A press that plays a card: the rules, the changed rectangles and their repaint. Only that
+// is timed; putting the card back between presses is not.
+void BM_RepaintAfterPlay_Board(benchmark::State& state) {
+    PlayingBoard board;
+    for (auto _ : state) {
+        board.PutPlayableCard();
+        const auto start = std::chrono::steady_clock::now();
+        const int before = board.counter.paints;
+        ControlPressed(board.window.MatchTable(), BaPic(0), kLeftButton);
+        board.window.ShowChanges();
+        ProcessUntilPainted(board.counter, before);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (board.window.MatchTable().match.FieldCard[0][0] != kNoCard) {
+        state.SkipWithError("the press did not play the card");
+    }
+}
+BENCHMARK(BM_RepaintAfterPlay_Board)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The bare window repainting the same two card-sized rectangles.
+void BM_RepaintAfterPlay_Bare(benchmark::State& state) {
+    BareWindow window;
+    PaintCounter counter(&window);
+    window.show();
+    ProcessUntilPainted(counter, 0);
+    for (auto _ : state) {
+        const int before = counter.paints;
+        window.update(144, 312, 71, 96);
+        window.update(144, 152, 71, 96);
+        ProcessUntilPainted(counter, before);
+    }
+}
+BENCHMARK(BM_RepaintAfterPlay_Bare)->Unit(benchmark::kMicrosecond);
+
+void BM_RepaintWholeBoard_Board(benchmark::State& state) {
+    PlayingBoard board;
+    for (auto _ : state) {
+        const int before = board.counter.paints;
+        board.window.Board()->update();
+        ProcessUntilPainted(board.counter, before);
+    }
+}
+BENCHMARK(BM_RepaintWholeBoard_Board)->Unit(benchmark::kMicrosecond);
+
+void BM_RepaintWholeBoard_Bare(benchmark::State& state) {
+    BareWindow window;
+    PaintCounter counter(&window);
+    window.show();
+    ProcessUntilPainted(counter, 0);
+    for (auto _ : state) {
+        const int before = counter.paints;
+        window.update();
+        ProcessUntilPainted(counter, before);
+    }
+}
+BENCHMARK(BM_RepaintWholeBoard_Bare)->Unit(benchmark::kMicrosecond);
+
+// Drawing every picture once, as start-up does, at device pixel ratios 1 and 2.
+void BM_DrawAllArtwork(benchmark::State& state) {
+    const qreal ratio = static_cast<qreal>(state.range(0));
+    for (auto _ : state) {
+        CardArt art(ratio);
+        benchmark::DoNotOptimize(art.Card(0).cacheKey());
+    }
+}
+BENCHMARK(BM_DrawAllArtwork)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zoruka
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
