@@ -10,7 +10,6 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zoruka"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(zoruka::kProgramName));
 
     // The settings file, the help viewer, the sounds and the dialogs are wired in here.
     zoruka::NoSettingsStorage storage;

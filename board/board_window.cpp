@@ -85,6 +85,7 @@ BoardWindow::BoardWindow(const WindowServices& services, QWidget* parent)
 }
 
 BoardWindow::~BoardWindow() {
+    qApp->removeEventFilter(this);
     // Unloading the window without a close request still lets the help viewer go.
     if (!quitting_) {
         services_.help.Release(settings_.HelpPath);

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <optional>
 
@@ -225,6 +226,23 @@ void PlayAMatch(const QString& folder) {
     }
     Check(shown > 0 && resultsOk, "the result is shown in yellow lettering");
     Check(result.Any({252, 204, 125, 25}, IsNotGreen), "the Start button is back at the result");
+
+    // The About box over the finished board.
+    bool greyBox = false;
+    QTimer::singleShot(500, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr) {
+            return;
+        }
+        const QImage shot = box->screen()->grabWindow(0).toImage();
+        Save(shot, folder, "about.png");
+        const qreal scale = shot.devicePixelRatio();
+        const QPoint inside = box->mapToGlobal(QPoint(200, 60)) * scale;
+        greyBox = shot.pixelColor(inside) == QColor(192, 192, 192);
+        box->close();
+    });
+    window.Menus().about->trigger();
+    Check(greyBox, "the About box is light grey and closes");
 }
 
 }  // namespace
