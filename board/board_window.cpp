@@ -14,6 +14,7 @@
 #include "board_view.h"
 #include "engine/match_clock.h"
 #include "engine/player_input.h"
+#include "message_boxes.h"
 #include "virtual_keys.h"
 
 namespace zoruka {
@@ -59,7 +60,7 @@ BoardWindow::BoardWindow(const WindowServices& services, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle(QStringLiteral("ゾルカ"));
+    setWindowTitle(QString::fromUtf8(kProgramName));
 
     // The card images come first: the board draws them all as it is made.
     view_ = new BoardView(scene_, this);
@@ -70,7 +71,6 @@ BoardWindow::BoardWindow(const WindowServices& services, QWidget* parent)
     connect(view_, &BoardView::controlPressed, this, &BoardWindow::OnControlPressed);
     connect(view_->StartButton(), &QPushButton::clicked, this, &BoardWindow::OnStart);
 
-    masterClock_.setObjectName(QStringLiteral("MasterClock"));
     masterClock_.setTimerType(Qt::PreciseTimer);
     masterClock_.setInterval(static_cast<int>(kMasterClockPeriod));
     connect(&masterClock_, &QTimer::timeout, this, &BoardWindow::OnMasterClock);

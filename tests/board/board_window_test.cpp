@@ -131,7 +131,7 @@ bool EndsTheProgram(const std::function<void()>& body) {
     return ended;
 }
 
-// Runs inspect while the next modal box is open, then lets it finish with finish.
+// Runs inspect on the next modal box once it is open; inspect also closes it.
 void WhileModal(const std::function<void(QWidget*)>& inspect) {
     QTimer::singleShot(0, [inspect] { inspect(QApplication::activeModalWidget()); });
 }
