@@ -6,15 +6,16 @@
 
 #include <array>
 #include <cerrno>
-#include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace zoruka {
 namespace {
 
-// Temporary names already taken (by a crashed earlier run with the same process id) are
-// skipped; this many in a row means something else is wrong.
+// Temporary names already taken (by a file that could not be removed) are skipped; this many
+// in a row means something else is wrong.
 constexpr int kTemporaryNameTries = 100;
 
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
@@ -81,6 +82,47 @@ std::string FolderOf(const std::string& path) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+// Temporary files are named after the file they replace and the process that makes them:
+// "<name>.tmp<process>.<attempt>". Gives the process for such a name, nothing for any other.
+std::optional<pid_t> TemporaryMaker(const std::string& name, const std::string& targetName) {
+    const std::string prefix = targetName + ".tmp";
+    if (!name.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    const std::size_t dot = rest.find('.');
+    const auto digitsOnly = [](std::string_view part) {
+        return !part.empty() && part.size() <= 9 &&
+               part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dot == std::string_view::npos || !digitsOnly(rest.substr(0, dot)) ||
+        !digitsOnly(rest.substr(dot + 1))) {
+        return std::nullopt;
+    }
+    return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dot))));
+}
+
+// A save cut short (the game killed, the power lost) leaves its temporary file behind; so that
+// they do not pile up beside the settings file, each save removes those whose maker is gone.
+// This process makes no temporary file outside a save, so one bearing its number is a dead
+// namesake's.
+void RemoveStaleTemporaries(const std::string& target) {
+    const std::string targetName = NameOf(target);
+    std::error_code error;
+    std::filesystem::directory_iterator entry(FolderOf(target), error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const std::optional<pid_t> maker = TemporaryMaker(name, targetName);
+        if (maker && (*maker == ::getpid() || (::kill(*maker, 0) != 0 && errno == ESRCH))) {
+            ::unlink(entry->path().c_str());
+        }
+    }
 }
 
 // The file a write must replace: the path itself, or where its symbolic link leads. Nothing
@@ -190,6 +232,7 @@ void RewriteFile(const std::string& path, const std::function<void(std::string&)
     if (!old.replaceable) {
         return;
     }
+    RemoveStaleTemporaries(*target);
     std::string bytes = old.bytes;
     edit(bytes);
     if (old.exists && bytes == old.bytes) {
