@@ -15,9 +15,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
-constexpr bool IsLineEnd(char c) {
-    return c == '\r' || c == '\n';
-}
 
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) {
@@ -45,19 +42,17 @@ struct Line {
     std::size_t next = 0;
 };
 
+constexpr std::string_view kLineEnds = "\r\n";
+
 std::vector<Line> SplitLines(std::string_view text) {
     std::vector<Line> lines;
     std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (pos < text.size()) {
         Line line{pos, text.size(), text.size()};
-        const auto lineEnd =
-            std::find_if(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), IsLineEnd);
-        if (lineEnd != text.end()) {
-            line.end = static_cast<std::size_t>(lineEnd - text.begin());
-            line.next = line.end + 1;
-            if (text[line.end] == '\r' && line.next < text.size() && text[line.next] == '\n') {
-                ++line.next;
-            }
+        const std::size_t lineEnd = text.find_first_of(kLineEnds, pos);
+        if (lineEnd != std::string_view::npos) {
+            line.end = lineEnd;
+            line.next = text.compare(lineEnd, 2, "\r\n") == 0 ? lineEnd + 2 : lineEnd + 1;
         }
         lines.push_back(line);
         pos = line.next;
@@ -125,8 +120,7 @@ std::optional<ValueSpan> FindValue(std::string_view text, std::string_view secti
         }
         std::string_view value = line.substr(equals + 1);
         value = value.substr(0, value.find('\0'));
-        const std::size_t lead =
-            std::find_if_not(value.begin(), value.end(), IsBlank) - value.begin();
+        const std::size_t lead = std::min(value.find_first_not_of(" \t"), value.size());
         value = TrimBlanks(value);
         const std::size_t begin = lines[i].begin + equals + 1 + lead;
         return ValueSpan{begin, begin + value.size()};
@@ -175,14 +169,11 @@ std::int32_t LeadingInteger(std::string_view text) {
 }
 
 std::string_view LineEndOf(std::string_view text) {
-    const auto first = std::find_if(text.begin(), text.end(), IsLineEnd);
-    if (first == text.end()) {
+    const std::size_t first = text.find_first_of(kLineEnds);
+    if (first == std::string_view::npos || text.compare(first, 2, "\r\n") == 0) {
         return "\r\n";
     }
-    if (*first == '\n') {
-        return "\n";
-    }
-    return first + 1 != text.end() && first[1] == '\n' ? "\r\n" : "\r";
+    return text[first] == '\n' ? "\n" : "\r";
 }
 
 bool Writable(std::string_view section, std::string_view key, std::string_view value) {
@@ -225,7 +216,7 @@ void ProfileText::WriteString(std::string_view section, std::string_view key,
     const std::vector<Line> lines = SplitLines(content_);
     const std::optional<SectionLines> found = FindSection(content_, lines, section);
     if (!found) {
-        if (!content_.empty() && !IsLineEnd(content_.back())) {
+        if (!content_.empty() && kLineEnds.find(content_.back()) == std::string_view::npos) {
             content_ += lineEnd;
         }
         content_ += "[" + std::string(section) + "]" + lineEnd + entry;

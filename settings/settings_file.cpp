@@ -168,6 +168,7 @@ void LoadSetup(GameSettings& settings) {
 
 void SaveSetup(const GameSettings& settings) {
     std::vector<ProfileEntry> entries;
+    entries.reserve(kSetupIntegers.size() + kSideCount);
     for (const IntegerEntry& entry : kSetupIntegers) {
         entries.push_back({std::string(entry.key), std::to_string(settings.*entry.field)});
     }
@@ -207,6 +208,7 @@ void LoadScores(GameSettings& settings) {
 
 void SaveScores(GameSettings& settings, RandomSource& random) {
     std::vector<ProfileEntry> entries;
+    entries.reserve(kLevelCount);
     for (std::size_t level = 0; level < kLevelCount; ++level) {
         ScoreTally& tally = settings.Scores[level];
         tally.Salt = DrawSalt(random, kScoreSaltBound);
@@ -240,6 +242,7 @@ void LoadTimes(GameSettings& settings) {
 
 void SaveTimes(GameSettings& settings, RandomSource& random) {
     std::vector<ProfileEntry> entries;
+    entries.reserve(kLevelCount);
     for (std::size_t level = 0; level < kLevelCount; ++level) {
         LevelTimes& times = settings.Times[level];
         times.Salt = DrawSalt(random, kTimingSaltBound);

@@ -36,15 +36,17 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
         std::abort();
     }
     Folder() = name;
-    std::atexit(RemoveFolder);
+    if (std::atexit(RemoveFolder) != 0) {
+        std::abort();
+    }
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::string bytes(data, data + size);
     const std::string problem = zoruka::CheckSettingsFileBytes(bytes, Folder());
     if (!problem.empty()) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
+        (void)std::fprintf(stderr, "%s\n", problem.c_str());
         std::abort();
     }
     return 0;

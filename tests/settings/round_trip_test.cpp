@@ -15,6 +15,8 @@
 #include "settings/settings_file.h"
 #include "tests/settings/test_support.h"
 
+using namespace std::string_literals;
+
 namespace zoruka {
 namespace {
 
@@ -36,10 +38,11 @@ std::int32_t AnyValue(std::mt19937& generator) {
 
 GameSettings RandomSettings(std::mt19937& generator) {
     GameSettings s = InitialSettings();
-    for (std::int32_t* field : {&s.Sound, &s.Beep, &s.Count, &s.Right, &s.Joker, &s.Joint, &s.Whole,
-                                &s.Candy, &s.Isse, &s.Device[0], &s.Device[1]}) {
+    for (std::int32_t* field :
+         {&s.Sound, &s.Beep, &s.Count, &s.Right, &s.Joker, &s.Joint, &s.Whole, &s.Candy, &s.Isse}) {
         *field = AnyValue(generator);
     }
+    std::generate(s.Device.begin(), s.Device.end(), [&] { return AnyValue(generator); });
     s.Skill = static_cast<std::int32_t>(generator() % kLevelCount);
     for (auto& keys : s.KeyCode) {
         std::generate(keys.begin(), keys.end(), [&] { return AnyValue(generator); });
@@ -59,11 +62,11 @@ GameSettings RandomSettings(std::mt19937& generator) {
 const std::optional<std::string> kStartingFiles[] = {
     std::nullopt,
     "",
-    "; hand-edited\n[ setup ]\nsound = 1 ; loud\nSkipSoundError=-1\nhuman=\"0,1,2,3,4,5\"\n\n"
-    "[Window]\nLeft=3\n\n[score]\nScore0='1,2,3'\n",
+    "; hand-edited\n[ setup ]\nsound = 1 ; loud\nSkipSoundError=-1\nhuman=\"0,1,2,3,4,5\"\n\n"s +
+        "[Window]\nLeft=3\n\n[score]\nScore0='1,2,3'\n",
     "[Setup]\rSkill=9\r[Timer]\rTimer2=1,2\r[Other]\rx=y",
     "\xEF\xBB\xBF[Timer]\r\nTimer0=0\r\n[Setup]\r\nSkipSoundError=1\r\n[timer]\r\nTimer1=5\r\n",
-    "[Setup]\nRival=" + std::string(300, '9') + "\nIsse=\0x\n[Score]",
+    "[Setup]\nRival=" + std::string(300, '9') + "\nIsse=\0x\n[Score]"s,
 };
 
 TEST(SettingsFileRoundTrip, EverySavedValueReadsBackAsSaved) {

@@ -1,8 +1,7 @@
 #include "tests/settings/test_support.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>

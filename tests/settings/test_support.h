@@ -17,6 +17,8 @@ class TempFolder {
     TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
+    TempFolder(TempFolder&&) = delete;
+    TempFolder& operator=(TempFolder&&) = delete;
     ~TempFolder();
 
     [[nodiscard]] const std::string& Path() const { return path_; }
