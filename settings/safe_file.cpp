@@ -18,6 +18,10 @@ namespace {
 // in a row means something else is wrong.
 constexpr int kTemporaryNameTries = 100;
 
+// Opening a named pipe for reading would wait for a writer; without blocking it opens at once
+// and is then turned away as no regular file.
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr mode_t kPermissionBits = 07777;
 
@@ -155,7 +159,7 @@ struct CurrentFile {
 
 CurrentFile ReadCurrent(const std::string& target) {
     CurrentFile file;
-    const Descriptor fd(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+    const Descriptor fd(::open(target.c_str(), kReadFlags));
     if (!fd.Valid()) {
         file.replaceable = errno == ENOENT;
         return file;
@@ -215,7 +219,7 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const Descriptor fd(::open(path.c_str(), kReadFlags));
     struct stat info {};
     std::string bytes;
     if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||

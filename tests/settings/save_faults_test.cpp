@@ -250,6 +250,28 @@ TEST(SettingsFileFaults, UnreadableFileReadsAsNoFile) {
     EXPECT_EQ(status, 0);
 }
 
+// Something other than a regular file in the settings file's place reads as no file, without
+// waiting on it, and is left where it is.
+TEST(SettingsFileFaults, NamedPipeIsNoSettingsFile) {
+    const testing::TempFolder folder;
+    const std::string path = folder.File("ZORUKA.INI");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    GameSettings settings = ChangedSettings(path);
+    LoadSetup(settings);
+    LoadTimes(settings);
+    EXPECT_EQ(DescribeSettings(settings, false), [&] {
+        GameSettings expected = InitialSettings();
+        expected.IniPath = path;
+        expected.Scores = ChangedSettings(path).Scores;
+        return DescribeSettings(expected, false);
+    }());
+    SaveSetup(settings);
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"ZORUKA.INI"});
+}
+
 // A replaced file keeps its mode, and its owner where the process may keep it.
 TEST(SettingsFileFaults, ReplacedFileKeepsModeAndOwner) {
     const testing::TempFolder folder;
