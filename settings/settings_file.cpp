@@ -37,6 +37,11 @@ constexpr std::array<IntegerEntry, 10> kSetupIntegers = {{
 // Read, so that a player can silence the sound error message by hand; never written.
 constexpr IntegerEntry kSkipSoundError = {"SkipSoundError", &GameSettings::SkipSoundError};
 
+// The first n fields, n cut to the record's length.
+std::size_t FieldCount(std::span<const std::int32_t> record, std::int16_t n) {
+    return std::min<std::size_t>(record.size(), n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
 bool IsSide(std::int16_t side) {
     return side >= 0 && side < kSideCount;
 }
@@ -105,7 +110,7 @@ ProfileEntry SideEntry(const GameSettings& settings, std::size_t side, std::stri
 }  // namespace
 
 std::int32_t RecordCheck(std::span<const std::int32_t> record, std::int16_t n) {
-    const std::size_t count = std::min<std::size_t>(record.size(), n > 0 ? n : 0);
+    const std::size_t count = FieldCount(record, n);
     // Summed as unsigned so that overflow wraps instead of being undefined.
     std::uint32_t sum = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -115,7 +120,7 @@ std::int32_t RecordCheck(std::span<const std::int32_t> record, std::int16_t n) {
 }
 
 std::string JoinRecord(std::span<const std::int32_t> record, std::int16_t n) {
-    const std::size_t count = std::min<std::size_t>(record.size(), n > 0 ? n : 0);
+    const std::size_t count = FieldCount(record, n);
     std::string text;
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0) {
