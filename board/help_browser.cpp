@@ -9,6 +9,13 @@
 
 namespace zoruka {
 
+namespace {
+
+// Room left above a place scrolled to the top, so its heading does not touch the edge.
+constexpr int kLeadAbove = 8;
+
+}  // namespace
+
 HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -32,7 +39,7 @@ void HelpBrowser::ShowPosition(int position) {
     setTextCursor(cursor);
     const QTextBlock block = document()->findBlock(position);
     const QRectF place = document()->documentLayout()->blockBoundingRect(block);
-    verticalScrollBar()->setValue(static_cast<int>(place.top()));
+    verticalScrollBar()->setValue(static_cast<int>(place.top()) - kLeadAbove);
 }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {

@@ -21,9 +21,9 @@ namespace zoruka {
 
 namespace {
 
-constexpr int kWidth = 800;
+constexpr int kWidth = 840;
 constexpr int kHeight = 580;
-constexpr int kTabsWidth = 240;
+constexpr int kTabsWidth = 270;
 const QColor kHitColour(255, 236, 140);
 
 // The search ignores case, so a place holds as many characters as the word.
