@@ -16,7 +16,7 @@ namespace {
 
 // Game sounds last a second or two; anything far larger is no sound of ours, and every
 // sound stays in memory once read.
-constexpr qint64 kMaxWaveFileBytes = 16 * 1024 * 1024;
+constexpr qint64 kMaxWaveFileBytes = qint64{16} * 1024 * 1024;
 
 QAudioFormat::SampleFormat QtSampleFormat(SampleType type) {
     switch (type) {
