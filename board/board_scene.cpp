@@ -1,6 +1,8 @@
 #include "board_scene.h"
 
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace zoruka {
 namespace {
@@ -12,37 +14,55 @@ struct Placement {
 
 // Where LayoutBoard puts each control. Card boxes are 71 x 95 until a card is shown.
 constexpr Placement kLayout[] = {
-    {BaPic(0), 144, 312, 71, 95}, {BaPic(1), 232, 312, 71, 95},
-    {BaPic(2), 320, 312, 71, 95}, {BaPic(3), 408, 312, 71, 95},
-    {BaPic(4), 144, 24, 71, 95},  {BaPic(5), 232, 24, 71, 95},
-    {BaPic(6), 320, 24, 71, 95},  {BaPic(7), 408, 24, 71, 95},
+    {BaPic(0), 144, 312, 71, 95},
+    {BaPic(1), 232, 312, 71, 95},
+    {BaPic(2), 320, 312, 71, 95},
+    {BaPic(3), 408, 312, 71, 95},
+    {BaPic(4), 144, 24, 71, 95},
+    {BaPic(5), 232, 24, 71, 95},
+    {BaPic(6), 320, 24, 71, 95},
+    {BaPic(7), 408, 24, 71, 95},
     // Each centre pile is a cross of four images: top, left, bottom, right.
-    {DaiPic(0), 144, 152, 71, 95}, {DaiPic(1), 128, 168, 71, 95},
-    {DaiPic(2), 144, 184, 71, 95}, {DaiPic(3), 160, 168, 71, 95},
-    {DaiPic(4), 408, 152, 71, 95}, {DaiPic(5), 392, 168, 71, 95},
-    {DaiPic(6), 408, 184, 71, 95}, {DaiPic(7), 424, 168, 71, 95},
+    {DaiPic(0), 144, 152, 71, 95},
+    {DaiPic(1), 128, 168, 71, 95},
+    {DaiPic(2), 144, 184, 71, 95},
+    {DaiPic(3), 160, 168, 71, 95},
+    {DaiPic(4), 408, 152, 71, 95},
+    {DaiPic(5), 392, 168, 71, 95},
+    {DaiPic(6), 408, 184, 71, 95},
+    {DaiPic(7), 424, 168, 71, 95},
     // The back image of a hand pile peeks out 8 pixels up and to the right.
-    {TePic(0), 40, 312, 71, 95},  {TePic(1), 48, 304, 71, 95},
-    {TePic(2), 504, 24, 71, 95},  {TePic(3), 512, 16, 71, 95},
-    {TeTxt(0), 8, 24, 57, 49},    {TeTxt(1), 8, 24, 57, 49},
+    {TePic(0), 40, 312, 71, 95},
+    {TePic(1), 48, 304, 71, 95},
+    {TePic(2), 504, 24, 71, 95},
+    {TePic(3), 512, 16, 71, 95},
+    {TeTxt(0), 8, 24, 57, 49},
+    {TeTxt(1), 8, 24, 57, 49},
     {SigBackPic, 272, 200, 81, 32},
-    {SigColor(0), 56, 8, 17, 17}, {SigColor(1), 32, 8, 17, 17}, {SigColor(2), 8, 8, 17, 17},
-    {FoulPic(0), 288, 248, 48, 48}, {FoulPic(1), 288, 136, 48, 48},
-    {GoTePic(0), 40, 206, 71, 95},  {GoTePic(1), 504, 120, 71, 95},
-    {GoBaPic(0), 496, 312, 71, 95}, {GoBaPic(1), 56, 24, 71, 95},
+    {SigColor(0), 56, 8, 17, 17},
+    {SigColor(1), 32, 8, 17, 17},
+    {SigColor(2), 8, 8, 17, 17},
+    {FoulPic(0), 288, 248, 48, 48},
+    {FoulPic(1), 288, 136, 48, 48},
+    {GoTePic(0), 40, 206, 71, 95},
+    {GoTePic(1), 504, 120, 71, 95},
+    {GoBaPic(0), 496, 312, 71, 95},
+    {GoBaPic(1), 56, 24, 71, 95},
     {TitlePic, 192, 136, 240, 120},
-    {MsgWinPic, 0, 0, 72, 32}, {MsgLosePic, 0, 0, 72, 32}, {MsgDrawPic, 0, 0, 72, 32},
+    {MsgWinPic, 0, 0, 72, 32},
+    {MsgLosePic, 0, 0, 72, 32},
+    {MsgDrawPic, 0, 0, 72, 32},
     {CmdStart, 252, 204, 125, 25},
 };
 
 constexpr bool LayoutIsInControlOrder() {
-    int expected = 0;
-    for (const Placement& p : kLayout) {
-        if (p.control != expected++) {
+    constexpr int kRows = static_cast<int>(std::size(kLayout));
+    for (int row = 0; row < kRows; ++row) {
+        if (kLayout[row].control != row) {
             return false;
         }
     }
-    return expected == kControlCount;
+    return kRows == kControlCount;
 }
 static_assert(LayoutIsInControlOrder(), "kLayout is indexed by control");
 
@@ -50,7 +70,9 @@ constexpr int kStartLeft = 252;
 constexpr int kStartTopAtResult = 204;
 constexpr int kStartTopIdle = 272;
 
-bool HasChildren(int control) { return control == TePic(0) || control == TePic(2) || control == SigBackPic; }
+bool HasChildren(int control) {
+    return control == TePic(0) || control == TePic(2) || control == SigBackPic;
+}
 
 }  // namespace
 
@@ -170,7 +192,9 @@ void BoardScene::SetVisible(int control, bool visible) {
     }
 }
 
-void BoardScene::SetLeft(int control, int left) { Mutable(control).left = left; }
+void BoardScene::SetLeft(int control, int left) {
+    Mutable(control).left = left;
+}
 
 void BoardScene::SetLampColour(int lamp, Rgb colour) {
     if (!(At(lamp).fill == colour)) {
@@ -213,8 +237,8 @@ void BoardScene::LayoutBoard() {
         const Placement& p = kLayout[Index(SigColor(lamp))];
         MoveControl(SigColor(lamp), p.left, p.top, true);
     }
-    for (int c : {FoulPic(0), FoulPic(1), GoTePic(0), GoTePic(1), GoBaPic(0), GoBaPic(1),
-                  TitlePic}) {
+    for (int c :
+         {FoulPic(0), FoulPic(1), GoTePic(0), GoTePic(1), GoBaPic(0), GoBaPic(1), TitlePic}) {
         const Placement& p = kLayout[Index(c)];
         MoveControl(c, p.left, p.top, false);
     }

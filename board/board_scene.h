@@ -50,15 +50,31 @@ enum class Picture : std::uint8_t {
 enum class ControlKind : std::uint8_t { Image, Label, Lamp, Button };
 
 // Control indices. Arrays are indexed from 0 as on the board.
-constexpr int BaPic(int i) { return i; }             // 0..7 field cards
-constexpr int DaiPic(int i) { return 8 + i; }        // 0..7 centre pile images
-constexpr int TePic(int i) { return 16 + i; }        // 0..3 hand pile images
-constexpr int TeTxt(int i) { return 20 + i; }        // 0..1 hand counts
+constexpr int BaPic(int i) {
+    return i;
+}  // 0..7 field cards
+constexpr int DaiPic(int i) {
+    return 8 + i;
+}  // 0..7 centre pile images
+constexpr int TePic(int i) {
+    return 16 + i;
+}  // 0..3 hand pile images
+constexpr int TeTxt(int i) {
+    return 20 + i;
+}  // 0..1 hand counts
 inline constexpr int SigBackPic = 22;
-constexpr int SigColor(int i) { return 23 + i; }     // 0 right, 1 middle, 2 left lamp
-constexpr int FoulPic(int side) { return 26 + side; }
-constexpr int GoTePic(int side) { return 28 + side; }
-constexpr int GoBaPic(int side) { return 30 + side; }
+constexpr int SigColor(int i) {
+    return 23 + i;
+}  // 0 right, 1 middle, 2 left lamp
+constexpr int FoulPic(int side) {
+    return 26 + side;
+}
+constexpr int GoTePic(int side) {
+    return 28 + side;
+}
+constexpr int GoBaPic(int side) {
+    return 30 + side;
+}
 inline constexpr int TitlePic = 32;
 inline constexpr int MsgWinPic = 33;
 inline constexpr int MsgLosePic = 34;
@@ -82,7 +98,7 @@ struct Control {
 };
 
 class BoardScene {
-public:
+  public:
     BoardScene();
 
     const Control& At(int control) const { return controls_[Index(control)]; }
@@ -130,7 +146,7 @@ public:
         changed_.reset();
     }
 
-private:
+  private:
     static std::size_t Index(int control) { return static_cast<std::size_t>(control); }
     Control& Mutable(int control);
     Rect PaintedBounds(int control) const;

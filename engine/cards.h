@@ -24,15 +24,21 @@ constexpr int CardSuit(CardCode code) {
 }
 
 // 1..13 for suited cards, 1 for the joker, 13 for no card.
-constexpr int CardRank(CardCode code) { return code - 13 * CardSuit(code); }
+constexpr int CardRank(CardCode code) {
+    return code - 13 * CardSuit(code);
+}
 
 // Exclusion mask bits of BuildDeck.
 inline constexpr std::int32_t kExcludeJoker = 1;
-constexpr std::int32_t ExcludeRank(int rank) { return std::int32_t{1} << rank; }
-constexpr std::int32_t ExcludeSuit(int suit) { return std::int32_t{1} << (14 + suit); }
+constexpr std::int32_t ExcludeRank(int rank) {
+    return std::int32_t{1} << rank;
+}
+constexpr std::int32_t ExcludeSuit(int suit) {
+    return std::int32_t{1} << (14 + suit);
+}
 
 class Deck {
-public:
+  public:
     // Builds a new shuffled deck without the cards the mask names, by rejection sampling:
     // every candidate is drawn from all 53 codes. Returns the number of cards.
     int BuildDeck(std::int32_t exclusionMask, RandomSource& random);
@@ -45,7 +51,7 @@ public:
     // Position 1..53; DeckCount() is the top. Positions above it keep old codes.
     CardCode At(int position) const { return cards_[static_cast<std::size_t>(position)]; }
 
-private:
+  private:
     std::array<CardCode, 54> cards_{};
     int count_ = 0;
 };

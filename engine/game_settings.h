@@ -69,25 +69,47 @@ ScoreTally& CurrentTally(GameSettings& settings);
 
 // How each flag is read. Flags are written only as -1 and 0; these matter for values edited
 // into the file by hand, which count as on in some places and off in others.
-inline bool SoundOn(const GameSettings& s) { return s.Sound != 0 && s.WaveDevices > 0; }
-inline bool BeepOn(const GameSettings& s) { return s.Beep != 0; }
-inline bool CountOn(const GameSettings& s) { return s.Count != 0; }
-inline bool RightOn(const GameSettings& s) { return s.Right != 0; }
-inline bool JokerOn(const GameSettings& s) { return s.Joker == kFlagOn; }
-inline bool JointOn(const GameSettings& s) { return s.Joint == kFlagOn; }
+inline bool SoundOn(const GameSettings& s) {
+    return s.Sound != 0 && s.WaveDevices > 0;
+}
+inline bool BeepOn(const GameSettings& s) {
+    return s.Beep != 0;
+}
+inline bool CountOn(const GameSettings& s) {
+    return s.Count != 0;
+}
+inline bool RightOn(const GameSettings& s) {
+    return s.Right != 0;
+}
+inline bool JokerOn(const GameSettings& s) {
+    return s.Joker == kFlagOn;
+}
+inline bool JointOn(const GameSettings& s) {
+    return s.Joint == kFlagOn;
+}
 // Whole counts as on when not 0 for flips, results and the watcher ...
-inline bool WholeOn(const GameSettings& s) { return s.Whole != 0; }
+inline bool WholeOn(const GameSettings& s) {
+    return s.Whole != 0;
+}
 // ... but a person's declaration of a field card needs exactly -1.
-inline bool WholeAcceptsFieldDeclaration(const GameSettings& s) { return s.Whole == kFlagOn; }
-inline bool CandyOn(const GameSettings& s) { return s.Candy != 0; }
-inline bool SkipSoundErrorOn(const GameSettings& s) { return s.SkipSoundError == kFlagOn; }
+inline bool WholeAcceptsFieldDeclaration(const GameSettings& s) {
+    return s.Whole == kFlagOn;
+}
+inline bool CandyOn(const GameSettings& s) {
+    return s.Candy != 0;
+}
+inline bool SkipSoundErrorOn(const GameSettings& s) {
+    return s.SkipSoundError == kFlagOn;
+}
 
 // A side is the computer's exactly when its device is 0; any other value is a person's side,
 // but only exactly 1 plays with the mouse and exactly 2 with the keys.
 inline bool IsComputerSide(const GameSettings& s, int side) {
     return s.Device[static_cast<std::size_t>(side)] == DevicePaso;
 }
-inline bool IsHumanSide(const GameSettings& s, int side) { return !IsComputerSide(s, side); }
+inline bool IsHumanSide(const GameSettings& s, int side) {
+    return !IsComputerSide(s, side);
+}
 inline bool PlaysWithMouse(const GameSettings& s, int side) {
     return s.Device[static_cast<std::size_t>(side)] == DeviceMouse;
 }

@@ -35,14 +35,20 @@ struct Match {
     Tick CountdownAt = 0;
     std::array<Tick, kSideCount> FoulUntil{};
     Tick LastAction = 0;
+
+    friend bool operator==(const Match&, const Match&) = default;
 };
 
 // What the board window plays a match with: the record, the deck, the scene it draws on, the
 // settings it reads and the outside world.
 struct Table {
-    Table(GameSettings& settings, BoardScene& scene, TickSource& clock, RandomSource& random,
-          MatchOutside& outside)
-        : settings(settings), scene(scene), clock(clock), random(random), outside(outside) {}
+    Table(GameSettings& gameSettings, BoardScene& boardScene, TickSource& tickSource,
+          RandomSource& randomSource, MatchOutside& matchOutside)
+        : settings(gameSettings),
+          scene(boardScene),
+          clock(tickSource),
+          random(randomSource),
+          outside(matchOutside) {}
 
     GameSettings& settings;
     BoardScene& scene;
@@ -54,7 +60,9 @@ struct Table {
     bool tickRunning = false;  // a sound error box inside a tick must not let the tick re-enter
 };
 
-constexpr int OtherSide(int side) { return 1 - side; }
+constexpr int OtherSide(int side) {
+    return 1 - side;
+}
 
 bool CanStack(const GameSettings& settings, CardCode card, CardCode top);
 int TryPile(const Table& table, CardCode card, int pile);

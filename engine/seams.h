@@ -15,14 +15,14 @@ using Tick = std::int64_t;
 inline constexpr Tick kForeverTick = std::numeric_limits<Tick>::max();
 
 class TickSource {
-public:
+  public:
     virtual ~TickSource() = default;
     virtual Tick Now() = 0;
 };
 
 // One uniform generator over [0, 1) for the whole program.
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual double NextFraction() = 0;
 };
@@ -31,7 +31,7 @@ enum class GameSound : std::uint8_t { Countdown, Win, Lose, Draw };
 
 // What a match makes happen outside the board scene.
 class MatchOutside {
-public:
+  public:
     virtual ~MatchOutside() = default;
     virtual void SwitchMasterClock(bool on) = 0;
     virtual void PlaySound(GameSound sound) = 0;

@@ -11,7 +11,7 @@ namespace zoruka {
 
 // Milliseconds since the program started, from a monotonic clock that never goes back.
 class SteadyTickSource final : public TickSource {
-public:
+  public:
     Tick Now() override {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::steady_clock::now() - start_)
@@ -19,38 +19,35 @@ public:
                1;
     }
 
-private:
+  private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 class ManualTickSource final : public TickSource {
-public:
+  public:
     explicit ManualTickSource(Tick start = 1) : now_(start) {}
     Tick Now() override { return now_; }
     void Set(Tick now) { now_ = now; }
     void Advance(Tick milliseconds) { now_ += milliseconds; }
 
-private:
+  private:
     Tick now_;
 };
 
 // Uniform fractions with the 53 bits a double holds.
 class SeededRandom final : public RandomSource {
-public:
+  public:
     explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
-    double NextFraction() override {
-        return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
-    }
+    double NextFraction() override { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
     void Seed(std::uint64_t seed) { engine_.seed(seed); }
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 
 // Seed from the wall clock, once at start-up.
 inline std::uint64_t ClockSeed() {
-    return static_cast<std::uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch().count());
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 }  // namespace zoruka

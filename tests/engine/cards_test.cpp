@@ -61,22 +61,22 @@ TEST(Cards, BuildDeckHoldsEachRemainingCardOnce) {
 // Rejection sampling: a candidate already taken is drawn again, and the first card drawn
 // lands at position 1 (the bottom), the last at the top.
 class ListedFractions final : public RandomSource {
-public:
+  public:
     explicit ListedFractions(std::vector<double> fractions) : fractions_(std::move(fractions)) {}
     double NextFraction() override { return fractions_.at(next_++); }
     std::size_t used() const { return next_; }
 
-private:
+  private:
     std::vector<double> fractions_;
     std::size_t next_ = 0;
 };
 
 TEST(Cards, BuildDeckRedrawsTakenCandidates) {
     // Everything but the clubs 11..13 and the joker is excluded by suit: 4 cards remain.
-    const std::int32_t mask = ExcludeSuit(0) | ExcludeSuit(1) | ExcludeSuit(2) |
-                              ExcludeRank(1) | ExcludeRank(2) | ExcludeRank(3) | ExcludeRank(4) |
-                              ExcludeRank(5) | ExcludeRank(6) | ExcludeRank(7) | ExcludeRank(8) |
-                              ExcludeRank(9) | ExcludeRank(10);
+    const std::int32_t mask = ExcludeSuit(0) | ExcludeSuit(1) | ExcludeSuit(2) | ExcludeRank(1) |
+                              ExcludeRank(2) | ExcludeRank(3) | ExcludeRank(4) | ExcludeRank(5) |
+                              ExcludeRank(6) | ExcludeRank(7) | ExcludeRank(8) | ExcludeRank(9) |
+                              ExcludeRank(10);
     // Code = Int(53x) + 1: 0.0 gives 1 (taken), 52/53 gives 53 the joker, 51/53 gives 52.
     auto fraction = [](int code) { return (code - 1 + 0.5) / 53.0; };
     ListedFractions random({fraction(1), fraction(53), fraction(53), fraction(52), fraction(5),

@@ -1,0 +1,52 @@
+#pragma once
+// What the board window is given from outside: the help viewer, wave output, message boxes,
+// the settings file and the dialogs. Each has a real implementation and a fake for tests.
+
+#include <string>
+
+#include "engine/game_settings.h"
+#include "engine/seams.h"
+
+namespace zoruka {
+
+// The help viewer's two requests, each answering success.
+class HelpViewer {
+  public:
+    virtual ~HelpViewer() = default;
+    virtual bool ShowTopicFinder(const std::string& helpPath) = 0;  // contents, index, search
+    virtual bool Release(const std::string& helpPath) = 0;          // closes the viewer
+};
+
+class WaveOutput {
+  public:
+    virtual ~WaveOutput() = default;
+    virtual int CountDevices() = 0;
+    // Starts the file playing, cutting off a sound still playing; false when it cannot play.
+    virtual bool PlayAsync(const std::string& path) = 0;
+};
+
+// A plain message box: one fixed text, an OK button, no icon, titled with the program's name.
+// Returns when the box is closed.
+class MessageBoxes {
+  public:
+    virtual ~MessageBoxes() = default;
+    virtual void ShowMessage(const std::string& text) = 0;
+};
+
+class SettingsStorage {
+  public:
+    virtual ~SettingsStorage() = default;
+    // Setup, then timings, then scores.
+    virtual void Load(GameSettings& settings) = 0;
+    virtual void SaveSetup(const GameSettings& settings) = 0;
+    virtual void SaveScores(GameSettings& settings, RandomSource& random) = 0;
+};
+
+class GameDialogs {
+  public:
+    virtual ~GameDialogs() = default;
+    virtual void ShowOptions() = 0;  // modal; returns when closed
+    virtual void ShowScores() = 0;
+};
+
+}  // namespace zoruka

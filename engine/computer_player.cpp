@@ -1,0 +1,32 @@
+#include "computer_player.h"
+
+#include <cmath>
+
+#include "stalemate.h"
+
+namespace zoruka {
+
+void ComputerMoves(Table& table, Tick now) {
+    Match& m = table.match;
+    for (int side = 0; side < kSideCount; ++side) {
+        const auto s = static_cast<std::size_t>(side);
+        if (!IsComputerSide(table.settings, side) || !(m.ThinkDue[s] < now)) {
+            continue;
+        }
+        // A random start slot, so that no slot is favoured when several cards fit.
+        const int start = static_cast<int>(std::floor(4.0 * table.random.NextFraction()));
+        for (int k = 0; k < kSlotCount; ++k) {
+            if (!TryPlay(table, side, (start + k) % kSlotCount, kEitherPile)) {
+                continue;
+            }
+            if (CheckGameEnd(table)) {
+                return;
+            }
+            m.ThinkDue[s] = NextThinkTime(table);
+            m.LastAction = now;
+            break;
+        }
+    }
+}
+
+}  // namespace zoruka

@@ -1,0 +1,181 @@
+#include "match_clock.h"
+
+#include <cmath>
+
+#include "computer_player.h"
+#include "stalemate.h"
+
+namespace zoruka {
+namespace {
+
+std::size_t At(int index) {
+    return static_cast<std::size_t>(index);
+}
+
+// Left lamp first: SigColor(2) is the left, SigColor(0) the right lamp.
+constexpr int kLeftLamp = SigColor(2);
+constexpr int kMiddleLamp = SigColor(1);
+constexpr int kRightLamp = SigColor(0);
+
+void FlipFromHandOnto(Table& table, int side, int pile) {
+    PutOnPile(table, pile, table.deck.DrawCard());
+    --table.match.HandCount[At(side)];
+    UpdateHandDisplay(table, side);
+}
+
+void FlipFieldCardOnto(Table& table, int side, int slot, int pile) {
+    PutOnPile(table, pile, table.match.FieldCard[At(side)][At(slot)]);
+    TakeFromField(table, side, slot);
+}
+
+// A side without declaration and without hand cards turns, under Whole, the first occupied
+// slot counted cyclically from a random start.
+void FlipRandomFieldCardOnto(Table& table, int side, int pile) {
+    const int start = static_cast<int>(std::floor(4.0 * table.random.NextFraction()));
+    for (int k = start; k <= start + 3; ++k) {
+        const int slot = k % kSlotCount;
+        if (table.match.FieldCard[At(side)][At(slot)] != kNoCard) {
+            FlipFieldCardOnto(table, side, slot, pile);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void MasterClockTick(Table& table) {
+    if (table.tickRunning) {
+        return;
+    }
+    table.tickRunning = true;
+    const Tick now = table.clock.Now();
+    const Match& m = table.match;
+    if (m.State == StateCountdown) {
+        CountdownTick(table, now);
+    } else if (m.State == StatePlaying) {
+        // Each pass may end the match, so State is read again after it.
+        ComputerMoves(table, now);
+        if (m.State == StatePlaying) {
+            RefillField(table, now);
+        }
+        if (m.State == StatePlaying) {
+            ExpireFoul(table, 0, now);
+            ExpireFoul(table, 1, now);
+            WatchStalemate(table, now);
+        }
+    }
+    table.tickRunning = false;
+}
+
+void StartCountdown(Table& table) {
+    Match& m = table.match;
+    BoardScene& scene = table.scene;
+    m.State = StateCountdown;
+    for (int lamp = 0; lamp < 3; ++lamp) {
+        scene.SetLampColour(SigColor(lamp), kLampOff);
+    }
+    scene.SetVisible(SigBackPic, true);
+    m.CountdownStep = 3;
+    for (int side = 0; side < kSideCount; ++side) {
+        scene.SetVisible(FoulPic(side), false);
+        m.FoulUntil[At(side)] = 0;
+        scene.SetVisible(GoBaPic(side), false);
+        scene.SetVisible(GoTePic(side), false);
+    }
+    m.CountdownAt = table.clock.Now();
+}
+
+void CountdownTick(Table& table, Tick now) {
+    Match& m = table.match;
+    BoardScene& scene = table.scene;
+    if (now - m.CountdownAt < kCountdownStepTime) {
+        return;
+    }
+    switch (m.CountdownStep) {
+        case 3:
+            scene.SetLampColour(kLeftLamp, kLampGreen);
+            if (HumanSideCount(table.settings) > 0) {
+                table.outside.PlaySound(GameSound::Countdown);
+            }
+            break;
+        case 2:
+            scene.SetLampColour(kLeftLamp, kLampOff);
+            scene.SetLampColour(kMiddleLamp, kLampYellow);
+            break;
+        case 1:
+            scene.SetLampColour(kMiddleLamp, kLampOff);
+            scene.SetLampColour(kRightLamp, kLampRed);
+            break;
+        default:
+            // The flip. State is set first: a flip that ends the match leaves it idle, and
+            // the resets below still take place.
+            m.State = StatePlaying;
+            scene.SetVisible(SigBackPic, false);
+            FlipToPiles(table);
+            for (int side = 0; side < kSideCount; ++side) {
+                m.ThinkDue[At(side)] = NextThinkTime(table);
+                m.LastAction = now;
+                m.FlipChoice[At(side)] = FlipNone;
+            }
+            m.StalemateSeen = false;
+            return;
+    }
+    --m.CountdownStep;
+    m.CountdownAt = now;
+}
+
+void FlipToPiles(Table& table) {
+    const Match& m = table.match;
+    for (int side = 0; side < kSideCount; ++side) {
+        const int pile = OtherSide(side);
+        const int choice = m.FlipChoice[At(side)];
+        if (choice == FlipNone) {
+            if (m.HandCount[At(side)] > 0) {
+                FlipFromHandOnto(table, side, pile);
+            } else if (WholeOn(table.settings)) {
+                FlipRandomFieldCardOnto(table, side, pile);
+            }
+        } else if (choice == FlipFromHand) {
+            FlipFromHandOnto(table, side, pile);
+        } else {
+            FlipFieldCardOnto(table, side, choice, pile);
+        }
+    }
+    CheckGameEnd(table);
+}
+
+void RefillField(Table& table, Tick now) {
+    Match& m = table.match;
+    for (int side = 0; side < kSideCount; ++side) {
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            if (m.FieldCard[At(side)][At(slot)] != kNoCard || m.HandCount[At(side)] <= 0 ||
+                !(m.RefillDue[At(side)][At(slot)] < now)) {
+                continue;
+            }
+            const CardCode card = table.deck.DrawCard();
+            m.FieldCard[At(side)][At(slot)] = card;
+            table.scene.ShowCard(BaPic(side * 4 + slot), card);
+            ++m.FieldCount[At(side)];
+            --m.HandCount[At(side)];
+            UpdateHandDisplay(table, side);
+            m.ThinkDue[At(side)] = NextThinkTime(table);
+            m.LastAction = now;
+        }
+    }
+    CheckGameEnd(table);
+}
+
+void ExpireFoul(Table& table, int side, Tick now) {
+    if (table.match.FoulUntil[At(side)] < now && table.scene.At(FoulPic(side)).visible) {
+        table.scene.SetVisible(FoulPic(side), false);
+        table.match.FoulUntil[At(side)] = 0;
+    }
+}
+
+void StopGame(Table& table) {
+    table.match.State = StateIdle;
+    table.outside.SwitchMasterClock(false);
+    table.scene.ShowIdleScreen();
+}
+
+}  // namespace zoruka

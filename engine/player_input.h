@@ -1,0 +1,31 @@
+#pragma once
+// The people's mouse presses and key presses: plays, isse declarations and fouls.
+
+#include <cstdint>
+
+#include "match.h"
+
+namespace zoruka {
+
+// Mouse buttons as the board reports them.
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+inline constexpr int kMiddleButton = 4;
+
+int PileForButton(const GameSettings& settings, int button);
+void ApplyFoul(Table& table, int side);
+void BeepIfEnabled(Table& table);
+void HandClicked(Table& table, int side);
+void DeclareIsse(Table& table);
+
+void FieldCardPressed(Table& table, int index, int button);  // BaPic(index)
+void HandPilePressed(Table& table, int index);               // TePic(index)
+void CountLabelPressed(Table& table, int index);             // TeTxt(index)
+
+// A press on any board control; only field cards, hand piles and count labels react.
+void ControlPressed(Table& table, int control, int button);
+
+// A key going down, by its virtual-key code. The window consumes every key.
+void KeyPressed(Table& table, std::int32_t keyCode);
+
+}  // namespace zoruka

@@ -1,0 +1,221 @@
+#include "stalemate.h"
+
+#include <cmath>
+#include <limits>
+
+#include "match_clock.h"
+
+namespace zoruka {
+namespace {
+
+std::size_t At(int index) {
+    return static_cast<std::size_t>(index);
+}
+
+constexpr int kColumnStep = 88;
+
+// The side's mark where it has something to declare: its hand, or under Whole its field.
+// Returns false when the side has nothing to declare.
+bool ShowDeclarationMark(Table& table, int side) {
+    if (table.match.HandCount[At(side)] != 0) {
+        ShowHandMark(table, side);
+        return true;
+    }
+    if (WholeOn(table.settings)) {
+        ShowFieldMark(table, side);
+        return true;
+    }
+    return false;
+}
+
+// Centres a result picture on the side's foul mark.
+void ShowResult(Table& table, int picture, int side) {
+    BoardScene& scene = table.scene;
+    const Control& foul = scene.At(FoulPic(side));
+    const Control& message = scene.At(MsgWinPic);  // all three pictures share its size
+    const int left = foul.left + static_cast<int>(std::floor((foul.width - message.width) / 2.0));
+    const int top = foul.top + static_cast<int>(std::floor((foul.height - message.height) / 2.0));
+    scene.MoveControl(picture, left, top, true);
+}
+
+// A tally raised by hand to the top of its range stays there rather than overflowing.
+void CountOne(std::int32_t& tally) {
+    if (tally < std::numeric_limits<std::int32_t>::max()) {
+        ++tally;
+    }
+}
+
+}  // namespace
+
+void WatchStalemate(Table& table, Tick now) {
+    Match& m = table.match;
+    if (m.StalemateSeen || now - m.LastAction < CurrentTimes(table.settings).Lock ||
+        !IsStalemate(table)) {
+        return;
+    }
+    m.StalemateSeen = true;
+    const int humans = HumanSideCount(table.settings);
+    if (humans == 0) {
+        StartCountdown(table);
+    } else if (humans == 2) {
+        ShowDeclarationMark(table, 0);
+        ShowDeclarationMark(table, 1);
+    } else {
+        const int human = IsHumanSide(table.settings, 0) ? 0 : 1;
+        if (!ShowDeclarationMark(table, human)) {
+            StartCountdown(table);
+        }
+    }
+}
+
+void ShowHandMark(Table& table, int side) {
+    if (table.match.FlipChoice[At(side)] == FlipNone) {
+        table.scene.SetVisible(GoTePic(side), true);
+    }
+}
+
+void ShowFieldMark(Table& table, int side) {
+    const Match& m = table.match;
+    if (m.FlipChoice[At(side)] != FlipNone) {
+        return;
+    }
+    // One column outside the side's outermost card: right of the lower row, left of the upper.
+    BoardScene& scene = table.scene;
+    int left = scene.At(GoBaPic(side)).left;
+    if (side == 0) {
+        for (int slot = 3; slot >= 0; --slot) {
+            if (m.FieldCard[0][At(slot)] != kNoCard) {
+                left = scene.At(BaPic(slot)).left + kColumnStep;
+                break;
+            }
+        }
+    } else {
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            if (m.FieldCard[1][At(slot)] != kNoCard) {
+                left = scene.At(BaPic(4 + slot)).left - kColumnStep;
+                break;
+            }
+        }
+    }
+    scene.SetLeft(GoBaPic(side), left);
+    scene.SetVisible(GoBaPic(side), true);
+}
+
+bool Declare(Table& table, int side, int choice) {
+    Match& m = table.match;
+    const GameSettings& settings = table.settings;
+    if (IsComputerSide(settings, side)) {
+        return false;
+    }
+    const bool slotChoice = choice != FlipFromHand;
+    if (slotChoice && (m.HandCount[At(side)] > 0 || m.FieldCard[At(side)][At(choice)] == kNoCard ||
+                       !WholeAcceptsFieldDeclaration(settings))) {
+        return false;
+    }
+    if (m.FlipChoice[At(side)] != FlipNone) {
+        return true;
+    }
+    if (!IsStalemate(table)) {
+        return false;
+    }
+    m.FlipChoice[At(side)] = choice;
+    table.scene.SetVisible(slotChoice ? GoBaPic(side) : GoTePic(side), false);
+    const int other = OtherSide(side);
+    if (slotChoice && WholeOn(settings) && m.HandCount[At(other)] > 0 &&
+        m.FlipChoice[At(other)] == FlipNone) {
+        m.FlipChoice[At(other)] = FlipFromHand;
+    }
+    int needed = 0;
+    int declared = 0;
+    for (int s = 0; s < kSideCount; ++s) {
+        if (IsHumanSide(settings, s) && (WholeOn(settings) || m.HandCount[At(s)] > 0)) {
+            ++needed;
+        }
+        if (m.FlipChoice[At(s)] != FlipNone) {
+            ++declared;
+        }
+    }
+    if (declared >= needed) {
+        StartCountdown(table);
+    }
+    return true;
+}
+
+bool CheckGameEnd(Table& table) {
+    const Match& m = table.match;
+    for (int side = 0; side < kSideCount; ++side) {
+        if (m.HandCount[At(side)] == 0 && m.FieldCount[At(side)] == 0) {
+            FinishGame(table, side);
+            return true;
+        }
+    }
+    if (!IsStalemate(table)) {
+        return false;
+    }
+    const int lower = m.FieldCount[0];
+    const int upper = m.FieldCount[1];
+    if (WholeOn(table.settings)) {
+        // A side down to its last field card at a stalemate has no hand cards left: it wins.
+        if (lower == 1 && upper == 1) {
+            FinishGame(table, kDraw);
+        } else if (lower == 1) {
+            FinishGame(table, 0);
+        } else if (upper == 1) {
+            FinishGame(table, 1);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (m.HandCount[0] > 0 || m.HandCount[1] > 0) {
+        return false;
+    }
+    FinishGame(table, lower == upper ? kDraw : (lower < upper ? 0 : 1));
+    return true;
+}
+
+void FinishGame(Table& table, int winner) {
+    BoardScene& scene = table.scene;
+    GameSettings& settings = table.settings;
+    scene.SetVisible(FoulPic(0), false);
+    scene.SetVisible(FoulPic(1), false);
+    const bool lowerHuman = IsHumanSide(settings, 0);
+    const bool upperHuman = IsHumanSide(settings, 1);
+
+    // Every human side sees its own result; with no human side both results show. The draw
+    // has one place, the lower side's.
+    if (winner == kDraw) {
+        ShowResult(table, MsgDrawPic, 0);
+    } else {
+        const int loser = OtherSide(winner);
+        const bool bothShown = lowerHuman == upperHuman;
+        if (bothShown || IsHumanSide(settings, winner)) {
+            ShowResult(table, MsgWinPic, winner);
+        }
+        if (bothShown || IsHumanSide(settings, loser)) {
+            ShowResult(table, MsgLosePic, loser);
+        }
+    }
+
+    // Sound and tally from the point of view of the lower side when it is human, else the
+    // upper side's; two computer sides neither sound nor count.
+    if (lowerHuman || upperHuman) {
+        const int viewer = lowerHuman ? 0 : 1;
+        ScoreTally& tally = CurrentTally(settings);
+        if (winner == kDraw) {
+            table.outside.PlaySound(GameSound::Draw);
+            CountOne(tally.Draw);
+        } else if (winner == viewer) {
+            table.outside.PlaySound(GameSound::Win);
+            CountOne(tally.Win);
+        } else {
+            table.outside.PlaySound(GameSound::Lose);
+            CountOne(tally.Lose);
+        }
+    }
+    table.match.State = StateIdle;
+    table.outside.SaveScores();
+    scene.PlaceStartButton(true, true);
+}
+
+}  // namespace zoruka

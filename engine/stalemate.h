@@ -1,0 +1,17 @@
+#pragma once
+// Noticing a stalemate, taking the players' declarations, and the end of a match.
+
+#include "match.h"
+
+namespace zoruka {
+
+inline constexpr int kDraw = -1;
+
+void WatchStalemate(Table& table, Tick now);
+void ShowHandMark(Table& table, int side);
+void ShowFieldMark(Table& table, int side);
+bool Declare(Table& table, int side, int choice);
+bool CheckGameEnd(Table& table);
+void FinishGame(Table& table, int winner);
+
+}  // namespace zoruka
