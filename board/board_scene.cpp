@@ -1,6 +1,8 @@
 #include "board_scene.h"
 
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace zoruka {
 namespace {
@@ -54,13 +56,13 @@ constexpr Placement kLayout[] = {
 };
 
 constexpr bool LayoutIsInControlOrder() {
-    int expected = 0;
-    for (const Placement& p : kLayout) {
-        if (p.control != expected++) {
+    constexpr int kRows = static_cast<int>(std::size(kLayout));
+    for (int row = 0; row < kRows; ++row) {
+        if (kLayout[row].control != row) {
             return false;
         }
     }
-    return expected == kControlCount;
+    return kRows == kControlCount;
 }
 static_assert(LayoutIsInControlOrder(), "kLayout is indexed by control");
 

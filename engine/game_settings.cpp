@@ -29,6 +29,7 @@ const LevelTimes& CurrentTimes(const GameSettings& settings) {
     return settings.Times[LevelIndex(settings.Skill)];
 }
 
+// cppcheck-suppress constParameter ; the tally is handed out to be counted
 ScoreTally& CurrentTally(GameSettings& settings) {
     return settings.Scores[LevelIndex(settings.Skill)];
 }

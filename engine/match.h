@@ -35,12 +35,21 @@ struct Match {
     Tick CountdownAt = 0;
     std::array<Tick, kSideCount> FoulUntil{};
     Tick LastAction = 0;
+
+    friend bool operator==(const Match&, const Match&) = default;
 };
 
 // What the board window plays a match with: the record, the deck, the scene it draws on, the
-// settings it reads and the outside world. Built as Table{settings, scene, clock, random,
-// outside}.
+// settings it reads and the outside world.
 struct Table {
+    Table(GameSettings& gameSettings, BoardScene& boardScene, TickSource& tickSource,
+          RandomSource& randomSource, MatchOutside& matchOutside)
+        : settings(gameSettings),
+          scene(boardScene),
+          clock(tickSource),
+          random(randomSource),
+          outside(matchOutside) {}
+
     GameSettings& settings;
     BoardScene& scene;
     TickSource& clock;

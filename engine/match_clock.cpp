@@ -49,7 +49,7 @@ void MasterClockTick(Table& table) {
     }
     table.tickRunning = true;
     const Tick now = table.clock.Now();
-    Match& m = table.match;
+    const Match& m = table.match;
     if (m.State == StateCountdown) {
         CountdownTick(table, now);
     } else if (m.State == StatePlaying) {
@@ -125,7 +125,7 @@ void CountdownTick(Table& table, Tick now) {
 }
 
 void FlipToPiles(Table& table) {
-    Match& m = table.match;
+    const Match& m = table.match;
     for (int side = 0; side < kSideCount; ++side) {
         const int pile = OtherSide(side);
         const int choice = m.FlipChoice[At(side)];

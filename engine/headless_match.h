@@ -1,0 +1,52 @@
+#pragma once
+// A whole match without a window: the master clock is ticked every 50 virtual milliseconds on
+// a manual clock, with optional input between ticks. Used by simulations, tests and benchmarks.
+
+#include <cstdint>
+#include <functional>
+
+#include "board/board_scene.h"
+#include "match.h"
+#include "recording_outside.h"
+#include "sources.h"
+
+namespace zoruka {
+
+inline constexpr int kNoResult = -2;
+
+// The winner as the board shows it (-1 a draw, 0 lower, 1 upper), or kNoResult.
+int ResultOnBoard(const BoardScene& scene);
+
+class HeadlessMatch {
+  public:
+    HeadlessMatch(GameSettings settings, std::uint64_t seed);
+
+    HeadlessMatch(const HeadlessMatch&) = delete;
+    HeadlessMatch& operator=(const HeadlessMatch&) = delete;
+
+    // Deals a new match; the clock runs on from where it stands.
+    void Start();
+
+    // One master clock period: the clock moves 50 ms and, while it is switched on, ticks.
+    void Step();
+
+    // Steps until the match is idle again or maxTicks have passed; `between` runs before each
+    // tick, as input arriving between ticks does. Returns the result shown, or kNoResult.
+    int RunToEnd(std::int64_t maxTicks, const std::function<void(Table&)>& between = {});
+
+    Table& table() { return table_; }
+    GameSettings& settings() { return settings_; }
+    RecordingOutside& outside() { return outside_; }
+    std::int64_t ticks() const { return ticks_; }
+
+  private:
+    GameSettings settings_;
+    BoardScene scene_;
+    ManualTickSource clock_;
+    SeededRandom random_;
+    RecordingOutside outside_;
+    Table table_;
+    std::int64_t ticks_ = 0;
+};
+
+}  // namespace zoruka

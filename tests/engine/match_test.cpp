@@ -1,0 +1,223 @@
+#include "engine/match.h"
+
+#include <gtest/gtest.h>
+
+#include "table_fixture.h"
+
+namespace zoruka {
+namespace {
+
+using testing::Club;
+using testing::FractionForChoice;
+using testing::Heart;
+using testing::Spade;
+using testing::TestTable;
+
+TEST(Stacking, RanksNextToEachOtherAndTheJoker) {
+    struct Case {
+        CardCode card, top;
+        bool joint, fits;
+    } const cases[] = {
+        {Spade(7), Heart(6), false, true},   {Spade(7), Heart(8), false, true},
+        {Spade(7), Heart(7), false, false},  {Spade(7), Spade(9), false, false},
+        {Spade(12), Club(13), false, true},  {Club(13), Heart(12), false, true},
+        {Spade(1), Heart(13), false, false}, {Spade(1), Heart(13), true, true},
+        {Heart(13), Spade(1), true, true},   {Heart(13), Spade(1), false, false},
+        {Spade(1), Spade(2), false, true},   {Spade(2), Spade(13), true, false},
+        {kJoker, Spade(5), false, true},     {Spade(5), kJoker, false, true},
+        {kJoker, kJoker, false, true},       {Spade(1), kJoker, true, true},
+    };
+    GameSettings settings = InitialSettings();
+    for (const Case& c : cases) {
+        settings.Joint = c.joint ? -1 : 0;
+        EXPECT_EQ(CanStack(settings, c.card, c.top), c.fits)
+            << c.card << " on " << c.top << " joint " << c.joint;
+    }
+    settings.Joint = 1;  // a hand-edited 1 is not "on" for ace-king
+    EXPECT_FALSE(CanStack(settings, Spade(1), Heart(13)));
+}
+
+TEST(PileChoice, AFixedPileNeverFallsBack) {
+    TestTable t;
+    t.table.match.PileTop = {Spade(6), Spade(2)};
+    const int before = t.random.draws;
+    EXPECT_EQ(ChoosePile(t.table, Heart(7), 1), kNoPile);
+    EXPECT_EQ(ChoosePile(t.table, Heart(7), 0), 0);
+    EXPECT_EQ(ChoosePile(t.table, Heart(3), 1), 1);
+    EXPECT_EQ(t.random.draws, before) << "a fixed pile takes no random draw";
+
+    // Either pile: x >= 0.5 tries the right pile first.
+    t.table.match.PileTop = {Spade(6), Spade(8)};
+    t.random.Push({0.49, 0.5});
+    EXPECT_EQ(ChoosePile(t.table, Heart(7), kEitherPile), 0);
+    EXPECT_EQ(ChoosePile(t.table, Heart(7), kEitherPile), 1);
+    t.random.Push({0.9});
+    EXPECT_EQ(ChoosePile(t.table, Heart(5), kEitherPile), 0) << "falls to the pile that fits";
+    EXPECT_EQ(ChoosePile(t.table, Heart(1), kEitherPile), kNoPile);
+}
+
+TEST(PileChoice, EitherPileIsChosenWithEvenOdds) {
+    TestTable t;
+    t.table.match.PileTop = {Spade(6), Spade(8)};
+    int right = 0;
+    constexpr int kTries = 4000;
+    for (int i = 0; i < kTries; ++i) {
+        right += ChoosePile(t.table, Heart(7), kEitherPile);
+    }
+    EXPECT_NEAR(right, kTries / 2, 200);  // over six standard deviations
+}
+
+TEST(Deal, CardByCardFromTheTopOfTheDeck) {
+    TestTable t;
+    // Side 0 slot 0 gets the first card, side 1 slot 0 the second, and so on.
+    const std::vector<CardCode> order = {Spade(1), Heart(2), Spade(3), Heart(4),
+                                         Spade(5), Heart(6), Spade(7), Heart(8)};
+    t.Deal(order);
+    const Match& m = t.table.match;
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(m.FieldCard[0][slot], order[2 * slot]);
+        EXPECT_EQ(m.FieldCard[1][slot], order[2 * slot + 1]);
+        EXPECT_TRUE(t.scene.IsShown(BaPic(slot)));
+        EXPECT_EQ(t.scene.At(BaPic(slot)).card, order[2 * slot]);
+        EXPECT_EQ(t.scene.At(BaPic(4 + slot)).card, order[2 * slot + 1]);
+    }
+    EXPECT_EQ(m.HandCount[0], 23);
+    EXPECT_EQ(m.HandCount[1], 22);
+    EXPECT_EQ(t.table.deck.DeckCount(), 45);
+    EXPECT_EQ(m.FieldCount, (std::array<int, 2>{4, 4}));
+    EXPECT_EQ(m.FlipChoice, (std::array<int, 2>{FlipFromHand, FlipFromHand}));
+    EXPECT_EQ(m.PileTop, (std::array<CardCode, 2>{0, 0}));
+    EXPECT_EQ(m.PileFace, (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(m.State, StateCountdown);
+    EXPECT_EQ(m.CountdownStep, 3);
+    EXPECT_EQ(m.CountdownAt, t.clock.Now());
+    EXPECT_EQ(m.ThinkDue, (std::array<Tick, 2>{0, 0}));
+    EXPECT_EQ(m.FoulUntil, (std::array<Tick, 2>{0, 0}));
+    EXPECT_EQ(m.LastAction, 0);
+    EXPECT_TRUE(t.outside.clockOn);
+    // Both hand piles as two backs, the counts showing, the signal with dark lamps.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(t.scene.IsShown(TePic(i)));
+        EXPECT_EQ(t.scene.At(TePic(i)).card, kNoCard);
+    }
+    EXPECT_EQ(t.scene.At(TeTxt(0)).text, "23");
+    EXPECT_EQ(t.scene.At(TeTxt(1)).text, "22");
+    EXPECT_TRUE(t.scene.IsShown(TeTxt(1)));
+    EXPECT_TRUE(t.scene.IsShown(SigBackPic));
+    for (int lamp = 0; lamp < 3; ++lamp) {
+        EXPECT_EQ(t.scene.At(SigColor(lamp)).fill, kLampOff);
+        EXPECT_TRUE(t.scene.IsShown(SigColor(lamp)));
+    }
+}
+
+TEST(Deal, WithoutTheJokerBothHandsHoldTwentyTwo) {
+    TestTable t;
+    t.settings.Joker = 1;  // only exactly -1 puts the joker in
+    t.Deal({});
+    EXPECT_EQ(t.table.match.HandCount, (std::array<int, 2>{22, 22}));
+    EXPECT_EQ(t.table.deck.DeckCount(), 44);
+    for (int i = 1; i <= 52; ++i) {
+        EXPECT_NE(t.table.deck.At(i), kJoker);
+    }
+}
+
+TEST(Deal, CountsStayHiddenWhenCountIsOff) {
+    TestTable t;
+    t.settings.Count = 0;
+    t.Deal({});
+    EXPECT_FALSE(t.scene.IsShown(TeTxt(0)));
+    EXPECT_FALSE(t.scene.IsShown(TeTxt(1)));
+}
+
+TEST(Deal, StartingAgainDiscardsTheRunningMatch) {
+    TestTable t;
+    t.DealAndPlay();
+    t.table.match.FoulUntil[1] = t.clock.Now() + 500;
+    t.table.match.ThinkDue = {1, 2};
+    t.table.match.RefillDue[0][2] = 99;
+    t.table.match.LastAction = 77;
+    t.scene.SetVisible(FoulPic(1), true);
+    StartGame(t.table);
+    const Match& m = t.table.match;
+    EXPECT_EQ(m.State, StateCountdown);
+    EXPECT_EQ(m.ThinkDue, (std::array<Tick, 2>{0, 0}));
+    EXPECT_EQ(m.FoulUntil, (std::array<Tick, 2>{0, 0}));
+    EXPECT_EQ(m.RefillDue[0][2], 0);
+    EXPECT_EQ(m.LastAction, 0);
+    EXPECT_EQ(m.HandCount[0] + m.HandCount[1], t.table.deck.DeckCount());
+    EXPECT_FALSE(t.scene.IsShown(FoulPic(1)));
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_FALSE(t.scene.IsShown(DaiPic(i)));
+    }
+}
+
+TEST(Play, PutsTheCardOnAPileAndSchedulesTheRefill) {
+    TestTable t;
+    t.settings.Times[0].Open = 1000;
+    t.settings.Times[0].Paso = 2000;
+    t.Deal({});
+    t.SetPosition({{{Spade(7), Spade(9), 0, 0}, {Heart(1), 0, 0, 0}}}, {Spade(6), Spade(12)},
+                  {10, 10});
+    // Pile draw, refill delay draw, opponent's think time draw.
+    t.random.Push({0.2, 0.0, 0.999});
+    ASSERT_TRUE(TryPlay(t.table, 0, 0, kEitherPile));
+    const Match& m = t.table.match;
+    EXPECT_EQ(m.PileTop[0], Spade(7));
+    EXPECT_EQ(m.PileFace[0], 1);
+    EXPECT_TRUE(t.scene.IsShown(DaiPic(0)));
+    EXPECT_EQ(t.scene.At(DaiPic(0)).card, Spade(7));
+    EXPECT_EQ(m.FieldCard[0][0], kNoCard);
+    EXPECT_FALSE(t.scene.IsShown(BaPic(0)));
+    EXPECT_EQ(m.FieldCount[0], 1);
+    EXPECT_EQ(m.RefillDue[0][0], t.clock.Now() + 500);
+    EXPECT_EQ(m.ThinkDue[1], t.clock.Now() + 2998);
+    EXPECT_EQ(m.ThinkDue[0], 0) << "only the opponent's think time restarts";
+    EXPECT_EQ(m.LastAction, 0) << "callers stamp activity";
+}
+
+TEST(Play, AFailedPlayChangesNothing) {
+    TestTable t;
+    t.Deal({});
+    t.SetPosition({{{Spade(7), 0, 0, 0}, {0, 0, 0, 0}}}, {Spade(2), Spade(12)}, {10, 10});
+    const Match before = t.table.match;
+    EXPECT_FALSE(TryPlay(t.table, 0, 0, kEitherPile));
+    EXPECT_FALSE(TryPlay(t.table, 0, 1, kEitherPile)) << "empty slot";
+    EXPECT_FALSE(TryPlay(t.table, 1, 0, 0));
+    EXPECT_EQ(t.table.match, before);
+}
+
+TEST(Play, TheFifthCardOnAPileReusesTheFirstImageInFront) {
+    TestTable t;
+    t.Deal({});
+    const int firstZ = t.scene.At(DaiPic(4)).z;
+    for (int i = 0; i < 5; ++i) {
+        PutOnPile(t.table, 1, Spade(1 + i));
+    }
+    EXPECT_EQ(t.table.match.PileFace[1], 1);
+    EXPECT_EQ(t.scene.At(DaiPic(4)).card, Spade(5));
+    EXPECT_GT(t.scene.At(DaiPic(4)).z, firstZ);
+    for (int i = 5; i < 8; ++i) {
+        EXPECT_LT(t.scene.At(DaiPic(i)).z, t.scene.At(DaiPic(4)).z);
+    }
+    EXPECT_EQ(t.scene.ControlAt(420, 200), DaiPic(4));
+}
+
+TEST(Stalemate, NoCardFitsAndNoRefillIsComing) {
+    TestTable t;
+    t.Deal({});
+    // Lower side has an empty slot but hand cards: a refill will come.
+    t.SetPosition({{{Spade(5), Spade(5), Heart(5), 0}, {Spade(9), Heart(9), Club(9), Club(5)}}},
+                  {Spade(1), Spade(12)}, {3, 3});
+    EXPECT_FALSE(IsStalemate(t.table));
+    t.table.match.HandCount[0] = 0;
+    t.table.deck.DrawCard();
+    EXPECT_TRUE(IsStalemate(t.table));
+    // The scan stops at the first card that fits, taking one draw per card tried.
+    t.table.match.FieldCard[0][1] = Spade(2);
+    const int before = t.random.draws;
+    EXPECT_FALSE(IsStalemate(t.table));
+    EXPECT_EQ(t.random.draws - before, 2);
+}
+
+}  // namespace
+}  // namespace zoruka

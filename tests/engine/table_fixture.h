@@ -1,0 +1,134 @@
+#pragma once
+// A table on a manual clock with a chosen deck order and chosen random fractions.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <initializer_list>
+#include <vector>
+
+#include "board/board_scene.h"
+#include "engine/match.h"
+#include "engine/match_clock.h"
+#include "engine/recording_outside.h"
+#include "engine/sources.h"
+
+namespace zoruka::testing {
+
+// Hands out the scripted fractions first, then those of a seeded generator.
+class ScriptedRandom final : public RandomSource {
+  public:
+    double NextFraction() override {
+        ++draws;
+        if (script.empty()) {
+            return fallback.NextFraction();
+        }
+        const double x = script.front();
+        script.pop_front();
+        return x;
+    }
+    void Push(std::initializer_list<double> fractions) {
+        script.insert(script.end(), fractions.begin(), fractions.end());
+    }
+    void Push(double fraction) { script.push_back(fraction); }
+
+    std::deque<double> script;
+    SeededRandom fallback{12345};
+    int draws = 0;
+};
+
+// The fraction that BuildDeck turns into this card code.
+inline double FractionForCard(CardCode code) {
+    return (code - 1 + 0.5) / 53.0;
+}
+
+// Fractions x for which Int(n * x) is k.
+inline double FractionForChoice(int k, int n) {
+    return (k + 0.5) / n;
+}
+
+// Suited cards of spades by rank, for readable fixtures.
+constexpr CardCode Spade(int rank) {
+    return static_cast<CardCode>(rank);
+}
+constexpr CardCode Heart(int rank) {
+    return static_cast<CardCode>(13 + rank);
+}
+constexpr CardCode Club(int rank) {
+    return static_cast<CardCode>(39 + rank);
+}
+
+struct TestTable {
+    TestTable() { settings.WaveDevices = 1; }
+
+    // Builds a deck whose top cards are `topFirst` (the first is drawn first), the rest
+    // below them in ascending order, by scripting BuildDeck's draws; then deals.
+    void Deal(const std::vector<CardCode>& topFirst) {
+        const bool joker = JokerOn(settings);
+        std::vector<CardCode> bottomFirst;
+        for (int c = 1; c <= (joker ? 53 : 52); ++c) {
+            bool listed = false;
+            for (CardCode t : topFirst) {
+                listed = listed || t == c;
+            }
+            if (!listed) {
+                bottomFirst.push_back(static_cast<CardCode>(c));
+            }
+        }
+        for (auto it = topFirst.rbegin(); it != topFirst.rend(); ++it) {
+            bottomFirst.push_back(*it);
+        }
+        for (CardCode c : bottomFirst) {
+            random.Push(FractionForCard(c));
+        }
+        StartGame(table);
+        ASSERT_TRUE(random.script.empty());
+    }
+
+    // Deals a deck in the order the fallback generator gives, and runs the countdown.
+    void DealAndPlay() {
+        StartGame(table);
+        RunCountdown();
+    }
+
+    // Ticks every 50 ms until the flip has happened.
+    void RunCountdown() {
+        for (int i = 0; i < 100 && table.match.State == StateCountdown; ++i) {
+            Tick(50);
+        }
+    }
+
+    void Tick(zoruka::Tick milliseconds = 50) {
+        clock.Advance(milliseconds);
+        MasterClockTick(table);
+    }
+
+    // Puts a chosen position on the board: field cards per side (0 for empty), pile tops and
+    // hand counts; the deck is drawn down to match the hands.
+    void SetPosition(const std::array<std::array<CardCode, 4>, 2>& field,
+                     std::array<CardCode, 2> piles, std::array<int, 2> hands) {
+        Match& m = table.match;
+        for (int side = 0; side < 2; ++side) {
+            m.FieldCount[side] = 0;
+            for (int slot = 0; slot < 4; ++slot) {
+                m.FieldCard[side][slot] = field[side][slot];
+                scene.SetVisible(BaPic(side * 4 + slot), field[side][slot] != kNoCard);
+                m.FieldCount[side] += field[side][slot] != kNoCard ? 1 : 0;
+            }
+            m.HandCount[side] = hands[side];
+        }
+        m.PileTop = piles;
+        while (table.deck.DeckCount() > hands[0] + hands[1]) {
+            table.deck.DrawCard();
+        }
+    }
+
+    GameSettings settings = InitialSettings();
+    BoardScene scene;
+    ManualTickSource clock{100000};
+    ScriptedRandom random;
+    RecordingOutside outside;
+    Table table{settings, scene, clock, random, outside};
+};
+
+}  // namespace zoruka::testing
