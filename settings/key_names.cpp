@@ -1,7 +1,5 @@
 #include "settings/key_names.h"
 
-#include <algorithm>
-
 #include "settings/number_reading.h"
 
 namespace zoruka {
@@ -29,10 +27,12 @@ const std::array<KeyName, kKeyNameCount> KeyNameTable{{
 }};
 
 int FindKeyIndex(std::int32_t code) {
-    const auto named = KeyNameTable.begin() + kFreeKeyIndex;
-    const auto found = std::find_if(KeyNameTable.begin(), named,
-                                    [code](const KeyName& key) { return key.code == code; });
-    return static_cast<int>(found - KeyNameTable.begin());
+    for (int index = 0; index < kFreeKeyIndex; ++index) {
+        if (KeyNameTable[static_cast<std::size_t>(index)].code == code) {
+            return index;
+        }
+    }
+    return kFreeKeyIndex;
 }
 
 std::string FreeKeyText(std::int32_t code) {
