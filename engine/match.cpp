@@ -7,18 +7,28 @@
 namespace zoruka {
 namespace {
 
-std::size_t At(int index) {
+constexpr std::size_t At(int index) {
     return static_cast<std::size_t>(index);
 }
+
+// The stacking test runs many times a tick (every stalemate scan tries each field card), so
+// ranks come from a table rather than a division.
+constexpr auto kRankOfCard = [] {
+    std::array<std::int8_t, kCardImageCount> ranks{};
+    for (int code = 0; code < kCardImageCount; ++code) {
+        ranks[At(code)] = static_cast<std::int8_t>(CardRank(static_cast<CardCode>(code)));
+    }
+    return ranks;
+}();
 
 }  // namespace
 
 bool CanStack(const GameSettings& settings, CardCode card, CardCode top) {
-    if (CardSuit(card) == 4 || CardSuit(top) == 4) {
+    if (card == kJoker || top == kJoker) {
         return true;
     }
-    const int cardRank = CardRank(card);
-    const int topRank = CardRank(top);
+    const int cardRank = kRankOfCard[At(card)];
+    const int topRank = kRankOfCard[At(top)];
     if (cardRank - topRank == 1 || topRank - cardRank == 1) {
         return true;
     }
