@@ -1,7 +1,5 @@
 #include "settings/score_table.h"
 
-#include <cstdio>
-
 namespace zoruka {
 
 namespace {
@@ -46,10 +44,10 @@ std::string FormatWinRate(std::int64_t wins, std::int64_t games) {
     if (2 * (magnitude % denominator) >= denominator) {
         ++hundredths;
     }
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%lld.%02lld", negative && hundredths != 0 ? "-" : "",
-                  static_cast<long long>(hundredths / 100),
-                  static_cast<long long>(hundredths % 100));
+    std::string text = negative && hundredths != 0 ? "-" : "";
+    text += std::to_string(hundredths / 100);
+    text += hundredths % 100 < 10 ? ".0" : ".";
+    text += std::to_string(hundredths % 100);
     return text;
 }
 
