@@ -1,0 +1,247 @@
+// End-to-end check on a real X server: starts the zoruka program and looks at its title
+// screen, then plays a whole match between two computer sides in a board window of its own
+// and looks at the board during play and at the result. Screenshots go to the folder given.
+//
+//   e2e_harness <zoruka executable> <screenshot folder>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <cstdio>
+#include <optional>
+
+#include "board/board_view.h"
+#include "board/board_window.h"
+#include "board/message_boxes.h"
+#include "board/stand_in_services.h"
+#include "engine/sources.h"
+
+namespace zoruka {
+namespace {
+
+int failures = 0;
+
+void Check(bool ok, const char* what) {
+    std::printf("%s: %s\n", ok ? "ok  " : "FAIL", what);
+    if (!ok) {
+        ++failures;
+    }
+}
+
+// A screenshot with the board's top left at origin, read in board pixels.
+struct Shot {
+    QImage image;
+    QPoint origin;  // device pixels
+    qreal scale = 1;
+
+    QColor At(int x, int y) const {
+        return image.pixelColor(origin.x() + static_cast<int>(x * scale),
+                                origin.y() + static_cast<int>(y * scale));
+    }
+    bool Any(const Rect& r, bool (*test)(const QColor&)) const {
+        for (int y = r.top; y < r.top + r.height; ++y) {
+            for (int x = r.left; x < r.left + r.width; ++x) {
+                if (test(At(x, y))) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+bool IsGreen(const QColor& c) {
+    return c == QColor(0, 128, 0);
+}
+bool IsNotGreen(const QColor& c) {
+    return !IsGreen(c);
+}
+bool IsYellow(const QColor& c) {
+    return c.red() > 220 && c.green() > 190 && c.blue() < 90;
+}
+bool IsWhite(const QColor& c) {
+    return c.red() > 245 && c.green() > 245 && c.blue() > 245;
+}
+bool IsBlueBack(const QColor& c) {
+    return c.blue() > 120 && c.blue() > c.red() + 60;
+}
+
+QImage GrabScreen() {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+// The board is the one area of board green on the screen: its bounding box.
+std::optional<QRect> FindBoard(const QImage& screen) {
+    QRect box;
+    for (int y = 0; y < screen.height(); y += 2) {
+        for (int x = 0; x < screen.width(); x += 2) {
+            if (IsGreen(screen.pixelColor(x, y))) {
+                box = box.united(QRect(x, y, 2, 2));
+            }
+        }
+    }
+    return box.isEmpty() ? std::nullopt : std::optional<QRect>(box);
+}
+
+void Save(const QImage& image, const QString& folder, const char* name) {
+    const QString path = folder + "/" + name;
+    image.save(path);
+    std::printf("     screenshot %s\n", qPrintable(path));
+}
+
+void WaitFor(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+void CheckTheProgramsTitleScreen(const QString& program, const QString& folder, qreal scale) {
+    QProcess game;
+    game.start(program, {});
+    Check(game.waitForStarted(10000), "the program starts");
+    std::optional<QRect> board;
+    QImage screen;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 20000) {
+        WaitFor(250);
+        screen = GrabScreen();
+        board = FindBoard(screen);
+        // The title in the middle means the first paint is complete.
+        if (board && board->width() >= 634 * scale - 2 &&
+            IsYellow(screen.pixelColor(board->center()))) {
+            break;
+        }
+    }
+    Save(screen, folder, "title-screen.png");
+    Check(board.has_value(), "a green board appears on the screen");
+    if (board) {
+        const int w = static_cast<int>(634 * scale);
+        const int h = static_cast<int>(436 * scale);
+        Check(qAbs(board->width() - w) <= 2 && qAbs(board->height() - h) <= 2,
+              "the board is 634 x 436 pixels at the scale");
+        const Shot shot{screen, board->topLeft(), scale};
+        Check(shot.Any({192, 136, 240, 120}, IsYellow), "the title is yellow lettering");
+        Check(shot.Any({252, 272, 125, 25}, IsNotGreen), "the Start button is below the title");
+        Check(IsBlueBack(shot.At(60, 342)) && IsBlueBack(shot.At(524, 54)),
+              "both hand piles show card backs");
+        Check(IsGreen(shot.At(180, 330)), "no field cards before a match");
+    }
+    game.kill();
+    game.waitForFinished(5000);
+}
+
+// The settings file of a quick match: two computer sides with short timings.
+class QuickMatchSettings final : public SettingsStorage {
+  public:
+    void Load(GameSettings& s) override {
+        s.Device = {DevicePaso, DevicePaso};
+        s.Times[0] = {60, 60, 200, 400, 0, 0};
+    }
+    void SaveSetup(const GameSettings&) override {}
+    void SaveScores(GameSettings&, RandomSource&) override {}
+};
+
+// Paints what is pending at once, then grabs the board from the screen.
+Shot GrabBoard(BoardWindow& window) {
+    window.Board()->repaint();
+    const QPoint topLeft = window.Board()->mapToGlobal(QPoint(0, 0));
+    QScreen* screen = window.screen();
+    const QImage image = screen->grabWindow(0).toImage();
+    const qreal scale = image.devicePixelRatio();
+    return {image,
+            QPoint(static_cast<int>(topLeft.x() * scale), static_cast<int>(topLeft.y() * scale)),
+            scale};
+}
+
+// Each shown control's picture is on the screen, each hidden one is not.
+void CheckBoardMatchesScene(const Shot& shot, const BoardScene& scene) {
+    bool fieldOk = true;
+    for (int i = 0; i < 8; ++i) {
+        const Rect r = scene.BoundsOnBoard(BaPic(i));
+        const QColor top = shot.At(r.left + 35, r.top + 3);
+        fieldOk = fieldOk && (scene.IsShown(BaPic(i)) ? IsWhite(top) : IsGreen(top));
+    }
+    Check(fieldOk, "field cards show as white faces exactly where the scene has them");
+    bool pilesOk = true;
+    bool anyPile = false;
+    for (int i = 0; i < 8; ++i) {
+        if (scene.IsShown(DaiPic(i))) {
+            anyPile = true;
+            pilesOk = pilesOk && shot.Any(scene.BoundsOnBoard(DaiPic(i)), IsWhite);
+        }
+    }
+    Check(anyPile && pilesOk, "the centre piles show their cards");
+}
+
+void PlayAMatch(const QString& folder) {
+    QuickMatchSettings storage;
+    NoHelpViewer help;
+    NoWaveOutput wave;
+    PlainMessageBoxes boxes;
+    NoGameDialogs dialogs;
+    SteadyTickSource clock;
+    BoardWindow window({storage, help, wave, boxes, dialogs, clock});
+    window.show();
+    Check(QTest::qWaitForWindowExposed(&window, 10000), "the board window is shown");
+    QTest::keyClick(&window, Qt::Key_Return);
+    Check(window.MatchTable().match.State == StateCountdown, "Enter starts the match");
+
+    // The first look is right after the flip, before a quick stalemate can end play again.
+    QElapsedTimer waited;
+    waited.start();
+    while (window.MatchTable().match.State != StatePlaying && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    if (window.MatchTable().match.State == StatePlaying) {
+        const Shot play = GrabBoard(window);
+        Save(play.image, folder, "match.png");
+        CheckBoardMatchesScene(play, window.MatchTable().scene);
+    } else {
+        Check(false, "the countdown ends in play");
+    }
+
+    while (window.MatchTable().match.State != StateIdle && waited.elapsed() < 180000) {
+        WaitFor(100);
+    }
+    Check(window.MatchTable().match.State == StateIdle, "the match ends");
+    const Shot result = GrabBoard(window);
+    Save(result.image, folder, "result.png");
+    const BoardScene& scene = window.MatchTable().scene;
+    bool resultsOk = true;
+    int shown = 0;
+    for (int picture : {MsgWinPic, MsgLosePic, MsgDrawPic}) {
+        if (scene.IsShown(picture)) {
+            ++shown;
+            resultsOk = resultsOk && result.Any(scene.BoundsOnBoard(picture), IsYellow);
+        }
+    }
+    Check(shown > 0 && resultsOk, "the result is shown in yellow lettering");
+    Check(result.Any({252, 204, 125, 25}, IsNotGreen), "the Start button is back at the result");
+}
+
+}  // namespace
+}  // namespace zoruka
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: e2e_harness <zoruka executable> <screenshot folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(folder);
+    const qreal scale = QGuiApplication::primaryScreen()->devicePixelRatio();
+    std::printf("device pixel ratio %.2f\n", scale);
+    zoruka::CheckTheProgramsTitleScreen(QString::fromLocal8Bit(argv[1]), folder, scale);
+    zoruka::PlayAMatch(folder);
+    std::printf("%d failed\n", zoruka::failures);
+    return zoruka::failures == 0 ? 0 : 1;
+}
