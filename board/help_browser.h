@@ -1,0 +1,32 @@
+#pragma once
+// The page of the help viewer: shows the help document and what lies beside it, nothing else.
+
+#include <QString>
+#include <QTextBrowser>
+
+namespace zoruka {
+
+// Loads only local files in the document's own folder: no remote images, style sheets or
+// pages, and no files elsewhere on the machine. Links leading anywhere else, the web
+// included, are not followed.
+class HelpBrowser final : public QTextBrowser {
+  public:
+    explicit HelpBrowser(QWidget* parent = nullptr);
+
+    // False, with nothing shown, when the file is missing or cannot be read.
+    bool OpenDocument(const QString& path);
+    // Puts the cursor at a position of the document and scrolls it to the top of the page.
+    void ShowPosition(int position);
+
+    QVariant loadResource(int type, const QUrl& name) override;
+
+  private:
+    void FollowLink(const QUrl& link);
+    // The absolute local address of a reference from the document, or an empty one when the
+    // reference leads outside the document's folder.
+    QUrl Allowed(const QUrl& reference) const;
+
+    QString folder_;  // canonical, no trailing slash
+};
+
+}  // namespace zoruka

@@ -1,0 +1,31 @@
+#pragma once
+// The pieces the Options, Scores and timing dialogs are built from: the type, labels and
+// black rules at pixel positions, and the level mark.
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+namespace zoruka {
+
+inline constexpr double kDialogPointSize = 9.75;
+
+// The board's Japanese gothic face at a dialog's point size.
+QFont DialogFont(double pointSize, bool bold = false);
+
+// A label without a background of its own.
+QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& place, Qt::Alignment alignment,
+                 bool bold = false);
+
+// A black rule 2 pixels wide from one point to another on the same row.
+void AddRule(QWidget* parent, int left, int right, int top);
+
+// The 17 x 17 mark beside the current level; the dialogs show it for one row only.
+QWidget* AddLevelMark(QWidget* parent, const QRect& place);
+
+}  // namespace zoruka

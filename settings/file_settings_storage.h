@@ -1,0 +1,22 @@
+#pragma once
+// The board window's access to the settings file.
+
+#include "board/window_seams.h"
+#include "settings_file.h"
+
+namespace zoruka {
+
+class FileSettingsStorage final : public SettingsStorage {
+public:
+    void Load(GameSettings& settings) override {
+        LoadSetup(settings);
+        LoadTimes(settings);
+        LoadScores(settings);
+    }
+    void SaveSetup(const GameSettings& settings) override { zoruka::SaveSetup(settings); }
+    void SaveScores(GameSettings& settings, RandomSource& random) override {
+        zoruka::SaveScores(settings, random);
+    }
+};
+
+}  // namespace zoruka

@@ -1,0 +1,26 @@
+#pragma once
+// The frame every dialog of the game shares: a fixed client size without minimise and
+// maximise boxes, a background colour, the dialog type, and a place in the middle of the
+// screen.
+
+#include <QColor>
+#include <QDialog>
+#include <QSize>
+#include <QString>
+
+namespace zoruka {
+
+class FixedDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    FixedDialog(const QString& name, const QString& caption, QSize clientSize,
+                const QColor& background, QWidget* parent);
+
+  protected:
+    // Centred once the frame is known: top and left are half the differences between the
+    // screen's and the window's heights and widths.
+    void showEvent(QShowEvent* event) override;
+};
+
+}  // namespace zoruka

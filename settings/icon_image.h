@@ -1,0 +1,27 @@
+#pragma once
+// The program icon as a picture that can be clicked, like an image control.
+
+#include <QWidget>
+
+namespace zoruka {
+
+class IconImage : public QWidget {
+    Q_OBJECT
+
+  public:
+    using QWidget::QWidget;
+
+  signals:
+    // The left button was pressed and let go over the picture.
+    void clicked();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    bool pressed_ = false;
+};
+
+}  // namespace zoruka

@@ -1,0 +1,34 @@
+#pragma once
+// The names the key lists show for the Windows virtual-key codes the game stores, and the
+// free entry that stands for any code the table lacks.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zoruka {
+
+struct KeyName {
+    const char* name;  // UTF-8
+    std::int32_t code;
+};
+
+inline constexpr int kKeyNameCount = 85;
+// The last entry: its code is never matched, and each list rewrites its text to show the
+// code it stands for, e.g. "(186)".
+inline constexpr int kFreeKeyIndex = 84;
+
+extern const std::array<KeyName, kKeyNameCount> KeyNameTable;
+
+// The first entry below the free entry whose code is the given one; kFreeKeyIndex when none.
+int FindKeyIndex(std::int32_t code);
+
+// "(" code ")": how the free entry shows a code outside the table.
+std::string FreeKeyText(std::int32_t code);
+
+// The code a free entry's text stands for: the text without its first and last character,
+// read as the settings file reads a number.
+std::int32_t FreeKeyCode(std::string_view text);
+
+}  // namespace zoruka

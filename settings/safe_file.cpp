@@ -1,0 +1,260 @@
+#include "settings/safe_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace zoruka {
+namespace {
+
+// Temporary names already taken (by a file that could not be removed) are skipped; this many
+// in a row means something else is wrong.
+constexpr int kTemporaryNameTries = 100;
+
+// Opening a named pipe for reading would wait for a writer; without blocking it opens at once
+// and is then turned away as no regular file.
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+
+constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr mode_t kPermissionBits = 07777;
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&&) = delete;
+    Descriptor& operator=(Descriptor&&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    [[nodiscard]] int Get() const { return fd_; }
+    [[nodiscard]] bool Valid() const { return fd_ >= 0; }
+    // Closing can report a failed write-back; the caller must hear of it.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+bool ReadAll(int fd, std::string& bytes) {
+    std::array<char, 8192> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got == 0) {
+            return true;
+        }
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+// Temporary files are named after the file they replace and the process that makes them:
+// "<name>.tmp<process>.<attempt>". Gives the process for such a name, nothing for any other.
+std::optional<pid_t> TemporaryMaker(const std::string& name, const std::string& targetName) {
+    const std::string prefix = targetName + ".tmp";
+    if (!name.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    const std::size_t dot = rest.find('.');
+    const auto digitsOnly = [](std::string_view part) {
+        return !part.empty() && part.size() <= 9 &&
+               part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dot == std::string_view::npos || !digitsOnly(rest.substr(0, dot)) ||
+        !digitsOnly(rest.substr(dot + 1))) {
+        return std::nullopt;
+    }
+    return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dot))));
+}
+
+// A save cut short (the game killed, the power lost) leaves its temporary file behind; so that
+// they do not pile up beside the settings file, each save removes those whose maker is gone.
+// This process makes no temporary file outside a save, so one bearing its number is a dead
+// namesake's.
+void RemoveStaleTemporaries(const std::string& target) {
+    const std::string targetName = NameOf(target);
+    std::error_code error;
+    std::filesystem::directory_iterator entry(FolderOf(target), error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const std::optional<pid_t> maker = TemporaryMaker(name, targetName);
+        if (maker && (*maker == ::getpid() || (::kill(*maker, 0) != 0 && errno == ESRCH))) {
+            ::unlink(entry->path().c_str());
+        }
+    }
+}
+
+// The file a write must replace: the path itself, or where its symbolic link leads. Nothing
+// when a link leads nowhere, since creating its target is no part of a save.
+std::optional<std::string> ReplacedFile(const std::string& path) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) {
+        return errno == ENOENT ? std::optional<std::string>(path) : std::nullopt;
+    }
+    if (!S_ISLNK(link.st_mode)) {
+        return path;
+    }
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                               &std::free);
+    if (resolved == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(resolved.get());
+}
+
+// The file as it is before a write, and whether the write may replace it.
+struct CurrentFile {
+    bool replaceable = false;
+    bool exists = false;
+    std::string bytes;
+    struct stat info {};
+};
+
+CurrentFile ReadCurrent(const std::string& target) {
+    CurrentFile file;
+    const Descriptor fd(::open(target.c_str(), kReadFlags));
+    if (!fd.Valid()) {
+        file.replaceable = errno == ENOENT;
+        return file;
+    }
+    file.exists = true;
+    file.replaceable = ::fstat(fd.Get(), &file.info) == 0 && S_ISREG(file.info.st_mode) &&
+                       (file.info.st_mode & kAnyWriteBit) != 0 &&
+                       ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 &&
+                       ReadAll(fd.Get(), file.bytes);
+    return file;
+}
+
+// Creates a fresh temporary file next to target, readable by the owner alone until it takes
+// the old file's mode; a file made for the first time gets the process's usual mode.
+std::optional<std::string> CreateTemporary(const std::string& target, bool replacing, int& fd) {
+    const mode_t mode = replacing ? S_IRUSR | S_IWUSR : 0666;
+    const std::string stem = target + ".tmp" + std::to_string(::getpid()) + ".";
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        std::string name = stem + std::to_string(attempt);
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            return name;
+        }
+        if (errno != EEXIST) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// Writes bytes into the temporary file with the old file's mode and owner, to the disk.
+bool FillTemporary(Descriptor& fd, const std::string& bytes, const CurrentFile& old) {
+    if (!WriteAll(fd.Get(), bytes)) {
+        return false;
+    }
+    if (old.exists) {
+        if (old.info.st_uid != ::geteuid() || old.info.st_gid != ::getegid()) {
+            // Only a privileged process may hand a file to another owner; failing that, the
+            // file is still saved, owned by whoever runs the game.
+            (void)::fchown(fd.Get(), old.info.st_uid, old.info.st_gid);
+        }
+        if (::fchmod(fd.Get(), old.info.st_mode & kPermissionBits) != 0) {
+            return false;
+        }
+    }
+    return ::fsync(fd.Get()) == 0 && fd.Close();
+}
+
+void SyncFolder(const std::string& folder) {
+    const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Valid()) {
+        // The rename is made; should this fail, it may only be lost to a power cut, never torn.
+        (void)::fsync(fd.Get());
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFileBytes(const std::string& path) {
+    const Descriptor fd(::open(path.c_str(), kReadFlags));
+    struct stat info {};
+    std::string bytes;
+    if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        !ReadAll(fd.Get(), bytes)) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+void RewriteFile(const std::string& path, const std::function<void(std::string&)>& edit) {
+    const std::optional<std::string> target = ReplacedFile(path);
+    if (!target) {
+        return;
+    }
+    const CurrentFile old = ReadCurrent(*target);
+    if (!old.replaceable) {
+        return;
+    }
+    RemoveStaleTemporaries(*target);
+    std::string bytes = old.bytes;
+    edit(bytes);
+    if (old.exists && bytes == old.bytes) {
+        return;
+    }
+    int rawFd = -1;
+    const std::optional<std::string> temporary = CreateTemporary(*target, old.exists, rawFd);
+    if (!temporary) {
+        return;
+    }
+    Descriptor fd(rawFd);
+    if (!FillTemporary(fd, bytes, old) || ::rename(temporary->c_str(), target->c_str()) != 0) {
+        ::unlink(temporary->c_str());
+        return;
+    }
+    SyncFolder(FolderOf(*target));
+}
+
+}  // namespace zoruka

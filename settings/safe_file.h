@@ -1,0 +1,27 @@
+#pragma once
+// Whole-file reads and replacements that never leave a torn or empty file behind.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace zoruka {
+
+// The file's bytes; nothing when it is missing, unreadable or not a regular file.
+std::optional<std::string> ReadFileBytes(const std::string& path);
+
+// Hands the file's bytes as they are on disk now (empty when there is no file yet) to edit and
+// puts what edit leaves in their place. The new bytes go to a temporary file in the same
+// folder, reach the disk, and then take the old file's name in one rename, so that a crash at
+// any moment leaves the old content or the new one, whole. The old file's mode (and, where
+// the process may set them, its owner and group) carry over; a symbolic link is followed and
+// stays a link.
+//
+// Nothing changes on disk, and no temporary file stays behind, when the write cannot be made:
+// a missing or unwritable folder, a file that cannot be read (its other lines would be lost),
+// or a read-only file. A file counts as read-only when the process may not write it or when it
+// has no write permission bit at all: a rename would replace even such a file, but a program
+// writing in place could not, and the player marked it so to keep it as it is.
+void RewriteFile(const std::string& path, const std::function<void(std::string&)>& edit);
+
+}  // namespace zoruka

@@ -1,0 +1,273 @@
+#include "settings/settings_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "settings/number_reading.h"
+#include "settings/profile_file.h"
+
+namespace zoruka {
+namespace {
+
+constexpr std::string_view kSetupSection = "Setup";
+constexpr std::string_view kScoreSection = "Score";
+constexpr std::string_view kTimerSection = "Timer";
+constexpr std::array<std::string_view, kSideCount> kSideKeys = {"Human", "Rival"};
+
+struct IntegerEntry {
+    std::string_view key;
+    std::int32_t GameSettings::*field;
+};
+
+// The integer entries of "Setup", in the order they are read, written and first created.
+constexpr std::array<IntegerEntry, 10> kSetupIntegers = {{
+    {"Sound", &GameSettings::Sound},
+    {"Beep", &GameSettings::Beep},
+    {"Count", &GameSettings::Count},
+    {"Right", &GameSettings::Right},
+    {"Joker", &GameSettings::Joker},
+    {"Joint", &GameSettings::Joint},
+    {"Whole", &GameSettings::Whole},
+    {"Candy", &GameSettings::Candy},
+    {"Skill", &GameSettings::Skill},
+    {"Isse", &GameSettings::Isse},
+}};
+
+// Read, so that a player can silence the sound error message by hand; never written.
+constexpr IntegerEntry kSkipSoundError = {"SkipSoundError", &GameSettings::SkipSoundError};
+
+// The first n fields, n cut to the record's length.
+std::size_t FieldCount(std::span<const std::int32_t> record, std::int16_t n) {
+    return std::min<std::size_t>(record.size(), n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+bool IsSide(std::int16_t side) {
+    return side >= 0 && side < kSideCount;
+}
+
+std::string LevelKey(std::string_view stem, std::size_t level) {
+    return std::string(stem) + static_cast<char>('0' + level);
+}
+
+std::int16_t CoveredFields(std::size_t recordLength) {
+    return static_cast<std::int16_t>(recordLength - 1);
+}
+
+bool PassesCheck(std::span<const std::int32_t> record) {
+    return record.back() == RecordCheck(record, CoveredFields(record.size()));
+}
+
+void SetCheck(std::span<std::int32_t> record) {
+    record.back() = RecordCheck(record, CoveredFields(record.size()));
+}
+
+std::string WholeRecord(std::span<const std::int32_t> record) {
+    return JoinRecord(record, static_cast<std::int16_t>(record.size()));
+}
+
+std::int32_t DrawSalt(RandomSource& random, std::int32_t bound) {
+    const double salt = std::floor(random.NextFraction() * bound);
+    // The generator keeps to [0, 1); should one ever stray, the salt still stays in bounds.
+    if (!(salt >= 0)) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(std::min<double>(salt, bound - 1));
+}
+
+// Reads a record stored under key, or the text of its default when the key is absent.
+template <std::size_t Length>
+std::array<std::int32_t, Length> ReadRecord(const ProfileText& file, std::string_view section,
+                                            std::string_view key,
+                                            const std::array<std::int32_t, Length>& defaults) {
+    // The text is not trimmed first: ReadNumber passes over blanks anywhere in a field.
+    std::array<std::int32_t, Length> record{};
+    SplitRecord(file.ReadString(section, key, WholeRecord(defaults)), record);
+    return record;
+}
+
+SideRecord SideRecordOf(const GameSettings& settings, std::size_t side) {
+    const std::array<std::int32_t, kSlotCount>& keys = settings.KeyCode[side];
+    SideRecord record = {settings.Device[side], keys[0], keys[1], keys[2], keys[3], 0};
+    SetCheck(record);
+    return record;
+}
+
+void ReadSide(const ProfileText& file, GameSettings& settings, std::size_t side,
+              std::string_view key, const SideRecord& defaults) {
+    const SideRecord record = ReadRecord(file, kSetupSection, key, defaults);
+    settings.Device[side] = record[0];
+    std::copy(record.begin() + 1, record.begin() + 1 + kSlotCount, settings.KeyCode[side].begin());
+    if (!PassesCheck(record)) {
+        settings.Device[side] = DeviceMouse;
+    }
+}
+
+ProfileEntry SideEntry(const GameSettings& settings, std::size_t side, std::string_view key) {
+    return {std::string(key), WholeRecord(SideRecordOf(settings, side))};
+}
+
+}  // namespace
+
+std::int32_t RecordCheck(std::span<const std::int32_t> record, std::int16_t n) {
+    const std::size_t count = FieldCount(record, n);
+    // Summed as unsigned so that overflow wraps instead of being undefined.
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        sum += static_cast<std::uint32_t>(record[i]);
+    }
+    return static_cast<std::int32_t>(sum) % kCheckModulus + kCheckOffset;
+}
+
+std::string JoinRecord(std::span<const std::int32_t> record, std::int16_t n) {
+    const std::size_t count = FieldCount(record, n);
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            text += ',';
+        }
+        text += std::to_string(record[i]);
+    }
+    return text;
+}
+
+void SplitRecord(std::string_view text, std::span<std::int32_t> record) {
+    std::fill(record.begin(), record.end(), 0);
+    for (std::int32_t& field : record) {
+        const std::size_t comma = text.find(',');
+        field = ReadNumber(text.substr(0, comma));
+        if (comma == std::string_view::npos) {
+            return;
+        }
+        text.remove_prefix(comma + 1);
+    }
+}
+
+std::string IniPathFor(const std::string& programDir, const std::string& baseName) {
+    return programDir + "/" + baseName + ".INI";
+}
+
+SideRecord BuiltInSideRecord(std::int16_t side) {
+    if (!IsSide(side)) {
+        return {};
+    }
+    return SideRecordOf(InitialSettings(), static_cast<std::size_t>(side));
+}
+
+void LoadSetup(GameSettings& settings) {
+    const ProfileText file = ReadProfileFile(settings.IniPath);
+    const GameSettings defaults = InitialSettings();
+    for (const IntegerEntry& entry : kSetupIntegers) {
+        settings.*entry.field = file.ReadInt(kSetupSection, entry.key, defaults.*entry.field);
+    }
+    if (settings.Skill < 0 || settings.Skill >= kLevelCount) {
+        settings.Skill = 0;
+    }
+    for (std::size_t side = 0; side < kSideCount; ++side) {
+        ReadSide(file, settings, side, kSideKeys[side],
+                 BuiltInSideRecord(static_cast<std::int16_t>(side)));
+    }
+    settings.*kSkipSoundError.field =
+        file.ReadInt(kSetupSection, kSkipSoundError.key, defaults.*kSkipSoundError.field);
+}
+
+void SaveSetup(const GameSettings& settings) {
+    std::vector<ProfileEntry> entries;
+    entries.reserve(kSetupIntegers.size() + kSideCount);
+    for (const IntegerEntry& entry : kSetupIntegers) {
+        entries.push_back({std::string(entry.key), std::to_string(settings.*entry.field)});
+    }
+    for (std::size_t side = 0; side < kSideCount; ++side) {
+        entries.push_back(SideEntry(settings, side, kSideKeys[side]));
+    }
+    WriteProfileEntries(settings.IniPath, kSetupSection, entries);
+}
+
+void ReadSideRecord(GameSettings& settings, std::int16_t side, std::string_view key,
+                    const SideRecord& defaults) {
+    if (IsSide(side)) {
+        ReadSide(ReadProfileFile(settings.IniPath), settings, static_cast<std::size_t>(side), key,
+                 defaults);
+    }
+}
+
+void WriteSideRecord(const GameSettings& settings, std::int16_t side, std::string_view key) {
+    if (IsSide(side)) {
+        const ProfileEntry entry = SideEntry(settings, static_cast<std::size_t>(side), key);
+        WriteProfileEntries(settings.IniPath, kSetupSection, std::span(&entry, 1));
+    }
+}
+
+void LoadScores(GameSettings& settings) {
+    const ProfileText file = ReadProfileFile(settings.IniPath);
+    for (std::size_t level = 0; level < kLevelCount; ++level) {
+        const ScoreRecord record =
+            ReadRecord(file, kScoreSection, LevelKey(kScoreSection, level), ScoreRecord{});
+        const bool passed = PassesCheck(record);
+        ScoreTally& tally = settings.Scores[level];
+        tally.Win = passed ? record[0] : 0;
+        tally.Lose = passed ? record[1] : 0;
+        tally.Draw = passed ? record[2] : 0;
+    }
+}
+
+void SaveScores(GameSettings& settings, RandomSource& random) {
+    std::vector<ProfileEntry> entries;
+    entries.reserve(kLevelCount);
+    for (std::size_t level = 0; level < kLevelCount; ++level) {
+        ScoreTally& tally = settings.Scores[level];
+        tally.Salt = DrawSalt(random, kScoreSaltBound);
+        ScoreRecord record = {tally.Win, tally.Lose, tally.Draw, tally.Salt, 0};
+        SetCheck(record);
+        tally.Check = record.back();
+        entries.push_back({LevelKey(kScoreSection, level), WholeRecord(record)});
+    }
+    WriteProfileEntries(settings.IniPath, kScoreSection, entries);
+}
+
+void LoadTimes(GameSettings& settings) {
+    const ProfileText file = ReadProfileFile(settings.IniPath);
+    for (std::size_t level = 0; level < kLevelCount; ++level) {
+        const TimingRecord record =
+            ReadRecord(file, kTimerSection, LevelKey(kTimerSection, level), TimingRecord{});
+        LevelTimes& times = settings.Times[level];
+        if (PassesCheck(record)) {
+            times.Paso = record[0];
+            times.Open = record[1];
+            times.Foul = record[2];
+            times.Lock = record[3];
+        } else {
+            times.Paso = kDefaultLevelTimes.Paso;
+            times.Open = kDefaultLevelTimes.Open;
+            times.Foul = kDefaultLevelTimes.Foul;
+            times.Lock = kDefaultLevelTimes.Lock;
+        }
+    }
+}
+
+void SaveTimes(GameSettings& settings, RandomSource& random) {
+    std::vector<ProfileEntry> entries;
+    entries.reserve(kLevelCount);
+    for (std::size_t level = 0; level < kLevelCount; ++level) {
+        LevelTimes& times = settings.Times[level];
+        times.Salt = DrawSalt(random, kTimingSaltBound);
+        TimingRecord record = {times.Paso, times.Open, times.Foul, times.Lock, times.Salt, 0};
+        SetCheck(record);
+        times.Check = record.back();
+        entries.push_back({LevelKey(kTimerSection, level), WholeRecord(record)});
+    }
+    WriteProfileEntries(settings.IniPath, kTimerSection, entries);
+}
+
+void ClearScores(GameSettings& settings, std::int16_t level) {
+    for (std::size_t each = 0; each < kLevelCount; ++each) {
+        if (level == kLevelCount || level == static_cast<std::int16_t>(each)) {
+            ScoreTally& tally = settings.Scores[each];
+            tally.Win = 0;
+            tally.Lose = 0;
+            tally.Draw = 0;
+        }
+    }
+}
+
+}  // namespace zoruka

@@ -1,0 +1,89 @@
+#pragma once
+// The settings file beside the executable: what it holds, how each value is stored, and the
+// loads at start-up and the saves after each change. GameSettings is the authority during a
+// run; the file is read once and then only written, one section per save.
+//
+// Sides, tallies and timings are stored as comma-separated records whose last field is a
+// check over the others, so that a tally raised by hand falls back instead of counting.
+// Nothing here reports a failure: a missing or damaged file reads as the built-in defaults,
+// and a save that cannot be made leaves the file as it was.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/game_settings.h"
+#include "engine/seams.h"
+
+namespace zoruka {
+
+// The check of a record: the remainder of the sum of its fields by kCheckModulus, plus
+// kCheckOffset. The offset is positive, so an all-zero record never passes. A file written
+// with other constants fails its checks and falls back.
+inline constexpr std::int32_t kCheckModulus = 32749;
+inline constexpr std::int32_t kCheckOffset = 1801;
+
+// Each save draws fresh salts below these bounds, so two saves of the same tallies or timings
+// seldom write the same text.
+inline constexpr std::int32_t kScoreSaltBound = 10007;
+inline constexpr std::int32_t kTimingSaltBound = 7919;
+
+// Device, the four key codes, check.
+using SideRecord = std::array<std::int32_t, 6>;
+// Win, Lose, Draw, Salt, Check.
+using ScoreRecord = std::array<std::int32_t, 5>;
+// Paso, Open, Foul, Lock, Salt, Check.
+using TimingRecord = std::array<std::int32_t, 6>;
+
+// The check over the first n fields (n cut to the record's length; none when below 1). The sum
+// wraps around within 32 bits, so any fields give a defined check; its remainder carries the
+// sum's sign.
+std::int32_t RecordCheck(std::span<const std::int32_t> record, std::int16_t n);
+
+// The first n fields (cut to the record's length) as decimal integers joined by single
+// commas; the empty text when n is below 1.
+std::string JoinRecord(std::span<const std::int32_t> record, std::int16_t n);
+
+// Fills the record from a comma-separated text, each field read by ReadNumber. Fields missing
+// at the end read 0, an empty field reads 0, and text beyond the record's last field is
+// ignored.
+void SplitRecord(std::string_view text, std::span<std::int32_t> record);
+
+// The settings file's path: the program's folder, the executable's base name and ".INI".
+std::string IniPathFor(const std::string& programDir, const std::string& baseName);
+
+// The built-in record of side 0 (the mouse, keys J, K, L and 186) or side 1 (the computer,
+// keys A, S, D, F), check included; all zero for any other side.
+SideRecord BuiltInSideRecord(std::int16_t side);
+
+// Section "Setup": the eight flags as stored (a hand-edited 1 stays 1), Skill (0 when
+// outside 0..2), Isse, both sides, and SkipSoundError, each with its built-in default.
+void LoadSetup(GameSettings& settings);
+// The same, in one replacement of the file, all but SkipSoundError, which is never written.
+void SaveSetup(const GameSettings& settings);
+
+// Device and key codes of side 0 or 1 from the record under key in "Setup", or from
+// defaults when the key is absent. The key codes are taken even when the check fails; the
+// device then becomes DeviceMouse. Other sides are ignored.
+void ReadSideRecord(GameSettings& settings, std::int16_t side, std::string_view key,
+                    const SideRecord& defaults);
+void WriteSideRecord(const GameSettings& settings, std::int16_t side, std::string_view key);
+
+// Section "Score": on a passed check a level's Win, Lose and Draw; otherwise 0, 0 and 0.
+void LoadScores(GameSettings& settings);
+// All three levels, each with a fresh Salt and its Check (kept in the tallies), in one
+// replacement of the file.
+void SaveScores(GameSettings& settings, RandomSource& random);
+
+// Section "Timer": on a passed check a level's Paso, Open, Foul and Lock; otherwise the
+// built-in 1000, 1000, 1000 and 3000.
+void LoadTimes(GameSettings& settings);
+void SaveTimes(GameSettings& settings, RandomSource& random);
+
+// Sets Win, Lose and Draw of level 0, 1 or 2, or of every level for 3, to 0. Writes nothing:
+// the caller saves.
+void ClearScores(GameSettings& settings, std::int16_t level);
+
+}  // namespace zoruka

@@ -1,0 +1,60 @@
+#include "settings/key_names.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace zoruka {
+namespace {
+
+TEST(KeyNameTable, RunsInTheOrderOfTheLists) {
+    struct Expected {
+        int index;
+        std::string name;
+        std::int32_t code;
+    };
+    const Expected expected[] = {
+        {0, "A", 65},       {25, "Z", 90},        {26, "0", 48},           {35, "9", 57},
+        {36, "KP(0)", 96},  {45, "KP(9)", 105},   {46, "KP(*)", 106},      {48, "KP(Enter)", 108},
+        {51, "KP(/)", 111}, {52, "F1", 112},      {63, "F12", 123},        {64, "BackSpace", 8},
+        {65, "Return", 13}, {69, "CapsLock", 20}, {70, "Esc", 27},         {71, "Space", 32},
+        {76, "←", 37},      {79, "↓", 40},        {80, "PrintScreen", 42}, {83, "NumLock", 144},
+        {84, "(0)", -1},
+    };
+    for (const Expected& entry : expected) {
+        const KeyName& key = KeyNameTable[static_cast<std::size_t>(entry.index)];
+        EXPECT_EQ(key.name, entry.name) << "index " << entry.index;
+        EXPECT_EQ(key.code, entry.code) << "index " << entry.index;
+    }
+}
+
+// Each named key is found at its own place: no code is listed twice, or a stored key would
+// come back as another entry.
+TEST(KeyNameTable, EveryNamedCodeIsFoundAtItsOwnIndex) {
+    std::set<std::int32_t> codes;
+    for (int index = 0; index < kFreeKeyIndex; ++index) {
+        const std::int32_t code = KeyNameTable[static_cast<std::size_t>(index)].code;
+        EXPECT_TRUE(codes.insert(code).second) << "code " << code << " listed twice";
+        EXPECT_EQ(FindKeyIndex(code), index);
+    }
+}
+
+TEST(FindKeyIndex, GivesTheFreeEntryForCodesTheTableLacks) {
+    // 186 is the default fourth key of the lower side; -1 is the free entry's own code,
+    // which is never matched; 65 + 65536 is "A" only in its low 16 bits.
+    for (std::int32_t code : {0, -1, 186, 220, 9, 18, 65 + 65536, -65536 + 13}) {
+        EXPECT_EQ(FindKeyIndex(code), kFreeKeyIndex) << "code " << code;
+    }
+}
+
+TEST(FreeKeyText, ShowsTheCodeAndReadsItBack) {
+    for (std::int32_t code : {0, 186, 220, -1, 70000, -2147483647 - 1, 2147483647}) {
+        const std::string text = FreeKeyText(code);
+        EXPECT_EQ(text, "(" + std::to_string(code) + ")");
+        EXPECT_EQ(FreeKeyCode(text), code) << text;
+    }
+}
+
+}  // namespace
+}  // namespace zoruka

@@ -1,0 +1,192 @@
+// The Scores dialog: the table it shows, its Clear buttons and its keys.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include "dialog_test_support.h"
+#include "settings/scores_dialog.h"
+
+namespace zoruka::testing {
+namespace {
+
+QString Shown(const QWidget& dialog, const char* column, int row) {
+    return Child<QLabel>(dialog, QStringLiteral("%1(%2)").arg(QLatin1String(column)).arg(row))
+        ->text();
+}
+
+QStringList Row(const QWidget& dialog, int row) {
+    return {Shown(dialog, "TxtWin", row), Shown(dialog, "TxtLose", row),
+            Shown(dialog, "TxtDraw", row), Shown(dialog, "TxtRate", row)};
+}
+
+// The "Score0" to "Score2" lines of the file.
+QList<QByteArray> ScoreLines(const QByteArray& file) {
+    QList<QByteArray> lines;
+    for (const QByteArray& line : file.split('\n')) {
+        if (line.startsWith("Score")) {
+            lines.append(line.trimmed());
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+class ScoresDialogTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void showsEachLevelsRate_data();
+    void showsEachLevelsRate();
+    void addsTheLevelsIntoTheTotals();
+    void marksTheCurrentLevelOnly();
+    void clearActsAtOnce_data();
+    void clearActsAtOnce();
+    void returnClosesAndEscapeDoesNot();
+};
+
+void ScoresDialogTest::showsEachLevelsRate_data() {
+    QTest::addColumn<int>("win");
+    QTest::addColumn<int>("lose");
+    QTest::addColumn<int>("draw");
+    QTest::addColumn<QString>("rate");
+    QTest::newRow("2 of 3") << 2 << 1 << 0 << "66.67";
+    QTest::newRow("1 of 1") << 1 << 0 << 0 << "100.00";
+    QTest::newRow("1 of 8") << 1 << 7 << 0 << "12.50";
+    QTest::newRow("1 of 32, a half") << 1 << 30 << 1 << "3.13";
+    QTest::newRow("0 of 5") << 0 << 5 << 0 << "0.00";
+    QTest::newRow("3 of 4") << 3 << 1 << 0 << "75.00";
+    QTest::newRow("draws only") << 0 << 0 << 4 << "0.00";
+    QTest::newRow("nothing") << 0 << 0 << 0 << "0.00";
+    QTest::newRow("edited to cancel out") << 5 << -5 << 0 << "0.00";
+    QTest::newRow("edited below zero") << 3 << -1 << 0 << "150.00";
+}
+
+void ScoresDialogTest::showsEachLevelsRate() {
+    QFETCH(int, win);
+    QFETCH(int, lose);
+    QFETCH(int, draw);
+    QFETCH(QString, rate);
+    TempSettings temp;
+    temp.settings.Scores[1] = {win, lose, draw, 0, 0};
+    ScoresDialog dialog(temp.settings, temp.random);
+    dialog.show();
+    const QStringList expected{QString::number(win), QString::number(lose), QString::number(draw),
+                               rate};
+    QCOMPARE(Row(dialog, 1), expected);
+    // The other levels are empty, so the totals are this level's.
+    QCOMPARE(Row(dialog, 3), expected);
+    QCOMPARE(Row(dialog, 0), (QStringList{"0", "0", "0", "0.00"}));
+    QVERIFY(Child<QLabel>(dialog, QStringLiteral("TxtRate(1)"))->font().bold());
+}
+
+void ScoresDialogTest::addsTheLevelsIntoTheTotals() {
+    TempSettings temp;
+    constexpr std::int32_t most = 2147483647;
+    temp.settings.Scores[0] = {most, 1, 0, 0, 0};
+    temp.settings.Scores[1] = {most, 0, 40000, 0, 0};
+    temp.settings.Scores[2] = {most, most, 32767, 0, 0};
+    ScoresDialog dialog(temp.settings, temp.random);
+    dialog.show();
+    QCOMPARE(Row(dialog, 0), (QStringList{"2147483647", "1", "0", "100.00"}));
+    QCOMPARE(Row(dialog, 2), (QStringList{"2147483647", "2147483647", "32767", "50.00"}));
+    // Beyond 16 and 32 bits alike, the totals and the games are counted as they are.
+    QCOMPARE(Row(dialog, 3), (QStringList{"6442450941", "2147483648", "72767", "75.00"}));
+}
+
+void ScoresDialogTest::marksTheCurrentLevelOnly() {
+    for (int skill = 0; skill < 3; ++skill) {
+        TempSettings temp;
+        temp.settings.Skill = skill;
+        ScoresDialog dialog(temp.settings, temp.random);
+        dialog.show();
+        for (int level = 0; level < 3; ++level) {
+            QWidget* mark = Child<QWidget>(dialog, QStringLiteral("ChkLevel(%1)").arg(level));
+            QCOMPARE(mark->isVisible(), level == skill);
+            QCOMPARE(mark->size(), QSize(17, 17));
+        }
+    }
+}
+
+void ScoresDialogTest::clearActsAtOnce_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("level0");
+    QTest::addColumn<QStringList>("level1");
+    QTest::addColumn<QStringList>("level2");
+    QTest::addColumn<QStringList>("total");
+    const QStringList zero{"0", "0", "0", "0.00"};
+    const QStringList first{"3", "1", "0", "75.00"};
+    const QStringList second{"2", "2", "4", "25.00"};
+    const QStringList third{"1", "7", "0", "12.50"};
+    QTest::newRow("level 0") << 0 << zero << second << third << QStringList{"3", "9", "4", "18.75"};
+    QTest::newRow("level 1") << 1 << first << zero << third << QStringList{"4", "8", "0", "33.33"};
+    QTest::newRow("level 2") << 2 << first << second << zero << QStringList{"5", "3", "4", "41.67"};
+    QTest::newRow("total") << 3 << zero << zero << zero << zero;
+}
+
+void ScoresDialogTest::clearActsAtOnce() {
+    QFETCH(int, row);
+    QFETCH(QStringList, level0);
+    QFETCH(QStringList, level1);
+    QFETCH(QStringList, level2);
+    QFETCH(QStringList, total);
+    TempSettings temp;
+    temp.settings.Scores[0] = {3, 1, 0, 0, 0};
+    temp.settings.Scores[1] = {2, 2, 4, 0, 0};
+    temp.settings.Scores[2] = {1, 7, 0, 0, 0};
+    SaveScores(temp.settings, temp.random);
+    const QList<QByteArray> before = ScoreLines(temp.FileText());
+    QCOMPARE(before.size(), 3);
+
+    ScoresDialog dialog(temp.settings, temp.random);
+    dialog.show();
+    QTest::mouseClick(Child<QPushButton>(dialog, QStringLiteral("CmdClear(%1)").arg(row)),
+                      Qt::LeftButton);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(Row(dialog, 0), level0);
+    QCOMPARE(Row(dialog, 1), level1);
+    QCOMPARE(Row(dialog, 2), level2);
+    QCOMPARE(Row(dialog, 3), total);
+
+    // Written at once: the file holds what the record holds, every record with a new salt.
+    const GameSettings stored = temp.Reloaded();
+    for (std::size_t level = 0; level < 3; ++level) {
+        QCOMPARE(stored.Scores[level].Win, temp.settings.Scores[level].Win);
+        QCOMPARE(stored.Scores[level].Lose, temp.settings.Scores[level].Lose);
+        QCOMPARE(stored.Scores[level].Draw, temp.settings.Scores[level].Draw);
+    }
+    const QList<QByteArray> after = ScoreLines(temp.FileText());
+    QCOMPARE(after.size(), 3);
+    for (int level = 0; level < 3; ++level) {
+        QVERIFY(after[level] != before[level]);
+    }
+}
+
+void ScoresDialogTest::returnClosesAndEscapeDoesNot() {
+    TempSettings temp;
+    temp.settings.Scores[0] = {1, 2, 3, 0, 0};
+    {
+        ScoresDialog dialog(temp.settings, temp.random);
+        dialog.show();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(dialog.isVisible());
+        // Return presses OK even from a Clear button, which would lose the tallies.
+        auto* clear = Child<QPushButton>(dialog, QStringLiteral("CmdClear(0)"));
+        clear->setFocus();
+        QTest::keyClick(clear, Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(temp.settings.Scores[0].Win, 1);
+    }
+    ScoresDialog dialog(temp.settings, temp.random);
+    dialog.show();
+    QVERIFY(dialog.close());
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(temp.FileText().isEmpty());
+}
+
+}  // namespace zoruka::testing
+
+QTEST_MAIN(zoruka::testing::ScoresDialogTest)
+#include "scores_dialog_test.moc"

@@ -1,0 +1,133 @@
+// The board window's way into the dialogs: each opens modally, centred, at its fixed size,
+// and is gone once it closes; timers of the window keep running while it is open.
+
+#include <QDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+#include <cstdlib>
+
+#include "dialog_test_support.h"
+#include "settings/settings_dialogs.h"
+
+namespace zoruka::testing {
+namespace {
+
+struct Opened {
+    QString name;
+    QString title;
+    QSize size;
+    bool modal = false;
+    bool fixed = false;
+    bool minMaxBoxes = true;
+    QPoint place;
+    QPoint centre;
+};
+
+Opened Describe(const QWidget& dialog) {
+    const QRect screen = dialog.screen()->geometry();
+    const QSize frame = dialog.frameGeometry().size();
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    return {dialog.objectName(),
+            dialog.windowTitle(),
+            dialog.size(),
+            dialog.isModal(),
+            dialog.minimumSize() == dialog.maximumSize(),
+            flags.testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint),
+            dialog.frameGeometry().topLeft(),
+            screen.topLeft() + QPoint((screen.width() - frame.width()) / 2,
+                                      (screen.height() - frame.height()) / 2)};
+}
+
+}  // namespace
+
+class SettingsDialogsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void eachDialogOpensModalCentredAndFixed_data();
+    void eachDialogOpensModalCentredAndFixed();
+    void theWindowsClockTicksBehindTheScores();
+};
+
+void SettingsDialogsTest::eachDialogOpensModalCentredAndFixed_data() {
+    QTest::addColumn<bool>("options");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("closer");
+    QTest::newRow("Options") << true << "Setup"
+                             << "オプション" << QSize(456, 400) << "CmdCancel";
+    QTest::newRow("Scores") << false << "Score"
+                            << "スコア" << QSize(479, 258) << "CmdOkay";
+}
+
+void SettingsDialogsTest::eachDialogOpensModalCentredAndFixed() {
+    QFETCH(bool, options);
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(QSize, size);
+    QFETCH(QString, closer);
+    TempSettings temp;
+    QWidget window;
+    window.resize(634, 436);
+    window.show();
+    SettingsDialogs dialogs(&window, temp.settings, temp.random);
+
+    for (int opening = 0; opening < 2; ++opening) {
+        Opened seen;
+        WhenModalOpens([&](QWidget& dialog) {
+            seen = Describe(dialog);
+            QTest::mouseClick(Child<QPushButton>(dialog, closer), Qt::LeftButton);
+        });
+        if (options) {
+            dialogs.ShowOptions();
+        } else {
+            dialogs.ShowScores();
+        }
+        QCOMPARE(seen.name, name);
+        QCOMPARE(seen.title, title);
+        QCOMPARE(seen.size, size);
+        QVERIFY(seen.modal);
+        QVERIFY(seen.fixed);
+        QVERIFY(!seen.minMaxBoxes);
+        // Within the pixel that a scale factor may round a half to.
+        QVERIFY2(std::abs(seen.place.x() - seen.centre.x()) <= 1 &&
+                     std::abs(seen.place.y() - seen.centre.y()) <= 1,
+                 qPrintable(QStringLiteral("at %1,%2, centred would be %3,%4")
+                                .arg(seen.place.x())
+                                .arg(seen.place.y())
+                                .arg(seen.centre.x())
+                                .arg(seen.centre.y())));
+        // Discarded on close: the next opening builds it afresh.
+        QVERIFY(window.findChildren<QDialog*>().isEmpty());
+    }
+}
+
+void SettingsDialogsTest::theWindowsClockTicksBehindTheScores() {
+    TempSettings temp;
+    QWidget window;
+    window.show();
+    SettingsDialogs dialogs(&window, temp.settings, temp.random);
+    int ticks = 0;
+    QTimer clock;
+    clock.setInterval(1);
+    QObject::connect(&clock, &QTimer::timeout, [&ticks] { ++ticks; });
+    int ticksWhenOpened = -1;
+    int ticksBeforeClosing = -1;
+    WhenModalOpens([&](QWidget& dialog) {
+        ticksWhenOpened = ticks;
+        clock.start();
+        QTRY_VERIFY(ticks > ticksWhenOpened + 2);
+        ticksBeforeClosing = ticks;
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    dialogs.ShowScores();
+    QVERIFY(ticksBeforeClosing > ticksWhenOpened);
+}
+
+}  // namespace zoruka::testing
+
+QTEST_MAIN(zoruka::testing::SettingsDialogsTest)
+#include "settings_dialogs_test.moc"

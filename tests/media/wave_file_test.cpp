@@ -1,0 +1,228 @@
+#include "board/wave_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace zoruka {
+namespace {
+
+std::string Le16(std::uint32_t value) {
+    return {static_cast<char>(value & 0xFFU), static_cast<char>((value >> 8U) & 0xFFU)};
+}
+
+std::string Le32(std::uint32_t value) {
+    return Le16(value & 0xFFFFU) + Le16(value >> 16U);
+}
+
+std::string Chunk(const std::string& id, const std::string& body) {
+    std::string chunk = id + Le32(static_cast<std::uint32_t>(body.size())) + body;
+    if (body.size() % 2 != 0) {
+        chunk += '\0';
+    }
+    return chunk;
+}
+
+std::string Riff(const std::string& chunks) {
+    return "RIFF" + Le32(static_cast<std::uint32_t>(chunks.size() + 4)) + "WAVE" + chunks;
+}
+
+std::string FormatBody(std::uint32_t tag, std::uint32_t channels, std::uint32_t rate,
+                       std::uint32_t bits) {
+    const std::uint32_t block = channels * bits / 8;
+    return Le16(tag) + Le16(channels) + Le32(rate) + Le32(rate * block) + Le16(block) + Le16(bits);
+}
+
+// The extensible format: the plain fields, then the sub-format GUID naming the real format.
+std::string ExtensibleBody(std::uint32_t subTag, std::uint32_t bits, bool knownGuid) {
+    const std::string tail =
+        knownGuid ? std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14)
+                  : std::string(14, '\x42');
+    return FormatBody(0xFFFE, 2, 44100, bits) + Le16(22) + Le16(bits) + Le32(3) + Le16(subTag) +
+           tail;
+}
+
+const std::string kSamples16 = Le16(0x0102) + Le16(0xFFFE) + Le16(0x7FFF) + Le16(0x8000);
+
+TEST(DecodeWave, PlainPcmKeepsItsSamples) {
+    const auto sound =
+        DecodeWave(Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16)) + Chunk("data", kSamples16)));
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->type, SampleType::Int16);
+    EXPECT_EQ(sound->channels, 1);
+    EXPECT_EQ(sound->sampleRate, 22050);
+    EXPECT_EQ(sound->samples, kSamples16);
+}
+
+struct FormatCase {
+    const char* name;
+    std::string format;
+    SampleType type;
+    int channels;
+};
+
+TEST(DecodeWave, EachPlayableFormatIsTakenAsItIs) {
+    const std::vector<FormatCase> cases = {
+        {"8-bit stereo", FormatBody(1, 2, 11025, 8), SampleType::UInt8, 2},
+        {"32-bit integer", FormatBody(1, 1, 48000, 32), SampleType::Int32, 1},
+        {"32-bit float", FormatBody(3, 2, 44100, 32), SampleType::Float32, 2},
+        {"extensible PCM", ExtensibleBody(1, 16, true), SampleType::Int16, 2},
+        {"extensible float", ExtensibleBody(3, 32, true), SampleType::Float32, 2},
+        {"format with extra bytes", FormatBody(1, 6, 48000, 16) + Le16(0), SampleType::Int16, 6},
+    };
+    const std::string frames(96, '\x11');  // whole frames for every case
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto sound = DecodeWave(Riff(Chunk("fmt ", c.format) + Chunk("data", frames)));
+        ASSERT_TRUE(sound);
+        EXPECT_EQ(sound->type, c.type);
+        EXPECT_EQ(sound->channels, c.channels);
+        EXPECT_EQ(sound->samples, frames);
+    }
+}
+
+TEST(DecodeWave, TwentyFourBitSamplesAreWidenedKeepingTheirSign) {
+    const std::string samples = std::string("\x01\x02\x03", 3) + std::string("\xFF\xFF\xFF", 3);
+    const auto sound =
+        DecodeWave(Riff(Chunk("fmt ", FormatBody(1, 1, 44100, 24)) + Chunk("data", samples)));
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->type, SampleType::Int32);
+    EXPECT_EQ(sound->samples, Le32(0x03020100) + Le32(0xFFFFFF00));
+}
+
+TEST(DecodeWave, OtherChunksAnyOrderAndPaddingAreWalkedOver) {
+    const std::string data = Le16(5) + Le16(6);
+    // An odd-sized chunk is followed by its pad byte; data may come before the format.
+    const std::string file = Riff(Chunk("LIST", "abc") + Chunk("data", data) + Chunk("junk", "") +
+                                  Chunk("fmt ", FormatBody(1, 1, 8000, 16)));
+    const auto sound = DecodeWave(file);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->samples, data);
+}
+
+TEST(DecodeWave, AWrongRiffSizeIsNotTrusted) {
+    std::string file = Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16)) + Chunk("data", kSamples16));
+    file.replace(4, 4, Le32(0));
+    ASSERT_TRUE(DecodeWave(file));
+    file.replace(4, 4, Le32(0xFFFFFFFF));
+    ASSERT_TRUE(DecodeWave(file));
+}
+
+TEST(DecodeWave, APartLastFrameIsDropped) {
+    const auto sound = DecodeWave(
+        Riff(Chunk("fmt ", FormatBody(1, 2, 22050, 16)) + Chunk("data", kSamples16 + "xyz")));
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->samples, kSamples16);
+}
+
+TEST(DecodeWave, AnOddDataChunkAtTheEndNeedsNoPadByte) {
+    std::string file = Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 8)) + Chunk("data", "abc"));
+    file.pop_back();
+    const auto sound = DecodeWave(file);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->samples, "abc");
+}
+
+TEST(DecodeWave, NoSamplesIsStillAWave) {
+    const auto sound =
+        DecodeWave(Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16)) + Chunk("data", "")));
+    ASSERT_TRUE(sound);
+    EXPECT_TRUE(sound->samples.empty());
+}
+
+struct RefusedCase {
+    const char* name;
+    std::string file;
+};
+
+TEST(DecodeWave, RefusesWhatIsNoPlayableWave) {
+    const std::string fmt16 = Chunk("fmt ", FormatBody(1, 1, 22050, 16));
+    const std::string data = Chunk("data", kSamples16);
+    const std::string whole = Riff(fmt16 + data);
+    std::string longData = Riff(fmt16 + "data" + Le32(1000) + kSamples16);
+    std::string unfinished = Riff(fmt16 + "data" + Le32(0xFFFFFFFF) + kSamples16);
+    std::string badAlign = FormatBody(1, 2, 22050, 16);
+    badAlign.replace(12, 2, Le16(3));
+
+    const std::vector<RefusedCase> cases = {
+        {"empty", ""},
+        {"text", "This is a text file, not a sound.\n"},
+        {"RIFF header only", "RIFF" + Le32(4)},
+        {"not WAVE", "RIFF" + Le32(4) + "AVI " + fmt16 + data},
+        {"big-endian RIFX", "RIFX" + whole.substr(4)},
+        {"no format", Riff(data)},
+        {"no data", Riff(fmt16)},
+        {"format too short", Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16).substr(0, 14)) + data)},
+        {"cut in the format", whole.substr(0, 30)},
+        {"cut in the data", whole.substr(0, whole.size() - 3)},
+        {"data longer than the file", longData},
+        {"unfinished data size", unfinished},
+        {"chunk header cut short", Riff("LIST" + Le32(100) + "ab")},
+        {"compressed", Riff(Chunk("fmt ", FormatBody(2, 1, 22050, 4)) + data)},
+        {"12-bit", Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 12)) + data)},
+        {"64-bit float", Riff(Chunk("fmt ", FormatBody(3, 1, 22050, 64)) + data)},
+        {"16-bit float", Riff(Chunk("fmt ", FormatBody(3, 1, 22050, 16)) + data)},
+        {"no channels", Riff(Chunk("fmt ", FormatBody(1, 0, 22050, 16)) + data)},
+        {"nine channels", Riff(Chunk("fmt ", FormatBody(1, 9, 22050, 16)) + data)},
+        {"rate 0", Riff(Chunk("fmt ", FormatBody(1, 1, 0, 16)) + data)},
+        {"rate too high", Riff(Chunk("fmt ", FormatBody(1, 1, 400000, 16)) + data)},
+        {"block size not the frame size", Riff(Chunk("fmt ", badAlign) + data)},
+        {"extensible, unknown GUID", Riff(Chunk("fmt ", ExtensibleBody(1, 16, false)) + data)},
+        {"extensible, compressed", Riff(Chunk("fmt ", ExtensibleBody(2, 16, true)) + data)},
+        {"extensible too short",
+         Riff(Chunk("fmt ", ExtensibleBody(1, 16, true).substr(0, 30)) + data)},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(DecodeWave(c.file));
+    }
+}
+
+TEST(DecodeWave, EveryCutOfAWaveIsRefusedSafely) {
+    // Each prefix of a file is what a broken copy leaves; none may read past its end.
+    const std::string whole =
+        Riff(Chunk("LIST", "abcd") + Chunk("fmt ", FormatBody(1, 1, 22050, 16)) +
+             Chunk("data", kSamples16));
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        EXPECT_FALSE(DecodeWave(whole.substr(0, size)));
+    }
+}
+
+// The game's own sounds: short, 16-bit, not clipped, not silent.
+TEST(GameSounds, AreShortUnclippedPcm) {
+    for (const char* name : {"Issenose.wav", "Yattaa.wav", "Moikkai.wav", "Hikiwake.wav"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(ZORUKA_SOURCE_ASSETS) + "/" + name, std::ios::binary);
+        ASSERT_TRUE(in);
+        const std::string file((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        const auto sound = DecodeWave(file);
+        ASSERT_TRUE(sound);
+        EXPECT_EQ(sound->type, SampleType::Int16);
+        EXPECT_TRUE(sound->sampleRate == 22050 || sound->sampleRate == 44100);
+        const std::size_t frames =
+            sound->samples.size() / 2 / static_cast<std::size_t>(sound->channels);
+        const double seconds = static_cast<double>(frames) / sound->sampleRate;
+        EXPECT_GT(seconds, 0.3);
+        EXPECT_LT(seconds, 2.0);
+        int peak = 0;
+        for (std::size_t at = 0; at + 1 < sound->samples.size(); at += 2) {
+            const auto sample = static_cast<std::int16_t>(
+                static_cast<unsigned char>(sound->samples[at]) |
+                (static_cast<unsigned char>(sound->samples[at + 1]) << 8U));
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        }
+        EXPECT_LT(peak, 32767);  // headroom: never at full scale
+        EXPECT_GT(peak, 16384);  // loud enough to be heard: above -6 dBFS
+    }
+}
+
+}  // namespace
+}  // namespace zoruka

@@ -1,0 +1,145 @@
+// Whatever the game saves reads back as saved, whatever else the file holds.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "engine/sources.h"
+#include "settings/fuzz/file_properties.h"
+#include "settings/profile_file.h"
+#include "settings/settings_file.h"
+#include "tests/settings/test_support.h"
+
+using namespace std::string_literals;
+
+namespace zoruka {
+namespace {
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+// Mostly the values a player meets, often the edges of the range, sometimes anything.
+std::int32_t AnyValue(std::mt19937& generator) {
+    constexpr std::int32_t kEdges[] = {0, -1, 1, 2, 3, 13, 186, 1000, 3000, kMin, kMax};
+    switch (generator() % 4) {
+        case 0:
+            return kEdges[generator() % std::size(kEdges)];
+        case 1:
+            return std::uniform_int_distribution<std::int32_t>(-100000, 100000)(generator);
+        default:
+            return std::uniform_int_distribution<std::int32_t>(kMin, kMax)(generator);
+    }
+}
+
+GameSettings RandomSettings(std::mt19937& generator) {
+    GameSettings s = InitialSettings();
+    for (std::int32_t* field :
+         {&s.Sound, &s.Beep, &s.Count, &s.Right, &s.Joker, &s.Joint, &s.Whole, &s.Candy, &s.Isse}) {
+        *field = AnyValue(generator);
+    }
+    std::generate(s.Device.begin(), s.Device.end(), [&] { return AnyValue(generator); });
+    s.Skill = static_cast<std::int32_t>(generator() % kLevelCount);
+    for (auto& keys : s.KeyCode) {
+        std::generate(keys.begin(), keys.end(), [&] { return AnyValue(generator); });
+    }
+    for (LevelTimes& t : s.Times) {
+        t = {AnyValue(generator), AnyValue(generator), AnyValue(generator),
+             AnyValue(generator), AnyValue(generator), AnyValue(generator)};
+    }
+    for (ScoreTally& t : s.Scores) {
+        t = {AnyValue(generator), AnyValue(generator), AnyValue(generator), AnyValue(generator),
+             AnyValue(generator)};
+    }
+    return s;
+}
+
+// Files a save may meet: none, empty, edited by hand, from other line-end conventions.
+const std::optional<std::string> kStartingFiles[] = {
+    std::nullopt,
+    "",
+    "; hand-edited\n[ setup ]\nsound = 1 ; loud\nSkipSoundError=-1\nhuman=\"0,1,2,3,4,5\"\n\n"s +
+        "[Window]\nLeft=3\n\n[score]\nScore0='1,2,3'\n",
+    "[Setup]\rSkill=9\r[Timer]\rTimer2=1,2\r[Other]\rx=y",
+    "\xEF\xBB\xBF[Timer]\r\nTimer0=0\r\n[Setup]\r\nSkipSoundError=1\r\n[timer]\r\nTimer1=5\r\n",
+    "[Setup]\nRival=" + std::string(300, '9') + "\nIsse=\0x\n[Score]"s,
+};
+
+TEST(SettingsFileRoundTrip, EverySavedValueReadsBackAsSaved) {
+    std::mt19937 generator(7031);
+    for (int round = 0; round < 300; ++round) {
+        const testing::TempFolder folder;
+        const std::string path = folder.File("ZORUKA.INI");
+        const std::optional<std::string>& start =
+            kStartingFiles[generator() % std::size(kStartingFiles)];
+        if (start) {
+            testing::PutBytes(path, *start);
+        }
+        GameSettings before = InitialSettings();
+        before.IniPath = path;
+        LoadSetup(before);
+
+        GameSettings saved = RandomSettings(generator);
+        saved.IniPath = path;
+        SeededRandom random(static_cast<std::uint64_t>(round));
+        // The sections are saved in any order and any number of times, as the menus allow.
+        for (int save = 0; save < 4; ++save) {
+            switch (generator() % 3) {
+                case 0:
+                    SaveSetup(saved);
+                    break;
+                case 1:
+                    SaveTimes(saved, random);
+                    break;
+                default:
+                    SaveScores(saved, random);
+                    break;
+            }
+        }
+        SaveSetup(saved);
+        SaveTimes(saved, random);
+        SaveScores(saved, random);
+
+        GameSettings loaded;
+        loaded.IniPath = path;
+        LoadSetup(loaded);
+        LoadTimes(loaded);
+        LoadScores(loaded);
+        GameSettings expected = saved;
+        expected.SkipSoundError = before.SkipSoundError;  // read, never written
+        ASSERT_EQ(DescribeSettings(loaded, false), DescribeSettings(expected, false))
+            << "round " << round << ", file:\n"
+            << testing::FileBytes(path).value_or("(none)");
+    }
+}
+
+// The file is read once, at start-up; each save works on the file as it is then, so entries
+// edited by hand in the meantime survive unless the save writes them itself.
+TEST(SettingsFileRoundTrip, HandEditsBetweenSavesSurviveWhereTheSaveDoesNotWrite) {
+    const testing::TempFolder folder;
+    GameSettings settings = InitialSettings();
+    settings.IniPath = folder.File("ZORUKA.INI");
+    SaveSetup(settings);
+    LoadSetup(settings);
+
+    ProfileText edited(testing::FileBytes(settings.IniPath).value());
+    edited.WriteString("Setup", "SkipSoundError", "-1");
+    edited.WriteString("Setup", "Skill", "2");
+    edited.WriteString("Window", "Left", "40");
+    testing::PutBytes(settings.IniPath, edited.Content());
+
+    settings.Beep = 0;
+    SaveSetup(settings);
+    const ProfileText after(testing::FileBytes(settings.IniPath).value());
+    EXPECT_EQ(after.ReadInt("Setup", "SkipSoundError", 0), -1);
+    EXPECT_EQ(after.ReadInt("Window", "Left", 0), 40);
+    EXPECT_EQ(after.ReadInt("Setup", "Skill", -9), 0) << "the record's level is saved over it";
+    EXPECT_EQ(after.ReadInt("Setup", "Beep", -9), 0);
+}
+
+}  // namespace
+}  // namespace zoruka
