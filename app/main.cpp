@@ -1,24 +1,55 @@
 // ゾルカ: the program opens its board window and runs until the window is closed.
 
 #include <QApplication>
+#include <optional>
 
 #include "board/board_window.h"
+#include "board/help_viewer.h"
 #include "board/message_boxes.h"
-#include "board/stand_in_services.h"
+#include "board/sound_rules.h"
+#include "board/wave_output.h"
 #include "engine/sources.h"
+#include "settings/file_settings_storage.h"
+#include "settings/settings_dialogs.h"
+
+namespace {
+
+// The dialogs edit the window's own settings record, so they are made once the window is.
+class WindowDialogs final : public zoruka::GameDialogs {
+  public:
+    void Attach(zoruka::BoardWindow& window) {
+        zoruka::Table& table = window.MatchTable();
+        dialogs_.emplace(&window, table.settings, table.random);
+    }
+    void ShowOptions() override { dialogs_->ShowOptions(); }
+    void ShowScores() override { dialogs_->ShowScores(); }
+
+  private:
+    std::optional<zoruka::SettingsDialogs> dialogs_;
+};
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zoruka"));
 
-    // The settings file, the help viewer, the sounds and the dialogs are wired in here.
-    zoruka::NoSettingsStorage storage;
-    zoruka::NoHelpViewer help;
-    zoruka::NoWaveOutput waveOutput;
+    zoruka::FileSettingsStorage storage;
+    zoruka::HelpWindowViewer help;
+    zoruka::QtWaveOutput waveOutput;
     zoruka::PlainMessageBoxes boxes;
-    zoruka::NoGameDialogs dialogs;
+    WindowDialogs dialogs;
     zoruka::SteadyTickSource clock;
     zoruka::BoardWindow window({storage, help, waveOutput, boxes, dialogs, clock});
+    dialogs.Attach(window);
+
+    // The four sounds are read before the first match, so that playing one reads no file.
+    const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+    for (zoruka::GameSound sound : {zoruka::GameSound::Countdown, zoruka::GameSound::Win,
+                                    zoruka::GameSound::Lose, zoruka::GameSound::Draw}) {
+        waveOutput.Preload(zoruka::SoundPath(programDir, sound));
+    }
+
     QApplication::setWindowIcon(window.windowIcon());
     window.show();
     return QApplication::exec();

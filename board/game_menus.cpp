@@ -1,7 +1,5 @@
 #include "game_menus.h"
 
-#include <QActionGroup>
-
 namespace zoruka {
 namespace {
 
@@ -24,14 +22,13 @@ GameMenus BuildGameMenus(QMenuBar& bar) {
     m.start = AddItem(*m.game, "MenuStart", "スタート(&S)", "Ctrl+S");
     m.stop = AddItem(*m.game, "MenuStop", "ストップ(&T)", "Ctrl+T");
     m.game->addSeparator();
-    auto* levels = new QActionGroup(m.game);
-    levels->setExclusive(true);
+    // Plain check marks rather than an exclusive group's radio dots: the marks are set
+    // only when the menu opens.
     const char* const captions[] = {"はじめて(&0)", "まあまあ(&1)", "すごいよ(&2)"};
     for (int level = 0; level < kLevelCount; ++level) {
         const QByteArray name = "MenuSkill" + QByteArray::number(level);
         QAction* item = AddItem(*m.game, name.constData(), captions[level]);
         item->setCheckable(true);
-        levels->addAction(item);
         m.skill[static_cast<std::size_t>(level)] = item;
     }
     m.game->addSeparator();

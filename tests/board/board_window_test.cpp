@@ -1,6 +1,5 @@
 #include "board/board_window.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
