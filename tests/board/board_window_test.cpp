@@ -159,7 +159,7 @@ class BoardWindowTest : public QObject {
     void startShortcutRestartsARunningMatch();
     void levelItemSetsTheLevelAndSavesAtOnce();
     void optionsScoresAndHowToPlayUseTheirServices();
-    void closeBoxAndExitEndTheProgramThroughRelease();
+    void closeBoxExitAndUnloadReleaseTheHelpViewer();
     void aboutBoxShowsVersionAndReleasesHelpOnOk();
     void masterClockKeepsRunningUnderAModalBox();
     void matchSoundsAndScoresReachTheirServices();
@@ -349,6 +349,7 @@ void BoardWindowTest::pressesReachOnlyCardsHandsAndCounts() {
     Harness h;
     h.ShowActive();
     h.StartAndPlay();
+    h.PutSixOfHeartsInSlot(0, 0);  // no stalemate: an isse declaration changes nothing
     if (!h.scene().IsShown(control)) {
         const int shown =
             h.scene().At(control).parent >= 0 ? h.scene().At(control).parent : control;
@@ -384,6 +385,8 @@ void BoardWindowTest::enterPressesStartOnlyWhileItIsTheDefault() {
         h.fakes.clock.Advance(kCountdownStepTime);
         h.Tick();
     }
+    // A card that fits a pile: no stalemate, so the isse declaration is refused.
+    h.PutSixOfHeartsInSlot(0, 0);
     const auto piles = h.match().PileTop;
     h.match().LastAction = 0;
     h.fakes.clock.Advance(3);
@@ -522,7 +525,7 @@ void BoardWindowTest::optionsScoresAndHowToPlayUseTheirServices() {
     QCOMPARE(h.match().State, StateIdle);
 }
 
-void BoardWindowTest::closeBoxAndExitEndTheProgramThroughRelease() {
+void BoardWindowTest::closeBoxExitAndUnloadReleaseTheHelpViewer() {
     {
         Harness h;
         h.ShowActive();
@@ -542,6 +545,13 @@ void BoardWindowTest::closeBoxAndExitEndTheProgramThroughRelease() {
             [&] { QTest::keyClick(h.window.get(), Qt::Key_E, Qt::ControlModifier); }));
         QCOMPARE(h.fakes.help.released.size(), std::size_t{1});
         QVERIFY(h.fakes.boxes.shown.empty());
+    }
+    {
+        // Unloaded without a close request, the window still lets the help viewer go.
+        Harness h;
+        const std::string helpPath = h.table().settings.HelpPath;
+        h.window.reset();
+        QCOMPARE(h.fakes.help.released, std::vector<std::string>{helpPath});
     }
 }
 
