@@ -117,7 +117,7 @@ void CheckTheProgramsTitleScreen(const QString& program, const QString& folder, 
         board = FindBoard(screen);
         // The title in the middle means the first paint is complete.
         if (board && board->width() >= 634 * scale - 2 &&
-            IsYellow(screen.pixelColor(board->center()))) {
+            Shot{screen, board->topLeft(), scale}.Any({192, 136, 240, 120}, IsYellow)) {
             break;
         }
     }
