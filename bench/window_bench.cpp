@@ -28,7 +28,7 @@ class PaintCounter : public QObject {
     int paints = 0;
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             ++paints;
         }

@@ -9,7 +9,7 @@ QString GothicFamily() {
     static const QString family = [] {
         const QStringList installed = QFontDatabase::families();
         for (const char* wanted : {"MS Gothic", "IPAGothic", "Noto Sans CJK JP"}) {
-            const QString name = QString::fromLatin1(wanted);
+            QString name = QString::fromLatin1(wanted);
             if (installed.contains(name, Qt::CaseInsensitive)) {
                 return name;
             }

@@ -124,7 +124,9 @@ void DrawSignal(QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(kBlack);
     constexpr double stripe = 6.0;
-    for (double x = -h; x < w + h; x += stripe * 2) {
+    constexpr int stripes = static_cast<int>((w + 2 * h) / (stripe * 2)) + 1;
+    for (int i = 0; i < stripes; ++i) {
+        const double x = -h + i * stripe * 2;
         p.drawPolygon(QPolygonF{{x, h}, {x + h, 0}, {x + h + stripe, 0}, {x + stripe, h}});
     }
     p.setPen(QPen(kBlack, 2.0));

@@ -64,10 +64,10 @@ void DrawRobe(QPainter& p, int suit, double w, double h, double neckY) {
     Fill(p, panel, LiningColour(suit), kGoldEdge, 0.9);
     p.setPen(QPen(kGold, 1.3));
     p.drawLine(QPointF(cx, neckY + 3), QPointF(cx, h + 1));
-    for (double y = neckY + 6; y < h; y += 4.5) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(kGold);
-        p.drawEllipse(QPointF(cx, y), 0.9, 0.9);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGold);
+    for (int i = 0; neckY + 6 + i * 4.5 < h; ++i) {
+        p.drawEllipse(QPointF(cx, neckY + 6 + i * 4.5), 0.9, 0.9);
     }
 }
 
@@ -131,7 +131,8 @@ void DrawKing(QPainter& p, int suit, double w, double h) {
     Fill(p, collar, kWhite, kInk, 0.5);
     p.setPen(Qt::NoPen);
     p.setBrush(kInk);
-    for (double x = -7; x <= 7; x += 3.5) {
+    for (int i = -2; i <= 2; ++i) {
+        const double x = i * 3.5;
         p.drawEllipse(QPointF(head.x() + x, 26.4 - (x * x) / 60.0), 0.5, 0.5);
     }
 
@@ -173,7 +174,7 @@ void DrawQueen(QPainter& p, int suit, double w, double h) {
     Fill(p, neckline, kSkin, kInk, 0.4);
     p.setPen(Qt::NoPen);
     p.setBrush(kWhite);
-    for (double x = -5; x <= 5; x += 2) {
+    for (int x = -5; x <= 5; x += 2) {
         p.drawEllipse(QPointF(head.x() + x, 29.8 + (25 - x * x) / 14.0), 0.75, 0.75);
     }
 
@@ -301,7 +302,7 @@ void DrawJester(QPainter& painter, const QRectF& box) {
     // Buttons down the front.
     p.setBrush(kGold);
     p.setPen(QPen(kGoldEdge, 0.4));
-    for (double y = 50; y < 76; y += 7) {
+    for (int y = 50; y < 76; y += 7) {
         p.drawEllipse(QPointF(23.5, y), 1.3, 1.3);
     }
 

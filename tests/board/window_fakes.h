@@ -25,7 +25,7 @@ class FakeStorage final : public SettingsStorage {
         }
     }
     void SaveSetup(const GameSettings& settings) override { savedSetups.push_back(settings); }
-    void SaveScores(GameSettings&, RandomSource&) override { ++scoreSaves; }
+    void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override { ++scoreSaves; }
 };
 
 class FakeHelpViewer final : public HelpViewer {

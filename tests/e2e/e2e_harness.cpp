@@ -146,8 +146,8 @@ class QuickMatchSettings final : public SettingsStorage {
         s.Device = {DevicePaso, DevicePaso};
         s.Times[0] = {60, 60, 200, 400, 0, 0};
     }
-    void SaveSetup(const GameSettings&) override {}
-    void SaveScores(GameSettings&, RandomSource&) override {}
+    void SaveSetup(const GameSettings& /*settings*/) override {}
+    void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
 };
 
 // Paints what is pending at once, then grabs the board from the screen.
