@@ -1,7 +1,10 @@
 // One start of the board window, or of a bare Qt window that paints one green rectangle, up
 // to its first paint, for measuring a whole process (peak memory with /usr/bin/time -v).
 //
-//   window_first_paint board|bare [idle seconds]
+//   window_first_paint board|bare|bare-menu [idle seconds]
+//
+// bare-menu adds a menu bar with one Japanese caption to the bare window: the font it loads
+// is a cost every window of this game pays.
 //
 // Prints the milliseconds from the start of main to the first paint. With idle seconds, the
 // window then stays on its title screen that long and the CPU time it used meanwhile is
@@ -11,6 +14,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -70,7 +75,8 @@ double CpuMilliseconds() {
 int main(int argc, char* argv[]) {
     QElapsedTimer sinceStart;
     sinceStart.start();
-    const bool board = argc > 1 && std::strcmp(argv[1], "board") == 0;
+    const char* kind = argc > 1 ? argv[1] : "bare";
+    const bool board = std::strcmp(kind, "board") == 0;
     const int idleSeconds = argc > 2 ? std::atoi(argv[2]) : 0;
     QApplication app(argc, argv);
 
@@ -87,12 +93,19 @@ int main(int argc, char* argv[]) {
             zoruka::WindowServices{storage, help, wave, boxes, dialogs, clock});
         painted = boardWindow->Board();
         window = std::move(boardWindow);
+    } else if (std::strcmp(kind, "bare-menu") == 0) {
+        auto withMenu = std::make_unique<QMainWindow>();
+        auto* bare = new BareWindow;
+        withMenu->setCentralWidget(bare);
+        withMenu->menuBar()->addMenu(QString::fromUtf8("ゲーム(&G)"));
+        painted = bare;
+        window = std::move(withMenu);
     } else {
         window = std::make_unique<BareWindow>();
         painted = window.get();
     }
     FirstPaint first(painted, [&] {
-        std::printf("%s: first paint after %lld ms\n", board ? "board" : "bare",
+        std::printf("%s: first paint after %lld ms\n", kind,
                     static_cast<long long>(sinceStart.elapsed()));
         if (idleSeconds <= 0) {
             QCoreApplication::quit();

@@ -7,7 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 program="$root/${1:-build}/bench/window_first_paint"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
-for kind in bare board; do
+for kind in bare bare-menu board; do
   for run in 1 2 3; do
     /usr/bin/time -f "$kind: peak resident %M KiB, %e s wall" "$program" "$kind" 2>&1
   done

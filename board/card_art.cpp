@@ -30,10 +30,6 @@ std::size_t PictureIndex(Picture picture) {
 }  // namespace
 
 CardArt::CardArt(qreal devicePixelRatio) : ratio_(devicePixelRatio) {
-    for (int code = 0; code < static_cast<int>(cards_.size()); ++code) {
-        cards_[static_cast<std::size_t>(code)] =
-            Render(PictureSize(Picture::Card), ratio_, [code](QPainter& p) { DrawCard(p, code); });
-    }
     for (Picture picture :
          {Picture::Title, Picture::Foul, Picture::GoDown, Picture::GoUp, Picture::GoLeft,
           Picture::GoRight, Picture::SignalStripes, Picture::Win, Picture::Lose, Picture::Draw}) {
@@ -47,9 +43,17 @@ CardArt::CardArt(qreal devicePixelRatio) : ratio_(devicePixelRatio) {
     }
 }
 
+// A face is drawn the first time it is shown: the title screen needs only the back, and
+// start-up stays quick.
 const QPixmap& CardArt::Card(int code) const {
     const bool known = code >= 0 && code < static_cast<int>(cards_.size());
-    return cards_[known ? static_cast<std::size_t>(code) : 0];
+    const int shown = known ? code : 0;
+    QPixmap& card = cards_[static_cast<std::size_t>(shown)];
+    if (card.isNull()) {
+        card = Render(PictureSize(Picture::Card), ratio_,
+                      [shown](QPainter& p) { DrawCard(p, shown); });
+    }
+    return card;
 }
 
 const QPixmap& CardArt::PictureFor(Picture picture) const {

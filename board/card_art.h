@@ -1,6 +1,7 @@
 #pragma once
 // Every picture of the board, drawn once into pixmaps at the screen's device pixel ratio:
-// the 54 cards, the title, the marks, the signal, the result words and the program icon.
+// the 54 cards (each when first shown), the title, the marks, the signal, the result words
+// and the program icon.
 
 #include <QIcon>
 #include <QPixmap>
@@ -27,7 +28,7 @@ class CardArt {
 
   private:
     qreal ratio_;
-    std::array<QPixmap, 54> cards_;
+    mutable std::array<QPixmap, 54> cards_;
     std::array<QPixmap, static_cast<std::size_t>(Picture::Draw) + 1> pictures_;
     QIcon icon_;
 };
