@@ -233,6 +233,8 @@ bool BoardWindow::PreviewKey(QKeyEvent& key) {
     if (code != kNoVirtualKey) {
         KeyPressed(table_, code);
         ShowChanges();
+    } else {
+        CodelessKeyPressed(table_);
     }
     // Keys for the menus go on to the menu bar; every other key ends here.
     return !IsForMenus(key);

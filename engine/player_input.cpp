@@ -103,6 +103,10 @@ void ControlPressed(Table& table, int control, int button) {
     }
 }
 
+void CodelessKeyPressed(Table& table) {
+    StampIfPlaying(table);
+}
+
 void KeyPressed(Table& table, std::int32_t keyCode) {
     if (!StampIfPlaying(table)) {
         return;

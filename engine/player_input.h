@@ -27,5 +27,8 @@ void ControlPressed(Table& table, int control, int button);
 
 // A key going down, by its virtual-key code. The window consumes every key.
 void KeyPressed(Table& table, std::int32_t keyCode);
+// A key without a virtual-key code (a media key, say): like any other unassigned key, during
+// play it only shows the stalemate watcher that someone is there.
+void CodelessKeyPressed(Table& table);
 
 }  // namespace zoruka

@@ -191,6 +191,19 @@ TEST(Input, KeysFindTheFirstMatchingSlotLowerSideFirst) {
     }
 }
 
+TEST(Input, AKeyWithoutCodeOnlyStampsDuringPlay) {
+    Input t(DeviceKeybd, DevicePaso);
+    t.Deal({});
+    const Match dealt = t.table.match;
+    CodelessKeyPressed(t.table);
+    EXPECT_EQ(t.table.match, dealt);
+    t.Prepare();
+    Match expected = t.table.match;
+    expected.LastAction = t.clock.Now();
+    CodelessKeyPressed(t.table);
+    EXPECT_EQ(t.table.match, expected);
+}
+
 TEST(Input, KeyboardSidesAreLockedOutWhatCandySays) {
     Input t(DeviceKeybd, DevicePaso);
     t.settings.Candy = -1;
