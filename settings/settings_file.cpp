@@ -143,10 +143,6 @@ void SplitRecord(std::string_view text, std::span<std::int32_t> record) {
     }
 }
 
-std::string IniPathFor(const std::string& programDir, const std::string& baseName) {
-    return programDir + "/" + baseName + ".INI";
-}
-
 SideRecord BuiltInSideRecord(std::int16_t side) {
     if (!IsSide(side)) {
         return {};

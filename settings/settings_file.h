@@ -51,9 +51,6 @@ std::string JoinRecord(std::span<const std::int32_t> record, std::int16_t n);
 // ignored.
 void SplitRecord(std::string_view text, std::span<std::int32_t> record);
 
-// The settings file's path: the program's folder, the executable's base name and ".INI".
-std::string IniPathFor(const std::string& programDir, const std::string& baseName);
-
 // The built-in record of side 0 (the mouse, keys J, K, L and 186) or side 1 (the computer,
 // keys A, S, D, F), check included; all zero for any other side.
 SideRecord BuiltInSideRecord(std::int16_t side);

@@ -85,10 +85,6 @@ TEST(RecordCheck, IsTheTruncatedRemainderOfTheSumPlusTheOffset) {
     }
 }
 
-TEST(IniPathFor, PutsTheSettingsFileBesideTheExecutable) {
-    EXPECT_EQ(IniPathFor("/opt/zoruka", "zoruka"), "/opt/zoruka/zoruka.INI");
-}
-
 TEST(BuiltInSideRecord, HoldsTheFirstRunSidesAndPassesItsCheck) {
     EXPECT_EQ(BuiltInSideRecord(0), (SideRecord{1, 74, 75, 76, 186, 2213}));
     EXPECT_EQ(BuiltInSideRecord(1), (SideRecord{0, 65, 83, 68, 70, 2087}));
