@@ -14,9 +14,9 @@ constexpr std::size_t At(int index) {
 // The stacking test runs many times a tick (every stalemate scan tries each field card), so
 // ranks come from a table rather than a division.
 constexpr auto kRankOfCard = [] {
-    std::array<std::int8_t, kCardImageCount> ranks{};
+    std::array<std::uint8_t, kCardImageCount> ranks{};
     for (int code = 0; code < kCardImageCount; ++code) {
-        ranks[At(code)] = static_cast<std::int8_t>(CardRank(static_cast<CardCode>(code)));
+        ranks[At(code)] = static_cast<std::uint8_t>(CardRank(static_cast<CardCode>(code)));
     }
     return ranks;
 }();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "settings/number_reading.h"
@@ -170,9 +171,11 @@ void LoadSetup(GameSettings& settings) {
 void SaveSetup(const GameSettings& settings) {
     std::vector<ProfileEntry> entries;
     entries.reserve(kSetupIntegers.size() + kSideCount);
-    for (const IntegerEntry& entry : kSetupIntegers) {
-        entries.push_back({std::string(entry.key), std::to_string(settings.*entry.field)});
-    }
+    std::transform(
+        kSetupIntegers.begin(), kSetupIntegers.end(), std::back_inserter(entries),
+        [&settings](const IntegerEntry& entry) {
+            return ProfileEntry{std::string(entry.key), std::to_string(settings.*entry.field)};
+        });
     for (std::size_t side = 0; side < kSideCount; ++side) {
         entries.push_back(SideEntry(settings, side, kSideKeys[side]));
     }
