@@ -22,6 +22,8 @@ QColor ToQColor(Rgb c) {
 }
 
 constexpr QColor kCountText(255, 255, 255);
+// A dark rim keeps the white count readable over the pattern of the card back.
+constexpr QColor kCountRim(0, 0, 48);
 constexpr QColor kLampRim(0, 0, 0);
 
 }  // namespace
@@ -140,6 +142,11 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
                 countFont_ = GothicFont(countFontPoints_);
             }
             painter.setFont(countFont_);
+            painter.setPen(kCountRim);
+            for (const QPoint offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
+                painter.drawText(bounds.translated(offset), Qt::AlignHCenter | Qt::AlignTop,
+                                 QString::fromStdString(c.text));
+            }
             painter.setPen(kCountText);
             painter.drawText(bounds, Qt::AlignHCenter | Qt::AlignTop,
                              QString::fromStdString(c.text));
