@@ -9,8 +9,7 @@ namespace zoruka {
 void ComputerMoves(Table& table, Tick now) {
     Match& m = table.match;
     for (int side = 0; side < kSideCount; ++side) {
-        const auto s = static_cast<std::size_t>(side);
-        if (!IsComputerSide(table.settings, side) || !(m.ThinkDue[s] < now)) {
+        if (!IsComputerSide(table.settings, side) || !(m.ThinkDue[At(side)] < now)) {
             continue;
         }
         // A random start slot, so that no slot is favoured when several cards fit.
@@ -22,7 +21,7 @@ void ComputerMoves(Table& table, Tick now) {
             if (CheckGameEnd(table)) {
                 return;
             }
-            m.ThinkDue[s] = NextThinkTime(table);
+            m.ThinkDue[At(side)] = NextThinkTime(table);
             m.LastAction = now;
             break;
         }

@@ -7,10 +7,6 @@
 namespace zoruka {
 namespace {
 
-constexpr std::size_t At(int index) {
-    return static_cast<std::size_t>(index);
-}
-
 // The stacking test runs many times a tick (every stalemate scan tries each field card), so
 // ranks come from a table rather than a division.
 constexpr auto kRankOfCard = [] {

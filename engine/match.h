@@ -64,6 +64,11 @@ constexpr int OtherSide(int side) {
     return 1 - side;
 }
 
+// The array position of a side, a slot or a pile.
+constexpr std::size_t At(int index) {
+    return static_cast<std::size_t>(index);
+}
+
 bool CanStack(const GameSettings& settings, CardCode card, CardCode top);
 int TryPile(const Table& table, CardCode card, int pile);
 int ChoosePile(Table& table, CardCode card, int which);

@@ -8,10 +8,6 @@
 namespace zoruka {
 namespace {
 
-std::size_t At(int index) {
-    return static_cast<std::size_t>(index);
-}
-
 // Left lamp first: SigColor(2) is the left, SigColor(0) the right lamp.
 constexpr int kLeftLamp = SigColor(2);
 constexpr int kMiddleLamp = SigColor(1);

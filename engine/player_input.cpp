@@ -6,10 +6,6 @@
 namespace zoruka {
 namespace {
 
-std::size_t At(int index) {
-    return static_cast<std::size_t>(index);
-}
-
 // Whatever an input then does, it first shows the stalemate watcher that someone is there.
 bool StampIfPlaying(Table& table) {
     if (table.match.State != StatePlaying) {

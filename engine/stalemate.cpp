@@ -8,10 +8,6 @@
 namespace zoruka {
 namespace {
 
-std::size_t At(int index) {
-    return static_cast<std::size_t>(index);
-}
-
 constexpr int kColumnStep = 88;
 
 // The side's mark where it has something to declare: its hand, or under Whole its field.

@@ -4,8 +4,10 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QWidget>
+#include <array>
 
 #include "board/board_fonts.h"
+#include "engine/game_settings.h"
 
 namespace zoruka {
 
@@ -59,9 +61,19 @@ void AddRule(QWidget* parent, int left, int right, int top) {
     rule->setAutoFillBackground(true);
 }
 
-QWidget* AddLevelMark(QWidget* parent, const QRect& place) {
+QString ControlName(const char* name, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+QWidget* AddLevelRowHead(QWidget* parent, int level, int top) {
+    // Each name begins with a blank, as the level column has always shown them.
+    constexpr std::array<const char*, kLevelCount> kLevelNames{" はじめて", " まあまあ",
+                                                               " すごいよ"};
     auto* mark = new LevelMark(parent);
-    mark->setGeometry(place);
+    mark->setGeometry(16, top, 17, 17);
+    mark->setObjectName(ControlName("ChkLevel", level));
+    AddLabel(parent, QString::fromUtf8(kLevelNames[static_cast<std::size_t>(level)]),
+             {32, top, 73, 17}, Qt::AlignHCenter);
     return mark;
 }
 

@@ -25,7 +25,12 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& place, Qt::A
 // A black rule 2 pixels wide from one point to another on the same row.
 void AddRule(QWidget* parent, int left, int right, int top);
 
-// The 17 x 17 mark beside the current level; the dialogs show it for one row only.
-QWidget* AddLevelMark(QWidget* parent, const QRect& place);
+// A control's object name as the dialogs name their control arrays: "ChkLevel(2)".
+QString ControlName(const char* name, int index);
+
+// The head of a level's row at the given top: the 17 x 17 mark of the current level
+// (ChkLevel, at the left edge) and the level's name (TxtLevel). Returns the mark, which the
+// dialogs show for one row only.
+QWidget* AddLevelRowHead(QWidget* parent, int level, int top);
 
 }  // namespace zoruka

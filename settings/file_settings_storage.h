@@ -7,7 +7,7 @@
 namespace zoruka {
 
 class FileSettingsStorage final : public SettingsStorage {
-public:
+  public:
     void Load(GameSettings& settings) override {
         LoadSetup(settings);
         LoadTimes(settings);

@@ -68,10 +68,6 @@ constexpr std::array<const char*, kSideCount> kSideCaptions{"下手", "上手"};
 constexpr std::array<int, kSlotCount> kSlotListLefts{8, 112, 216, 320};
 constexpr QSize kKeyListSize(89, 21);
 
-QString Indexed(const char* name, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
 QGroupBox* AddFrame(QWidget* parent, const QString& caption, const QRect& place, double pointSize) {
     auto* frame = new FrameBox(caption, parent);
     frame->setGeometry(place);
@@ -129,13 +125,13 @@ void OptionsDialog::BuildSide(int side) {
     const auto index = static_cast<std::size_t>(side);
     QGroupBox* frame = AddFrame(this, QString::fromUtf8(kSideCaptions[index]), kDeviceFrames[index],
                                 kLargeFramePointSize);
-    frame->setObjectName(Indexed("FrameDevice", side));
+    frame->setObjectName(ControlName("FrameDevice", side));
 
     auto* group = new QButtonGroup(this);
     for (const DeviceButton& button : kDeviceButtons) {
         auto* radio =
             InFrame(new QRadioButton(QString::fromUtf8(button.caption), frame), button.place);
-        radio->setObjectName(Indexed(button.name, side));
+        radio->setObjectName(ControlName(button.name, side));
         group->addButton(radio, button.device);
     }
     // Selecting a button, by a click or by ShowSide, enables the keys for the keyboard only.
@@ -148,14 +144,14 @@ void OptionsDialog::BuildSide(int side) {
 
     QGroupBox* keys =
         InFrame(new FrameBox(QStringLiteral("キーの割り当て"), frame), QRect(8, 40, 417, 49));
-    keys->setObjectName(Indexed("FrameKeybd", side));
+    keys->setObjectName(ControlName("FrameKeybd", side));
     keyFrames_[index] = keys;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         auto* list = new KeyList(keys);
         list->setGeometry(
             QRect(QPoint(kSlotListLefts[static_cast<std::size_t>(slot)], 16), kKeyListSize));
         const int number = kSlotCount * side + slot;
-        list->setObjectName(Indexed("LstKey", number));
+        list->setObjectName(ControlName("LstKey", number));
         keyLists_[static_cast<std::size_t>(number)] = list;
     }
 }
@@ -166,7 +162,7 @@ void OptionsDialog::BuildFoot() {
     frame->setObjectName(QStringLiteral("FrameIsse"));
     auto* isse = new KeyList(frame);
     isse->setGeometry(QRect(QPoint(8, 16), kKeyListSize));
-    isse->setObjectName(Indexed("LstKey", kIsseList));
+    isse->setObjectName(ControlName("LstKey", kIsseList));
     keyLists_[kIsseList] = isse;
 
     auto* icon = new IconImage(this);

@@ -14,11 +14,6 @@ namespace {
 
 constexpr QSize kClientSize(479, 258);
 constexpr std::array<int, kLevelCount + 1> kRowTops{56, 96, 136, 184};
-constexpr std::array<const char*, kLevelCount> kLevelNames{" はじめて", " まあまあ", " すごいよ"};
-
-QString Indexed(const char* name, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
 
 }  // namespace
 
@@ -38,11 +33,7 @@ ScoresDialog::ScoresDialog(GameSettings& settings, RandomSource& random, QWidget
     for (int row = 0; row < kRows; ++row) {
         const int top = kRowTops[static_cast<std::size_t>(row)];
         if (row < kLevelCount) {
-            QWidget* mark = AddLevelMark(this, {16, top, 17, 17});
-            mark->setObjectName(Indexed("ChkLevel", row));
-            levelMarks_[static_cast<std::size_t>(row)] = mark;
-            AddLabel(this, QString::fromUtf8(kLevelNames[static_cast<std::size_t>(row)]),
-                     {32, top, 73, 17}, Qt::AlignHCenter);
+            levelMarks_[static_cast<std::size_t>(row)] = AddLevelRowHead(this, row, top);
         } else {
             AddLabel(this, QStringLiteral("合  計"), {32, top, 65, 17}, Qt::AlignHCenter);
         }
@@ -52,13 +43,13 @@ ScoresDialog::ScoresDialog(GameSettings& settings, RandomSource& random, QWidget
         labels.draw = AddLabel(this, {}, {240, top, 49, 17}, Qt::AlignHCenter, true);
         labels.rate = AddLabel(this, {}, {304, top, 49, 17}, Qt::AlignRight, true);
         AddLabel(this, QStringLiteral("%"), {360, top, 17, 17}, Qt::AlignLeft, true);
-        labels.win->setObjectName(Indexed("TxtWin", row));
-        labels.lose->setObjectName(Indexed("TxtLose", row));
-        labels.draw->setObjectName(Indexed("TxtDraw", row));
-        labels.rate->setObjectName(Indexed("TxtRate", row));
+        labels.win->setObjectName(ControlName("TxtWin", row));
+        labels.lose->setObjectName(ControlName("TxtLose", row));
+        labels.draw->setObjectName(ControlName("TxtDraw", row));
+        labels.rate->setObjectName(ControlName("TxtRate", row));
 
         auto* clear = new QPushButton(QStringLiteral("クリア"), this);
-        clear->setObjectName(Indexed("CmdClear", row));
+        clear->setObjectName(ControlName("CmdClear", row));
         clear->setGeometry(392, top - 8, 65, 27);
         // Return is OK's alone, even on a focused Clear: a cleared tally cannot be undone.
         clear->setAutoDefault(false);

@@ -14,7 +14,6 @@ namespace {
 constexpr QSize kClientSize(382, 231);
 constexpr std::array<int, 4> kColumnLefts{112, 176, 240, 304};
 constexpr std::array<const char*, 4> kBoxNames{"TxtPaso", "TxtOpen", "TxtFoul", "TxtLock"};
-constexpr std::array<const char*, kLevelCount> kLevelNames{" はじめて", " まあまあ", " すごいよ"};
 
 int RowTop(int level) {
     return 56 + 40 * level;
@@ -43,14 +42,10 @@ TimingDialog::TimingDialog(GameSettings& settings, RandomSource& random, QWidget
     for (int level = 0; level < kLevelCount; ++level) {
         const auto index = static_cast<std::size_t>(level);
         const int top = RowTop(level);
-        QWidget* mark = AddLevelMark(this, {16, top, 17, 17});
-        mark->setObjectName(QStringLiteral("ChkLevel(%1)").arg(level));
-        levelMarks_[index] = mark;
-        AddLabel(this, QString::fromUtf8(kLevelNames[index]), {32, top, 73, 17}, Qt::AlignHCenter);
+        levelMarks_[index] = AddLevelRowHead(this, level, top);
         for (std::size_t column = 0; column < kTimings; ++column) {
             auto* box = new QLineEdit(this);
-            box->setObjectName(
-                QStringLiteral("%1(%2)").arg(QLatin1String(kBoxNames[column])).arg(level));
+            box->setObjectName(ControlName(kBoxNames[column], level));
             box->setGeometry(kColumnLefts[column], top - 8, 49, 27);
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             boxes_[index][column] = box;

@@ -11,7 +11,7 @@ PACKAGES=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
   libgtest-dev googletest libbenchmark-dev
-  fonts-ipafont-gothic
+  fonts-ipafont-gothic fonts-dejavu-core
   xvfb xauth pulseaudio
 )
 
