@@ -35,7 +35,6 @@ class HeadlessMatch {
     int RunToEnd(std::int64_t maxTicks, const std::function<void(Table&)>& between = {});
 
     Table& table() { return table_; }
-    GameSettings& settings() { return settings_; }
     RecordingOutside& outside() { return outside_; }
     std::int64_t ticks() const { return ticks_; }
 

@@ -22,15 +22,13 @@ class CardLedger {
         for (int i = 1; i <= builtCount; ++i) {
             ++built_[static_cast<std::size_t>(deck.At(i))];
         }
-        builtCount_ = builtCount;
         piled_.assign(54, 0);
-        dealt_ = true;
     }
 
     // Cards that landed on a pile since the last event show in the pile images that changed.
     void NotePiles(BoardScene& scene) {
         scene.TakeChanges([&](int control, Rect, Rect) {
-            if (dealt_ && control >= DaiPic(0) && control <= DaiPic(7) && scene.IsShown(control)) {
+            if (control >= DaiPic(0) && control <= DaiPic(7) && scene.IsShown(control)) {
                 ++piled_[static_cast<std::size_t>(scene.At(control).card)];
             }
         });
@@ -65,12 +63,8 @@ class CardLedger {
         ASSERT_TRUE(m.FlipChoice[1] >= FlipNone && m.FlipChoice[1] <= 3);
     }
 
-    int builtCount() const { return builtCount_; }
-
   private:
     std::vector<int> built_, piled_;
-    int builtCount_ = 0;
-    bool dealt_ = false;
 };
 
 std::int32_t PickFlag(std::mt19937& rng) {
