@@ -17,6 +17,21 @@ inline constexpr int kNoResult = -2;
 // The winner as the board shows it (-1 a draw, 0 lower, 1 upper), or kNoResult.
 int ResultOnBoard(const BoardScene& scene);
 
+// The generator of the rules, counting the fractions it hands out.
+class CountingRandom final : public RandomSource {
+  public:
+    explicit CountingRandom(std::uint64_t seed) : generator_(seed) {}
+    double NextFraction() override {
+        ++draws_;
+        return generator_.NextFraction();
+    }
+    std::int64_t draws() const { return draws_; }
+
+  private:
+    SeededRandom generator_;
+    std::int64_t draws_ = 0;
+};
+
 class HeadlessMatch {
   public:
     HeadlessMatch(GameSettings settings, std::uint64_t seed);
@@ -37,12 +52,13 @@ class HeadlessMatch {
     Table& table() { return table_; }
     RecordingOutside& outside() { return outside_; }
     std::int64_t ticks() const { return ticks_; }
+    std::int64_t draws() const { return random_.draws(); }
 
   private:
     GameSettings settings_;
     BoardScene scene_;
     ManualTickSource clock_;
-    SeededRandom random_;
+    CountingRandom random_;
     RecordingOutside outside_;
     Table table_;
     std::int64_t ticks_ = 0;

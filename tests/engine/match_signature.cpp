@@ -1,0 +1,101 @@
+// Prints the totals of a fixed set of seeded matches: results, ticks and random draws at each
+// level, between two computers and with a person pressing at random. Any change to the rules'
+// behaviour changes these lines; a refactoring must leave them exactly as they are.
+
+#include <cstdint>
+#include <cstdio>
+#include <random>
+
+#include "engine/headless_match.h"
+#include "engine/player_input.h"
+
+namespace zoruka {
+namespace {
+
+constexpr int kSeedsPerRow = 40;
+constexpr std::int64_t kTickLimit = 20'000;
+
+// Each level gets timings of its own (think, open, foul, lock), so that the rows differ.
+constexpr LevelTimes kTimesByLevel[kLevelCount] = {
+    {1500, 1200, 1000, 3000, 0, 0}, {1000, 1000, 1000, 3000, 0, 0}, {400, 700, 2000, 1500, 0, 0}};
+
+struct Variant {
+    const char* name;
+    std::int32_t whole;
+    std::int32_t joker;
+    std::int32_t joint;
+    std::int32_t lowerDevice;
+};
+
+constexpr Variant kVariants[] = {
+    {"computers", kFlagOn, kFlagOn, kFlagOff, DevicePaso},
+    {"computers-part-end", kFlagOff, kFlagOn, kFlagOff, DevicePaso},
+    {"computers-no-joker-joint", kFlagOn, kFlagOff, kFlagOn, DevicePaso},
+    {"mouse-person", kFlagOn, kFlagOn, kFlagOn, DeviceMouse},
+    {"keyboard-person", kFlagOff, kFlagOn, kFlagOff, DeviceKeybd},
+};
+
+// A person who presses now and then: a random control with a random button, or a random key
+// among the side's keys and the isse key.
+void PressAtRandom(Table& table, std::mt19937& person) {
+    if (person() % 4 != 0) {
+        return;
+    }
+    const GameSettings& settings = table.settings;
+    if (PlaysWithMouse(settings, 0)) {
+        constexpr int kButtons[] = {kLeftButton, kRightButton, kMiddleButton};
+        ControlPressed(table, static_cast<int>(person() % kControlCount), kButtons[person() % 3]);
+    } else {
+        const std::uint32_t pick = person() % (kSlotCount + 1);
+        KeyPressed(table, pick == kSlotCount ? settings.Isse : settings.KeyCode[0][pick]);
+    }
+}
+
+void PrintRow(int level, const Variant& variant) {
+    std::int64_t results[3] = {};  // draw, lower, upper
+    std::int64_t unfinished = 0;
+    std::int64_t ticks = 0;
+    std::int64_t draws = 0;
+    for (int seed = 1; seed <= kSeedsPerRow; ++seed) {
+        GameSettings settings = InitialSettings();
+        settings.Skill = level;
+        settings.Times[static_cast<std::size_t>(level)] = kTimesByLevel[level];
+        settings.Whole = variant.whole;
+        settings.Joker = variant.joker;
+        settings.Joint = variant.joint;
+        settings.Device = {variant.lowerDevice, DevicePaso};
+        HeadlessMatch match(settings, static_cast<std::uint64_t>(seed));
+        std::mt19937 person(static_cast<std::uint32_t>(seed));
+        match.Start();
+        const int result = match.RunToEnd(kTickLimit, [&](Table& table) {
+            if (variant.lowerDevice != DevicePaso) {
+                PressAtRandom(table, person);
+            }
+        });
+        if (result == kNoResult) {
+            ++unfinished;
+        } else {
+            ++results[result + 1];
+        }
+        ticks += match.ticks();
+        draws += match.draws();
+    }
+    std::printf(
+        "level %d %-24s lower %3lld upper %3lld draw %3lld unfinished %lld ticks %8lld "
+        "draws %8lld\n",
+        level, variant.name, static_cast<long long>(results[1]), static_cast<long long>(results[2]),
+        static_cast<long long>(results[0]), static_cast<long long>(unfinished),
+        static_cast<long long>(ticks), static_cast<long long>(draws));
+}
+
+}  // namespace
+}  // namespace zoruka
+
+int main() {
+    for (int level = 0; level < zoruka::kLevelCount; ++level) {
+        for (const zoruka::Variant& variant : zoruka::kVariants) {
+            zoruka::PrintRow(level, variant);
+        }
+    }
+    return 0;
+}
