@@ -3,14 +3,14 @@
 #include <QApplication>
 #include <optional>
 
-#include "board/board_window.h"
-#include "board/help_viewer.h"
-#include "board/message_boxes.h"
-#include "board/sound_rules.h"
-#include "board/wave_output.h"
+#include "dialogs/settings_dialogs.h"
+#include "engine/sound_rules.h"
 #include "engine/sources.h"
+#include "media/help_viewer.h"
+#include "media/wave_output.h"
 #include "settings/file_settings_storage.h"
-#include "settings/settings_dialogs.h"
+#include "window/board_window.h"
+#include "window/message_boxes.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <chrono>
 #include <memory>
 
-#include "board/board_view.h"
-#include "board/board_window.h"
-#include "board/card_art.h"
-#include "board/message_boxes.h"
-#include "board/stand_in_services.h"
+#include "art/card_art.h"
 #include "engine/match_clock.h"
 #include "engine/player_input.h"
 #include "engine/sources.h"
+#include "window/board_view.h"
+#include "window/board_window.h"
+#include "window/message_boxes.h"
+#include "window/stand_in_services.h"
 
 namespace zoruka {
 namespace {

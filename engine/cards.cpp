@@ -1,4 +1,4 @@
-#include "cards.h"
+#include "engine/cards.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "seams.h"
+#include "engine/seams.h"
 
 namespace zoruka {
 

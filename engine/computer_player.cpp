@@ -1,8 +1,8 @@
-#include "computer_player.h"
+#include "engine/computer_player.h"
 
 #include <cmath>
 
-#include "stalemate.h"
+#include "engine/stalemate.h"
 
 namespace zoruka {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match.h"
+#include "engine/match.h"
 
 namespace zoruka {
 

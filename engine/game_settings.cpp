@@ -1,4 +1,4 @@
-#include "game_settings.h"
+#include "engine/game_settings.h"
 
 namespace zoruka {
 

@@ -1,8 +1,8 @@
-#include "headless_match.h"
+#include "engine/headless_match.h"
 
 #include <utility>
 
-#include "match_clock.h"
+#include "engine/match_clock.h"
 
 namespace zoruka {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "board/board_scene.h"
-#include "match.h"
-#include "recording_outside.h"
-#include "sources.h"
+#include "engine/match.h"
+#include "engine/recording_outside.h"
+#include "engine/sources.h"
+#include "scene/board_scene.h"
 
 namespace zoruka {
 

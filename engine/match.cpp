@@ -1,8 +1,8 @@
-#include "match.h"
+#include "engine/match.h"
 
 #include <cmath>
 
-#include "match_clock.h"
+#include "engine/match_clock.h"
 
 namespace zoruka {
 namespace {

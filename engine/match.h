@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdint>
 
-#include "board/board_scene.h"
-#include "cards.h"
-#include "game_settings.h"
-#include "seams.h"
+#include "engine/cards.h"
+#include "engine/game_settings.h"
+#include "engine/seams.h"
+#include "scene/board_scene.h"
 
 namespace zoruka {
 

@@ -1,9 +1,9 @@
-#include "match_clock.h"
+#include "engine/match_clock.h"
 
 #include <cmath>
 
-#include "computer_player.h"
-#include "stalemate.h"
+#include "engine/computer_player.h"
+#include "engine/stalemate.h"
 
 namespace zoruka {
 namespace {

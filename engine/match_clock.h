@@ -1,7 +1,7 @@
 #pragma once
 // The 50 ms master clock: countdown, the isse flip, refills and the end of fouls.
 
-#include "match.h"
+#include "engine/match.h"
 
 namespace zoruka {
 

@@ -1,7 +1,7 @@
-#include "player_input.h"
+#include "engine/player_input.h"
 
-#include "match_clock.h"
-#include "stalemate.h"
+#include "engine/match_clock.h"
+#include "engine/stalemate.h"
 
 namespace zoruka {
 namespace {

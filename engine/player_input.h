@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "match.h"
+#include "engine/match.h"
 
 namespace zoruka {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "seams.h"
+#include "engine/seams.h"
 
 namespace zoruka {
 

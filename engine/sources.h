@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 
-#include "seams.h"
+#include "engine/seams.h"
 
 namespace zoruka {
 

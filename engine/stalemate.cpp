@@ -1,9 +1,9 @@
-#include "stalemate.h"
+#include "engine/stalemate.h"
 
 #include <cmath>
 #include <limits>
 
-#include "match_clock.h"
+#include "engine/match_clock.h"
 
 namespace zoruka {
 namespace {

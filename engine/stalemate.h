@@ -1,7 +1,7 @@
 #pragma once
 // Noticing a stalemate, taking the players' declarations, and the end of a match.
 
-#include "match.h"
+#include "engine/match.h"
 
 namespace zoruka {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The board window's access to the settings file.
 
-#include "board/window_seams.h"
-#include "settings_file.h"
+#include "engine/services.h"
+#include "settings/settings_file.h"
 
 namespace zoruka {
 

@@ -8,9 +8,9 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "settings/options_dialog.h"
-#include "settings/scores_dialog.h"
-#include "settings/timing_dialog.h"
+#include "dialogs/options_dialog.h"
+#include "dialogs/scores_dialog.h"
+#include "dialogs/timing_dialog.h"
 
 namespace {
 

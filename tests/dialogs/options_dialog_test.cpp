@@ -12,8 +12,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "dialog_test_support.h"
-#include "settings/options_dialog.h"
+#include "dialogs/options_dialog.h"
+#include "tests/dialogs/dialog_test_support.h"
 
 namespace zoruka::testing {
 namespace {

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "dialog_test_support.h"
-#include "settings/scores_dialog.h"
+#include "dialogs/scores_dialog.h"
+#include "tests/dialogs/dialog_test_support.h"
 
 namespace zoruka::testing {
 namespace {

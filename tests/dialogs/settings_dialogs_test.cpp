@@ -8,8 +8,8 @@
 #include <QtTest>
 #include <cstdlib>
 
-#include "dialog_test_support.h"
-#include "settings/settings_dialogs.h"
+#include "dialogs/settings_dialogs.h"
+#include "tests/dialogs/dialog_test_support.h"
 
 namespace zoruka::testing {
 namespace {

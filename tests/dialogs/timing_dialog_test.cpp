@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "dialog_test_support.h"
-#include "settings/timing_dialog.h"
+#include "dialogs/timing_dialog.h"
+#include "tests/dialogs/dialog_test_support.h"
 
 namespace zoruka::testing {
 namespace {

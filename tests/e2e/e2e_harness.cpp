@@ -16,11 +16,11 @@
 #include <cstdio>
 #include <optional>
 
-#include "board/board_view.h"
-#include "board/board_window.h"
-#include "board/message_boxes.h"
-#include "board/stand_in_services.h"
 #include "engine/sources.h"
+#include "window/board_view.h"
+#include "window/board_window.h"
+#include "window/message_boxes.h"
+#include "window/stand_in_services.h"
 
 namespace zoruka {
 namespace {

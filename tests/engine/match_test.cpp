@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "table_fixture.h"
+#include "tests/engine/table_fixture.h"
 
 namespace zoruka {
 namespace {

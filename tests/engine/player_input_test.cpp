@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/stalemate.h"
-#include "table_fixture.h"
+#include "tests/engine/table_fixture.h"
 
 namespace zoruka {
 namespace {

@@ -7,11 +7,11 @@
 #include <initializer_list>
 #include <vector>
 
-#include "board/board_scene.h"
 #include "engine/match.h"
 #include "engine/match_clock.h"
 #include "engine/recording_outside.h"
 #include "engine/sources.h"
+#include "scene/board_scene.h"
 
 namespace zoruka::testing {
 

@@ -14,8 +14,8 @@
 #include <QtTest>
 #include <string>
 
-#include "board/help_document.h"
-#include "board/help_viewer.h"
+#include "media/help_document.h"
+#include "media/help_viewer.h"
 
 namespace zoruka {
 namespace {

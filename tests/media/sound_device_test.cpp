@@ -8,7 +8,7 @@
 #include <QtTest>
 #include <string>
 
-#include "board/wave_output.h"
+#include "media/wave_output.h"
 
 namespace zoruka {
 namespace {

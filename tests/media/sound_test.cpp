@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "board/sound_rules.h"
-#include "board/wave_output.h"
 #include "engine/game_settings.h"
+#include "engine/sound_rules.h"
+#include "media/wave_output.h"
 
 namespace zoruka {
 namespace {

@@ -1,4 +1,4 @@
-#include "board/wave_file.h"
+#include "media/wave_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,67 @@
+#include "art/card_art.h"
+
+#include <QPainter>
+#include <cmath>
+
+#include "art/board_pictures.h"
+#include "art/card_faces.h"
+
+namespace zoruka {
+namespace {
+
+// A transparent pixmap of the logical size, with enough device pixels for the ratio.
+template <typename Draw>
+QPixmap Render(QSize logical, qreal ratio, Draw&& draw) {
+    QPixmap pixmap(static_cast<int>(std::ceil(logical.width() * ratio)),
+                   static_cast<int>(std::ceil(logical.height() * ratio)));
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    draw(painter);
+    return pixmap;
+}
+
+constexpr int kIconSides[] = {16, 32, 48, 64, 128};
+
+std::size_t PictureIndex(Picture picture) {
+    return static_cast<std::size_t>(picture);
+}
+
+}  // namespace
+
+CardArt::CardArt(qreal devicePixelRatio) : ratio_(devicePixelRatio) {
+    for (Picture picture :
+         {Picture::Title, Picture::Foul, Picture::GoDown, Picture::GoUp, Picture::GoLeft,
+          Picture::GoRight, Picture::SignalStripes, Picture::Win, Picture::Lose, Picture::Draw}) {
+        pictures_[PictureIndex(picture)] = Render(
+            PictureSize(picture), ratio_, [picture](QPainter& p) { DrawPicture(p, picture); });
+    }
+    // The window manager picks a size; each is drawn for its own pixels, not scaled.
+    for (int side : kIconSides) {
+        icon_.addPixmap(
+            Render(QSize(side, side), 1.0, [side](QPainter& p) { DrawProgramIcon(p, side); }));
+    }
+}
+
+// A face is drawn the first time it is shown: the title screen needs only the back, and
+// start-up stays quick.
+const QPixmap& CardArt::Card(int code) const {
+    const bool known = code >= 0 && code < static_cast<int>(cards_.size());
+    const int shown = known ? code : 0;
+    QPixmap& card = cards_[static_cast<std::size_t>(shown)];
+    if (card.isNull()) {
+        card = Render(PictureSize(Picture::Card), ratio_,
+                      [shown](QPainter& p) { DrawCard(p, shown); });
+    }
+    return card;
+}
+
+const QPixmap& CardArt::PictureFor(Picture picture) const {
+    return pictures_[PictureIndex(picture)];
+}
+
+const QPixmap& CardArt::ImageOf(const Control& control) const {
+    return control.picture == Picture::Card ? Card(control.card) : PictureFor(control.picture);
+}
+
+}  // namespace zoruka

@@ -1,0 +1,56 @@
+# The folders are layers, bottom up: each may use only the ones before it in this list.
+# scene, engine and settings are pure C++; the layers from art on use Qt.
+set(ZORUKA_LAYERS scene engine settings art media window dialogs app)
+set(ZORUKA_PURE_LAYERS scene engine settings)
+
+# zoruka_pure_library(name sources...): a library that must never reach Qt.
+function(zoruka_pure_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE zoruka_warnings)
+  set_property(GLOBAL APPEND PROPERTY ZORUKA_PURE_TARGETS ${name})
+endfunction()
+
+# zoruka_qt_library(name sources...): a library of a Qt layer; moc runs on its headers.
+function(zoruka_qt_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE zoruka_warnings)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+endfunction()
+
+# Every library a target reaches, directly or through others.
+function(zoruka_reached_libraries target out_var)
+  set(seen ${${out_var}})
+  get_target_property(links ${target} LINK_LIBRARIES)
+  get_target_property(interface_links ${target} INTERFACE_LINK_LIBRARIES)
+  foreach(item IN LISTS links interface_links)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(item STREQUAL "" OR item MATCHES "-NOTFOUND$" OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    if(TARGET ${item})
+      zoruka_reached_libraries(${item} seen)
+    endif()
+  endforeach()
+  set(${out_var} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Fails the configure step when a pure library reaches Qt through any path of the link graph.
+function(zoruka_check_pure_targets)
+  get_property(pure_targets GLOBAL PROPERTY ZORUKA_PURE_TARGETS)
+  foreach(target IN LISTS pure_targets)
+    set(reached "")
+    zoruka_reached_libraries(${target} reached)
+    foreach(item IN LISTS reached)
+      if(item MATCHES "Qt[0-9]*::|(^|/)libQt")
+        message(FATAL_ERROR "${target} must not reach Qt, but it reaches ${item}")
+      endif()
+    endforeach()
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      message(FATAL_ERROR "${target} is pure C++ and must not run moc")
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,80 @@
+#include "dialogs/dialog_parts.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <QWidget>
+#include <array>
+
+#include "art/board_fonts.h"
+#include "engine/game_settings.h"
+
+namespace zoruka {
+
+namespace {
+
+// Drawn rather than loaded so that it stays crisp at any scale.
+class LevelMark : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath tick;
+        tick.moveTo(3.0, 9.0);
+        tick.lineTo(7.0, 13.5);
+        tick.lineTo(14.0, 3.5);
+        painter.setPen(QPen(QColor(192, 0, 0), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(tick);
+    }
+};
+
+}  // namespace
+
+QFont DialogFont(double pointSize, bool bold) {
+    QFont font(GothicFamily());
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& place, Qt::Alignment alignment,
+                 bool bold) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    if (bold) {
+        label->setFont(DialogFont(kDialogPointSize, true));
+    }
+    return label;
+}
+
+void AddRule(QWidget* parent, int left, int right, int top) {
+    auto* rule = new QWidget(parent);
+    // Two pixels wide, centred on the row the rule is drawn along.
+    rule->setGeometry(left, top - 1, right - left, 2);
+    QPalette palette = rule->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    rule->setPalette(palette);
+    rule->setAutoFillBackground(true);
+}
+
+QString ControlName(const char* name, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+QWidget* AddLevelRowHead(QWidget* parent, int level, int top) {
+    // Each name begins with a blank, as the level column has always shown them.
+    constexpr std::array<const char*, kLevelCount> kLevelNames{" はじめて", " まあまあ",
+                                                               " すごいよ"};
+    auto* mark = new LevelMark(parent);
+    mark->setGeometry(16, top, 17, 17);
+    mark->setObjectName(ControlName("ChkLevel", level));
+    AddLabel(parent, QString::fromUtf8(kLevelNames[static_cast<std::size_t>(level)]),
+             {32, top, 73, 17}, Qt::AlignHCenter);
+    return mark;
+}
+
+}  // namespace zoruka

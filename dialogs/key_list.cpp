@@ -1,0 +1,60 @@
+#include "dialogs/key_list.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+#include "settings/key_names.h"
+#include "window/virtual_keys.h"
+
+namespace zoruka {
+
+KeyList::KeyList(QWidget* parent) : QComboBox(parent) {
+    for (const KeyName& key : KeyNameTable) {
+        addItem(QString::fromUtf8(key.name));
+    }
+    // A short list that drops down below the box, not one as tall as the screen.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    setMaxVisibleItems(8);
+    // The open list gets the keys while it has them: it must not search or pick either.
+    view()->installEventFilter(this);
+}
+
+void KeyList::SelectKey(std::int32_t code) {
+    const int index = FindKeyIndex(code);
+    if (index == kFreeKeyIndex) {
+        setItemText(kFreeKeyIndex, QString::fromStdString(FreeKeyText(code)));
+    }
+    setCurrentIndex(index);
+}
+
+std::int32_t KeyList::ReadKeyChoice() const {
+    const int index = currentIndex();
+    if (index == kFreeKeyIndex) {
+        return FreeKeyCode(itemText(kFreeKeyIndex).toStdString());
+    }
+    return KeyNameTable[static_cast<std::size_t>(index)].code;
+}
+
+void KeyList::keyPressEvent(QKeyEvent* event) {
+    // Consumed, so that Return and Esc neither confirm nor cancel the dialog.
+    SelectKey(VirtualKeyFromQt(event->key(), event->modifiers()));
+    event->accept();
+}
+
+void KeyList::inputMethodEvent(QInputMethodEvent* event) {
+    event->accept();
+}
+
+bool KeyList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view() && event->type() == QEvent::KeyPress) {
+        // The key closes the open list and then counts as pressed in the closed one.
+        hidePopup();
+        QCoreApplication::sendEvent(this, event);
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+}  // namespace zoruka

@@ -1,0 +1,52 @@
+#pragma once
+// The Options dialog: the eight option flags, the device and the four field-slot keys of
+// each side, and the isse key. OK stores and saves them; Cancel and the close box change
+// nothing. The program icon at its foot opens the timing dialog.
+
+#include <array>
+
+#include "dialogs/fixed_dialog.h"
+#include "engine/game_settings.h"
+#include "engine/seams.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+
+namespace zoruka {
+
+class KeyList;
+
+class OptionsDialog : public FixedDialog {
+    Q_OBJECT
+
+  public:
+    OptionsDialog(GameSettings& settings, RandomSource& random, QWidget* parent = nullptr);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    static constexpr int kFlagCount = 8;
+    static constexpr int kIsseList = kSideCount * kSlotCount;
+
+    void BuildFlags();
+    void BuildSide(int side);
+    void BuildFoot();
+
+    void ShowSide(int side);
+    void ReadSide(int side);
+    void EnableKeyFrame(bool enabled, int side);
+    KeyList* SlotList(int side, int slot) const;
+    void Okay();
+    void OpenTimingDialog();
+
+    GameSettings& settings_;
+    RandomSource& random_;
+    std::array<QCheckBox*, kFlagCount> flagBoxes_{};
+    std::array<QButtonGroup*, kSideCount> deviceGroups_{};
+    std::array<QGroupBox*, kSideCount> keyFrames_{};
+    std::array<KeyList*, kIsseList + 1> keyLists_{};
+};
+
+}  // namespace zoruka

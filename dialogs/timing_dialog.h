@@ -1,0 +1,35 @@
+#pragma once
+// The timing dialog: the four timings of each level in free-text boxes, stored and saved on
+// OK alone.
+
+#include <array>
+
+#include "dialogs/fixed_dialog.h"
+#include "engine/game_settings.h"
+#include "engine/seams.h"
+
+class QLineEdit;
+
+namespace zoruka {
+
+class TimingDialog : public FixedDialog {
+    Q_OBJECT
+
+  public:
+    TimingDialog(GameSettings& settings, RandomSource& random, QWidget* parent = nullptr);
+
+  private:
+    // Paso, Open, Foul, Lock.
+    static constexpr int kTimings = 4;
+    using LevelBoxes = std::array<QLineEdit*, kTimings>;
+
+    void ShowTimer();
+    void Okay();
+
+    GameSettings& settings_;
+    RandomSource& random_;
+    std::array<QWidget*, kLevelCount> levelMarks_{};
+    std::array<LevelBoxes, kLevelCount> boxes_{};
+};
+
+}  // namespace zoruka

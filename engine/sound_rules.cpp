@@ -1,0 +1,33 @@
+#include "engine/sound_rules.h"
+
+namespace zoruka {
+
+const char* SoundFileName(GameSound sound) {
+    switch (sound) {
+        case GameSound::Countdown:
+            return "Issenose.wav";
+        case GameSound::Win:
+            return "Yattaa.wav";
+        case GameSound::Lose:
+            return "Moikkai.wav";
+        case GameSound::Draw:
+            return "Hikiwake.wav";
+    }
+    return "";
+}
+
+std::string SoundPath(const std::string& programDir, GameSound sound) {
+    return programDir + "/" + SoundFileName(sound);
+}
+
+void PlayWave(const GameSettings& settings, WaveOutput& output, MessageBoxes& boxes,
+              const std::string& path) {
+    if (!SoundOn(settings)) {
+        return;
+    }
+    if (!output.PlayAsync(path) && !SkipSoundErrorOn(settings)) {
+        boxes.ShowMessage(kSoundErrorText);
+    }
+}
+
+}  // namespace zoruka

@@ -1,0 +1,23 @@
+#pragma once
+// When a game sound is played and how a failed play is reported.
+
+#include <string>
+
+#include "engine/game_settings.h"
+#include "engine/seams.h"
+#include "engine/services.h"
+
+namespace zoruka {
+
+inline constexpr const char* kSoundErrorText = "サウンド・エラー";
+
+// The wave file of each sound, in the program's directory.
+const char* SoundFileName(GameSound sound);
+std::string SoundPath(const std::string& programDir, GameSound sound);
+
+// Plays when an output device was found at start-up and Sound is on; a failed play shows
+// the sound error box unless SkipSoundError is exactly -1.
+void PlayWave(const GameSettings& settings, WaveOutput& output, MessageBoxes& boxes,
+              const std::string& path);
+
+}  // namespace zoruka

@@ -1,0 +1,154 @@
+#include "media/wave_file.h"
+
+#include <array>
+
+namespace zoruka {
+
+namespace {
+
+constexpr std::size_t kChunkHeaderBytes = 8;
+constexpr std::size_t kPlainFormatBytes = 16;
+constexpr std::size_t kExtensibleFormatBytes = 40;
+
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatFloat = 3;
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+
+constexpr int kMaxChannels = 8;
+// The range of rates that sound servers accept.
+constexpr std::uint32_t kMaxSampleRate = 384000;
+
+// The extensible format names its real format by a GUID whose last 14 bytes are the same for
+// PCM and float; its first two bytes are the plain format tag.
+constexpr std::array<unsigned char, 14> kSubFormatGuidTail{
+    0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+std::uint16_t Read16(std::string_view bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                      (static_cast<unsigned char>(bytes[at + 1]) << 8U));
+}
+
+std::uint32_t Read32(std::string_view bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(Read16(bytes, at)) |
+           (static_cast<std::uint32_t>(Read16(bytes, at + 2)) << 16U);
+}
+
+struct FormatChunk {
+    std::uint16_t tag = 0;
+    int channels = 0;
+    std::uint32_t sampleRate = 0;
+    int blockAlign = 0;
+    int bitsPerSample = 0;
+};
+
+std::optional<FormatChunk> ReadFormat(std::string_view body) {
+    if (body.size() < kPlainFormatBytes) {
+        return std::nullopt;
+    }
+    FormatChunk format;
+    format.tag = Read16(body, 0);
+    format.channels = Read16(body, 2);
+    format.sampleRate = Read32(body, 4);
+    format.blockAlign = Read16(body, 12);
+    format.bitsPerSample = Read16(body, 14);
+    if (format.tag == kFormatExtensible) {
+        if (body.size() < kExtensibleFormatBytes) {
+            return std::nullopt;
+        }
+        const std::string_view guid = body.substr(24, 16);
+        for (std::size_t i = 0; i < kSubFormatGuidTail.size(); ++i) {
+            if (static_cast<unsigned char>(guid[i + 2]) != kSubFormatGuidTail[i]) {
+                return std::nullopt;
+            }
+        }
+        format.tag = Read16(guid, 0);
+    }
+    return format;
+}
+
+std::optional<SampleType> PlayableType(const FormatChunk& format) {
+    if (format.tag == kFormatPcm) {
+        switch (format.bitsPerSample) {
+            case 8:
+                return SampleType::UInt8;
+            case 16:
+                return SampleType::Int16;
+            case 24:
+            case 32:
+                return SampleType::Int32;
+            default:
+                return std::nullopt;
+        }
+    }
+    if (format.tag == kFormatFloat && format.bitsPerSample == 32) {
+        return SampleType::Float32;
+    }
+    return std::nullopt;
+}
+
+// Each 3-byte sample becomes the top three bytes of a 4-byte one, keeping its sign and scale.
+std::string Widen24To32(std::string_view samples) {
+    std::string wide;
+    wide.reserve(samples.size() / 3 * 4);
+    for (std::size_t at = 0; at + 3 <= samples.size(); at += 3) {
+        wide.push_back('\0');
+        wide.append(samples.substr(at, 3));
+    }
+    return wide;
+}
+
+}  // namespace
+
+std::optional<PcmSound> DecodeWave(std::string_view file) {
+    if (file.size() < 12 || file.substr(0, 4) != "RIFF" || file.substr(8, 4) != "WAVE") {
+        return std::nullopt;
+    }
+    // The RIFF size is not trusted: writers get it wrong, and the chunks are bounded by the
+    // file itself.
+    std::optional<FormatChunk> format;
+    std::optional<std::string_view> data;
+    std::size_t at = 12;
+    while (!(format && data) && file.size() - at >= kChunkHeaderBytes) {
+        const std::string_view id = file.substr(at, 4);
+        const std::uint64_t length = Read32(file, at + 4);
+        const std::size_t body = at + kChunkHeaderBytes;
+        if (length > file.size() - body) {
+            return std::nullopt;  // cut short
+        }
+        const std::string_view content = file.substr(body, static_cast<std::size_t>(length));
+        if (id == "fmt " && !format) {
+            format = ReadFormat(content);
+            if (!format) {
+                return std::nullopt;
+            }
+        } else if (id == "data" && !data) {
+            data = content;
+        }
+        // Chunks are padded to an even length; a missing pad byte at the very end is harmless.
+        at = body + content.size() + (content.size() % 2);
+        if (at > file.size()) {
+            at = file.size();
+        }
+    }
+    if (!format || !data) {
+        return std::nullopt;
+    }
+    const std::optional<SampleType> type = PlayableType(*format);
+    if (!type || format->channels < 1 || format->channels > kMaxChannels ||
+        format->sampleRate < 1 || format->sampleRate > kMaxSampleRate ||
+        format->blockAlign != format->channels * format->bitsPerSample / 8) {
+        return std::nullopt;
+    }
+    // A last frame that is not whole is dropped rather than played as noise.
+    const auto frameBytes = static_cast<std::size_t>(format->blockAlign);
+    const std::string_view frames = data->substr(0, data->size() - data->size() % frameBytes);
+
+    PcmSound sound;
+    sound.type = *type;
+    sound.channels = format->channels;
+    sound.sampleRate = static_cast<int>(format->sampleRate);
+    sound.samples = format->bitsPerSample == 24 ? Widen24To32(frames) : std::string(frames);
+    return sound;
+}
+
+}  // namespace zoruka

@@ -1,0 +1,143 @@
+#include "media/wave_output.h"
+
+#include <QAudioSink>
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <memory>
+#include <string_view>
+
+#include "media/wave_file.h"
+
+namespace zoruka {
+
+namespace {
+
+// Game sounds last a second or two; anything far larger is no sound of ours, and every
+// sound stays in memory once read.
+constexpr qint64 kMaxWaveFileBytes = qint64{16} * 1024 * 1024;
+
+QAudioFormat::SampleFormat QtSampleFormat(SampleType type) {
+    switch (type) {
+        case SampleType::UInt8:
+            return QAudioFormat::UInt8;
+        case SampleType::Int16:
+            return QAudioFormat::Int16;
+        case SampleType::Int32:
+            return QAudioFormat::Int32;
+        case SampleType::Float32:
+            return QAudioFormat::Float;
+    }
+    return QAudioFormat::Unknown;
+}
+
+}  // namespace
+
+// Lives on the audio thread: the one stream to the sound server and the sound it plays.
+class SoundStream : public QObject {
+  public:
+    SoundStream() : buffer_(this) {}
+
+    // Cuts off whatever still plays and starts the new sound from its beginning.
+    void Play(const QAudioFormat& format, const QByteArray& samples) {
+        if (sink_ && sink_->format() != format) {
+            sink_.reset();
+        }
+        if (sink_) {
+            sink_->stop();
+        } else {
+            sink_ = std::make_unique<QAudioSink>(format);
+            connect(sink_.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
+                if (state == QAudio::IdleState) {
+                    // A finished sound gives its stream back, so the sound server may put the
+                    // device to sleep. Not from inside the sink's own signal.
+                    QMetaObject::invokeMethod(
+                        this, [this] { StopWhenIdle(); }, Qt::QueuedConnection);
+                }
+            });
+        }
+        buffer_.close();
+        buffer_.setData(samples);
+        buffer_.open(QIODevice::ReadOnly);
+        sink_->start(&buffer_);
+    }
+
+  private:
+    void StopWhenIdle() {
+        if (sink_ && sink_->state() == QAudio::IdleState) {
+            sink_->stop();
+        }
+    }
+
+    QBuffer buffer_;
+    std::unique_ptr<QAudioSink> sink_;
+};
+
+QtWaveOutput::QtWaveOutput() : stream_(new SoundStream) {
+    audioThread_.setObjectName(QStringLiteral("zoruka audio"));
+    stream_->moveToThread(&audioThread_);
+    QObject::connect(&audioThread_, &QThread::finished, stream_, &QObject::deleteLater);
+    audioThread_.start();
+}
+
+QtWaveOutput::~QtWaveOutput() {
+    audioThread_.quit();
+    audioThread_.wait();
+}
+
+int QtWaveOutput::CountDevices() {
+    return static_cast<int>(QMediaDevices::audioOutputs().size());
+}
+
+bool QtWaveOutput::PlayAsync(const std::string& path) {
+    const Sound* sound = Find(path);
+    if (sound == nullptr) {
+        return false;
+    }
+    QMetaObject::invokeMethod(
+        stream_,
+        [stream = stream_, format = sound->format, samples = sound->samples] {
+            stream->Play(format, samples);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+bool QtWaveOutput::Preload(const std::string& path) {
+    return Find(path) != nullptr;
+}
+
+const QtWaveOutput::Sound* QtWaveOutput::Find(const std::string& path) {
+    if (const auto known = sounds_.find(path); known != sounds_.end()) {
+        return &known->second;
+    }
+    // A file that fails is read again at its next play: it may have been put right meanwhile.
+    const QString name = QString::fromStdString(path);
+    const QFileInfo info(name);
+    if (!info.isFile() || info.size() > kMaxWaveFileBytes) {
+        return nullptr;
+    }
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return nullptr;
+    }
+    const QByteArray bytes = file.read(kMaxWaveFileBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxWaveFileBytes) {
+        return nullptr;
+    }
+    const std::optional<PcmSound> decoded =
+        DecodeWave(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!decoded) {
+        return nullptr;
+    }
+    Sound sound;
+    sound.format.setSampleFormat(QtSampleFormat(decoded->type));
+    sound.format.setChannelCount(decoded->channels);
+    sound.format.setSampleRate(decoded->sampleRate);
+    sound.samples =
+        QByteArray(decoded->samples.data(), static_cast<qsizetype>(decoded->samples.size()));
+    return &sounds_.emplace(path, std::move(sound)).first->second;
+}
+
+}  // namespace zoruka

@@ -1,0 +1,287 @@
+#include "scene/board_scene.h"
+
+#include <cmath>
+#include <iterator>
+#include <utility>
+
+namespace zoruka {
+namespace {
+
+struct Placement {
+    int control;
+    int left, top, width, height;
+};
+
+// Where LayoutBoard puts each control. Card boxes are 71 x 95 until a card is shown.
+constexpr Placement kLayout[] = {
+    {BaPic(0), 144, 312, 71, 95},
+    {BaPic(1), 232, 312, 71, 95},
+    {BaPic(2), 320, 312, 71, 95},
+    {BaPic(3), 408, 312, 71, 95},
+    {BaPic(4), 144, 24, 71, 95},
+    {BaPic(5), 232, 24, 71, 95},
+    {BaPic(6), 320, 24, 71, 95},
+    {BaPic(7), 408, 24, 71, 95},
+    // Each centre pile is a cross of four images: top, left, bottom, right.
+    {DaiPic(0), 144, 152, 71, 95},
+    {DaiPic(1), 128, 168, 71, 95},
+    {DaiPic(2), 144, 184, 71, 95},
+    {DaiPic(3), 160, 168, 71, 95},
+    {DaiPic(4), 408, 152, 71, 95},
+    {DaiPic(5), 392, 168, 71, 95},
+    {DaiPic(6), 408, 184, 71, 95},
+    {DaiPic(7), 424, 168, 71, 95},
+    // The back image of a hand pile peeks out 8 pixels up and to the right.
+    {TePic(0), 40, 312, 71, 95},
+    {TePic(1), 48, 304, 71, 95},
+    {TePic(2), 504, 24, 71, 95},
+    {TePic(3), 512, 16, 71, 95},
+    {TeTxt(0), 8, 24, 57, 49},
+    {TeTxt(1), 8, 24, 57, 49},
+    {SigBackPic, 272, 200, 81, 32},
+    {SigColor(0), 56, 8, 17, 17},
+    {SigColor(1), 32, 8, 17, 17},
+    {SigColor(2), 8, 8, 17, 17},
+    {FoulPic(0), 288, 248, 48, 48},
+    {FoulPic(1), 288, 136, 48, 48},
+    {GoTePic(0), 40, 206, 71, 95},
+    {GoTePic(1), 504, 120, 71, 95},
+    {GoBaPic(0), 496, 312, 71, 95},
+    {GoBaPic(1), 56, 24, 71, 95},
+    {TitlePic, 192, 136, 240, 120},
+    {MsgWinPic, 0, 0, 72, 32},
+    {MsgLosePic, 0, 0, 72, 32},
+    {MsgDrawPic, 0, 0, 72, 32},
+    {CmdStart, 252, 204, 125, 25},
+};
+
+constexpr bool LayoutIsInControlOrder() {
+    constexpr int kRows = static_cast<int>(std::size(kLayout));
+    for (int row = 0; row < kRows; ++row) {
+        if (kLayout[row].control != row) {
+            return false;
+        }
+    }
+    return kRows == kControlCount;
+}
+static_assert(LayoutIsInControlOrder(), "kLayout is indexed by control");
+
+constexpr int kStartLeft = 252;
+constexpr int kStartTopAtResult = 204;
+constexpr int kStartTopIdle = 272;
+
+bool HasChildren(int control) {
+    return control == TePic(0) || control == TePic(2) || control == SigBackPic;
+}
+
+}  // namespace
+
+BoardScene::BoardScene() {
+    for (const Placement& p : kLayout) {
+        Control& c = controls_[Index(p.control)];
+        c.left = p.left;
+        c.top = p.top;
+        c.width = p.width;
+        c.height = p.height;
+    }
+    controls_[Index(TeTxt(0))].parent = TePic(0);
+    controls_[Index(TeTxt(1))].parent = TePic(2);
+    for (int i = 0; i < 3; ++i) {
+        controls_[Index(SigColor(i))].parent = SigBackPic;
+        controls_[Index(SigColor(i))].kind = ControlKind::Lamp;
+    }
+    for (int i = 0; i < 2; ++i) {
+        controls_[Index(TeTxt(i))].kind = ControlKind::Label;
+        controls_[Index(TeTxt(i))].text = "00";
+    }
+    controls_[Index(CmdStart)].kind = ControlKind::Button;
+
+    const auto setPicture = [this](int control, Picture picture) {
+        controls_[Index(control)].picture = picture;
+    };
+    for (int i = 0; i < 8; ++i) {
+        setPicture(BaPic(i), Picture::Card);
+        setPicture(DaiPic(i), Picture::Card);
+    }
+    for (int i = 0; i < 4; ++i) {
+        setPicture(TePic(i), Picture::Card);
+    }
+    setPicture(SigBackPic, Picture::SignalStripes);
+    setPicture(FoulPic(0), Picture::Foul);
+    setPicture(FoulPic(1), Picture::Foul);
+    setPicture(GoTePic(0), Picture::GoDown);
+    setPicture(GoTePic(1), Picture::GoUp);
+    setPicture(GoBaPic(0), Picture::GoLeft);
+    setPicture(GoBaPic(1), Picture::GoRight);
+    setPicture(TitlePic, Picture::Title);
+    setPicture(MsgWinPic, Picture::Win);
+    setPicture(MsgLosePic, Picture::Lose);
+    setPicture(MsgDrawPic, Picture::Draw);
+
+    // Stacking order as placed: in control order, except that the front image of a hand
+    // pile lies above its back image.
+    for (int c = 0; c < kControlCount; ++c) {
+        controls_[Index(c)].z = c;
+    }
+    std::swap(controls_[Index(TePic(0))].z, controls_[Index(TePic(1))].z);
+    std::swap(controls_[Index(TePic(2))].z, controls_[Index(TePic(3))].z);
+    topZ_ = kControlCount;
+    changed_.set();
+}
+
+Control& BoardScene::Mutable(int control) {
+    changed_.set(Index(control));
+    if (HasChildren(control)) {
+        for (int c = 0; c < kControlCount; ++c) {
+            if (controls_[Index(c)].parent == control) {
+                changed_.set(Index(c));
+            }
+        }
+    }
+    return controls_[Index(control)];
+}
+
+Rect BoardScene::BoundsOnBoard(int control) const {
+    const Control& c = At(control);
+    Rect r{c.left, c.top, c.width, c.height};
+    if (c.parent >= 0) {
+        r.left += At(c.parent).left;
+        r.top += At(c.parent).top;
+    }
+    return r;
+}
+
+bool BoardScene::IsShown(int control) const {
+    const Control& c = At(control);
+    return c.visible && (c.parent < 0 || At(c.parent).visible);
+}
+
+Rect BoardScene::PaintedBounds(int control) const {
+    return IsShown(control) ? BoundsOnBoard(control) : Rect{};
+}
+
+int BoardScene::ControlAt(int x, int y) const {
+    int hit = -1;
+    for (int c = 0; c < kControlCount; ++c) {
+        if (At(c).parent < 0 && IsShown(c) && BoundsOnBoard(c).Contains(x, y) &&
+            (hit < 0 || At(c).z > At(hit).z)) {
+            hit = c;
+        }
+    }
+    if (hit < 0) {
+        return -1;
+    }
+    for (int c = 0; c < kControlCount; ++c) {
+        if (At(c).parent == hit && IsShown(c) && BoundsOnBoard(c).Contains(x, y)) {
+            return c;
+        }
+    }
+    return hit;
+}
+
+void BoardScene::MoveControl(int control, int left, int top, bool visible) {
+    Control& c = Mutable(control);
+    c.left = left;
+    c.top = top;
+    c.visible = visible;
+}
+
+void BoardScene::SetVisible(int control, bool visible) {
+    if (At(control).visible != visible) {
+        Mutable(control).visible = visible;
+    }
+}
+
+void BoardScene::SetLeft(int control, int left) {
+    Mutable(control).left = left;
+}
+
+void BoardScene::SetLampColour(int lamp, Rgb colour) {
+    if (!(At(lamp).fill == colour)) {
+        Mutable(lamp).fill = colour;
+    }
+}
+
+void BoardScene::BringToFront(int control) {
+    if (At(control).z != topZ_) {
+        Mutable(control).z = ++topZ_;
+    }
+}
+
+void BoardScene::ShowCard(int box, std::int16_t card) {
+    Control& c = Mutable(box);
+    c.picture = Picture::Card;
+    c.card = card;
+    c.width = kCardWidth;
+    c.height = kCardHeight;
+    c.visible = true;
+}
+
+void BoardScene::LayoutBoard() {
+    SetVisible(MsgWinPic, false);
+    SetVisible(MsgLosePic, false);
+    SetVisible(MsgDrawPic, false);
+    for (const Placement& p : kLayout) {
+        const int c = p.control;
+        const bool laidOutHere = c < SigColor(0);  // field, piles, hands, counts, signal
+        if (laidOutHere) {
+            MoveControl(c, p.left, p.top, false);
+        }
+    }
+    countFontPoints_ = static_cast<int>(std::floor(40.0 * twipsPerPixel_ / 15.0));
+    Mutable(TeTxt(0)).width = 57;
+    Mutable(TeTxt(0)).height = 49;
+    Mutable(TeTxt(1)).width = 57;
+    Mutable(TeTxt(1)).height = 49;
+    for (int lamp = 0; lamp < 3; ++lamp) {
+        const Placement& p = kLayout[Index(SigColor(lamp))];
+        MoveControl(SigColor(lamp), p.left, p.top, true);
+    }
+    for (int c :
+         {FoulPic(0), FoulPic(1), GoTePic(0), GoTePic(1), GoBaPic(0), GoBaPic(1), TitlePic}) {
+        const Placement& p = kLayout[Index(c)];
+        MoveControl(c, p.left, p.top, false);
+    }
+    PlaceStartButton(true, false);
+    startFontPoints_ = static_cast<int>(std::floor(14.0 * twipsPerPixel_ / 15.0));
+}
+
+void BoardScene::UpdateHandDisplay(int side, int handCount, bool showCount) {
+    if (showCount) {
+        Control& label = Mutable(TeTxt(side));
+        label.text = std::to_string(handCount);
+        label.visible = true;
+    }
+    if (handCount > 4) {
+        return;
+    }
+    SetVisible(TePic(side * 2 + 1), false);
+    if (handCount == 0) {
+        SetVisible(TePic(side * 2), false);
+    }
+}
+
+void BoardScene::PlaceStartButton(bool atResult, bool show) {
+    MoveControl(CmdStart, kStartLeft, atResult ? kStartTopAtResult : kStartTopIdle, false);
+    if (show) {
+        SetVisible(CmdStart, true);
+        BringToFront(CmdStart);
+        startIsDefault_ = true;
+    } else {
+        startIsDefault_ = false;
+    }
+}
+
+void BoardScene::ShowIdleScreen() {
+    for (int i = 0; i < 8; ++i) {
+        SetVisible(DaiPic(i), false);
+    }
+    SetVisible(SigBackPic, false);
+    SetVisible(FoulPic(0), false);
+    SetVisible(FoulPic(1), false);
+    SetVisible(TitlePic, true);
+    BringToFront(TitlePic);
+    PlaceStartButton(false, true);
+}
+
+}  // namespace zoruka

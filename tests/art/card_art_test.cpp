@@ -1,0 +1,199 @@
+#include "art/card_art.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QSet>
+#include <QTest>
+#include <cmath>
+
+#include "art/board_pictures.h"
+
+namespace zoruka {
+namespace {
+
+QColor Sample(const QPixmap& pixmap, double x, double y) {
+    const qreal r = pixmap.devicePixelRatio();
+    return pixmap.toImage().pixelColor(static_cast<int>(x * r), static_cast<int>(y * r));
+}
+
+bool IsYellow(const QColor& c) {
+    return c.red() > 220 && c.green() > 190 && c.blue() < 90;
+}
+bool IsRed(const QColor& c) {
+    return c.red() > 150 && c.green() < 90 && c.blue() < 100;
+}
+
+// Whether any pixel of the logical area passes the test.
+bool AnyIn(const QPixmap& pixmap, const QRectF& area, bool (*test)(const QColor&)) {
+    const QImage image = pixmap.toImage();
+    const qreal r = pixmap.devicePixelRatio();
+    for (int y = static_cast<int>(area.top() * r); y < static_cast<int>(area.bottom() * r); ++y) {
+        for (int x = static_cast<int>(area.left() * r); x < static_cast<int>(area.right() * r);
+             ++x) {
+            if (test(image.pixelColor(x, y))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Enough device pixels to cover the logical size.
+QSize DevicePixels(QSize logical, qreal ratio) {
+    return {static_cast<int>(std::ceil(logical.width() * ratio)),
+            static_cast<int>(std::ceil(logical.height() * ratio))};
+}
+
+const Picture kPictures[] = {
+    Picture::Title,   Picture::Foul,          Picture::GoDown, Picture::GoUp, Picture::GoLeft,
+    Picture::GoRight, Picture::SignalStripes, Picture::Win,    Picture::Lose, Picture::Draw};
+
+}  // namespace
+
+class CardArtTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void everyPictureHasItsSizeAtTheRatio_data();
+    void everyPictureHasItsSizeAtTheRatio();
+    void theRatioTwoArtIsDrawnForItsPixels();
+    void all54CardsDiffer();
+    void facesAreWhiteInRedOrBlackAndTheBackIsPatterned();
+    void goMarksPointFromTheHalfNextToTheirTarget();
+    void marksSignalAndResultsAreYellowOnGreen();
+    void iconComesInTheWindowManagersSizes();
+};
+
+void CardArtTest::everyPictureHasItsSizeAtTheRatio_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1") << qreal{1};
+    QTest::newRow("1.5") << qreal{1.5};
+    QTest::newRow("2") << qreal{2};
+}
+
+void CardArtTest::everyPictureHasItsSizeAtTheRatio() {
+    QFETCH(qreal, ratio);
+    const CardArt art(ratio);
+    for (int code = 0; code < 54; ++code) {
+        const QPixmap& card = art.Card(code);
+        QCOMPARE(card.size(), DevicePixels(QSize(71, 96), ratio));
+        QCOMPARE(card.devicePixelRatio(), ratio);
+    }
+    QCOMPARE(art.Card(-1).cacheKey(), art.Card(0).cacheKey());
+    QCOMPARE(art.Card(54).cacheKey(), art.Card(0).cacheKey());
+    const std::pair<Picture, QSize> sizes[] = {
+        {Picture::Title, {240, 120}},       {Picture::Foul, {48, 48}},
+        {Picture::GoDown, {71, 95}},        {Picture::GoUp, {71, 95}},
+        {Picture::GoLeft, {71, 95}},        {Picture::GoRight, {71, 95}},
+        {Picture::SignalStripes, {81, 32}}, {Picture::Win, {72, 32}},
+        {Picture::Lose, {72, 32}},          {Picture::Draw, {72, 32}},
+    };
+    for (const auto& [picture, size] : sizes) {
+        QCOMPARE(art.PictureFor(picture).size(), DevicePixels(size, ratio));
+        QCOMPARE(art.PictureFor(picture).devicePixelRatio(), ratio);
+    }
+}
+
+void CardArtTest::theRatioTwoArtIsDrawnForItsPixels() {
+    // Not the single-ratio pictures blown up: the finer pixels carry finer detail.
+    const CardArt one(1.0);
+    const CardArt two(2.0);
+    for (int code : {0, 1, 25, 53}) {
+        const QImage fine = two.Card(code).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage blown = one.Card(code)
+                                 .toImage()
+                                 .scaled(fine.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                 .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(fine.size(), QSize(142, 192));
+        QVERIFY(fine != blown);
+    }
+}
+
+void CardArtTest::all54CardsDiffer() {
+    const CardArt art(1.0);
+    QSet<QByteArray> seen;
+    for (int code = 0; code < 54; ++code) {
+        const QImage image = art.Card(code).toImage().convertToFormat(QImage::Format_ARGB32);
+        seen.insert(
+            QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+    }
+    QCOMPARE(seen.size(), 54);
+}
+
+void CardArtTest::facesAreWhiteInRedOrBlackAndTheBackIsPatterned() {
+    const CardArt art(2.0);
+    for (int code = 1; code <= 53; ++code) {
+        QCOMPARE(Sample(art.Card(code), 35, 3), QColor(255, 255, 255));
+        // Outside the rounded corners the card beneath or the board shows.
+        QCOMPARE(Sample(art.Card(code), 0, 0).alpha(), 0);
+    }
+    for (int suit = 0; suit < 4; ++suit) {
+        for (int rank = 1; rank <= 10; ++rank) {
+            const bool red = suit == 1 || suit == 2;
+            QCOMPARE(AnyIn(art.Card(suit * 13 + rank), QRectF(0, 0, 71, 96), IsRed), red);
+        }
+    }
+    QSet<QRgb> backColours;
+    const QImage back = art.Card(0).toImage();
+    for (int y = 20; y < 60; ++y) {
+        for (int x = 10; x < 30; ++x) {
+            backColours.insert(back.pixel(x, y));
+        }
+    }
+    QVERIFY(backColours.size() > 3);
+    QVERIFY(Sample(art.Card(0), 20, 30).blue() > 120);
+}
+
+void CardArtTest::goMarksPointFromTheHalfNextToTheirTarget() {
+    const CardArt art(1.0);
+    const QRectF upper(0, 0, 71, 47), lower(0, 48, 71, 47);
+    const QRectF left(0, 0, 35, 95), right(36, 0, 35, 95);
+    const struct {
+        Picture picture;
+        QRectF arrowHalf, emptyHalf;
+        QPointF tip;  // a little short of the edge the arrow points at
+    } marks[] = {
+        {Picture::GoDown, lower, upper, {35.5, 86}},
+        {Picture::GoUp, upper, lower, {35.5, 9}},
+        {Picture::GoLeft, left, right, {8, 47.5}},
+        {Picture::GoRight, right, left, {63, 47.5}},
+    };
+    for (const auto& mark : marks) {
+        const QPixmap& pixmap = art.PictureFor(mark.picture);
+        QVERIFY(AnyIn(pixmap, mark.arrowHalf, IsYellow));
+        QVERIFY(!AnyIn(pixmap, mark.emptyHalf, IsYellow));
+        QVERIFY(IsYellow(Sample(pixmap, mark.tip.x(), mark.tip.y())));
+    }
+}
+
+void CardArtTest::marksSignalAndResultsAreYellowOnGreen() {
+    const CardArt art(1.0);
+    for (Picture picture : kPictures) {
+        const QPixmap& pixmap = art.PictureFor(picture);
+        QVERIFY(AnyIn(pixmap, QRectF(QPointF(0, 0), pixmap.deviceIndependentSize()), IsYellow));
+        if (picture != Picture::SignalStripes) {
+            QCOMPARE(Sample(pixmap, 0, 0), QColor(0, 128, 0));
+        }
+    }
+    QVERIFY(IsYellow(Sample(art.PictureFor(Picture::Foul), 24, 24)));
+    const QPixmap& signal = art.PictureFor(Picture::SignalStripes);
+    QVERIFY(AnyIn(signal, QRectF(4, 4, 73, 24),
+                  [](const QColor& c) { return c.red() < 40 && c.green() < 40 && c.blue() < 40; }));
+}
+
+void CardArtTest::iconComesInTheWindowManagersSizes() {
+    const CardArt art(1.0);
+    const QList<QSize> sizes = art.ProgramIcon().availableSizes();
+    for (int side : {16, 32, 48, 128}) {
+        QVERIFY(sizes.contains(QSize(side, side)));
+    }
+    const QImage icon = art.ProgramIcon().pixmap(32, 32).toImage();
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QCOMPARE(icon.pixelColor(16, 2), QColor(0, 128, 0));
+    QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
+}
+
+}  // namespace zoruka
+
+QTEST_MAIN(zoruka::CardArtTest)
+#include "card_art_test.moc"

@@ -1,0 +1,85 @@
+#pragma once
+// Recording fakes of what the board window is handed from outside.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/services.h"
+#include "engine/sources.h"
+#include "window/window_services.h"
+
+namespace zoruka {
+
+class FakeStorage final : public SettingsStorage {
+  public:
+    std::function<void(GameSettings&)> onLoad;
+    int loads = 0;
+    std::vector<GameSettings> savedSetups;
+    int scoreSaves = 0;
+
+    void Load(GameSettings& settings) override {
+        ++loads;
+        if (onLoad) {
+            onLoad(settings);
+        }
+    }
+    void SaveSetup(const GameSettings& settings) override { savedSetups.push_back(settings); }
+    void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override { ++scoreSaves; }
+};
+
+class FakeHelpViewer final : public HelpViewer {
+  public:
+    bool showAnswer = true;
+    bool releaseAnswer = true;
+    std::vector<std::string> shown;
+    std::vector<std::string> released;
+
+    bool ShowTopicFinder(const std::string& path) override {
+        shown.push_back(path);
+        return showAnswer;
+    }
+    bool Release(const std::string& path) override {
+        released.push_back(path);
+        return releaseAnswer;
+    }
+};
+
+class FakeWaveOutput final : public WaveOutput {
+  public:
+    int devices = 1;
+    std::vector<std::string> played;
+
+    int CountDevices() override { return devices; }
+    bool PlayAsync(const std::string& path) override {
+        played.push_back(path);
+        return true;
+    }
+};
+
+class FakeMessageBoxes final : public MessageBoxes {
+  public:
+    std::vector<std::string> shown;
+    void ShowMessage(const std::string& text) override { shown.push_back(text); }
+};
+
+class FakeDialogs final : public GameDialogs {
+  public:
+    int options = 0;
+    int scores = 0;
+    void ShowOptions() override { ++options; }
+    void ShowScores() override { ++scores; }
+};
+
+struct FakeServices {
+    FakeStorage storage;
+    FakeHelpViewer help;
+    FakeWaveOutput wave;
+    FakeMessageBoxes boxes;
+    FakeDialogs dialogs;
+    ManualTickSource clock{1000};
+
+    WindowServices Services() { return {storage, help, wave, boxes, dialogs, clock}; }
+};
+
+}  // namespace zoruka

@@ -1,0 +1,648 @@
+#include "window/board_window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "engine/match_clock.h"
+#include "tests/support/window_fakes.h"
+#include "window/about_box.h"
+#include "window/board_view.h"
+
+namespace zoruka {
+namespace {
+
+// A window on fakes, with the settings the test gives in place of the settings file.
+struct Harness {
+    explicit Harness(std::function<void(GameSettings&)> settingsFile = {}) {
+        fakes.storage.onLoad = std::move(settingsFile);
+        window = std::make_unique<BoardWindow>(fakes.Services());
+    }
+
+    Table& table() { return window->MatchTable(); }
+    Match& match() { return table().match; }
+    BoardScene& scene() { return table().scene; }
+    BoardView* view() { return window->Board(); }
+    QPushButton* startButton() { return view()->StartButton(); }
+
+    void ShowActive() {
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void Tick() {
+        MasterClockTick(table());
+        window->ShowChanges();
+    }
+    // From the start through the three lamps to the flip.
+    void StartAndPlay() {
+        window->Menus().start->trigger();
+        for (int step = 0; step < 4; ++step) {
+            fakes.clock.Advance(kCountdownStepTime);
+            Tick();
+        }
+        QCOMPARE(match().State, StatePlaying);
+    }
+    // Piles 5 of spades and 4 of diamonds: the 6 of hearts fits only the left one.
+    void PutSixOfHeartsInSlot(int side, int slot) {
+        match().PileTop = {5, 30};
+        match().FieldCard[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)] = 19;
+        scene().ShowCard(BaPic(side * 4 + slot), 19);
+        window->ShowChanges();
+    }
+    // A board point where the control is the top-most one.
+    QPoint PointOn(int control) {
+        const Rect r = scene().BoundsOnBoard(control);
+        for (int y = r.top + r.height / 2; y < r.top + r.height; ++y) {
+            for (int x = r.left + r.width / 2; x < r.left + r.width; ++x) {
+                if (scene().ControlAt(x, y) == control) {
+                    return {x, y};
+                }
+            }
+        }
+        return {-1, -1};
+    }
+    void Click(int control, Qt::MouseButton button = Qt::LeftButton) {
+        const QPoint at = PointOn(control);
+        QVERIFY2(at.x() >= 0, "the control is covered");
+        QTest::mouseClick(view(), button, {}, at);
+    }
+
+    FakeServices fakes;
+    std::unique_ptr<BoardWindow> window;
+};
+
+// The board as painted, sampled in board pixels whatever the device pixel ratio.
+struct Painted {
+    explicit Painted(BoardView* view) : image(view->grab().toImage()) {}
+    QColor At(int x, int y) const {
+        const qreal ratio = image.devicePixelRatio();
+        return image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+    }
+    QImage image;
+};
+
+bool IsBoardGreen(const QColor& c) {
+    return c == QColor(0, 128, 0);
+}
+bool IsWhite(const QColor& c) {
+    return c.red() > 245 && c.green() > 245 && c.blue() > 245;
+}
+bool IsBlueBack(const QColor& c) {
+    return c.blue() > 120 && c.blue() > c.red() + 60 && c.blue() > c.green() + 40;
+}
+bool IsYellow(const QColor& c) {
+    return c.red() > 220 && c.green() > 190 && c.blue() < 90;
+}
+bool AnyPixelIn(const Painted& painted, const Rect& r, bool (*test)(const QColor&)) {
+    for (int y = r.top; y < r.top + r.height; ++y) {
+        for (int x = r.left; x < r.left + r.width; ++x) {
+            if (test(painted.At(x, y))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// QCoreApplication::exit leaves every later event loop of the thread ending at once until
+// the application's own loop has run; a test that ends the program runs it for a moment.
+void RunApplicationLoopOnce() {
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+// Runs body inside an event loop and says whether the program asked to end.
+bool EndsTheProgram(const std::function<void()>& body) {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, body);
+    QTimer::singleShot(10000, &loop, [&loop] { loop.exit(1); });
+    const bool ended = loop.exec() == 0;
+    RunApplicationLoopOnce();
+    return ended;
+}
+
+// Runs inspect on the next modal box once it is open; inspect also closes it.
+void WhileModal(const std::function<void(QWidget*)>& inspect) {
+    QTimer::singleShot(0, [inspect] { inspect(QApplication::activeModalWidget()); });
+}
+
+}  // namespace
+
+class BoardWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void startUpLoadsSettingsAndShowsTheTitleScreen();
+    void windowIsFixedTitledAndCentred();
+    void idleBoardIsPaintedFromTheScene();
+    void dealtBoardIsPaintedFromTheScene();
+    void newestCardOfAPileIsPaintedInFront();
+    void onlyChangedControlsAreRepainted();
+    void fieldPressReachesTheEngineWithItsButton_data();
+    void fieldPressReachesTheEngineWithItsButton();
+    void pressesReachOnlyCardsHandsAndCounts_data();
+    void pressesReachOnlyCardsHandsAndCounts();
+    void enterPressesStartOnlyWhileItIsTheDefault();
+    void plainKeysNeverReachTheStartButton();
+    void slotKeysPlayAKeyboardSide();
+    void gameMenuStatesChangeOnlyWhenItOpens();
+    void stopShortcutWorksBeforeTheMenuWasEverOpened();
+    void startShortcutRestartsARunningMatch();
+    void levelItemSetsTheLevelAndSavesAtOnce();
+    void optionsScoresAndHowToPlayUseTheirServices();
+    void closeBoxExitAndUnloadReleaseTheHelpViewer();
+    void aboutBoxShowsVersionAndReleasesHelpOnOk();
+    void masterClockKeepsRunningUnderAModalBox();
+    void matchSoundsAndScoresReachTheirServices();
+};
+
+void BoardWindowTest::startUpLoadsSettingsAndShowsTheTitleScreen() {
+    Harness h([](GameSettings& s) { s.Skill = 2; });
+    const GameSettings& s = h.table().settings;
+    QCOMPARE(h.fakes.storage.loads, 1);
+    QCOMPARE(s.Skill, 2);
+    const std::string stem = (QCoreApplication::applicationDirPath() + "/" +
+                              QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
+                                 .toStdString();
+    QCOMPARE(s.HelpPath, stem + ".html");
+    QCOMPARE(s.IniPath, stem + ".INI");
+    QCOMPARE(s.WaveDevices, 1);
+    QCOMPARE(h.match().State, StateIdle);
+    QVERIFY(h.scene().IsShown(TitlePic));
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(h.scene().IsShown(TePic(i)));
+    }
+    QVERIFY(!h.scene().IsShown(BaPic(0)));
+    QVERIFY(!h.window->MasterClockRunning());
+    QVERIFY(h.scene().StartIsDefault());
+    QCOMPARE(h.startButton()->geometry(), QRect(252, 272, 125, 25));
+    QVERIFY(!h.startButton()->isHidden());
+    QVERIFY(h.startButton()->isDefault());
+    QCOMPARE(h.startButton()->text(), QStringLiteral("スタート"));
+    // Font sizes follow the screen's resolution.
+    const double twips = 1440.0 / h.window->logicalDpiX();
+    QCOMPARE(h.scene().CountFontPoints(), static_cast<int>(40 * twips / 15));
+    QCOMPARE(h.startButton()->font().pointSize(), static_cast<int>(14 * twips / 15));
+}
+
+void BoardWindowTest::windowIsFixedTitledAndCentred() {
+    Harness h;
+    h.ShowActive();
+    BoardWindow& w = *h.window;
+    QCOMPARE(w.windowTitle(), QStringLiteral("ゾルカ"));
+    QVERIFY(!w.windowIcon().isNull());
+    QCOMPARE(h.view()->size(), QSize(634, 436));
+    QCOMPARE(w.centralWidget(), h.view());
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QCOMPARE(w.size(), QSize(634, 436 + w.menuBar()->height()));
+    QVERIFY(!w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    // Centred; on a screen too small for it, at the top left.
+    const QRect screen = w.screen()->geometry();
+    const QRect frame = w.frameGeometry();
+    const auto expected = [](int screenStart, int screenSize, int size) {
+        return screenStart + std::max(0, (screenSize - size) / 2);
+    };
+    QCOMPARE(frame.left(), expected(screen.left(), screen.width(), frame.width()));
+    QCOMPARE(frame.top(), expected(screen.top(), screen.height(), frame.height()));
+}
+
+void BoardWindowTest::idleBoardIsPaintedFromTheScene() {
+    Harness h;
+    const Painted board(h.view());
+    QVERIFY(IsBoardGreen(board.At(2, 2)));
+    QVERIFY(IsBoardGreen(board.At(317, 420)));
+    QVERIFY(AnyPixelIn(board, h.scene().BoundsOnBoard(TitlePic), IsYellow));
+    // Both hand piles as card backs, the back image peeking out above the front one.
+    QVERIFY(IsBlueBack(board.At(40 + 20, 312 + 30)));
+    QVERIFY(IsBlueBack(board.At(504 + 20, 24 + 30)));
+    QVERIFY(IsWhite(board.At(48 + 35, 304 + 2)));
+    // Nothing where the field cards will lie.
+    QVERIFY(IsBoardGreen(board.At(144 + 35, 312 + 3)));
+}
+
+void BoardWindowTest::dealtBoardIsPaintedFromTheScene() {
+    Harness h;
+    h.window->Menus().start->trigger();
+    h.window->ShowChanges();
+    const Painted board(h.view());
+    for (int i = 0; i < 8; ++i) {
+        const Rect r = h.scene().BoundsOnBoard(BaPic(i));
+        QVERIFY2(IsWhite(board.At(r.left + 35, r.top + 3)), qPrintable(QString::number(i)));
+    }
+    // The counts are white on the backs, the signal shows with its lamps off.
+    QVERIFY(AnyPixelIn(board, h.scene().BoundsOnBoard(TeTxt(0)), IsWhite));
+    QVERIFY(AnyPixelIn(board, h.scene().BoundsOnBoard(SigBackPic), IsYellow));
+    const Rect lamp = h.scene().BoundsOnBoard(SigColor(2));
+    QCOMPARE(board.At(lamp.left + 8, lamp.top + 8), QColor(0, 0, 0));
+    QVERIFY(!h.scene().IsShown(TitlePic));
+    QVERIFY(IsBoardGreen(board.At(312, 150)));
+
+    h.fakes.clock.Advance(kCountdownStepTime);
+    h.Tick();
+    QCOMPARE(Painted(h.view()).At(lamp.left + 8, lamp.top + 8), QColor(0, 255, 0));
+}
+
+void BoardWindowTest::newestCardOfAPileIsPaintedInFront() {
+    Harness h;
+    // The ace of spades at the pile's top image, a back over it at the left image.
+    h.scene().ShowCard(DaiPic(0), 1);
+    h.scene().ShowCard(DaiPic(1), 0);
+    h.scene().BringToFront(DaiPic(1));
+    h.window->ShowChanges();
+    QVERIFY(IsBlueBack(Painted(h.view()).At(150, 200)));
+    h.scene().BringToFront(DaiPic(0));
+    h.window->ShowChanges();
+    QVERIFY(IsWhite(Painted(h.view()).At(150, 200)));
+}
+
+namespace {
+
+class PaintRecorder : public QObject {
+  public:
+    QRegion painted;
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void BoardWindowTest::onlyChangedControlsAreRepainted() {
+    Harness h;
+    h.ShowActive();
+    QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+    QCoreApplication::processEvents();
+    PaintRecorder recorder;
+    h.view()->installEventFilter(&recorder);
+    h.scene().SetVisible(FoulPic(0), true);
+    h.window->ShowChanges();
+    QTRY_VERIFY(!recorder.painted.isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(recorder.painted, QRegion(288, 248, 48, 48));
+}
+
+void BoardWindowTest::fieldPressReachesTheEngineWithItsButton_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("played");
+    // With Right on, the left button aims at the left pile and any other at the right.
+    QTest::newRow("left") << Qt::LeftButton << true;
+    QTest::newRow("right") << Qt::RightButton << false;
+    QTest::newRow("middle") << Qt::MiddleButton << false;
+}
+
+void BoardWindowTest::fieldPressReachesTheEngineWithItsButton() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, played);
+    Harness h([](GameSettings& s) { s.Right = kFlagOn; });
+    h.ShowActive();
+    h.StartAndPlay();
+    h.PutSixOfHeartsInSlot(0, 2);
+    h.Click(BaPic(2), button);
+    if (played) {
+        QCOMPARE(h.match().PileTop[0], CardCode{19});
+        QCOMPARE(h.match().FieldCard[0][2], kNoCard);
+        QVERIFY(!h.scene().IsShown(BaPic(2)));
+        QCOMPARE(h.match().FoulUntil[0], Tick{0});
+    } else {
+        QCOMPARE(h.match().PileTop, (std::array<CardCode, 2>{5, 30}));
+        QCOMPARE(h.match().FieldCard[0][2], CardCode{19});
+        QVERIFY(h.match().FoulUntil[0] != 0);
+        QVERIFY(h.scene().IsShown(FoulPic(0)));
+    }
+}
+
+void BoardWindowTest::pressesReachOnlyCardsHandsAndCounts_data() {
+    QTest::addColumn<int>("control");
+    QTest::addColumn<bool>("stamps");
+    QTest::newRow("upper field card of the computer") << BaPic(6) << true;
+    QTest::newRow("computer's hand pile") << TePic(2) << true;
+    QTest::newRow("lower count label") << TeTxt(0) << true;
+    QTest::newRow("centre pile") << DaiPic(0) << false;
+    QTest::newRow("go-mark at the hand") << GoTePic(0) << false;
+    QTest::newRow("go-mark at the field") << GoBaPic(1) << false;
+    QTest::newRow("foul mark") << FoulPic(1) << false;
+    QTest::newRow("signal") << SigBackPic << false;
+    QTest::newRow("signal lamp") << SigColor(1) << false;
+    QTest::newRow("title") << TitlePic << false;
+    QTest::newRow("result picture") << MsgWinPic << false;
+}
+
+void BoardWindowTest::pressesReachOnlyCardsHandsAndCounts() {
+    QFETCH(int, control);
+    QFETCH(bool, stamps);
+    Harness h;
+    h.ShowActive();
+    h.StartAndPlay();
+    h.PutSixOfHeartsInSlot(0, 0);  // no stalemate: an isse declaration changes nothing
+    if (!h.scene().IsShown(control)) {
+        const int shown =
+            h.scene().At(control).parent >= 0 ? h.scene().At(control).parent : control;
+        h.scene().SetVisible(shown, true);
+        h.scene().SetVisible(control, true);
+        if (control == MsgWinPic) {
+            h.scene().MoveControl(MsgWinPic, 276, 264, true);
+        }
+        h.scene().BringToFront(shown);
+        h.window->ShowChanges();
+    }
+    const Match before = h.match();
+    h.match().LastAction = 0;
+    h.fakes.clock.Advance(7);
+    h.Click(control);
+    QCOMPARE(h.match().LastAction, stamps ? h.fakes.clock.Now() : Tick{0});
+    QCOMPARE(h.match().FieldCard, before.FieldCard);
+    QCOMPARE(h.match().PileTop, before.PileTop);
+    QCOMPARE(h.match().FoulUntil, before.FoulUntil);
+}
+
+void BoardWindowTest::enterPressesStartOnlyWhileItIsTheDefault() {
+    Harness h;
+    h.ShowActive();
+    QTest::keyClick(h.window.get(), Qt::Key_Return);
+    QCOMPARE(h.match().State, StateCountdown);
+    QVERIFY(h.window->MasterClockRunning());
+    QVERIFY(h.startButton()->isHidden());
+    QVERIFY(!h.startButton()->isDefault());
+
+    // During a match Enter is the isse key: it is stamped, and starts nothing.
+    for (int step = 0; step < 4; ++step) {
+        h.fakes.clock.Advance(kCountdownStepTime);
+        h.Tick();
+    }
+    // A card that fits a pile: no stalemate, so the isse declaration is refused.
+    h.PutSixOfHeartsInSlot(0, 0);
+    const auto piles = h.match().PileTop;
+    h.match().LastAction = 0;
+    h.fakes.clock.Advance(3);
+    QTest::keyClick(h.view(), Qt::Key_Return);
+    QCOMPARE(h.match().State, StatePlaying);
+    QCOMPARE(h.match().PileTop, piles);
+    QCOMPARE(h.match().LastAction, h.fakes.clock.Now());
+
+    // On the result screen the keypad's Enter starts the next match too.
+    h.window->Menus().stop->trigger();
+    h.table().scene.PlaceStartButton(true, true);
+    h.window->ShowChanges();
+    QCOMPARE(h.startButton()->geometry().topLeft(), QPoint(252, 204));
+    QTest::keyClick(h.window.get(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(h.match().State, StateCountdown);
+}
+
+void BoardWindowTest::plainKeysNeverReachTheStartButton() {
+    Harness h;
+    h.ShowActive();
+    h.startButton()->setFocus();
+    QVERIFY(h.startButton()->hasFocus());
+    // Space would click a focused push button.
+    QTest::keyClick(h.startButton(), Qt::Key_Space);
+    QTest::keyClick(h.startButton(), Qt::Key_Space, Qt::ShiftModifier);
+    QCOMPARE(h.match().State, StateIdle);
+    QVERIFY(!h.window->MasterClockRunning());
+}
+
+void BoardWindowTest::slotKeysPlayAKeyboardSide() {
+    Harness h([](GameSettings& s) { s.Device[0] = DeviceKeybd; });
+    h.ShowActive();
+    h.StartAndPlay();
+    // The lower side's keys are J, K, L and ';'; Shift does not matter.
+    h.PutSixOfHeartsInSlot(0, 3);
+    QTest::keyClick(h.view(), Qt::Key_Colon, Qt::ShiftModifier);
+    QCOMPARE(h.match().PileTop[0], CardCode{19});
+    QCOMPARE(h.match().FieldCard[0][3], kNoCard);
+    h.PutSixOfHeartsInSlot(0, 0);
+    QTest::keyClick(h.view(), Qt::Key_J);
+    QCOMPARE(h.match().PileTop[0], CardCode{19});
+    QCOMPARE(h.match().FieldCard[0][0], kNoCard);
+}
+
+void BoardWindowTest::gameMenuStatesChangeOnlyWhenItOpens() {
+    Harness h([](GameSettings& s) { s.Skill = 1; });
+    h.ShowActive();
+    const GameMenus& menus = h.window->Menus();
+    const auto openAndClose = [&] {
+        QTest::keyClick(h.window.get(), Qt::Key_G, Qt::AltModifier);
+        QTRY_VERIFY(menus.game->isVisible());
+        menus.game->hide();
+    };
+    for (QAction* item : {menus.start, menus.stop, menus.setup, menus.score, menus.exit,
+                          menus.skill[0], menus.skill[1], menus.skill[2]}) {
+        QVERIFY(item->isEnabled());
+    }
+
+    openAndClose();
+    QVERIFY(!menus.stop->isEnabled());
+    QVERIFY(menus.setup->isEnabled());
+    QVERIFY(menus.skill[1]->isChecked());
+    QVERIFY(!menus.skill[0]->isChecked() && !menus.skill[2]->isChecked());
+
+    // A running match does not change the items until the menu opens again: Stop stays
+    // greyed out and its shortcut does nothing.
+    QTest::keyClick(h.window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(h.match().State, StateCountdown);
+    QVERIFY(!menus.stop->isEnabled());
+    QTest::keyClick(h.window.get(), Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(h.match().State, StateCountdown);
+
+    openAndClose();
+    QVERIFY(menus.stop->isEnabled());
+    QVERIFY(!menus.setup->isEnabled());
+    for (QAction* level : menus.skill) {
+        QVERIFY(!level->isEnabled());
+    }
+    QVERIFY(menus.start->isEnabled() && menus.score->isEnabled() && menus.exit->isEnabled());
+    QTest::keyClick(h.window.get(), Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(h.match().State, StateIdle);
+    QVERIFY(!h.window->MasterClockRunning());
+    QVERIFY(h.scene().IsShown(TitlePic));
+    QCOMPARE(h.startButton()->geometry().topLeft(), QPoint(252, 272));
+}
+
+void BoardWindowTest::stopShortcutWorksBeforeTheMenuWasEverOpened() {
+    Harness h;
+    h.ShowActive();
+    QTest::keyClick(h.window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(h.match().State, StateCountdown);
+    QTest::keyClick(h.window.get(), Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(h.match().State, StateIdle);
+    QVERIFY(!h.window->MasterClockRunning());
+}
+
+void BoardWindowTest::startShortcutRestartsARunningMatch() {
+    Harness h;
+    h.ShowActive();
+    h.StartAndPlay();
+    h.PutSixOfHeartsInSlot(0, 0);
+    h.Click(BaPic(0));
+    QCOMPARE(h.match().FieldCount[0], 3);
+    QTest::keyClick(h.window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(h.match().State, StateCountdown);
+    QCOMPARE(h.match().CountdownStep, 3);
+    QCOMPARE(h.match().FieldCount[0], 4);
+    QVERIFY(h.scene().IsShown(BaPic(0)));
+    QVERIFY(!h.scene().IsShown(DaiPic(0)));
+    QVERIFY(h.window->MasterClockRunning());
+    QCOMPARE(h.fakes.storage.scoreSaves, 0);
+}
+
+void BoardWindowTest::levelItemSetsTheLevelAndSavesAtOnce() {
+    Harness h;
+    h.window->Menus().skill[2]->trigger();
+    QCOMPARE(h.table().settings.Skill, 2);
+    QCOMPARE(h.fakes.storage.savedSetups.size(), std::size_t{1});
+    QCOMPARE(h.fakes.storage.savedSetups[0].Skill, 2);
+}
+
+void BoardWindowTest::optionsScoresAndHowToPlayUseTheirServices() {
+    Harness h;
+    const GameMenus& menus = h.window->Menus();
+    menus.setup->trigger();
+    menus.score->trigger();
+    QCOMPARE(h.fakes.dialogs.options, 1);
+    QCOMPARE(h.fakes.dialogs.scores, 1);
+
+    menus.howto->trigger();
+    QCOMPARE(h.fakes.help.shown, std::vector<std::string>{h.table().settings.HelpPath});
+    QVERIFY(h.fakes.boxes.shown.empty());
+    h.fakes.help.showAnswer = false;
+    menus.howto->trigger();
+    QCOMPARE(h.fakes.boxes.shown, std::vector<std::string>{"ヘルプエラー"});
+    QCOMPARE(h.match().State, StateIdle);
+}
+
+void BoardWindowTest::closeBoxExitAndUnloadReleaseTheHelpViewer() {
+    {
+        Harness h;
+        h.ShowActive();
+        h.StartAndPlay();
+        h.fakes.help.releaseAnswer = false;
+        QVERIFY(EndsTheProgram([&] { h.window->close(); }));
+        QCOMPARE(h.fakes.help.released, std::vector<std::string>{h.table().settings.HelpPath});
+        QCOMPARE(h.fakes.boxes.shown, std::vector<std::string>{"ヘルプエラー"});
+        QVERIFY(!h.window->MasterClockRunning());
+        QVERIFY(!h.window->isVisible());
+        QCOMPARE(h.fakes.storage.scoreSaves, 0);
+    }
+    {
+        Harness h;
+        h.ShowActive();
+        QVERIFY(EndsTheProgram(
+            [&] { QTest::keyClick(h.window.get(), Qt::Key_E, Qt::ControlModifier); }));
+        QCOMPARE(h.fakes.help.released.size(), std::size_t{1});
+        QVERIFY(h.fakes.boxes.shown.empty());
+    }
+    {
+        // Unloaded without a close request, the window still lets the help viewer go.
+        Harness h;
+        const std::string helpPath = h.table().settings.HelpPath;
+        h.window.reset();
+        QCOMPARE(h.fakes.help.released, std::vector<std::string>{helpPath});
+    }
+}
+
+void BoardWindowTest::aboutBoxShowsVersionAndReleasesHelpOnOk() {
+    Harness h;
+    h.ShowActive();
+    QString title;
+    QString version;
+    QRect versionPlace;
+    QRect okPlace;
+    QRect iconPlace;
+    bool fixed = false;
+    bool okIsDefault = false;
+    QColor background;
+    WhileModal([&](QWidget* box) {
+        title = box->windowTitle();
+        auto* label = box->findChild<QLabel*>(QStringLiteral("VerTxt"));
+        version = label->text();
+        versionPlace = label->geometry();
+        iconPlace = box->findChild<QLabel*>(QStringLiteral("Image1"))->geometry();
+        auto* ok = box->findChild<QPushButton*>(QStringLiteral("CmdOK"));
+        okPlace = ok->geometry();
+        okIsDefault = ok->isDefault();
+        fixed = box->minimumSize() == box->maximumSize();
+        background = box->palette().color(QPalette::Window);
+        QTest::keyClick(box, Qt::Key_Escape);  // does not end the box
+        QTimer::singleShot(0, ok, [ok] { ok->click(); });
+    });
+    h.window->Menus().about->trigger();
+    QCOMPARE(title, QStringLiteral("バージョン情報"));
+    QCOMPARE(version, QStringLiteral("ゾルカ V2.0"));
+    QCOMPARE(versionPlace, QRect(80, 16, 113, 17));
+    QCOMPARE(iconPlace, QRect(16, 8, 32, 32));
+    QCOMPARE(okPlace.size(), QSize(97, 33));
+    QVERIFY(okIsDefault);
+    QVERIFY(fixed);
+    QCOMPARE(background, QColor(192, 192, 192));
+    QCOMPARE(h.fakes.help.released, std::vector<std::string>{h.table().settings.HelpPath});
+    QVERIFY(h.fakes.boxes.shown.empty());
+}
+
+void BoardWindowTest::masterClockKeepsRunningUnderAModalBox() {
+    Harness h;
+    h.ShowActive();
+    h.window->Menus().start->trigger();
+    int stepUnderTheBox = 0;
+    WhileModal([&](QWidget* box) {
+        h.fakes.clock.Advance(kCountdownStepTime);
+        auto* poll = new QTimer(box);
+        QObject::connect(poll, &QTimer::timeout, box, [&, box] {
+            if (h.match().CountdownStep != 3) {
+                stepUnderTheBox = h.match().CountdownStep;
+                box->findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
+            }
+        });
+        poll->start(10);
+    });
+    h.window->Menus().about->trigger();
+    QCOMPARE(stepUnderTheBox, 2);
+}
+
+void BoardWindowTest::matchSoundsAndScoresReachTheirServices() {
+    Harness h;
+    h.window->Menus().start->trigger();
+    h.fakes.clock.Advance(kCountdownStepTime);
+    h.Tick();
+    const std::string dir = QCoreApplication::applicationDirPath().toStdString();
+    QCOMPARE(h.fakes.wave.played, std::vector<std::string>{dir + "/Issenose.wav"});
+
+    // Two computer sides play a whole match; its end is saved and shown.
+    h.table().settings.Device = {DevicePaso, DevicePaso};
+    for (int i = 0; i < 200000 && h.match().State != StateIdle; ++i) {
+        h.fakes.clock.Advance(kMasterClockPeriod);
+        h.Tick();
+    }
+    QCOMPARE(h.match().State, StateIdle);
+    QCOMPARE(h.fakes.storage.scoreSaves, 1);
+    QCOMPARE(h.startButton()->geometry().topLeft(), QPoint(252, 204));
+    QVERIFY(!h.startButton()->isHidden());
+    const Painted board(h.view());
+    bool resultShown = false;
+    for (int result : {MsgWinPic, MsgLosePic, MsgDrawPic}) {
+        if (h.scene().IsShown(result)) {
+            resultShown = true;
+            QVERIFY(AnyPixelIn(board, h.scene().BoundsOnBoard(result), IsYellow));
+        }
+    }
+    QVERIFY(resultShown);
+}
+
+}  // namespace zoruka
+
+QTEST_MAIN(zoruka::BoardWindowTest)
+#include "board_window_test.moc"

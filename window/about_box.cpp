@@ -1,0 +1,82 @@
+#include "window/about_box.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <utility>
+
+#include "art/board_fonts.h"
+
+namespace zoruka {
+namespace {
+
+constexpr QColor kBoxGrey(192, 192, 192);
+// The box ends a little below OK, which sits under the rule rather than far below it.
+constexpr QSize kBoxSize(275, 169);
+constexpr QRect kIconPlace(16, 8, 32, 32);
+constexpr QRect kVersionPlace(80, 16, 113, 17);
+constexpr QRect kRulePlace(16, 103, 241, 2);
+constexpr QRect kOkPlace(24, 120, 97, 33);
+constexpr int kVersionPoints = 9;
+
+}  // namespace
+
+AboutBox::AboutBox(const QIcon& icon, HelpViewer& help, std::string helpPath, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      help_(help),
+      helpPath_(std::move(helpPath)) {
+    setWindowTitle(QStringLiteral("バージョン情報"));
+    setFixedSize(kBoxSize);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kBoxGrey);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    auto* image = new QLabel(this);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setGeometry(kIconPlace);
+    image->setPixmap(icon.pixmap(kIconPlace.size(), devicePixelRatioF()));
+
+    auto* version = new QLabel(QString::fromUtf8(kVersionText), this);
+    version->setObjectName(QStringLiteral("VerTxt"));
+    version->setGeometry(kVersionPlace);
+    QFont bold = GothicFont(kVersionPoints);
+    bold.setBold(true);
+    version->setFont(bold);
+    version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    rule->setGeometry(kRulePlace);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("CmdOK"));
+    ok->setGeometry(kOkPlace);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(screen.left() + (screen.width() - width()) / 2,
+         screen.top() + (screen.height() - height()) / 2);
+}
+
+void AboutBox::done(int result) {
+    help_.Release(helpPath_);  // its answer does not matter here
+    QDialog::done(result);
+}
+
+void AboutBox::keyPressEvent(QKeyEvent* event) {
+    // Only OK and the close box end the box; Esc does nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace zoruka

@@ -1,0 +1,73 @@
+#pragma once
+// The main window: start-up, the board, the menus, mouse and key input and the 50 ms master
+// clock. The rules run in the engine; this window hands them every event and shows what
+// they changed.
+
+#include <QMainWindow>
+#include <QTimer>
+#include <string>
+
+#include "engine/match.h"
+#include "engine/sources.h"
+#include "scene/board_scene.h"
+#include "window/game_menus.h"
+#include "window/window_outside.h"
+#include "window/window_services.h"
+
+namespace zoruka {
+
+class BoardView;
+
+inline constexpr const char* kHelpErrorText = "ヘルプエラー";
+
+class BoardWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit BoardWindow(const WindowServices& services, QWidget* parent = nullptr);
+    ~BoardWindow() override;
+
+    // The match as the rules see it. After changing it from outside, call ShowChanges.
+    Table& MatchTable() { return table_; }
+    BoardView* Board() const { return view_; }
+    const GameMenus& Menus() const { return menus_; }
+    bool MasterClockRunning() const { return masterClock_.isActive(); }
+    void ShowChanges();
+
+    // Every way out of the program ends here.
+    void QuitProgram();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void InitProgram();
+    void SizeAndCentre();
+    void Centre();
+    void ConnectMenus();
+    bool PreviewKey(QKeyEvent& key);
+
+    void OnMasterClock();
+    void OnControlPressed(int control, int button);
+    void OnStart();
+    void OnStop();
+    void OnSkill(int level);
+    void OnHowTo();
+    void OnAbout();
+
+    WindowServices services_;
+    GameSettings settings_;
+    BoardScene scene_;
+    SeededRandom random_{0};
+    QTimer masterClock_;
+    WindowOutside outside_;
+    Table table_;
+    BoardView* view_ = nullptr;
+    GameMenus menus_;
+    bool quitting_ = false;
+    bool centredWithFrame_ = false;
+};
+
+}  // namespace zoruka

@@ -1,0 +1,35 @@
+#pragma once
+// What a match makes happen outside the board, as the window does it: the master clock timer,
+// the wave files, the beep and saving the scores.
+
+#include <QTimer>
+#include <string>
+
+#include "engine/game_settings.h"
+#include "engine/seams.h"
+#include "engine/services.h"
+
+namespace zoruka {
+
+class WindowOutside final : public MatchOutside {
+  public:
+    WindowOutside(QTimer& masterClock, GameSettings& settings, RandomSource& random,
+                  WaveOutput& waveOutput, MessageBoxes& boxes, SettingsStorage& storage,
+                  std::string programDir);
+
+    void SwitchMasterClock(bool on) override;
+    void PlaySound(GameSound sound) override;
+    void Beep() override;
+    void SaveScores() override;
+
+  private:
+    QTimer& masterClock_;
+    GameSettings& settings_;
+    RandomSource& random_;
+    WaveOutput& waveOutput_;
+    MessageBoxes& boxes_;
+    SettingsStorage& storage_;
+    std::string programDir_;
+};
+
+}  // namespace zoruka
