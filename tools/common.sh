@@ -2,7 +2,8 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+# JOBS=N in the environment limits the parallel build and test jobs.
+JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
 
