@@ -50,13 +50,13 @@ constexpr double kTwipsPerInch = 1440.0;
 
 }  // namespace
 
-BoardWindow::BoardWindow(const WindowServices& services, QWidget* parent)
+BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services, QWidget* parent)
     : QMainWindow(parent),
       services_(services),
-      settings_(InitialSettings()),
-      outside_(masterClock_, settings_, random_, services.waveOutput, services.boxes,
+      settings_(settings),
+      outside_(masterClock_, settings_, services.random, services.waveOutput, services.boxes,
                services.storage, ProgramDir()),
-      table_(settings_, scene_, services.clock, random_, outside_) {
+      table_(settings_, scene_, services.clock, services.random, outside_) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -76,7 +76,6 @@ BoardWindow::BoardWindow(const WindowServices& services, QWidget* parent)
     connect(&masterClock_, &QTimer::timeout, this, &BoardWindow::OnMasterClock);
 
     InitProgram();
-    random_.Seed(ClockSeed());
     SizeAndCentre();
     ShowChanges();
 

@@ -78,8 +78,10 @@ struct FakeServices {
     FakeMessageBoxes boxes;
     FakeDialogs dialogs;
     ManualTickSource clock{1000};
+    SeededRandom random{1};
+    GameSettings settings = InitialSettings();
 
-    WindowServices Services() { return {storage, help, wave, boxes, dialogs, clock}; }
+    WindowServices Services() { return {storage, help, wave, boxes, dialogs, clock, random}; }
 };
 
 }  // namespace zoruka

@@ -24,7 +24,7 @@ namespace {
 struct Harness {
     explicit Harness(std::function<void(GameSettings&)> settingsFile = {}) {
         fakes.storage.onLoad = std::move(settingsFile);
-        window = std::make_unique<BoardWindow>(fakes.Services());
+        window = std::make_unique<BoardWindow>(fakes.settings, fakes.Services());
     }
 
     Table& table() { return window->MatchTable(); }
