@@ -25,6 +25,14 @@ constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr mode_t kPermissionBits = 07777;
 
+SaveStepHook saveStepHook = nullptr;
+
+void Reached(SaveStep step) {
+    if (saveStepHook != nullptr) {
+        saveStepHook(step);
+    }
+}
+
 class Descriptor {
   public:
     explicit Descriptor(int fd) : fd_(fd) {}
@@ -250,11 +258,22 @@ void RewriteFile(const std::string& path, const std::function<void(std::string&)
         return;
     }
     Descriptor fd(rawFd);
-    if (!FillTemporary(fd, bytes, old) || ::rename(temporary->c_str(), target->c_str()) != 0) {
+    Reached(SaveStep::TemporaryMade);
+    if (!FillTemporary(fd, bytes, old)) {
         ::unlink(temporary->c_str());
         return;
     }
+    Reached(SaveStep::TemporaryFilled);
+    if (::rename(temporary->c_str(), target->c_str()) != 0) {
+        ::unlink(temporary->c_str());
+        return;
+    }
+    Reached(SaveStep::Renamed);
     SyncFolder(FolderOf(*target));
+}
+
+void SetSaveStepHook(SaveStepHook hook) {
+    saveStepHook = hook;
 }
 
 }  // namespace zoruka
