@@ -37,13 +37,15 @@ install_missing_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# build_tree DIR [cmake options...]: configure (once) and build everything in DIR.
+# build_tree DIR [cmake options...]: configure (once) and build everything in DIR. The
+# configure output goes to DIR/configure.log, shown only when the step fails.
 build_tree() {
   local dir="$1"
   shift
   say "Configuring $dir"
-  cmake -S "$ROOT" -B "$ROOT/$dir" "$@" > "$ROOT/$dir.configure.log" 2>&1 || {
-    cat "$ROOT/$dir.configure.log"
+  mkdir -p "$ROOT/$dir"
+  cmake -S "$ROOT" -B "$ROOT/$dir" "$@" > "$ROOT/$dir/configure.log" 2>&1 || {
+    cat "$ROOT/$dir/configure.log"
     return 1
   }
   say "Building $dir with $JOBS jobs"
