@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   fonts-ipafont-gothic fonts-dejavu-core
   xvfb xauth pulseaudio
+  clang-format clang-tidy cppcheck git
 )
 
 install_missing_packages() {
