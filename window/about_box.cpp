@@ -1,14 +1,13 @@
 #include "window/about_box.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <utility>
 
 #include "art/board_fonts.h"
+#include "window/centring.h"
 
 namespace zoruka {
 namespace {
@@ -59,10 +58,11 @@ AboutBox::AboutBox(const QIcon& icon, HelpViewer& help, std::string helpPath, QW
     ok->setGeometry(kOkPlace);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
 
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.left() + (screen.width() - width()) / 2,
-         screen.top() + (screen.height() - height()) / 2);
+void AboutBox::showEvent(QShowEvent* event) {
+    CentreOnScreen(*this);
+    QDialog::showEvent(event);
 }
 
 void AboutBox::done(int result) {

@@ -21,6 +21,8 @@ class AboutBox : public QDialog {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Centred on the screen, as every window of the game.
+    void showEvent(QShowEvent* event) override;
 
   private:
     HelpViewer& help_;

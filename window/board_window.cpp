@@ -6,14 +6,13 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
-#include <QScreen>
 #include <QShowEvent>
-#include <algorithm>
 
 #include "engine/match_clock.h"
 #include "engine/player_input.h"
 #include "window/about_box.h"
 #include "window/board_view.h"
+#include "window/centring.h"
 #include "window/message_boxes.h"
 #include "window/virtual_keys.h"
 
@@ -108,15 +107,7 @@ void BoardWindow::SizeAndCentre() {
     // The board has a fixed size; the window is the board plus the menu bar, and no more.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
-    Centre();
-}
-
-void BoardWindow::Centre() {
-    // On a screen too small for it the title bar and the menus stay on the screen.
-    const QRect screen = this->screen()->geometry();
-    const QSize outer = frameGeometry().size();
-    move(screen.left() + std::max(0, (screen.width() - outer.width()) / 2),
-         screen.top() + std::max(0, (screen.height() - outer.height()) / 2));
+    CentreOnScreen(*this);
 }
 
 void BoardWindow::showEvent(QShowEvent* event) {
@@ -124,7 +115,7 @@ void BoardWindow::showEvent(QShowEvent* event) {
     // The frame's size is known once the window is shown; centre the whole frame then.
     if (!event->spontaneous() && !centredWithFrame_) {
         centredWithFrame_ = true;
-        Centre();
+        CentreOnScreen(*this);
     }
 }
 

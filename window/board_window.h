@@ -47,7 +47,6 @@ class BoardWindow : public QMainWindow {
   private:
     void InitProgram();
     void SizeAndCentre();
-    void Centre();
     void ConnectMenus();
     bool PreviewKey(QKeyEvent& key);
 

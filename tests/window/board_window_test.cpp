@@ -566,8 +566,16 @@ void BoardWindowTest::aboutBoxShowsVersionAndReleasesHelpOnOk() {
     bool fixed = false;
     bool okIsDefault = false;
     QColor background;
+    QPoint place;
+    QPoint centred;
     WhileModal([&](QWidget* box) {
         title = box->windowTitle();
+        // In the middle of its screen, as every window of the game.
+        const QRect screen = box->screen()->geometry();
+        const QSize frame = box->frameGeometry().size();
+        place = box->frameGeometry().topLeft();
+        centred = screen.topLeft() + QPoint(std::max(0, (screen.width() - frame.width()) / 2),
+                                            std::max(0, (screen.height() - frame.height()) / 2));
         auto* label = box->findChild<QLabel*>(QStringLiteral("VerTxt"));
         version = label->text();
         versionPlace = label->geometry();
@@ -589,6 +597,7 @@ void BoardWindowTest::aboutBoxShowsVersionAndReleasesHelpOnOk() {
     QVERIFY(okIsDefault);
     QVERIFY(fixed);
     QCOMPARE(background, QColor(192, 192, 192));
+    QCOMPARE(place, centred);
     QCOMPARE(h.fakes.help.released, std::vector<std::string>{h.table().settings.HelpPath});
     QVERIFY(h.fakes.boxes.shown.empty());
 }
