@@ -158,6 +158,7 @@ class BoardWindowTest : public QObject {
     void stopShortcutWorksBeforeTheMenuWasEverOpened();
     void startShortcutRestartsARunningMatch();
     void levelItemSetsTheLevelAndSavesAtOnce();
+    void playsByTheSettingsRecordItIsGiven();
     void optionsScoresAndHowToPlayUseTheirServices();
     void closeBoxExitAndUnloadReleaseTheHelpViewer();
     void aboutBoxShowsVersionAndReleasesHelpOnOk();
@@ -506,6 +507,21 @@ void BoardWindowTest::levelItemSetsTheLevelAndSavesAtOnce() {
     QCOMPARE(h.table().settings.Skill, 2);
     QCOMPARE(h.fakes.storage.savedSetups.size(), std::size_t{1});
     QCOMPARE(h.fakes.storage.savedSetups[0].Skill, 2);
+}
+
+// The Options and Scores dialogs edit the same record as the window: what the window
+// writes is in it, and what is changed in it from outside the window plays by.
+void BoardWindowTest::playsByTheSettingsRecordItIsGiven() {
+    Harness h;
+    h.ShowActive();
+    h.window->Menus().skill[1]->trigger();
+    QCOMPARE(h.fakes.settings.Skill, 1);
+
+    h.fakes.settings.Skill = 2;
+    QTest::keyClick(h.window.get(), Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(h.window->Menus().game->isVisible());
+    h.window->Menus().game->hide();
+    QVERIFY(h.window->Menus().skill[2]->isChecked());
 }
 
 void BoardWindowTest::optionsScoresAndHowToPlayUseTheirServices() {
