@@ -48,12 +48,13 @@ class FakeHelpViewer final : public HelpViewer {
 class FakeWaveOutput final : public WaveOutput {
   public:
     int devices = 1;
+    bool playAnswer = true;
     std::vector<std::string> played;
 
     int CountDevices() override { return devices; }
     bool PlayAsync(const std::string& path) override {
         played.push_back(path);
-        return true;
+        return playAnswer;
     }
 };
 
@@ -79,7 +80,10 @@ struct FakeServices {
     FakeDialogs dialogs;
     ManualTickSource clock{1000};
 
-    WindowServices Services() { return {storage, help, wave, boxes, dialogs, clock}; }
+    // The window's boxes are these fakes unless real ones are given.
+    WindowServices Services(MessageBoxes* realBoxes = nullptr) {
+        return {storage, help, wave, realBoxes != nullptr ? *realBoxes : boxes, dialogs, clock};
+    }
 };
 
 }  // namespace zoruka

@@ -2,29 +2,35 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/match_clock.h"
 #include "tests/support/window_fakes.h"
 #include "window/about_box.h"
 #include "window/board_view.h"
+#include "window/message_boxes.h"
 
 namespace zoruka {
 namespace {
 
 // A window on fakes, with the settings the test gives in place of the settings file.
 struct Harness {
-    explicit Harness(std::function<void(GameSettings&)> settingsFile = {}) {
+    explicit Harness(std::function<void(GameSettings&)> settingsFile = {},
+                     MessageBoxes* realBoxes = nullptr) {
         fakes.storage.onLoad = std::move(settingsFile);
-        window = std::make_unique<BoardWindow>(fakes.Services());
+        window = std::make_unique<BoardWindow>(fakes.Services(realBoxes));
     }
 
     Table& table() { return window->MatchTable(); }
@@ -130,6 +136,49 @@ bool EndsTheProgram(const std::function<void()>& body) {
     return ended;
 }
 
+// Closes every message box once it has been open for a while, and remembers their texts.
+class BoxCloser : public QObject {
+  public:
+    explicit BoxCloser(int openMilliseconds) : openFor_(openMilliseconds) {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
+        poll_.start();
+    }
+    QStringList Texts() const {
+        QStringList texts;
+        for (const Seen& box : seen_) {
+            texts << box.text;
+        }
+        return texts;
+    }
+
+  private:
+    struct Seen {
+        QMessageBox* box;
+        QString text;
+        QElapsedTimer open;
+    };
+    void Poll() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr || !box->isVisible()) {
+                continue;
+            }
+            auto known = std::find_if(seen_.begin(), seen_.end(),
+                                      [box](const Seen& s) { return s.box == box; });
+            if (known == seen_.end()) {
+                seen_.push_back({box, box->text(), {}});
+                seen_.back().open.start();
+            } else if (known->open.elapsed() >= openFor_) {
+                box->button(QMessageBox::Ok)->click();
+            }
+        }
+    }
+    int openFor_;
+    QTimer poll_;
+    std::vector<Seen> seen_;
+};
+
 // Runs inspect on the next modal box once it is open; inspect also closes it.
 void WhileModal(const std::function<void(QWidget*)>& inspect) {
     QTimer::singleShot(0, [inspect] { inspect(QApplication::activeModalWidget()); });
@@ -163,6 +212,8 @@ class BoardWindowTest : public QObject {
     void aboutBoxShowsVersionAndReleasesHelpOnOk();
     void masterClockKeepsRunningUnderAModalBox();
     void matchSoundsAndScoresReachTheirServices();
+    void aWinIsCountedOnceBehindItsSoundErrorBox_data();
+    void aWinIsCountedOnceBehindItsSoundErrorBox();
 };
 
 void BoardWindowTest::startUpLoadsSettingsAndShowsTheTitleScreen() {
@@ -640,6 +691,53 @@ void BoardWindowTest::matchSoundsAndScoresReachTheirServices() {
         }
     }
     QVERIFY(resultShown);
+}
+
+void BoardWindowTest::aWinIsCountedOnceBehindItsSoundErrorBox_data() {
+    QTest::addColumn<int>("device");
+    QTest::newRow("by mouse") << int{DeviceMouse};
+    QTest::newRow("by key") << int{DeviceKeybd};
+}
+
+// The real window, its real 50 ms clock and a real message box: the clock ticks on while the
+// box of the failed win sound is open, and the win is still shown, counted and saved once.
+void BoardWindowTest::aWinIsCountedOnceBehindItsSoundErrorBox() {
+    QFETCH(int, device);
+    PlainMessageBoxes realBoxes;
+    Harness h([device](GameSettings& s) { s.Device = {device, DevicePaso}; }, &realBoxes);
+    h.ShowActive();
+    h.StartAndPlay();
+    QVERIFY(h.window->MasterClockRunning());
+    // The lower side's last card is the 6 of hearts in slot 0; the computer's 7 of hearts
+    // would fit it once it lies on the pile, and the computer may move at once.
+    Match& m = h.match();
+    for (int slot = 1; slot < 4; ++slot) {
+        m.FieldCard[0][static_cast<std::size_t>(slot)] = kNoCard;
+        h.scene().SetVisible(BaPic(slot), false);
+    }
+    m.FieldCount[0] = 1;
+    m.HandCount[0] = 0;
+    m.FieldCard[1][0] = 20;
+    h.scene().ShowCard(BaPic(4), 20);
+    m.ThinkDue[1] = 0;
+    h.PutSixOfHeartsInSlot(0, 0);
+    h.fakes.wave.playAnswer = false;
+
+    const BoxCloser closer(400);  // eight ticks of the clock
+    if (device == DeviceMouse) {
+        h.Click(BaPic(0));
+    } else {
+        QTest::keyClick(h.view(), Qt::Key_J);
+    }
+    QCOMPARE(closer.Texts(), QStringList{QStringLiteral("サウンド・エラー")});
+    const ScoreTally& tally = CurrentTally(h.table().settings);
+    QCOMPARE(tally.Win, 1);
+    QCOMPARE(tally.Lose + tally.Draw, 0);
+    QCOMPARE(h.fakes.storage.scoreSaves, 1);
+    QCOMPARE(h.match().State, StateIdle);
+    QCOMPARE(h.match().PileTop[0], CardCode{19});
+    QCOMPARE(h.match().FieldCard[1][0], CardCode{20});
+    QVERIFY(h.scene().IsShown(MsgWinPic));
 }
 
 }  // namespace zoruka
