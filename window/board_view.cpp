@@ -53,18 +53,28 @@ BoardView::BoardView(BoardScene& scene, QWidget* parent)
 BoardView::~BoardView() = default;
 
 void BoardView::ShowChanges() {
+    update(TakeChanges());
+}
+
+void BoardView::PaintChangesNow() {
+    repaint(TakeChanges());
+}
+
+QRegion BoardView::TakeChanges() {
+    QRegion changed;
     bool startChanged = false;
     scene_.TakeChanges([&](int control, const Rect& before, const Rect& now) {
         if (control == CmdStart) {
             startChanged = true;
             return;
         }
-        update(ToQRect(before));
-        update(ToQRect(now));
+        changed += ToQRect(before);
+        changed += ToQRect(now);
     });
     if (startChanged || start_->isDefault() != scene_.StartIsDefault()) {
         SyncStartButton();
     }
+    return changed;
 }
 
 void BoardView::SyncStartButton() {

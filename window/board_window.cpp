@@ -54,7 +54,8 @@ BoardWindow::BoardWindow(const WindowServices& services, QWidget* parent)
     : QMainWindow(parent),
       services_(services),
       settings_(InitialSettings()),
-      outside_(masterClock_, settings_, random_, services.waveOutput, services.boxes,
+      boxesFromTheRules_(services.boxes, [this] { view_->PaintChangesNow(); }),
+      outside_(masterClock_, settings_, random_, services.waveOutput, boxesFromTheRules_,
                services.storage, ProgramDir()),
       table_(settings_, scene_, services.clock, random_, outside_) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -11,6 +11,7 @@
 #include "engine/sources.h"
 #include "scene/board_scene.h"
 #include "window/game_menus.h"
+#include "window/message_boxes.h"
 #include "window/window_outside.h"
 #include "window/window_services.h"
 
@@ -62,6 +63,7 @@ class BoardWindow : public QMainWindow {
     BoardScene scene_;
     SeededRandom random_{0};
     QTimer masterClock_;
+    BoxesOverTheBoard boxesFromTheRules_;
     WindowOutside outside_;
     Table table_;
     BoardView* view_ = nullptr;

@@ -61,7 +61,13 @@ class FakeWaveOutput final : public WaveOutput {
 class FakeMessageBoxes final : public MessageBoxes {
   public:
     std::vector<std::string> shown;
-    void ShowMessage(const std::string& text) override { shown.push_back(text); }
+    std::function<void()> onShow;  // runs as the box opens
+    void ShowMessage(const std::string& text) override {
+        shown.push_back(text);
+        if (onShow) {
+            onShow();
+        }
+    }
 };
 
 class FakeDialogs final : public GameDialogs {

@@ -1,6 +1,7 @@
 #include "window/board_window.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -94,6 +95,23 @@ struct Painted {
         return image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
     }
     QImage image;
+};
+
+// What the window shows now, sampled in board pixels: unlike a grab of the view, which
+// paints afresh, this is the window's backing store, holding only what has been painted so
+// far. The offscreen platform keeps it as one image of the whole window.
+struct OnScreen {
+    explicit OnScreen(BoardWindow& window)
+        : origin(window.Board()->mapTo(&window, QPoint(0, 0))),
+          image(*static_cast<const QImage*>(window.backingStore()->paintDevice())),
+          ratio(static_cast<double>(image.width()) / window.width()) {}
+    QColor At(int x, int y) const {
+        return image.pixelColor(static_cast<int>((origin.x() + x + 0.5) * ratio),
+                                static_cast<int>((origin.y() + y + 0.5) * ratio));
+    }
+    QPoint origin;
+    QImage image;
+    double ratio;
 };
 
 bool IsBoardGreen(const QColor& c) {
@@ -214,6 +232,7 @@ class BoardWindowTest : public QObject {
     void matchSoundsAndScoresReachTheirServices();
     void aWinIsCountedOnceBehindItsSoundErrorBox_data();
     void aWinIsCountedOnceBehindItsSoundErrorBox();
+    void theBoardIsPaintedBeforeTheSoundErrorBoxOpens();
 };
 
 void BoardWindowTest::startUpLoadsSettingsAndShowsTheTitleScreen() {
@@ -738,6 +757,31 @@ void BoardWindowTest::aWinIsCountedOnceBehindItsSoundErrorBox() {
     QCOMPARE(h.match().PileTop[0], CardCode{19});
     QCOMPARE(h.match().FieldCard[1][0], CardCode{20});
     QVERIFY(h.scene().IsShown(MsgWinPic));
+}
+
+// The countdown sound fails as the first lamp lights: the box must not open over a board
+// that still shows the lamp unlit.
+void BoardWindowTest::theBoardIsPaintedBeforeTheSoundErrorBoxOpens() {
+    Harness h;
+    h.ShowActive();
+    QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+    QCOMPARE(h.window->backingStore()->paintDevice()->devType(), int{QInternal::Image});
+    h.window->Menus().start->trigger();
+    h.window->ShowChanges();
+    QCoreApplication::processEvents();
+    const Rect lamp = h.scene().BoundsOnBoard(SigColor(2));
+    const QPoint centre(lamp.left + lamp.width / 2, lamp.top + lamp.height / 2);
+    QCOMPARE(OnScreen(*h.window).At(centre.x(), centre.y()), QColor(0, 0, 0));
+
+    h.fakes.wave.playAnswer = false;
+    QColor lampUnderTheBox;
+    h.fakes.boxes.onShow = [&] {
+        lampUnderTheBox = OnScreen(*h.window).At(centre.x(), centre.y());
+    };
+    h.fakes.clock.Advance(kCountdownStepTime);
+    h.Tick();
+    QCOMPARE(h.fakes.boxes.shown, std::vector<std::string>{"サウンド・エラー"});
+    QCOMPARE(lampUnderTheBox, QColor(0, 255, 0));
 }
 
 }  // namespace zoruka
