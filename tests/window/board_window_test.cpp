@@ -219,6 +219,8 @@ class BoardWindowTest : public QObject {
     void pressesReachOnlyCardsHandsAndCounts_data();
     void pressesReachOnlyCardsHandsAndCounts();
     void enterPressesStartOnlyWhileItIsTheDefault();
+    void bothEnterKeysDeclareIsseInPlay_data();
+    void bothEnterKeysDeclareIsseInPlay();
     void plainKeysNeverReachTheStartButton();
     void slotKeysPlayAKeyboardSide();
     void gameMenuStatesChangeOnlyWhenItOpens();
@@ -472,6 +474,34 @@ void BoardWindowTest::enterPressesStartOnlyWhileItIsTheDefault() {
     QCOMPARE(h.startButton()->geometry().topLeft(), QPoint(252, 204));
     QTest::keyClick(h.window.get(), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(h.match().State, StateCountdown);
+}
+
+void BoardWindowTest::bothEnterKeysDeclareIsseInPlay_data() {
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << Qt::KeyboardModifiers() << int{Qt::Key_Return};
+    QTest::newRow("keypad Enter") << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << int{Qt::Key_Enter};
+}
+
+// With the default settings Enter is the isse key: at a stalemate either Enter key declares
+// the flip for the person, and the countdown starts.
+void BoardWindowTest::bothEnterKeysDeclareIsseInPlay() {
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, key);
+    Harness h;
+    h.ShowActive();
+    h.StartAndPlay();
+    // Nines on both fields, a 4 and a queen on the piles: nothing fits, the hands are full.
+    Match& m = h.match();
+    for (auto& side : m.FieldCard) {
+        side.fill(9);
+    }
+    m.PileTop = {4, 12};
+    QVERIFY(IsStalemate(h.table()));
+    QTest::keyClick(h.view(), static_cast<Qt::Key>(key), modifiers);
+    QCOMPARE(m.FlipChoice[0], FlipFromHand);
+    QCOMPARE(m.State, StateCountdown);
 }
 
 void BoardWindowTest::plainKeysNeverReachTheStartButton() {
