@@ -14,7 +14,9 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "engine/match_clock.h"
@@ -212,6 +214,7 @@ class BoardWindowTest : public QObject {
     void windowIsFixedTitledAndCentred();
     void idleBoardIsPaintedFromTheScene();
     void dealtBoardIsPaintedFromTheScene();
+    void unlitLampsShowOnTheSignalsBlackStripes();
     void newestCardOfAPileIsPaintedInFront();
     void onlyChangedControlsAreRepainted();
     void fieldPressReachesTheEngineWithItsButton_data();
@@ -323,6 +326,45 @@ void BoardWindowTest::dealtBoardIsPaintedFromTheScene() {
     h.fakes.clock.Advance(kCountdownStepTime);
     h.Tick();
     QCOMPARE(Painted(h.view()).At(lamp.left + 8, lamp.top + 8), QColor(0, 255, 0));
+}
+
+// Each lamp has a socket of its own: where an unlit lamp lies over a black stripe, its edge
+// still stands out, so the signal reads as three lamps and not as a striped bar.
+void BoardWindowTest::unlitLampsShowOnTheSignalsBlackStripes() {
+    Harness h;
+    h.window->Menus().start->trigger();
+    h.window->ShowChanges();
+    const Painted board(h.view());
+    const QImage stripes = h.view()->Art().PictureFor(Picture::SignalStripes).toImage();
+    const qreal ratio = stripes.devicePixelRatio();
+    const Rect signal = h.scene().BoundsOnBoard(SigBackPic);
+    const auto luminance = [](const QColor& c) {
+        return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF();
+    };
+    for (int lamp = 0; lamp < 3; ++lamp) {
+        const Rect r = h.scene().BoundsOnBoard(SigColor(lamp));
+        QCOMPARE(board.At(r.left + r.width / 2, r.top + r.height / 2), QColor(0, 0, 0));
+        // Points on the lamp's edge, one degree apart, where the stripe behind it is black.
+        int overBlack = 0;
+        for (int degree = 0; degree < 360; ++degree) {
+            const double angle = degree * std::numbers::pi / 180.0;
+            const double x = r.left + r.width / 2.0 + 7.0 * std::cos(angle);
+            const double y = r.top + r.height / 2.0 + 7.0 * std::sin(angle);
+            const QColor behind = stripes.pixelColor(static_cast<int>((x - signal.left) * ratio),
+                                                     static_cast<int>((y - signal.top) * ratio));
+            if (luminance(behind) > 0.05) {
+                continue;
+            }
+            ++overBlack;
+            const QColor shown =
+                board.image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+            QVERIFY2(luminance(shown) > 0.3, qPrintable(QStringLiteral("lamp %1 at %2 degrees: %3")
+                                                            .arg(lamp)
+                                                            .arg(degree)
+                                                            .arg(shown.name())));
+        }
+        QVERIFY(overBlack > 30);
+    }
 }
 
 void BoardWindowTest::newestCardOfAPileIsPaintedInFront() {
