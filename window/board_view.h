@@ -3,6 +3,7 @@
 // Start button from the scene and reports mouse presses on the controls.
 
 #include <QPushButton>
+#include <QRegion>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -25,6 +26,9 @@ class BoardView : public QWidget {
     // Schedules a repaint of every changed control and moves the Start button to follow the
     // scene. Call after each change the rules make.
     void ShowChanges();
+    // The same, painted before it returns: for a board about to stand behind a message box
+    // opened inside the rules, whose nested event loop would paint it only later.
+    void PaintChangesNow();
 
   signals:
     // A press on the board: the top-most shown control under it (-1 for none) and the
@@ -36,6 +40,9 @@ class BoardView : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
+    // The board region of every control changed since the last call; follows the Start
+    // button on the way.
+    QRegion TakeChanges();
     std::vector<int> StackingOrder() const;
     void PaintControl(QPainter& painter, int control, const QRect& dirty);
     void SyncStartButton();

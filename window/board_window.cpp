@@ -53,7 +53,8 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
     : QMainWindow(parent),
       services_(services),
       settings_(settings),
-      outside_(masterClock_, settings_, services.random, services.waveOutput, services.boxes,
+      boxesFromTheRules_(services.boxes, [this] { view_->PaintChangesNow(); }),
+      outside_(masterClock_, settings_, services.random, services.waveOutput, boxesFromTheRules_,
                services.storage, ProgramDir()),
       table_(settings_, scene_, services.clock, services.random, outside_) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -10,6 +10,7 @@
 #include "engine/match.h"
 #include "scene/board_scene.h"
 #include "window/game_menus.h"
+#include "window/message_boxes.h"
 #include "window/window_outside.h"
 #include "window/window_services.h"
 
@@ -62,6 +63,7 @@ class BoardWindow : public QMainWindow {
     GameSettings& settings_;
     BoardScene scene_;
     QTimer masterClock_;
+    BoxesOverTheBoard boxesFromTheRules_;
     WindowOutside outside_;
     Table table_;
     BoardView* view_ = nullptr;

@@ -11,4 +11,9 @@ void PlainMessageBoxes::ShowMessage(const std::string& text) {
     box.exec();
 }
 
+void BoxesOverTheBoard::ShowMessage(const std::string& text) {
+    paintBoard_();
+    boxes_.ShowMessage(text);
+}
+
 }  // namespace zoruka
