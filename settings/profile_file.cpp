@@ -12,8 +12,12 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// Ctrl-Z, the old end-of-file mark, counts as a blank wherever blanks are trimmed: in names,
+// around values and on lines that hold nothing else.
+constexpr char kEndOfFileMark = '\x1A';
+
 constexpr bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == kEndOfFileMark;
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -98,7 +102,7 @@ std::optional<SectionLines> FindSection(std::string_view text, const std::vector
     return std::nullopt;
 }
 
-// The value of an entry as it stands in the text, blanks and tabs around it left out.
+// The value of an entry as it stands in the text, the blanks around it left out.
 struct ValueSpan {
     std::size_t begin = 0;
     std::size_t end = 0;
@@ -120,10 +124,10 @@ std::optional<ValueSpan> FindValue(std::string_view text, std::string_view secti
         }
         std::string_view value = line.substr(equals + 1);
         value = value.substr(0, value.find('\0'));
-        const std::size_t lead = std::min(value.find_first_not_of(" \t"), value.size());
-        value = TrimBlanks(value);
-        const std::size_t begin = lines[i].begin + equals + 1 + lead;
-        return ValueSpan{begin, begin + value.size()};
+        const std::string_view trimmed = TrimBlanks(value);
+        const std::size_t begin =
+            lines[i].begin + equals + 1 + static_cast<std::size_t>(trimmed.data() - value.data());
+        return ValueSpan{begin, begin + trimmed.size()};
     }
     return std::nullopt;
 }

@@ -4,8 +4,9 @@
 //
 // A section starts with a line whose first non-blank character is '[' and which holds a ']';
 // its name runs to the last ']' of the line. A line with '=' is an entry: key before the first
-// '=', value after it. Names match after trimming blanks and tabs, regardless of ASCII letter
-// case; values lose the blanks and tabs around them. A line that starts with ';' is a comment.
+// '=', value after it. Names match after trimming blanks, regardless of ASCII letter case;
+// values lose the blanks around them. Blanks are spaces, tabs and Ctrl-Z (0x1A), the old
+// end-of-file mark, which some editors leave behind. A line that starts with ';' is a comment.
 // Of duplicate sections or keys the first one counts. CR LF, LF and CR all end a line, and a
 // UTF-8 byte order mark in front of the first line is passed over. Bytes outside ASCII are
 // carried as they are.
