@@ -180,6 +180,17 @@ std::string_view LineEndOf(std::string_view text) {
     return text[first] == '\n' ? "\n" : "\r";
 }
 
+// The line end of a line inserted after the given one: the text's own, unless that is a lone
+// CR and an LF follows, which would join it into one CR LF and swallow the empty line that LF
+// ends. The line before then lends its line end, which stands before that LF already.
+std::string_view InsertedLineEnd(std::string_view text, const Line& before,
+                                 std::string_view lineEnd) {
+    if (lineEnd == "\r" && text.compare(before.next, 1, "\n") == 0) {
+        return text.substr(before.end, before.next - before.end);
+    }
+    return lineEnd;
+}
+
 bool Writable(std::string_view section, std::string_view key, std::string_view value) {
     const auto breaksLine = [](std::string_view part) {
         return part.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
@@ -216,14 +227,14 @@ void ProfileText::WriteString(std::string_view section, std::string_view key,
         return;
     }
     const std::string lineEnd(LineEndOf(content_));
-    const std::string entry = std::string(key) + "=" + std::string(value) + lineEnd;
+    const std::string entry = std::string(key) + "=" + std::string(value);
     const std::vector<Line> lines = SplitLines(content_);
     const std::optional<SectionLines> found = FindSection(content_, lines, section);
     if (!found) {
         if (!content_.empty() && kLineEnds.find(content_.back()) == std::string_view::npos) {
             content_ += lineEnd;
         }
-        content_ += "[" + std::string(section) + "]" + lineEnd + entry;
+        content_ += "[" + std::string(section) + "]" + lineEnd + entry + lineEnd;
         return;
     }
     std::size_t last = found->end - 1;
@@ -233,9 +244,9 @@ void ProfileText::WriteString(std::string_view section, std::string_view key,
     const Line& after = lines[last];
     if (after.next == after.end) {
         // The last line of the text has no line end of its own yet.
-        content_.insert(after.end, lineEnd + entry);
+        content_.insert(after.end, lineEnd + entry + lineEnd);
     } else {
-        content_.insert(after.next, entry);
+        content_.insert(after.next, entry + std::string(InsertedLineEnd(content_, after, lineEnd)));
     }
 }
 

@@ -41,7 +41,9 @@ class ProfileText {
     // Where the key exists in the section, only its value changes, the line keeping its own
     // spelling of the key. Otherwise the entry goes after the last non-blank line of the
     // section, before the blank lines that part it from the next one; a missing section goes
-    // at the end. New lines end like the first line of the text does (CR LF when none does).
+    // at the end. New lines end like the first line of the text does (CR LF when none does),
+    // except that a lone CR never goes before an LF, where the two would become one line end
+    // and an empty line would be lost: such a line ends like the line before it.
     // Every other byte stays as it was. A name or value that could not be read back as given
     // (a line break or NUL in any of them, '=' in the key, ']' in the section) is not written.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
