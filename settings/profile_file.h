@@ -12,18 +12,27 @@
 // carried as they are.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zoruka {
 
 // Characters of a value that a read sees, as through the 200-character buffer of the original.
 inline constexpr std::size_t kProfileValueLimit = 199;
 
+struct ProfileEntry {
+    std::string key;
+    std::string value;
+};
+
+// The text is read through once, when it is made or written, and every read is then answered
+// from the section headers found on that walk and the lines of the one section it asks for.
 class ProfileText {
   public:
-    explicit ProfileText(std::string content = {}) : content_(std::move(content)) {}
+    explicit ProfileText(std::string content = {});
 
     // The fallback when the key is absent or its value is empty or blank; otherwise the
     // optionally signed decimal integer at the start of the value (after a pair of quotes
@@ -51,13 +60,29 @@ class ProfileText {
     [[nodiscard]] const std::string& Content() const { return content_; }
 
   private:
+    // A section header of the text: where its line and the body after it begin, and where its
+    // name stands.
+    struct IndexedSection {
+        std::size_t header;
+        std::size_t body;
+        std::size_t nameBegin;
+        std::size_t nameSize;
+    };
+
+    void IndexSections();
+    // What a read of the key sees: nothing when it is absent.
+    [[nodiscard]] std::optional<std::string_view> SeenValue(std::string_view section,
+                                                            std::string_view key) const;
+
     std::string content_;
+    // Every header of the text, in order: of two sections with one name the first counts.
+    std::vector<IndexedSection> sections_;
 };
 
-struct ProfileEntry {
-    std::string key;
-    std::string value;
-};
+// Writes the entries, in their order, into one section of the text, with the same result as
+// ProfileText::WriteString for each in turn; the rest of the text is walked and moved once.
+void WriteProfileSection(std::string& text, std::string_view section,
+                         std::span<const ProfileEntry> entries);
 
 // The file as it is on disk now; an empty text when it is missing or unreadable, so that
 // every key reads as absent.

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
+
+#include "tests/settings/test_support.h"
 
 using namespace std::string_literals;
 
@@ -198,6 +203,56 @@ TEST(ProfileText, WritesAsTheProfileFunctionsDo) {
         ProfileText text(c.before);
         text.WriteString(c.section, c.key, c.value);
         EXPECT_EQ(text.Content(), c.after) << c.name;
+    }
+}
+
+// A save writes all the entries of a section in one go; the text must come out exactly as if
+// they had been written one by one, whatever the file holds and whatever the entries are,
+// including entries whose lines change the section's own shape (a key that makes a header,
+// a key or a section with blanks around it, a comment, a key given twice).
+TEST(ProfileText, EntriesWrittenTogetherLandAsWrittenOneByOne) {
+    std::vector<std::string> texts = {
+        "",
+        "; note",
+        "[Setup]\rSound=0\n\n[Notes]\n",
+        "\xEF\xBB\xBF[setup]\r\nK=1\r\n\r\n[S]\r\n[K\r\nX=2\r\n\x1A",
+        "[A]\nX=1\n[ S ]\n  k = 1 ; c \n\n \t\n[Setup]\n[oops\nK=\"1,2\"\n[S]\nK=3",
+        "[S]\r[K=1\r\n\r\n[T]\rZ=\0x\r"s,
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(ZORUKA_FUZZ_CORPUS_DIR)) {
+        texts.push_back(testing::FileBytes(entry.path().string()).value());
+    }
+    const std::string sections[] = {"Setup", "S", " S", "K", "", "New"};
+    const ProfileEntry pool[] = {
+        {"Sound", "-1"},
+        {"K", "5"},
+        {"k", "]"},
+        {" K ", "6"},
+        {"[X]", "1"},
+        {";C", "2"},
+        {"[K", "]"},
+        {"", "7"},
+        {"Z", ""},
+        {"K", "a\nb"},
+        {"Q=R", "1"},
+        {"Beep", "0"},
+        {"Human", "1,74,75,76,186,2213"},
+    };
+    std::mt19937 generator(1409);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string& before = texts[generator() % texts.size()];
+        const std::string& section = sections[generator() % std::size(sections)];
+        std::vector<ProfileEntry> entries(1 + generator() % 6);
+        for (ProfileEntry& entry : entries) {
+            entry = pool[generator() % std::size(pool)];
+        }
+        ProfileText oneByOne(before);
+        for (const ProfileEntry& entry : entries) {
+            oneByOne.WriteString(section, entry.key, entry.value);
+        }
+        std::string together = before;
+        WriteProfileSection(together, section, entries);
+        ASSERT_EQ(together, oneByOne.Content()) << "round " << round << ", section " << section;
     }
 }
 
