@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -58,7 +59,10 @@ class Descriptor {
     int fd_;
 };
 
-bool ReadAll(int fd, std::string& bytes) {
+// Room for the size the file has now is made first, so that a large file is held once rather
+// than copied again each time the text outgrows its room.
+bool ReadAll(int fd, const struct stat& info, std::string& bytes) {
+    bytes.reserve(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)));
     std::array<char, 8192> buffer{};
     for (;;) {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
@@ -176,7 +180,7 @@ CurrentFile ReadCurrent(const std::string& target) {
     file.replaceable = ::fstat(fd.Get(), &file.info) == 0 && S_ISREG(file.info.st_mode) &&
                        (file.info.st_mode & kAnyWriteBit) != 0 &&
                        ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 &&
-                       ReadAll(fd.Get(), file.bytes);
+                       ReadAll(fd.Get(), file.info, file.bytes);
     return file;
 }
 
@@ -231,7 +235,7 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
     struct stat info {};
     std::string bytes;
     if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        !ReadAll(fd.Get(), bytes)) {
+        !ReadAll(fd.Get(), info, bytes)) {
         return std::nullopt;
     }
     return bytes;
