@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <optional>
 
+#include "app/interface_translators.h"
 #include "dialogs/settings_dialogs.h"
 #include "engine/sound_rules.h"
 #include "engine/sources.h"
@@ -33,6 +34,9 @@ class WindowDialogs final : public zoruka::GameDialogs {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zoruka"));
+    // The language is chosen once, before any window is made.
+    const zoruka::InterfaceTranslators translators(
+        zoruka::ChooseInterfaceLanguage(zoruka::LocaleVariablesOfEnvironment()));
 
     zoruka::FileSettingsStorage storage;
     zoruka::HelpWindowViewer help;

@@ -52,13 +52,13 @@ HelpWindow::HelpWindow()
       searchBox_(new QLineEdit),
       searchReport_(new QLabel),
       searchResults_(new QListWidget) {
-    setWindowTitle(QStringLiteral("ゾルカ ヘルプ"));
+    setWindowTitle(tr("ゾルカ ヘルプ"));
     resize(kWidth, kHeight);
     browser_->setObjectName(QStringLiteral("browser"));
 
-    tabs_->addTab(BuildContentsTab(), QStringLiteral("目次"));
-    tabs_->addTab(BuildIndexTab(), QStringLiteral("索引"));
-    tabs_->addTab(BuildSearchTab(), QStringLiteral("検索"));
+    tabs_->addTab(BuildContentsTab(), tr("目次"));
+    tabs_->addTab(BuildIndexTab(), tr("索引"));
+    tabs_->addTab(BuildSearchTab(), tr("検索"));
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(tabs_);
@@ -115,7 +115,7 @@ QWidget* HelpWindow::BuildContentsTab() {
 
 QWidget* HelpWindow::BuildIndexTab() {
     indexFilter_->setObjectName(QStringLiteral("indexFilter"));
-    indexFilter_->setPlaceholderText(QStringLiteral("キーワードを入力"));
+    indexFilter_->setPlaceholderText(tr("キーワードを入力"));
     indexFilter_->setClearButtonEnabled(true);
     index_->setObjectName(QStringLiteral("index"));
     connect(indexFilter_, &QLineEdit::textChanged, this, &HelpWindow::FilterIndex);
@@ -131,9 +131,9 @@ QWidget* HelpWindow::BuildIndexTab() {
 
 QWidget* HelpWindow::BuildSearchTab() {
     searchBox_->setObjectName(QStringLiteral("searchBox"));
-    searchBox_->setPlaceholderText(QStringLiteral("さがす言葉"));
+    searchBox_->setPlaceholderText(tr("さがす言葉"));
     searchBox_->setClearButtonEnabled(true);
-    auto* searchButton = new QPushButton(QStringLiteral("検索"));
+    auto* searchButton = new QPushButton(tr("検索"));
     searchButton->setObjectName(QStringLiteral("searchButton"));
     searchReport_->setObjectName(QStringLiteral("searchReport"));
     searchReport_->setWordWrap(true);
@@ -224,12 +224,11 @@ void HelpWindow::Search() {
     browser_->setExtraSelections(marks);
 
     if (hits_.isEmpty()) {
-        searchReport_->setText(searchedWord_.isEmpty() ? QString()
-                                                       : QStringLiteral("見つかりませんでした。"));
+        searchReport_->setText(searchedWord_.isEmpty() ? QString() : tr("見つかりませんでした。"));
         return;
     }
     searchReport_->setText(
-        QStringLiteral("%1 つの項目に %2 か所あります。").arg(hits_.size()).arg(marks.size()));
+        tr("%1 つの項目に %2 か所あります。").arg(hits_.size()).arg(marks.size()));
     searchResults_->setCurrentRow(0);
     ShowHit(0);
 }

@@ -43,9 +43,10 @@ BoardView::BoardView(BoardScene& scene, QWidget* parent)
     : QWidget(parent),
       scene_(scene),
       art_(std::make_unique<CardArt>(devicePixelRatioF())),
-      start_(new QPushButton(QStringLiteral("スタート"), this)) {
+      start_(new QPushButton(tr("スタート"), this)) {
     setFixedSize(kBoardWidth, kBoardHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    start_->setObjectName(QStringLiteral("CmdStart"));
     start_->hide();
     SyncStartButton();
 }

@@ -60,7 +60,8 @@ BoardWindow::BoardWindow(const WindowServices& services, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle(QString::fromUtf8(kProgramName));
+    setObjectName(QStringLiteral("BoardWindow"));
+    setWindowTitle(ProgramName());
 
     // The card images come first: the board draws them all as it is made.
     view_ = new BoardView(scene_, this);

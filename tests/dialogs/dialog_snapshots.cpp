@@ -1,5 +1,6 @@
 // Saves a picture of each dialog into a folder, to check the lettering and the layout by eye:
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 dialog_snapshots /tmp/shots
+// The locale chooses the language as it does for the game: LANG=en_US.UTF-8 shows English.
 // Besides each dialog alone, "...-screen.png" shows the whole screen with a key list open.
 
 #include <QApplication>
@@ -8,9 +9,12 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "app/interface_translators.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/scores_dialog.h"
 #include "dialogs/timing_dialog.h"
+#include "window/about_box.h"
+#include "window/stand_in_services.h"
 
 namespace {
 
@@ -35,6 +39,8 @@ void Save(QWidget& dialog, const QDir& folder, const QString& name) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    const zoruka::InterfaceTranslators translators(
+        zoruka::ChooseInterfaceLanguage(zoruka::LocaleVariablesOfEnvironment()));
     if (argc != 2) {
         qWarning("usage: dialog_snapshots FOLDER");
         return 2;
@@ -65,5 +71,8 @@ int main(int argc, char** argv) {
     Save(scores, folder, "scores");
     zoruka::TimingDialog timing(settings, random);
     Save(timing, folder, "timing");
+    zoruka::NoHelpViewer help;
+    zoruka::AboutBox about(QIcon(), help, "");
+    Save(about, folder, "about");
     return 0;
 }

@@ -1,0 +1,267 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ja_JP">
+<context>
+    <name>zoruka::AboutBox</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About Zoruka</translation>
+    </message>
+    <message>
+        <source>ゾルカ V2.0</source>
+        <translation>Zoruka V2.0</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::BoardView</name>
+    <message>
+        <source>スタート</source>
+        <translation>Start</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::GameMenus</name>
+    <message>
+        <source>ゲーム(&amp;G)</source>
+        <translation>&amp;Game</translation>
+    </message>
+    <message>
+        <source>スタート(&amp;S)</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>ストップ(&amp;T)</source>
+        <translation>S&amp;top</translation>
+    </message>
+    <message>
+        <source>はじめて(&amp;0)</source>
+        <translation>&amp;0 Beginner</translation>
+    </message>
+    <message>
+        <source>まあまあ(&amp;1)</source>
+        <translation>&amp;1 Standard</translation>
+    </message>
+    <message>
+        <source>すごいよ(&amp;2)</source>
+        <translation>&amp;2 Expert</translation>
+    </message>
+    <message>
+        <source>せってい(&amp;O)</source>
+        <translation>&amp;Options...</translation>
+    </message>
+    <message>
+        <source>スコア(&amp;C)</source>
+        <translation>S&amp;cores...</translation>
+    </message>
+    <message>
+        <source>おわり(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>あそびかた(&amp;P)</source>
+        <translation>How to &amp;Play</translation>
+    </message>
+    <message>
+        <source>バージョン情報(&amp;A)</source>
+        <translation>&amp;About Zoruka</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::HelpWindow</name>
+    <message>
+        <source>ゾルカ ヘルプ</source>
+        <translation>Zoruka Help</translation>
+    </message>
+    <message>
+        <source>目次</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>索引</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>キーワードを入力</source>
+        <translation>Type a keyword</translation>
+    </message>
+    <message>
+        <source>さがす言葉</source>
+        <translation>Words to find</translation>
+    </message>
+    <message>
+        <source>見つかりませんでした。</source>
+        <translation>Nothing found.</translation>
+    </message>
+    <message>
+        <source>%1 つの項目に %2 か所あります。</source>
+        <translation>Topics found: %1, matches: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::LevelRowHead</name>
+    <message>
+        <source> はじめて</source>
+        <translation> Beginner</translation>
+    </message>
+    <message>
+        <source> まあまあ</source>
+        <translation> Standard</translation>
+    </message>
+    <message>
+        <source> すごいよ</source>
+        <translation> Expert</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::OptionsDialog</name>
+    <message>
+        <source>サウンドを使う</source>
+        <translation>Play sounds</translation>
+    </message>
+    <message>
+        <source>お手つきを音で知らせる</source>
+        <translation>Beep on a foul</translation>
+    </message>
+    <message>
+        <source>手札の残り枚数を表示する</source>
+        <translation>Show cards left in hand</translation>
+    </message>
+    <message>
+        <source>右クリックで右の台札を出す</source>
+        <translation>Right click: right pile</translation>
+    </message>
+    <message>
+        <source>ジョーカも使う</source>
+        <translation>Play with the joker</translation>
+    </message>
+    <message>
+        <source>ＡとＫは連続する</source>
+        <translation>Ace and king connect</translation>
+    </message>
+    <message>
+        <source>場札も全て出す</source>
+        <translation>Flip field cards too</translation>
+    </message>
+    <message>
+        <source>マウスのお手つきを許す</source>
+        <translation>Forgive mouse fouls</translation>
+    </message>
+    <message>
+        <source>キーボードで遊ぶ</source>
+        <translation>Keyboard</translation>
+    </message>
+    <message>
+        <source>マウスで遊ぶ</source>
+        <translation>Mouse</translation>
+    </message>
+    <message>
+        <source>パソコンが相手</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>下手</source>
+        <translation>Lower side</translation>
+    </message>
+    <message>
+        <source>上手</source>
+        <translation>Upper side</translation>
+    </message>
+    <message>
+        <source>オプション</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>ルール ＆ セットアップ</source>
+        <translation>Rules and setup</translation>
+    </message>
+    <message>
+        <source>キーの割り当て</source>
+        <translation>Keys for the field cards</translation>
+    </message>
+    <message>
+        <source>いっせのせキー</source>
+        <translation>Flip key</translation>
+    </message>
+    <message>
+        <source>ＯＫ</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::PlainMessageBoxes</name>
+    <message>
+        <source>サウンド・エラー</source>
+        <translation>Sound error</translation>
+    </message>
+    <message>
+        <source>ヘルプエラー</source>
+        <translation>Help error</translation>
+    </message>
+    <message>
+        <source>ゾルカ</source>
+        <translation>Zoruka</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::ScoresDialog</name>
+    <message>
+        <source>スコア</source>
+        <translation>Scores</translation>
+    </message>
+    <message>
+        <source>レベル</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>勝ち</source>
+        <translation>Won</translation>
+    </message>
+    <message>
+        <source>負け</source>
+        <translation>Lost</translation>
+    </message>
+    <message>
+        <source>引分け</source>
+        <translation>Drawn</translation>
+    </message>
+    <message>
+        <source>勝率</source>
+        <translation>Win %</translation>
+    </message>
+    <message>
+        <source>合  計</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>クリア</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::TimingDialog</name>
+    <message>
+        <source>タイマ</source>
+        <translation>Timings</translation>
+    </message>
+    <message>
+        <source>レベル</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+</TS>
