@@ -20,6 +20,14 @@
     </message>
 </context>
 <context>
+    <name>zoruka::BoardWindow</name>
+    <message>
+        <source>.html</source>
+        <extracomment>The end of the help document&apos;s name, after the program&apos;s: each language has its own.</extracomment>
+        <translation>.en.html</translation>
+    </message>
+</context>
+<context>
     <name>zoruka::GameMenus</name>
     <message>
         <source>ゲーム(&amp;G)</source>

@@ -95,7 +95,8 @@ BoardWindow::~BoardWindow() {
 
 void BoardWindow::InitProgram() {
     const std::string stem = ProgramStem();
-    settings_.HelpPath = stem + ".html";
+    //: The end of the help document's name, after the program's: each language has its own.
+    settings_.HelpPath = stem + tr(".html").toStdString();
     settings_.IniPath = stem + ".INI";
     settings_.WaveDevices = services_.waveOutput.CountDevices();
     services_.storage.Load(settings_);

@@ -199,6 +199,11 @@ void InterfaceCaptionsTest::everyCaptionIsInTheLocalesLanguage() {
         QCOMPARE(shown, QString::fromUtf8(english ? caption.english : caption.japanese));
     }
 
+    // Each language has its help document.
+    const std::string& helpPath = ui.board->MatchTable().settings.HelpPath;
+    QVERIFY2(QString::fromStdString(helpPath).endsWith(english ? ".en.html" : "_tests.html"),
+             helpPath.c_str());
+
     // The boxes and the help window.
     QCOMPARE(ProgramName(), english ? QStringLiteral("Zoruka") : QStringLiteral("ゾルカ"));
     QCOMPARE(MessageText(kSoundErrorText),
