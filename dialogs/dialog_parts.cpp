@@ -66,20 +66,30 @@ QString ControlName(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
-QWidget* AddLevelRowHead(QWidget* parent, int level, int top) {
-    // Each name begins with a blank, as the level column has always shown them.
+namespace {
+
+// Each name begins with a blank, as the level column has always shown them.
+QString LevelCaption(int level) {
     constexpr std::array<const char*, kLevelCount> kLevelNames{
         QT_TRANSLATE_NOOP("zoruka::LevelRowHead", " はじめて"),
         QT_TRANSLATE_NOOP("zoruka::LevelRowHead", " まあまあ"),
         QT_TRANSLATE_NOOP("zoruka::LevelRowHead", " すごいよ")};
+    return QCoreApplication::translate("zoruka::LevelRowHead",
+                                       kLevelNames[static_cast<std::size_t>(level)]);
+}
+
+}  // namespace
+
+QString LevelName(int level) {
+    return LevelCaption(level).trimmed();
+}
+
+QWidget* AddLevelRowHead(QWidget* parent, int level, int top) {
     auto* mark = new LevelMark(parent);
     mark->setGeometry(16, top, 17, 17);
     mark->setObjectName(ControlName("ChkLevel", level));
-    QLabel* name =
-        AddLabel(parent,
-                 QCoreApplication::translate("zoruka::LevelRowHead",
-                                             kLevelNames[static_cast<std::size_t>(level)]),
-                 {32, top, 73, 17}, Qt::AlignHCenter);
+    mark->setAccessibleName(QCoreApplication::translate("zoruka::LevelRowHead", "いまのレベル"));
+    QLabel* name = AddLabel(parent, LevelCaption(level), {32, top, 73, 17}, Qt::AlignHCenter);
     name->setObjectName(ControlName("TxtLevel", level));
     return mark;
 }

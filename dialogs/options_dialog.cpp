@@ -156,6 +156,9 @@ void OptionsDialog::BuildSide(int side) {
             QRect(QPoint(kSlotListLefts[static_cast<std::size_t>(slot)], 16), kKeyListSize));
         const int number = kSlotCount * side + slot;
         list->setObjectName(ControlName("LstKey", number));
+        // The frame labels the four lists; this tells them apart.
+        list->setAccessibleDescription(
+            tr("%1の場札 %2 のキー").arg(tr(kSideCaptions[index])).arg(slot + 1));
         keyLists_[static_cast<std::size_t>(number)] = list;
     }
 }
@@ -170,6 +173,7 @@ void OptionsDialog::BuildFoot() {
 
     auto* icon = new IconImage(this);
     icon->setObjectName(QStringLiteral("ImgIcon"));
+    icon->setAccessibleName(tr("タイマを開く"));
     icon->setGeometry(232, 352, 32, 32);
     connect(icon, &IconImage::clicked, this, &OptionsDialog::OpenTimingDialog);
 

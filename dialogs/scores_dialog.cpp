@@ -42,6 +42,7 @@ ScoresDialog::ScoresDialog(GameSettings& settings, RandomSource& random, QWidget
             AddLabel(this, tr("合  計"), {32, top, 65, 17}, Qt::AlignHCenter)
                 ->setObjectName(ControlName("TxtLevel", row));
         }
+        const QString rowName = row < kLevelCount ? LevelName(row) : tr("合  計");
         RowLabels& labels = rows_[static_cast<std::size_t>(row)];
         labels.win = AddLabel(this, {}, {112, top, 49, 17}, Qt::AlignHCenter, true);
         labels.lose = AddLabel(this, {}, {176, top, 49, 17}, Qt::AlignHCenter, true);
@@ -52,10 +53,17 @@ ScoresDialog::ScoresDialog(GameSettings& settings, RandomSource& random, QWidget
         labels.lose->setObjectName(ControlName("TxtLose", row));
         labels.draw->setObjectName(ControlName("TxtDraw", row));
         labels.rate->setObjectName(ControlName("TxtRate", row));
+        // A number is read with its row and its column.
+        for (auto [label, column] :
+             {std::pair{labels.win, tr("勝ち")}, std::pair{labels.lose, tr("負け")},
+              std::pair{labels.draw, tr("引分け")}, std::pair{labels.rate, tr("勝率")}}) {
+            label->setAccessibleDescription(QStringLiteral("%1 %2").arg(rowName, column));
+        }
 
         auto* clear = new QPushButton(tr("クリア"), this);
         clear->setObjectName(ControlName("CmdClear", row));
         clear->setGeometry(392, top - 8, 65, 27);
+        clear->setAccessibleDescription(rowName);
         // Return is OK's alone, even on a focused Clear: a cleared tally cannot be undone.
         clear->setAutoDefault(false);
         connect(clear, &QPushButton::clicked, this, [this, row] { Clear(row); });

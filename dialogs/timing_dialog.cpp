@@ -48,6 +48,9 @@ TimingDialog::TimingDialog(GameSettings& settings, RandomSource& random, QWidget
             box->setObjectName(ControlName(kBoxNames[column], level));
             box->setGeometry(kColumnLefts[column], top - 8, 49, 27);
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // The row's level and the column's timing, which the box has no label of its own for.
+            box->setAccessibleName(
+                QStringLiteral("%1 %2").arg(LevelName(level), QLatin1String(kHeadings[column])));
             boxes_[index][column] = box;
         }
     }

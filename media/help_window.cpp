@@ -101,6 +101,7 @@ void HelpWindow::ShowContents() {
 QWidget* HelpWindow::BuildContentsTab() {
     contents_->setObjectName(QStringLiteral("contents"));
     contents_->setHeaderHidden(true);
+    contents_->setAccessibleName(tr("目次"));
     const auto show = [this](QTreeWidgetItem* item) {
         browser_->ShowPosition(topics_[item->data(0, Qt::UserRole).toInt()].start);
     };
@@ -116,8 +117,10 @@ QWidget* HelpWindow::BuildContentsTab() {
 QWidget* HelpWindow::BuildIndexTab() {
     indexFilter_->setObjectName(QStringLiteral("indexFilter"));
     indexFilter_->setPlaceholderText(tr("キーワードを入力"));
+    indexFilter_->setAccessibleName(indexFilter_->placeholderText());
     indexFilter_->setClearButtonEnabled(true);
     index_->setObjectName(QStringLiteral("index"));
+    index_->setAccessibleName(tr("索引"));
     connect(indexFilter_, &QLineEdit::textChanged, this, &HelpWindow::FilterIndex);
     connect(indexFilter_, &QLineEdit::returnPressed, this, &HelpWindow::ShowFirstKeyword);
     OnChoice(index_, this, [this](int row) { browser_->ShowPosition(keywords_[row].position); });
@@ -132,12 +135,14 @@ QWidget* HelpWindow::BuildIndexTab() {
 QWidget* HelpWindow::BuildSearchTab() {
     searchBox_->setObjectName(QStringLiteral("searchBox"));
     searchBox_->setPlaceholderText(tr("さがす言葉"));
+    searchBox_->setAccessibleName(searchBox_->placeholderText());
     searchBox_->setClearButtonEnabled(true);
     auto* searchButton = new QPushButton(tr("検索"));
     searchButton->setObjectName(QStringLiteral("searchButton"));
     searchReport_->setObjectName(QStringLiteral("searchReport"));
     searchReport_->setWordWrap(true);
     searchResults_->setObjectName(QStringLiteral("searchResults"));
+    searchResults_->setAccessibleName(tr("検索結果"));
     connect(searchBox_, &QLineEdit::returnPressed, this, &HelpWindow::Search);
     connect(searchButton, &QPushButton::clicked, this, &HelpWindow::Search);
     OnChoice(searchResults_, this, [this](int row) { ShowHit(row); });

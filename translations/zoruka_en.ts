@@ -13,6 +13,129 @@
     </message>
 </context>
 <context>
+    <name>zoruka::BoardAccessible</name>
+    <message>
+        <source>スペード</source>
+        <translation>spades</translation>
+    </message>
+    <message>
+        <source>ハート</source>
+        <translation>hearts</translation>
+    </message>
+    <message>
+        <source>ダイヤ</source>
+        <translation>diamonds</translation>
+    </message>
+    <message>
+        <source>クラブ</source>
+        <translation>clubs</translation>
+    </message>
+    <message>
+        <source>下手</source>
+        <translation>Lower side</translation>
+    </message>
+    <message>
+        <source>上手</source>
+        <translation>Upper side</translation>
+    </message>
+    <message>
+        <source>左の台札</source>
+        <translation>Left pile</translation>
+    </message>
+    <message>
+        <source>右の台札</source>
+        <translation>Right pile</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Ace</translation>
+    </message>
+    <message>
+        <source>J</source>
+        <translation>Jack</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>Queen</translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation>King</translation>
+    </message>
+    <message>
+        <source>信号 消灯</source>
+        <translation>Signal, all lamps off</translation>
+    </message>
+    <message>
+        <source>信号 赤</source>
+        <translation>Signal red</translation>
+    </message>
+    <message>
+        <source>信号 黄</source>
+        <translation>Signal yellow</translation>
+    </message>
+    <message>
+        <source>信号 緑</source>
+        <translation>Signal green</translation>
+    </message>
+    <message>
+        <source>引分け</source>
+        <translation>Draw</translation>
+    </message>
+    <message>
+        <source>伏せたカード</source>
+        <translation>Face-down card</translation>
+    </message>
+    <message>
+        <source>ジョーカー</source>
+        <translation>Joker</translation>
+    </message>
+    <message>
+        <source>%1の手札</source>
+        <translation>%1&apos;s hand</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1の手札 残り %n 枚</source>
+        <translation>
+            <numerusform>%1&apos;s hand, %n card left</numerusform>
+            <numerusform>%1&apos;s hand, %n cards left</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1の勝ち</source>
+        <translation>%1 wins</translation>
+    </message>
+    <message>
+        <source>%1の負け</source>
+        <translation>%1 loses</translation>
+    </message>
+    <message>
+        <source>%1の%2</source>
+        <extracomment>%1 is the suit, %2 the rank: the seven of hearts.</extracomment>
+        <translation>%2 of %1</translation>
+    </message>
+    <message>
+        <source>%1の場札 %2</source>
+        <translation>%1, field card %2</translation>
+    </message>
+    <message>
+        <source>%1 お手つき</source>
+        <translation>%1: foul</translation>
+    </message>
+    <message>
+        <source>%1 いっせのせ</source>
+        <translation>%1: call the flip</translation>
+    </message>
+    <message>
+        <source>%1 めくる場札をえらぶ</source>
+        <translation>%1: pick a field card to flip</translation>
+    </message>
+    <message>
+        <source>盤面</source>
+        <translation>Board</translation>
+    </message>
+</context>
+<context>
     <name>zoruka::BoardView</name>
     <message>
         <source>スタート</source>
@@ -112,6 +235,10 @@
         <source>%1 つの項目に %2 か所あります。</source>
         <translation>Topics found: %1, matches: %2.</translation>
     </message>
+    <message>
+        <source>検索結果</source>
+        <translation>Search results</translation>
+    </message>
 </context>
 <context>
     <name>zoruka::LevelRowHead</name>
@@ -126,6 +253,10 @@
     <message>
         <source> すごいよ</source>
         <translation> Expert</translation>
+    </message>
+    <message>
+        <source>いまのレベル</source>
+        <translation>Current level</translation>
     </message>
 </context>
 <context>
@@ -205,6 +336,14 @@
     <message>
         <source>キャンセル</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1の場札 %2 のキー</source>
+        <translation>%1, key for field card %2</translation>
+    </message>
+    <message>
+        <source>タイマを開く</source>
+        <translation>Open the timings</translation>
     </message>
 </context>
 <context>

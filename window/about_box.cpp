@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "art/board_fonts.h"
+#include "window/message_boxes.h"
 
 namespace zoruka {
 namespace {
@@ -39,6 +40,7 @@ AboutBox::AboutBox(const QIcon& icon, HelpViewer& help, std::string helpPath, QW
 
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
+    image->setAccessibleName(ProgramName());
     image->setGeometry(kIconPlace);
     image->setPixmap(icon.pixmap(kIconPlace.size(), devicePixelRatioF()));
 

@@ -38,7 +38,8 @@ QList<Entry> ReadCatalogue(const QString& path) {
             entries.last().source = xml.readElementText();
         } else if (xml.name() == u"translation") {
             entries.last().type = xml.attributes().value(QLatin1String("type")).toString();
-            entries.last().translation = xml.readElementText();
+            entries.last().translation =
+                xml.readElementText(QXmlStreamReader::IncludeChildElements);
         }
     }
     if (xml.hasError()) {
@@ -70,7 +71,9 @@ QStringList Placeholders(const QString& text) {
     for (const auto& match : placeholder.globalMatch(text)) {
         found.append(match.captured());
     }
+    // A plural translation repeats its placeholders once in each form.
     found.sort();
+    found.removeDuplicates();
     return found;
 }
 

@@ -3,6 +3,7 @@
 // English locale, the game's own Japanese under a Japanese one and under the C locale.
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -92,6 +93,31 @@ const Caption kCaptions[] = {
     {"Timer", "CmdCancel", "キャンセル", "Cancel"},
 };
 
+// What a screen reader says for a control without a caption of its own: its name, or for a
+// number of the scores its description.
+struct Spoken {
+    const char* window;
+    const char* control;
+    QAccessible::Text text;
+    const char* japanese;
+    const char* english;
+};
+
+const Spoken kSpoken[] = {
+    {"About", "Image1", QAccessible::Name, "ゾルカ", "Zoruka"},
+    {"Setup", "LstKey(0)", QAccessible::Description, "下手の場札 1 のキー",
+     "Lower side, key for field card 1"},
+    {"Setup", "LstKey(7)", QAccessible::Description, "上手の場札 4 のキー",
+     "Upper side, key for field card 4"},
+    {"Setup", "ImgIcon", QAccessible::Name, "タイマを開く", "Open the timings"},
+    {"Score", "ChkLevel(0)", QAccessible::Name, "いまのレベル", "Current level"},
+    {"Score", "TxtWin(1)", QAccessible::Description, "まあまあ 勝ち", "Standard Won"},
+    {"Score", "TxtRate(3)", QAccessible::Description, "合  計 勝率", "Total Win %"},
+    {"Score", "CmdClear(2)", QAccessible::Description, "すごいよ", "Expert"},
+    {"Timer", "TxtPaso(0)", QAccessible::Name, "はじめて Paso", "Beginner Paso"},
+    {"Timer", "TxtLock(2)", QAccessible::Name, "すごいよ Lock", "Expert Lock"},
+};
+
 QString CaptionOf(const QObject* control) {
     if (const auto* action = qobject_cast<const QAction*>(control)) {
         return action->text();
@@ -138,6 +164,15 @@ struct Interface {
         return nullptr;
     }
 
+    // A control by its window's and its own object name; the window itself for no control.
+    QObject* Find(const char* window, const char* control) const {
+        QWidget* found = Window(QLatin1String(window));
+        if (found == nullptr || control == nullptr) {
+            return found;
+        }
+        return found->findChild<QObject*>(QLatin1String(control));
+    }
+
     QTemporaryDir folder;
     GameSettings settings = InitialSettings();
     HalfRandom random;
@@ -167,6 +202,8 @@ class InterfaceCaptionsTest : public QObject {
   private slots:
     void everyCaptionIsInTheLocalesLanguage_data();
     void everyCaptionIsInTheLocalesLanguage();
+    void everyControlHasAnAccessibleName_data();
+    void everyControlHasAnAccessibleName();
 };
 
 void InterfaceCaptionsTest::everyCaptionIsInTheLocalesLanguage_data() {
@@ -188,14 +225,11 @@ void InterfaceCaptionsTest::everyCaptionIsInTheLocalesLanguage() {
     for (const Caption& caption : kCaptions) {
         const QString where = QStringLiteral("%1 %2").arg(QLatin1String(caption.window),
                                                           QLatin1String(caption.control));
-        const QWidget* window = ui.Window(QLatin1String(caption.window));
-        QVERIFY2(window != nullptr, qPrintable(where));
-        QString shown = window->windowTitle();
-        if (caption.control != nullptr) {
-            const auto* control = window->findChild<QObject*>(QLatin1String(caption.control));
-            QVERIFY2(control != nullptr, qPrintable(where));
-            shown = CaptionOf(control);
-        }
+        const QObject* control = ui.Find(caption.window, caption.control);
+        QVERIFY2(control != nullptr, qPrintable(where));
+        const QString shown = caption.control == nullptr
+                                  ? static_cast<const QWidget*>(control)->windowTitle()
+                                  : CaptionOf(control);
         QCOMPARE(shown, QString::fromUtf8(english ? caption.english : caption.japanese));
     }
 
@@ -224,6 +258,50 @@ void InterfaceCaptionsTest::everyCaptionIsInTheLocalesLanguage() {
     // Qt's own texts, such as a text box's context menu, follow the same language.
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"),
              english ? QStringLiteral("&Undo") : QStringLiteral("元に戻す(&U)"));
+}
+
+void InterfaceCaptionsTest::everyControlHasAnAccessibleName_data() {
+    everyCaptionIsInTheLocalesLanguage_data();
+}
+
+void InterfaceCaptionsTest::everyControlHasAnAccessibleName() {
+    QFETCH(QByteArray, lang);
+    QFETCH(bool, english);
+    const auto translators = StartUnder(lang);
+    const Interface ui;
+
+    for (const Spoken& spoken : kSpoken) {
+        const QString where = QStringLiteral("%1 %2").arg(QLatin1String(spoken.window),
+                                                          QLatin1String(spoken.control));
+        QAccessibleInterface* heard =
+            QAccessible::queryAccessibleInterface(ui.Find(spoken.window, spoken.control));
+        QVERIFY2(heard != nullptr, qPrintable(where));
+        QCOMPARE(heard->text(spoken.text),
+                 QString::fromUtf8(english ? spoken.english : spoken.japanese));
+    }
+
+    // A key list is labelled by its frame, as Qt labels a control inside a group box.
+    QAccessibleInterface* isse =
+        QAccessible::queryAccessibleInterface(ui.options->findChild<QWidget*>("LstKey(8)"));
+    const auto labels = isse->relations(QAccessible::Label);
+    QVERIFY(!labels.isEmpty());
+    QCOMPARE(labels.first().first->text(QAccessible::Name),
+             english ? QStringLiteral("Flip key") : QStringLiteral("いっせのせキー"));
+
+    // Whatever takes the keyboard focus says what it is.
+    for (const char* name : {"About", "Setup", "Score", "Timer"}) {
+        for (QWidget* control : ui.Window(QLatin1String(name))->findChildren<QWidget*>()) {
+            // A key list's drop-down is a window of its own, spoken as the list.
+            if (control->focusPolicy() == Qt::NoFocus ||
+                control->window()->objectName() != QLatin1String(name)) {
+                continue;
+            }
+            QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(control);
+            QVERIFY2(heard != nullptr && !heard->text(QAccessible::Name).trimmed().isEmpty(),
+                     qPrintable(
+                         QStringLiteral("%1 %2").arg(QLatin1String(name), control->objectName())));
+        }
+    }
 }
 
 }  // namespace zoruka
