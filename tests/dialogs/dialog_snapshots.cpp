@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/interface_translators.h"
+#include "art/card_art.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/scores_dialog.h"
 #include "dialogs/timing_dialog.h"
@@ -72,7 +73,8 @@ int main(int argc, char** argv) {
     zoruka::TimingDialog timing(settings, random);
     Save(timing, folder, "timing");
     zoruka::NoHelpViewer help;
-    zoruka::AboutBox about(QIcon(), help, "");
+    const zoruka::CardArt art(QApplication::primaryScreen()->devicePixelRatio());
+    zoruka::AboutBox about(art.ProgramIcon(), help, "");
     Save(about, folder, "about");
     return 0;
 }
