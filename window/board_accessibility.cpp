@@ -336,8 +336,8 @@ int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const {
 }
 
 QAccessibleInterface* BoardAccessible::childAt(int x, int y) const {
-    // The front-most item under the point: the last one of the reading order that covers it,
-    // the Start button above all.
+    // Shown items do not overlap, except for the Start button, which lies in front and comes
+    // last in the reading order.
     QAccessibleInterface* found = nullptr;
     for (int index = 0; index < childCount(); ++index) {
         QAccessibleInterface* item = child(index);
