@@ -1,13 +1,17 @@
 // Saves a picture of each dialog into a folder, to check the lettering and the layout by eye:
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 dialog_snapshots /tmp/shots
 // The locale chooses the language as it does for the game: LANG=en_US.UTF-8 shows English.
-// Besides each dialog alone, "...-screen.png" shows the whole screen with a key list open.
+// Besides each dialog alone, "...-screen.png" shows the whole screen with a key list or a
+// timing box's context menu open.
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <memory>
 
 #include "app/interface_translators.h"
 #include "art/card_art.h"
@@ -72,6 +76,13 @@ int main(int argc, char** argv) {
     Save(scores, folder, "scores");
     zoruka::TimingDialog timing(settings, random);
     Save(timing, folder, "timing");
+    // A timing box's context menu is Qt's own, in the interface's language too.
+    auto* box = timing.findChild<QLineEdit*>("TxtPaso(0)");
+    const std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+    menu->popup(box->mapToGlobal(box->rect().bottomLeft()));
+    Settle();
+    QApplication::primaryScreen()->grabWindow(0).save(folder.filePath("timing-screen.png"));
+    menu->hide();
     zoruka::NoHelpViewer help;
     const zoruka::CardArt art(QApplication::primaryScreen()->devicePixelRatio());
     zoruka::AboutBox about(art.ProgramIcon(), help, "");
