@@ -8,8 +8,6 @@
 
 namespace zoruka {
 
-inline constexpr const char* kVersionText = "ゾルカ V2.0";
-
 class AboutBox : public QDialog {
     Q_OBJECT
 

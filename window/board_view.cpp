@@ -1,5 +1,6 @@
 #include "window/board_view.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -48,9 +49,16 @@ BoardView::BoardView(BoardScene& scene, QWidget* parent)
     : QWidget(parent),
       scene_(scene),
       art_(std::make_unique<CardArt>(devicePixelRatioF())),
-      start_(new QPushButton(QStringLiteral("スタート"), this)) {
+      start_(new QPushButton(tr("スタート"), this)) {
+    // Assistive technology hears the painted board through an interface of its own.
+    static const bool accessibleFactoryInstalled = [] {
+        QAccessible::installFactory(&BoardAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleFactoryInstalled);
     setFixedSize(kBoardWidth, kBoardHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    start_->setObjectName(QStringLiteral("CmdStart"));
     start_->hide();
     SyncStartButton();
 }
@@ -79,7 +87,21 @@ QRegion BoardView::TakeChanges() {
     if (startChanged || start_->isDefault() != scene_.StartIsDefault()) {
         SyncStartButton();
     }
+    AnnounceAccessibleChanges();
     return changed;
+}
+
+void BoardView::AnnounceAccessibleChanges() {
+    if (!announcer_ && !QAccessible::isActive()) {
+        return;
+    }
+    auto* board = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(this));
+    if (board == nullptr) {
+        return;
+    }
+    board->AnnounceChanges(announcer_ ? announcer_ : [](QAccessibleEvent* event) {
+        QAccessible::updateAccessibility(event);
+    });
 }
 
 void BoardView::SyncStartButton() {

@@ -60,7 +60,8 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle(QString::fromUtf8(kProgramName));
+    setObjectName(QStringLiteral("BoardWindow"));
+    setWindowTitle(ProgramName());
 
     // The card images come first: the board draws them all as it is made.
     view_ = new BoardView(scene_, this);
@@ -93,7 +94,8 @@ BoardWindow::~BoardWindow() {
 
 void BoardWindow::InitProgram() {
     const std::string stem = ProgramStem();
-    settings_.HelpPath = stem + ".html";
+    //: The end of the help document's name, after the program's: each language has its own.
+    settings_.HelpPath = stem + tr(".html").toStdString();
     settings_.IniPath = stem + ".INI";
     settings_.WaveDevices = services_.waveOutput.CountDevices();
     services_.storage.Load(settings_);
