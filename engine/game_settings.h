@@ -36,6 +36,10 @@ struct ScoreTally {
     std::int32_t Check = 0;
 };
 
+// The sizes the board can be drawn at, in percent, smallest first.
+inline constexpr std::array<std::int32_t, 3> kZoomSteps = {100, 150, 200};
+inline constexpr std::int32_t kPlainZoom = 100;
+
 struct GameSettings {
     std::string HelpPath;
     std::string IniPath;
@@ -55,6 +59,8 @@ struct GameSettings {
     std::array<std::array<std::int32_t, kSlotCount>, kSideCount> KeyCode{};
     std::array<LevelTimes, kLevelCount> Times{};
     std::array<ScoreTally, kLevelCount> Scores{};
+    // How large the board is drawn, in percent of its own pixels: one of kZoomSteps.
+    std::int32_t Zoom = kPlainZoom;
 };
 
 // The values that hold when the settings file is missing or holds no entry for a field.

@@ -14,6 +14,8 @@ namespace {
 constexpr std::string_view kSetupSection = "Setup";
 constexpr std::string_view kScoreSection = "Score";
 constexpr std::string_view kTimerSection = "Timer";
+constexpr std::string_view kViewSection = "View";
+constexpr std::string_view kZoomKey = "Zoom";
 constexpr std::array<std::string_view, kSideCount> kSideKeys = {"Human", "Rival"};
 
 struct IntegerEntry {
@@ -256,6 +258,19 @@ void SaveTimes(GameSettings& settings, RandomSource& random) {
         entries.push_back({LevelKey(kTimerSection, level), WholeRecord(record)});
     }
     WriteProfileEntries(settings.IniPath, kTimerSection, entries);
+}
+
+void LoadView(GameSettings& settings) {
+    const ProfileText file = ReadProfileFile(settings.IniPath);
+    const std::int32_t zoom = file.ReadInt(kViewSection, kZoomKey, kPlainZoom);
+    settings.Zoom = std::find(kZoomSteps.begin(), kZoomSteps.end(), zoom) != kZoomSteps.end()
+                        ? zoom
+                        : kPlainZoom;
+}
+
+void SaveView(const GameSettings& settings) {
+    const ProfileEntry entries[] = {{std::string(kZoomKey), std::to_string(settings.Zoom)}};
+    WriteProfileEntries(settings.IniPath, kViewSection, entries);
 }
 
 void ClearScores(GameSettings& settings, std::int16_t level) {

@@ -79,6 +79,10 @@ void SaveScores(GameSettings& settings, RandomSource& random);
 void LoadTimes(GameSettings& settings);
 void SaveTimes(GameSettings& settings, RandomSource& random);
 
+// Section "View": how the board is shown. A zoom other than one of kZoomSteps reads as 100.
+void LoadView(GameSettings& settings);
+void SaveView(const GameSettings& settings);
+
 // Sets Win, Lose and Draw of level 0, 1 or 2, or of every level for 3, to 0. Writes nothing:
 // the caller saves.
 void ClearScores(GameSettings& settings, std::int16_t level);

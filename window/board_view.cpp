@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "art/board_fonts.h"
@@ -44,7 +45,7 @@ BoardView::BoardView(BoardScene& scene, QWidget* parent)
       scene_(scene),
       art_(std::make_unique<CardArt>(devicePixelRatioF())),
       start_(new QPushButton(QStringLiteral("スタート"), this)) {
-    setFixedSize(kBoardWidth, kBoardHeight);
+    setFixedSize(OnWidget({0, 0, kBoardWidth, kBoardHeight}).size());
     setAttribute(Qt::WA_OpaquePaintEvent);
     start_->hide();
     SyncStartButton();
@@ -59,18 +60,37 @@ void BoardView::ShowChanges() {
             startChanged = true;
             return;
         }
-        update(ToQRect(before));
-        update(ToQRect(now));
+        update(OnWidget(before));
+        update(OnWidget(now));
     });
     if (startChanged || start_->isDefault() != scene_.StartIsDefault()) {
         SyncStartButton();
     }
 }
 
+void BoardView::SetZoom(int percent) {
+    const qreal zoom = percent / 100.0;
+    if (zoom == zoom_) {
+        return;
+    }
+    zoom_ = zoom;
+    art_ = std::make_unique<CardArt>(ArtRatio());
+    setFixedSize(OnWidget({0, 0, kBoardWidth, kBoardHeight}).size());
+    SyncStartButton();
+    update();
+}
+
+QRect BoardView::OnWidget(const Rect& board) const {
+    return QRectF(board.left * zoom_, board.top * zoom_, board.width * zoom_, board.height * zoom_)
+        .toAlignedRect();
+}
+
 void BoardView::SyncStartButton() {
     const Control& c = scene_.At(CmdStart);
-    start_->setFont(GothicFont(scene_.StartFontPoints()));
-    start_->setGeometry(c.left, c.top, c.width, c.height);
+    QFont font = GothicFont(scene_.StartFontPoints());
+    font.setPointSizeF(scene_.StartFontPoints() * zoom_);
+    start_->setFont(font);
+    start_->setGeometry(OnWidget({c.left, c.top, c.width, c.height}));
     start_->setDefault(scene_.StartIsDefault());
     start_->setVisible(scene_.IsShown(CmdStart));
     if (c.visible) {
@@ -79,15 +99,20 @@ void BoardView::SyncStartButton() {
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {
-    // A move to a screen of another pixel density redraws the pictures for it once.
-    if (art_->Ratio() != devicePixelRatioF()) {
-        art_ = std::make_unique<CardArt>(devicePixelRatioF());
+    // A move to a screen of another pixel density redraws the pictures for it once. They are
+    // drawn for the zoomed density too, so that each picture pixel is one device pixel.
+    if (art_->Ratio() != ArtRatio()) {
+        art_ = std::make_unique<CardArt>(ArtRatio());
     }
     // Each changed rectangle is painted on its own under a plain rectangular clip, which the
     // raster engine fills far faster than a clip of several rectangles.
     QPainter painter(this);
+    painter.scale(zoom_, zoom_);
     const std::vector<int> order = StackingOrder();
-    for (const QRect& dirty : event->region()) {
+    for (const QRect& changed : event->region()) {
+        const QRect dirty = QRectF(changed.left() / zoom_, changed.top() / zoom_,
+                                   changed.width() / zoom_, changed.height() / zoom_)
+                                .toAlignedRect();
         painter.setClipRect(dirty);
         painter.fillRect(dirty, kBoardGreenColour);
         for (int c : order) {
@@ -165,8 +190,11 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    emit controlPressed(scene_.ControlAt(at.x(), at.y()), RulesButton(event->button()));
+    // The board pixel under the press: rules and scene know nothing of the zoom.
+    const QPointF at = event->position() / zoom_;
+    emit controlPressed(scene_.ControlAt(static_cast<int>(std::floor(at.x())),
+                                         static_cast<int>(std::floor(at.y()))),
+                        RulesButton(event->button()));
 }
 
 }  // namespace zoruka

@@ -26,6 +26,13 @@ class BoardView : public QWidget {
     // scene. Call after each change the rules make.
     void ShowChanges();
 
+    // Draws the board at a percentage of its own size. The scene keeps its board pixels; the
+    // painting, the pictures, the Start button and the hit testing follow the zoom.
+    void SetZoom(int percent);
+    qreal Zoom() const { return zoom_; }
+    // The widget's rectangle of a rectangle of board pixels, rounded outwards.
+    QRect OnWidget(const Rect& board) const;
+
   signals:
     // A press on the board: the top-most shown control under it (-1 for none) and the
     // button as the rules number them.
@@ -39,10 +46,12 @@ class BoardView : public QWidget {
     std::vector<int> StackingOrder() const;
     void PaintControl(QPainter& painter, int control, const QRect& dirty);
     void SyncStartButton();
+    qreal ArtRatio() const { return devicePixelRatioF() * zoom_; }
 
     BoardScene& scene_;
     std::unique_ptr<CardArt> art_;
     QPushButton* start_;
+    qreal zoom_ = 1.0;
     int countFontPoints_ = 0;
     QFont countFont_;
 };

@@ -77,6 +77,8 @@ BoardWindow::BoardWindow(const WindowServices& services, QWidget* parent)
 
     InitProgram();
     random_.Seed(ClockSeed());
+    view_->SetZoom(settings_.Zoom);
+    RefreshViewMenu(menus_, settings_.Zoom);
     SizeAndCentre();
     ShowChanges();
 
@@ -120,6 +122,20 @@ void BoardWindow::Centre() {
          screen.top() + std::max(0, (screen.height() - outer.height()) / 2));
 }
 
+void BoardWindow::KeepOnScreen() {
+    // A window made larger grows to the right and downwards; where that would leave the screen
+    // it moves back, the title bar and menus staying on it first.
+    const QRect screen = this->screen()->availableGeometry();
+    const QRect outer = frameGeometry();
+    const int left =
+        std::max(screen.left(), std::min(outer.left(), screen.right() + 1 - outer.width()));
+    const int top =
+        std::max(screen.top(), std::min(outer.top(), screen.bottom() + 1 - outer.height()));
+    if (left != outer.left() || top != outer.top()) {
+        move(left, top);
+    }
+}
+
 void BoardWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The frame's size is known once the window is shown; centre the whole frame then.
@@ -141,6 +157,16 @@ void BoardWindow::ConnectMenus() {
     connect(menus_.setup, &QAction::triggered, this, [this] { services_.dialogs.ShowOptions(); });
     connect(menus_.score, &QAction::triggered, this, [this] { services_.dialogs.ShowScores(); });
     connect(menus_.exit, &QAction::triggered, this, &BoardWindow::QuitProgram);
+    connect(menus_.view, &QMenu::aboutToShow, this,
+            [this] { RefreshViewMenu(menus_, settings_.Zoom); });
+    for (std::size_t step = 0; step < kZoomSteps.size(); ++step) {
+        connect(menus_.zoom[step], &QAction::triggered, this,
+                [this, step] { OnZoom(kZoomSteps[step]); });
+    }
+    connect(menus_.zoomIn, &QAction::triggered, this,
+            [this] { OnZoom(NextZoom(settings_.Zoom, 1)); });
+    connect(menus_.zoomOut, &QAction::triggered, this,
+            [this] { OnZoom(NextZoom(settings_.Zoom, -1)); });
     connect(menus_.howto, &QAction::triggered, this, &BoardWindow::OnHowTo);
     connect(menus_.about, &QAction::triggered, this, &BoardWindow::OnAbout);
 }
@@ -172,6 +198,18 @@ void BoardWindow::OnStop() {
 void BoardWindow::OnSkill(int level) {
     settings_.Skill = level;
     services_.storage.SaveSetup(settings_);
+}
+
+void BoardWindow::OnZoom(std::int32_t zoom) {
+    RefreshViewMenu(menus_, zoom);
+    if (zoom == settings_.Zoom) {
+        return;
+    }
+    settings_.Zoom = zoom;
+    view_->SetZoom(zoom);
+    adjustSize();
+    KeepOnScreen();
+    services_.storage.SaveView(settings_);
 }
 
 void BoardWindow::OnHowTo() {

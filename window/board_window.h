@@ -46,6 +46,7 @@ class BoardWindow : public QMainWindow {
     void InitProgram();
     void SizeAndCentre();
     void Centre();
+    void KeepOnScreen();
     void ConnectMenus();
     bool PreviewKey(QKeyEvent& key);
 
@@ -54,6 +55,7 @@ class BoardWindow : public QMainWindow {
     void OnStart();
     void OnStop();
     void OnSkill(int level);
+    void OnZoom(std::int32_t zoom);
     void OnHowTo();
     void OnAbout();
 

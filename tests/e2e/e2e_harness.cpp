@@ -147,6 +147,7 @@ class QuickMatchSettings final : public SettingsStorage {
         s.Times[0] = {60, 60, 200, 400, 0, 0};
     }
     void SaveSetup(const GameSettings& /*settings*/) override {}
+    void SaveView(const GameSettings& /*settings*/) override {}
     void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
 };
 
