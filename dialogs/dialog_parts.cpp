@@ -66,15 +66,19 @@ QString ControlName(const char* name, int index) {
 }
 
 QWidget* AddLevelRowHead(QWidget* parent, int level, int top) {
-    // Each name begins with a blank, as the level column has always shown them.
-    constexpr std::array<const char*, kLevelCount> kLevelNames{" はじめて", " まあまあ",
-                                                               " すごいよ"};
     auto* mark = new LevelMark(parent);
     mark->setGeometry(16, top, 17, 17);
     mark->setObjectName(ControlName("ChkLevel", level));
-    AddLabel(parent, QString::fromUtf8(kLevelNames[static_cast<std::size_t>(level)]),
-             {32, top, 73, 17}, Qt::AlignHCenter);
+    AddLevelName(parent, level, top);
     return mark;
+}
+
+QLabel* AddLevelName(QWidget* parent, int level, int top) {
+    // Each name begins with a blank, as the level column has always shown them.
+    constexpr std::array<const char*, kLevelCount> kLevelNames{" はじめて", " まあまあ",
+                                                               " すごいよ"};
+    return AddLabel(parent, QString::fromUtf8(kLevelNames[static_cast<std::size_t>(level)]),
+                    {32, top, 73, 17}, Qt::AlignHCenter);
 }
 
 }  // namespace zoruka

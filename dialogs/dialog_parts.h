@@ -33,4 +33,7 @@ QString ControlName(const char* name, int index);
 // dialogs show for one row only.
 QWidget* AddLevelRowHead(QWidget* parent, int level, int top);
 
+// The level's name alone, as the row head shows it.
+QLabel* AddLevelName(QWidget* parent, int level, int top);
+
 }  // namespace zoruka

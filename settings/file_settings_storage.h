@@ -12,12 +12,14 @@ class FileSettingsStorage final : public SettingsStorage {
         LoadSetup(settings);
         LoadTimes(settings);
         LoadScores(settings);
+        LoadRecords(settings);
         LoadView(settings);
     }
     void SaveSetup(const GameSettings& settings) override { zoruka::SaveSetup(settings); }
     void SaveView(const GameSettings& settings) override { zoruka::SaveView(settings); }
     void SaveScores(GameSettings& settings, RandomSource& random) override {
         zoruka::SaveScores(settings, random);
+        SaveRecords(settings, random);
     }
 };
 

@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
     settings.Scores[0] = {12, 3, 1, 0, 0};
     settings.Scores[1] = {1, 31, 0, 0, 0};
     settings.Scores[2] = {32767, 32767, 9999, 0, 0};
+    settings.Records[0] = {4, 9, 38250, 0, 0};
+    settings.Records[1] = {0, 1, 127400, 0, 0};
     FixedRandom random;
 
     zoruka::OptionsDialog options(settings, random);
