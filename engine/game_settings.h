@@ -73,6 +73,8 @@ struct GameSettings {
     std::array<LevelRecords, kLevelCount> Records{};
     // How large the board is drawn, in percent of its own pixels: one of kZoomSteps.
     std::int32_t Zoom = kPlainZoom;
+    // Whether the board shows the keys of the sides that play with the keyboard.
+    std::int32_t KeyCaps = kFlagOn;
 };
 
 // The values that hold when the settings file is missing or holds no entry for a field.
@@ -120,6 +122,9 @@ inline bool WholeAcceptsFieldDeclaration(const GameSettings& s) {
 }
 inline bool CandyOn(const GameSettings& s) {
     return s.Candy != 0;
+}
+inline bool KeyCapsOn(const GameSettings& s) {
+    return s.KeyCaps != 0;
 }
 inline bool SkipSoundErrorOn(const GameSettings& s) {
     return s.SkipSoundError == kFlagOn;

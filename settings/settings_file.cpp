@@ -17,6 +17,7 @@ constexpr std::string_view kTimerSection = "Timer";
 constexpr std::string_view kRecordSection = "Record";
 constexpr std::string_view kViewSection = "View";
 constexpr std::string_view kZoomKey = "Zoom";
+constexpr std::string_view kKeyCapsKey = "KeyCaps";
 constexpr std::array<std::string_view, kSideCount> kSideKeys = {"Human", "Rival"};
 
 struct IntegerEntry {
@@ -295,10 +296,13 @@ void LoadView(GameSettings& settings) {
     settings.Zoom = std::find(kZoomSteps.begin(), kZoomSteps.end(), zoom) != kZoomSteps.end()
                         ? zoom
                         : kPlainZoom;
+    settings.KeyCaps = file.ReadInt(kViewSection, kKeyCapsKey, kFlagOn);
 }
 
 void SaveView(const GameSettings& settings) {
-    const ProfileEntry entries[] = {{std::string(kZoomKey), std::to_string(settings.Zoom)}};
+    const ProfileEntry entries[] = {
+        {std::string(kZoomKey), std::to_string(settings.Zoom)},
+        {std::string(kKeyCapsKey), std::to_string(KeyCapsOn(settings) ? kFlagOn : kFlagOff)}};
     WriteProfileEntries(settings.IniPath, kViewSection, entries);
 }
 

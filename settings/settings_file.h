@@ -88,7 +88,8 @@ void LoadRecords(GameSettings& settings);
 // All three levels, each with a fresh Salt and its Check, in one replacement of the file.
 void SaveRecords(GameSettings& settings, RandomSource& random);
 
-// Section "View": how the board is shown. A zoom other than one of kZoomSteps reads as 100.
+// Section "View": how the board is shown, its zoom and whether it shows the key caps. A zoom
+// other than one of kZoomSteps reads as 100; the key caps are on unless switched off.
 void LoadView(GameSettings& settings);
 void SaveView(const GameSettings& settings);
 

@@ -1,10 +1,12 @@
 #include "window/board_view.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "art/board_fonts.h"
@@ -26,6 +28,13 @@ constexpr QColor kCountText(255, 255, 255);
 // A dark rim keeps the white count readable over the pattern of the card back.
 constexpr QColor kCountRim(0, 0, 48);
 constexpr QColor kLampRim(0, 0, 0);
+// Ivory keys with a dark rim and a shadow on the green, like the keys of a keyboard.
+constexpr QColor kKeyCapFace(244, 240, 224);
+constexpr QColor kKeyCapRim(48, 48, 48);
+constexpr QColor kKeyCapShadow(0, 72, 0);
+constexpr QColor kKeyCapText(16, 16, 16);
+constexpr int kKeyCapTextPixels = 10;
+constexpr int kKeyCapPadding = 4;
 
 }  // namespace
 
@@ -44,7 +53,10 @@ BoardView::BoardView(BoardScene& scene, QWidget* parent)
     : QWidget(parent),
       scene_(scene),
       art_(std::make_unique<CardArt>(devicePixelRatioF())),
-      start_(new QPushButton(QStringLiteral("スタート"), this)) {
+      start_(new QPushButton(QStringLiteral("スタート"), this)),
+      keyCapFont_(GothicFamily()) {
+    keyCapFont_.setPixelSize(kKeyCapTextPixels);
+    keyCapFont_.setBold(true);
     setFixedSize(OnWidget({0, 0, kBoardWidth, kBoardHeight}).size());
     setAttribute(Qt::WA_OpaquePaintEvent);
     start_->hide();
@@ -85,6 +97,50 @@ QRect BoardView::OnWidget(const Rect& board) const {
         .toAlignedRect();
 }
 
+void BoardView::SetKeyCaps(std::vector<KeyCap> caps) {
+    if (caps == keyCaps_) {
+        return;
+    }
+    for (const KeyCap& cap : keyCaps_) {
+        update(OnWidget(KeyCapPlace(cap)));
+    }
+    keyCaps_ = std::move(caps);
+    for (const KeyCap& cap : keyCaps_) {
+        update(OnWidget(KeyCapPlace(cap)));
+    }
+}
+
+Rect BoardView::KeyCapPlace(const KeyCap& cap) const {
+    const QFontMetrics metrics(keyCapFont_);
+    const int text = metrics.horizontalAdvance(QString::fromStdString(cap.name));
+    const int width = std::clamp(text + 2 * kKeyCapPadding, kKeyCapHeight + 4, kKeyCapMostWidth);
+    return {cap.centreX - width / 2, cap.top, width, kKeyCapHeight};
+}
+
+void BoardView::PaintKeyCap(QPainter& painter, const KeyCap& cap, const QRect& dirty) {
+    const Rect place = KeyCapPlace(cap);
+    const QRectF key(place.left, place.top, place.width, place.height);
+    if (!key.toAlignedRect().adjusted(0, 0, 1, 1).intersects(dirty)) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kKeyCapShadow);
+    painter.drawRoundedRect(key.adjusted(1, 1, 0, 0), 3, 3);
+    painter.setPen(QPen(kKeyCapRim, 1.0));
+    painter.setBrush(kKeyCapFace);
+    painter.drawRoundedRect(key.adjusted(0.5, 0.5, -1, -1), 3, 3);
+    painter.setFont(keyCapFont_);
+    painter.setPen(kKeyCapText);
+    const QRectF face = key.adjusted(kKeyCapPadding / 2.0, 0, -kKeyCapPadding / 2.0 - 1, -1);
+    const QString name =
+        QFontMetrics(keyCapFont_)
+            .elidedText(QString::fromStdString(cap.name), Qt::ElideRight, face.toRect().width());
+    painter.drawText(face, Qt::AlignCenter, name);
+    painter.restore();
+}
+
 void BoardView::SyncStartButton() {
     const Control& c = scene_.At(CmdStart);
     QFont font = GothicFont(scene_.StartFontPoints());
@@ -117,6 +173,9 @@ void BoardView::paintEvent(QPaintEvent* event) {
         painter.fillRect(dirty, kBoardGreenColour);
         for (int c : order) {
             PaintControl(painter, c, dirty);
+        }
+        for (const KeyCap& cap : keyCaps_) {
+            PaintKeyCap(painter, cap, dirty);
         }
     }
 }

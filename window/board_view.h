@@ -9,6 +9,7 @@
 
 #include "art/card_art.h"
 #include "scene/board_scene.h"
+#include "settings/key_caps.h"
 
 namespace zoruka {
 
@@ -33,6 +34,11 @@ class BoardView : public QWidget {
     // The widget's rectangle of a rectangle of board pixels, rounded outwards.
     QRect OnWidget(const Rect& board) const;
 
+    // The key caps to show over the board; none to show none.
+    void SetKeyCaps(std::vector<KeyCap> caps);
+    // Where a cap is drawn, in board pixels: as wide as its name, at most a card's width.
+    Rect KeyCapPlace(const KeyCap& cap) const;
+
   signals:
     // A press on the board: the top-most shown control under it (-1 for none) and the
     // button as the rules number them.
@@ -46,6 +52,7 @@ class BoardView : public QWidget {
     std::vector<int> StackingOrder() const;
     void PaintControl(QPainter& painter, int control, const QRect& dirty);
     void SyncStartButton();
+    void PaintKeyCap(QPainter& painter, const KeyCap& cap, const QRect& dirty);
     qreal ArtRatio() const { return devicePixelRatioF() * zoom_; }
 
     BoardScene& scene_;
@@ -54,6 +61,8 @@ class BoardView : public QWidget {
     qreal zoom_ = 1.0;
     int countFontPoints_ = 0;
     QFont countFont_;
+    QFont keyCapFont_;
+    std::vector<KeyCap> keyCaps_;
 };
 
 // Rules' numbering of a Qt mouse button: left 1, right 2, anything else 4.

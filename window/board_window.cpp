@@ -78,7 +78,8 @@ BoardWindow::BoardWindow(const WindowServices& services, QWidget* parent)
     InitProgram();
     random_.Seed(ClockSeed());
     view_->SetZoom(settings_.Zoom);
-    RefreshViewMenu(menus_, settings_.Zoom);
+    RefreshViewMenu(menus_, settings_);
+    ShowKeyCaps();
     SizeAndCentre();
     ShowChanges();
 
@@ -154,11 +155,14 @@ void BoardWindow::ConnectMenus() {
         connect(menus_.skill[static_cast<std::size_t>(level)], &QAction::triggered, this,
                 [this, level] { OnSkill(level); });
     }
-    connect(menus_.setup, &QAction::triggered, this, [this] { services_.dialogs.ShowOptions(); });
+    connect(menus_.setup, &QAction::triggered, this, [this] {
+        services_.dialogs.ShowOptions();
+        // A side may have taken up the keyboard, or changed its keys.
+        ShowKeyCaps();
+    });
     connect(menus_.score, &QAction::triggered, this, [this] { services_.dialogs.ShowScores(); });
     connect(menus_.exit, &QAction::triggered, this, &BoardWindow::QuitProgram);
-    connect(menus_.view, &QMenu::aboutToShow, this,
-            [this] { RefreshViewMenu(menus_, settings_.Zoom); });
+    connect(menus_.view, &QMenu::aboutToShow, this, [this] { RefreshViewMenu(menus_, settings_); });
     for (std::size_t step = 0; step < kZoomSteps.size(); ++step) {
         connect(menus_.zoom[step], &QAction::triggered, this,
                 [this, step] { OnZoom(kZoomSteps[step]); });
@@ -167,6 +171,7 @@ void BoardWindow::ConnectMenus() {
             [this] { OnZoom(NextZoom(settings_.Zoom, 1)); });
     connect(menus_.zoomOut, &QAction::triggered, this,
             [this] { OnZoom(NextZoom(settings_.Zoom, -1)); });
+    connect(menus_.keyCaps, &QAction::triggered, this, &BoardWindow::OnKeyCaps);
     connect(menus_.howto, &QAction::triggered, this, &BoardWindow::OnHowTo);
     connect(menus_.about, &QAction::triggered, this, &BoardWindow::OnAbout);
 }
@@ -201,15 +206,25 @@ void BoardWindow::OnSkill(int level) {
 }
 
 void BoardWindow::OnZoom(std::int32_t zoom) {
-    RefreshViewMenu(menus_, zoom);
-    if (zoom == settings_.Zoom) {
-        return;
+    // Choosing the size the board has must not take the item's mark away.
+    if (zoom != settings_.Zoom) {
+        settings_.Zoom = zoom;
+        view_->SetZoom(zoom);
+        adjustSize();
+        KeepOnScreen();
+        services_.storage.SaveView(settings_);
     }
-    settings_.Zoom = zoom;
-    view_->SetZoom(zoom);
-    adjustSize();
-    KeepOnScreen();
+    RefreshViewMenu(menus_, settings_);
+}
+
+void BoardWindow::OnKeyCaps(bool shown) {
+    settings_.KeyCaps = shown ? kFlagOn : kFlagOff;
+    ShowKeyCaps();
     services_.storage.SaveView(settings_);
+}
+
+void BoardWindow::ShowKeyCaps() {
+    view_->SetKeyCaps(KeyCapsOn(settings_) ? KeyCaps(settings_) : std::vector<KeyCap>{});
 }
 
 void BoardWindow::OnHowTo() {

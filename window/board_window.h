@@ -56,6 +56,8 @@ class BoardWindow : public QMainWindow {
     void OnStop();
     void OnSkill(int level);
     void OnZoom(std::int32_t zoom);
+    void OnKeyCaps(bool shown);
+    void ShowKeyCaps();
     void OnHowTo();
     void OnAbout();
 

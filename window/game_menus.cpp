@@ -61,6 +61,9 @@ GameMenus BuildGameMenus(QMenuBar& bar) {
     m.zoomIn->setShortcuts(
         {QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
     m.zoomOut = AddItem(*m.view, "MenuZoomOut", "縮小(&U)", "Ctrl+-");
+    m.view->addSeparator();
+    m.keyCaps = AddItem(*m.view, "MenuKeyCaps", "キーを表示(&K)");
+    m.keyCaps->setCheckable(true);
 
     m.help = bar.addMenu(QStringLiteral("ヘルプ(&H)"));
     m.help->setObjectName(QStringLiteral("MenuHelp"));
@@ -81,13 +84,16 @@ void RefreshGameMenu(const GameMenus& menus, MatchState state, std::int32_t skil
     }
 }
 
-void RefreshViewMenu(const GameMenus& menus, std::int32_t zoom) {
-    const std::size_t current = ZoomIndex(zoom);
+void RefreshViewMenu(const GameMenus& menus, const GameSettings& settings) {
+    const std::size_t current = ZoomIndex(settings.Zoom);
     for (std::size_t step = 0; step < menus.zoom.size(); ++step) {
         menus.zoom[step]->setChecked(step == current);
     }
     menus.zoomIn->setEnabled(current + 1 < kZoomSteps.size());
     menus.zoomOut->setEnabled(current > 0);
+    const bool anyKeyboard = PlaysWithKeys(settings, 0) || PlaysWithKeys(settings, 1);
+    menus.keyCaps->setEnabled(anyKeyboard);
+    menus.keyCaps->setChecked(anyKeyboard && KeyCapsOn(settings));
 }
 
 std::int32_t NextZoom(std::int32_t zoom, int steps) {

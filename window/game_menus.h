@@ -24,6 +24,7 @@ struct GameMenus {
     std::array<QAction*, kZoomSteps.size()> zoom{};  // one per step of kZoomSteps
     QAction* zoomIn = nullptr;
     QAction* zoomOut = nullptr;
+    QAction* keyCaps = nullptr;
     QMenu* help = nullptr;
     QAction* howto = nullptr;
     QAction* about = nullptr;
@@ -37,8 +38,9 @@ GameMenus BuildGameMenus(QMenuBar& bar);
 void RefreshGameMenu(const GameMenus& menus, MatchState state, std::int32_t skill);
 
 // The mark on the board's current size; no zooming in beyond the largest nor out beyond the
-// smallest.
-void RefreshViewMenu(const GameMenus& menus, std::int32_t zoom);
+// smallest. The key caps item is marked when they are on, and offered only while a side
+// plays with the keyboard.
+void RefreshViewMenu(const GameMenus& menus, const GameSettings& settings);
 
 // The zoom one step larger (+1) or smaller (-1) than the given one, held to kZoomSteps.
 std::int32_t NextZoom(std::int32_t zoom, int steps);

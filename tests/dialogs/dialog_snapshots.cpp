@@ -63,6 +63,14 @@ int main(int argc, char** argv) {
     QApplication::primaryScreen()->grabWindow(0).save(folder.filePath("options-screen.png"));
     list->hidePopup();
 
+    // Both sides at the keyboard, F on an upper slot and as the isse key, J on both sides.
+    zoruka::GameSettings clashing = settings;
+    clashing.Device = {zoruka::DeviceKeybd, zoruka::DeviceKeybd};
+    clashing.KeyCode[1][1] = 74;
+    clashing.Isse = 70;
+    zoruka::OptionsDialog warned(clashing, random);
+    Save(warned, folder, "options-clash");
+
     zoruka::ScoresDialog scores(settings, random);
     Save(scores, folder, "scores");
     zoruka::TimingDialog timing(settings, random);

@@ -12,6 +12,29 @@
 namespace zoruka {
 namespace {
 
+TEST(ViewSection, KeyCapsAreOnUnlessSwitchedOff) {
+    const struct {
+        const char* file;
+        bool on;
+    } cases[] = {
+        {"", true},
+        {"[View]\r\nZoom=150\r\n", true},
+        {"[View]\r\nKeyCaps=0\r\n", false},
+        {"[View]\r\nKeyCaps=-1\r\n", true},
+        {"[View]\r\nKeyCaps=1\r\n", true},
+        {"[View]\r\nKeyCaps=\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const testing::TempFolder folder;
+        GameSettings settings = InitialSettings();
+        settings.IniPath = folder.File("ZORUKA.INI");
+        testing::PutBytes(settings.IniPath, c.file);
+        LoadView(settings);
+        EXPECT_EQ(KeyCapsOn(settings), c.on);
+    }
+}
+
 TEST(ViewSection, OnlyTheMenusSizesAreTaken) {
     const struct {
         std::optional<std::string> file;  // nullopt: no settings file at all
@@ -57,18 +80,20 @@ TEST(ViewSection, ZoomIsSavedInItsOwnSectionAndSurvivesARestart) {
     SaveView(settings);
     // Every byte before stays; the new section goes at the end, in the file's line ends.
     EXPECT_EQ(testing::FileBytes(settings.IniPath),
-              std::string(kEverySection) + "[View]\r\nZoom=200\r\n");
+              std::string(kEverySection) + "[View]\r\nZoom=200\r\nKeyCaps=-1\r\n");
 
     settings.Zoom = 150;
+    settings.KeyCaps = kFlagOff;
     SaveView(settings);
     EXPECT_EQ(testing::FileBytes(settings.IniPath),
-              std::string(kEverySection) + "[View]\r\nZoom=150\r\n");
+              std::string(kEverySection) + "[View]\r\nZoom=150\r\nKeyCaps=0\r\n");
 
     GameSettings restarted = InitialSettings();
     restarted.IniPath = settings.IniPath;
     LoadSetup(restarted);
     LoadView(restarted);
     EXPECT_EQ(restarted.Zoom, 150);
+    EXPECT_EQ(restarted.KeyCaps, kFlagOff);
     EXPECT_EQ(restarted.Skill, 2);
 }
 

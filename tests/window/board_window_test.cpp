@@ -168,6 +168,9 @@ class BoardWindowTest : public QObject {
     void zoomedPicturesAreDrawnForTheirPixels_data();
     void zoomedPicturesAreDrawnForTheirPixels();
     void viewMenuZoomsTheWindowAndRemembersIt();
+    void keyCapsShowForKeyboardSidesOnly_data();
+    void keyCapsShowForKeyboardSidesOnly();
+    void keyCapsItemSwitchesThemAndRemembersIt();
 };
 
 void BoardWindowTest::startUpLoadsSettingsAndShowsTheTitleScreen() {
@@ -779,6 +782,90 @@ void BoardWindowTest::viewMenuZoomsTheWindowAndRemembersIt() {
     // A zoom the board already has saves nothing.
     menus.zoom[1]->trigger();
     QCOMPARE(h.fakes.storage.savedViews.size(), std::size_t{4});
+}
+
+void BoardWindowTest::keyCapsShowForKeyboardSidesOnly_data() {
+    QTest::addColumn<int>("lower");
+    QTest::addColumn<int>("upper");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("lower keyboard") << DeviceKeybd << DevicePaso << 100;
+    QTest::newRow("upper keyboard") << DeviceMouse << DeviceKeybd << 100;
+    QTest::newRow("both keyboards at 150 %") << DeviceKeybd << DeviceKeybd << 150;
+    QTest::newRow("mouse and computer") << DeviceMouse << DevicePaso << 100;
+    QTest::newRow("two computers at 200 %") << DevicePaso << DevicePaso << 200;
+}
+
+// A cap shows its ivory face at its place beside each card and pile of a keyboard side; the
+// same places stay board green for the other sides.
+void BoardWindowTest::keyCapsShowForKeyboardSidesOnly() {
+    QFETCH(int, lower);
+    QFETCH(int, upper);
+    QFETCH(int, zoom);
+    Harness h([&](GameSettings& s) {
+        s.Device = {lower, upper};
+        s.Zoom = zoom;
+    });
+    GameSettings everyKeyboard = h.table().settings;
+    everyKeyboard.Device = {DeviceKeybd, DeviceKeybd};
+    const QImage board = h.view()->grab().toImage();
+    const qreal ratio = board.devicePixelRatio() * zoom / 100;
+    const auto at = [&](int x, int y) {
+        return board.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+    };
+    int shown = 0;
+    for (const KeyCap& cap : KeyCaps(everyKeyboard)) {
+        const Rect place = h.view()->KeyCapPlace(cap);
+        const QColor face = at(place.left + 2, place.top + 3);
+        const QColor middle = at(cap.centreX, place.top + place.height / 2);
+        const bool keyboard = (cap.side == 0 ? lower : upper) == DeviceKeybd;
+        const QString what = QStringLiteral("side %1 slot %2").arg(cap.side).arg(cap.slot);
+        if (keyboard) {
+            ++shown;
+            QVERIFY2(face.red() > 230 && face.green() > 225 && face.blue() > 200, qPrintable(what));
+            QVERIFY2(!IsBoardGreen(middle), qPrintable(what));
+        } else {
+            QVERIFY2(IsBoardGreen(face) && IsBoardGreen(middle), qPrintable(what));
+        }
+    }
+    QCOMPARE(shown, 5 * ((lower == DeviceKeybd ? 1 : 0) + (upper == DeviceKeybd ? 1 : 0)));
+}
+
+void BoardWindowTest::keyCapsItemSwitchesThemAndRemembersIt() {
+    Harness h([](GameSettings& s) { s.Device = {DeviceKeybd, DevicePaso}; });
+    h.ShowActive();
+    const GameMenus& menus = h.window->Menus();
+    const auto openView = [&] {
+        QTest::keyClick(h.window.get(), Qt::Key_V, Qt::AltModifier);
+        QTRY_VERIFY(menus.view->isVisible());
+        menus.view->hide();
+    };
+    const KeyCap firstCap = KeyCaps(h.table().settings).front();
+    const Rect place = h.view()->KeyCapPlace(firstCap);
+    const auto capShown = [&] {
+        return !IsBoardGreen(Painted(h.view()).At(place.left + 2, place.top + 3));
+    };
+    openView();
+    QVERIFY(menus.keyCaps->isEnabled());
+    QVERIFY(menus.keyCaps->isChecked());
+    QVERIFY(capShown());
+
+    menus.keyCaps->trigger();
+    QCOMPARE(h.table().settings.KeyCaps, kFlagOff);
+    QVERIFY(!capShown());
+    QCOMPARE(h.fakes.storage.savedViews.size(), std::size_t{1});
+    QCOMPARE(h.fakes.storage.savedViews.back().KeyCaps, kFlagOff);
+    QVERIFY(h.fakes.storage.savedSetups.empty());
+    menus.keyCaps->trigger();
+    QVERIFY(capShown());
+
+    // A side that leaves the keyboard takes its caps along once the Options dialog closes;
+    // with no side at the keyboard the item is not offered.
+    h.table().settings.Device[0] = DeviceMouse;
+    menus.setup->trigger();
+    QVERIFY(!capShown());
+    openView();
+    QVERIFY(!menus.keyCaps->isEnabled());
+    QVERIFY(!menus.keyCaps->isChecked());
 }
 
 }  // namespace zoruka
