@@ -13,7 +13,7 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
   libgtest-dev googletest libbenchmark-dev
   fonts-ipafont-gothic fonts-dejavu-core
-  xvfb xauth pulseaudio
+  xvfb xauth pulseaudio pulseaudio-utils
 )
 
 install_missing_packages() {
