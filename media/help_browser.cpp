@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -45,11 +46,27 @@ void HelpBrowser::ShowPosition(int position) {
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
     const QUrl allowed = Allowed(name);
     if (allowed.isEmpty()) {
-        // Empty rather than null: for a null answer the document would read a local file
-        // itself.
-        return QByteArray();
+        return Refused(type);
     }
-    return QTextBrowser::loadResource(type, allowed);
+    const QVariant loaded = QTextBrowser::loadResource(type, allowed);
+    if (type != QTextDocument::ImageResource) {
+        return loaded;
+    }
+    // A file of the folder that is no picture is refused like one outside it.
+    const QImage image = QImage::fromData(loaded.toByteArray());
+    return image.isNull() ? Refused(type) : QVariant(image);
+}
+
+QVariant HelpBrowser::Refused(int type) {
+    // For a null answer the document would read the file itself, and for an image it cannot
+    // show, Qt loads the image by its raw name from the working directory: a refused image is
+    // a valid one of a single clear pixel, which shows nothing.
+    if (type == QTextDocument::ImageResource) {
+        QImage clear(1, 1, QImage::Format_ARGB32_Premultiplied);
+        clear.fill(Qt::transparent);
+        return clear;
+    }
+    return QByteArray();
 }
 
 void HelpBrowser::FollowLink(const QUrl& link) {

@@ -21,6 +21,8 @@ class HelpBrowser final : public QTextBrowser {
     QVariant loadResource(int type, const QUrl& name) override;
 
   private:
+    // What a refused resource is answered with: an image that shows nothing, or no text.
+    static QVariant Refused(int type);
     void FollowLink(const QUrl& link);
     // The absolute local address of a reference from the document, or an empty one when the
     // reference leads outside the document's folder.

@@ -14,6 +14,9 @@
 #include <QtTest>
 #include <string>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "media/help_document.h"
 #include "media/help_viewer.h"
 
@@ -46,18 +49,91 @@ QString CursorBlock(QWidget* window) {
     return Part<QTextBrowser>(window, "browser")->textCursor().block().text();
 }
 
-// Whether a loaded resource is a picture that can be shown.
+// Whether a loaded resource is a picture that shows something: a refused one is answered
+// with an image that is fully transparent.
 bool IsPicture(const QVariant& resource) {
+    QImage image;
     switch (resource.userType()) {
         case QMetaType::QPixmap:
-            return !resource.value<QPixmap>().isNull();
+            image = resource.value<QPixmap>().toImage();
+            break;
         case QMetaType::QImage:
-            return !resource.value<QImage>().isNull();
+            image = resource.value<QImage>();
+            break;
         case QMetaType::QByteArray:
-            return !QImage::fromData(resource.toByteArray()).isNull();
+            image = QImage::fromData(resource.toByteArray());
+            break;
         default:
             return false;
     }
+    image.convertTo(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Reports every opening of the files it watches: the files of a folder, or one file.
+class OpenWatch {
+  public:
+    OpenWatch() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~OpenWatch() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    bool Watch(const QString& path) {
+        const int watch = inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN);
+        if (watch < 0) {
+            return false;
+        }
+        paths_[watch] = path;
+        return true;
+    }
+
+    // What was opened since the last call.
+    QStringList Opened() {
+        QStringList opened;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t length = 0; (length = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                QString path = paths_.value(event->wd);
+                if (event->len > 0) {
+                    path += QLatin1Char('/') + QFile::decodeName(event->name);
+                }
+                opened << path;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opened;
+    }
+
+  private:
+    int fd_;
+    QHash<int, QString> paths_;
+};
+
+// The page as it is drawn, every colour but the page's own background counted.
+QHash<QRgb, int> DrawnColours(QTextBrowser* page) {
+    const QImage drawn = page->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = page->viewport()->palette().color(QPalette::Base).rgb();
+    QHash<QRgb, int> colours;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (drawn.pixel(x, y) != background) {
+                ++colours[drawn.pixel(x, y)];
+            }
+        }
+    }
+    return colours;
 }
 
 bool Write(const QString& path, const QByteArray& text) {
@@ -83,6 +159,7 @@ class HelpViewerTest : public QObject {
     void releaseClosesTheViewer();
     void nothingIsLoadedFromOutsideTheDocumentsFolder();
     void linksLeadingOutsideAreNotFollowed();
+    void imagesOutsideTheFolderAreNeverOpened();
     void theGameHelpHasEveryIndexTargetAndLink();
     void theGameHelpCoversTheGame_data();
     void theGameHelpCoversTheGame();
@@ -315,6 +392,71 @@ void HelpViewerTest::linksLeadingOutsideAreNotFollowed() {
     emit page->anchorClicked(QUrl(QStringLiteral("second.html")));
     QCOMPARE(page->source().fileName(), QStringLiteral("second.html"));
     QVERIFY(page->toPlainText().contains(QStringLiteral("Second page")));
+}
+
+void HelpViewerTest::imagesOutsideTheFolderAreNeverOpened() {
+    // Real images outside the help folder, named by an absolute path, by a path that climbs
+    // out, and through a link inside the folder that points out; the machine's own files too.
+    const QDir root(dir_.filePath(QStringLiteral("walled")));
+    QVERIFY(root.mkpath(QStringLiteral("help")) && root.mkpath(QStringLiteral("outside")));
+    const QString help = root.filePath(QStringLiteral("help"));
+    const QString outside = root.filePath(QStringLiteral("outside"));
+    QImage red(24, 24, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QImage blue(24, 24, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    for (const char* name :
+         {"absolute.png", "climbed.png", "linked.png", "background.png", "notapicture.png"}) {
+        QVERIFY(red.save(outside + QLatin1Char('/') + QLatin1String(name)));
+    }
+    QVERIFY(blue.save(help + QStringLiteral("/inside.png")));
+    QVERIFY(Write(help + QStringLiteral("/notapicture.png"), "words, not a picture"));
+    QVERIFY(
+        QFile::link(outside + QStringLiteral("/linked.png"), help + QStringLiteral("/link.png")));
+    const QString page = help + QStringLiteral("/page.html");
+    QVERIFY(Write(page,
+                  "<html><body><p><img src='inside.png'>"
+                  "<img src='" +
+                      QFile::encodeName(outside) +
+                      "/absolute.png'>"
+                      "<img src='../outside/climbed.png'><img src='link.png'>"
+                      "<img src='notapicture.png'>"
+                      "<img src='/proc/self/environ'><img src='file:///proc/self/environ'>"
+                      "</p><table background='" +
+                      QFile::encodeName(outside) +
+                      "/background.png' width='100' height='40'><tr><td></td></tr></table>"
+                      "</body></html>"));
+
+    OpenWatch watch;
+    QVERIFY(watch.Watch(outside));
+    const QString environ =
+        QStringLiteral("/proc/%1/environ").arg(QCoreApplication::applicationPid());
+    QVERIFY(watch.Watch(environ));
+    // A name the page cannot place is read from the working directory by Qt itself: from the
+    // help folder the climbing path and the link reach the outside images, from the outside
+    // folder the name of a file that is no picture does.
+    const QString workingDir = QDir::currentPath();
+    for (const QString& from : {help, outside}) {
+        QVERIFY(QDir::setCurrent(from));
+        QVERIFY(viewer_.ShowTopicFinder(page.toStdString()));
+        auto* browser = Part<QTextBrowser>(VisibleHelpWindow(), "browser");
+        QVERIFY(QTest::qWaitForWindowExposed(browser->window()));
+        const QHash<QRgb, int> drawn = DrawnColours(browser);
+        const QStringList opened = watch.Opened();
+        viewer_.Release(page.toStdString());
+        QVERIFY(QDir::setCurrent(workingDir));
+
+        QVERIFY2(opened.isEmpty(), qPrintable(opened.join(QLatin1Char(' '))));
+        // The inside image shows whole; nothing stands where the refused ones are, not even
+        // the symbol of a missing picture.
+        QCOMPARE(drawn.value(QColor(Qt::blue).rgb()), 24 * 24);
+        QCOMPARE(drawn.size(), 1);
+    }
+
+    // The watch does see an opening.
+    QFile check(outside + QStringLiteral("/absolute.png"));
+    QVERIFY(check.open(QIODevice::ReadOnly));
+    QCOMPARE(watch.Opened(), QStringList{outside + QStringLiteral("/absolute.png")});
 }
 
 void HelpViewerTest::theGameHelpHasEveryIndexTargetAndLink() {
