@@ -141,6 +141,12 @@ bool Write(const QString& path, const QByteArray& text) {
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
+// A page whose body is the same element opened the given number of times inside itself.
+QByteArray Nested(int depth, const QByteArray& open, const QByteArray& close) {
+    return "<html><body>" + open.repeated(depth) + "deep" + close.repeated(depth) +
+           "</body></html>";
+}
+
 }  // namespace
 
 class HelpViewerTest : public QObject {
@@ -160,6 +166,9 @@ class HelpViewerTest : public QObject {
     void nothingIsLoadedFromOutsideTheDocumentsFolder();
     void linksLeadingOutsideAreNotFollowed();
     void imagesOutsideTheFolderAreNeverOpened();
+    void hostileDocumentsAreRefused_data();
+    void hostileDocumentsAreRefused();
+    void aHostilePageIsNotFollowed();
     void theGameHelpHasEveryIndexTargetAndLink();
     void theGameHelpCoversTheGame_data();
     void theGameHelpCoversTheGame();
@@ -457,6 +466,66 @@ void HelpViewerTest::imagesOutsideTheFolderAreNeverOpened() {
     QFile check(outside + QStringLiteral("/absolute.png"));
     QVERIFY(check.open(QIODevice::ReadOnly));
     QCOMPARE(watch.Opened(), QStringList{outside + QStringLiteral("/absolute.png")});
+}
+
+void HelpViewerTest::hostileDocumentsAreRefused_data() {
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<bool>("shown");
+    const QByteArray table = "<table><tr><td>";
+    const QByteArray tableEnd = "</td></tr></table>";
+    QTest::newRow("300 nested tables") << Nested(300, table, tableEnd) << false;
+    QTest::newRow("3,000 nested tables") << Nested(3000, table, tableEnd) << false;
+    QTest::newRow("100,000 nested blocks") << Nested(100000, "<div>", "</div>") << false;
+    QTest::newRow("100,000 nested blocks, never closed")
+        << Nested(100000, "<blockquote>", "") << false;
+    QTest::newRow("deep in capitals, with '>' in values")
+        << Nested(60, "<DIV title='a > b' class=\"x>\">", "</DIV>") << false;
+    QTest::newRow("5 MB of plain paragraphs")
+        << "<html><body>" + QByteArray("<p>A card fits one rank up or down.</p>\n").repeated(130000)
+        << false;
+    // What stays within the limits opens: siblings, however many, and nesting up to the limit,
+    // counted the way the page is read, with elements that close themselves. Inside <html>
+    // and <body>, 48 blocks stand 50 deep.
+    QTest::newRow("8 nested tables") << Nested(8, table, tableEnd) << true;
+    QTest::newRow("9 nested tables") << Nested(9, table, tableEnd) << false;
+    QTest::newRow("50 deep") << Nested(48, "<div>", "</div>") << true;
+    QTest::newRow("51 deep") << Nested(49, "<div>", "</div>") << false;
+    QTest::newRow("paragraphs and items left open")
+        << "<html><body>" +
+               QByteArray("<p>open <br><img src='x.png'/><ul><li>one<li>two</ul>").repeated(2000)
+        << true;
+    QTest::newRow("markup in comments and styles")
+        << "<html><head><style>p > b { color: red }</style></head><body><!-- " +
+               QByteArray("<div>").repeated(1000) + " --><p>text</p></body></html>"
+        << true;
+}
+
+void HelpViewerTest::hostileDocumentsAreRefused() {
+    QFETCH(QByteArray, page);
+    QFETCH(bool, shown);
+    const QString path = dir_.filePath(QStringLiteral("help/hostile.html"));
+    QVERIFY(Write(path, page));
+    QCOMPARE(viewer_.ShowTopicFinder(path.toStdString()), shown);
+    if (shown) {
+        // Laid out and drawn: what a refusal spares the game is this.
+        QWidget* window = VisibleHelpWindow();
+        QVERIFY(window != nullptr);
+        QVERIFY(!Part<QTextBrowser>(window, "browser")->viewport()->grab().isNull());
+    } else {
+        QVERIFY(VisibleHelpWindow() == nullptr);
+    }
+    viewer_.Release(path.toStdString());
+}
+
+void HelpViewerTest::aHostilePageIsNotFollowed() {
+    QVERIFY(Write(dir_.filePath(QStringLiteral("help/deep.html")),
+                  Nested(3000, "<table><tr><td>", "</td></tr></table>")));
+    QVERIFY(viewer_.ShowTopicFinder(Fixture().toStdString()));
+    auto* page = Part<QTextBrowser>(VisibleHelpWindow(), "browser");
+    const QUrl start = page->source();
+    emit page->anchorClicked(QUrl(QStringLiteral("deep.html")));
+    QCOMPARE(page->source(), start);
+    QVERIFY(page->toPlainText().contains(QStringLiteral("Opening words.")));
 }
 
 void HelpViewerTest::theGameHelpHasEveryIndexTargetAndLink() {
