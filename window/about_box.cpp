@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "art/board_fonts.h"
+#include "art/fixed_colours.h"
 
 namespace zoruka {
 namespace {
@@ -31,9 +32,8 @@ AboutBox::AboutBox(const QIcon& icon, HelpViewer& help, std::string helpPath, QW
       helpPath_(std::move(helpPath)) {
     setWindowTitle(QStringLiteral("バージョン情報"));
     setFixedSize(kBoxSize);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBoxGrey);
-    setPalette(palette);
+    // The text keeps to colours that read on the fixed grey under any desktop scheme.
+    setPalette(WithFixedBackground(palette(), kBoxGrey));
     setAutoFillBackground(true);
 
     auto* image = new QLabel(this);

@@ -1,15 +1,18 @@
 // The help viewer on small documents made here and on the game's own help document.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <QtTest>
 #include <string>
@@ -19,6 +22,7 @@
 
 #include "media/help_document.h"
 #include "media/help_viewer.h"
+#include "tests/support/readable_text.h"
 
 namespace zoruka {
 namespace {
@@ -136,6 +140,38 @@ QHash<QRgb, int> DrawnColours(QTextBrowser* page) {
     return colours;
 }
 
+// A run of text in one format, and where its first line is drawn on the document.
+struct TextRun {
+    QString text;
+    QRect place;
+    bool sampled = false;
+};
+
+QList<TextRun> TextRuns(const QTextDocument& document) {
+    QList<TextRun> runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        // Where the layout's own coordinates start on the document.
+        const QPointF origin = document.documentLayout()->blockBoundingRect(block).topLeft() -
+                               layout->boundingRect().topLeft();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.text().trimmed().isEmpty()) {
+                continue;
+            }
+            const int start = fragment.position() - block.position();
+            const QTextLine line = layout->lineForTextPosition(start);
+            const int end =
+                std::min(start + fragment.length(), line.textStart() + line.textLength());
+            const qreal left = line.cursorToX(start);
+            const QRectF place(line.x() + left, line.y(), line.cursorToX(end) - left,
+                               line.height());
+            runs.append({fragment.text().left(20), place.translated(origin).toAlignedRect()});
+        }
+    }
+    return runs;
+}
+
 bool Write(const QString& path, const QByteArray& text) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
@@ -170,6 +206,8 @@ class HelpViewerTest : public QObject {
     void hostileDocumentsAreRefused();
     void aHostilePageIsNotFollowed();
     void theGameHelpHasEveryIndexTargetAndLink();
+    void theGameHelpReadsUnderAnyDesktopColours_data();
+    void theGameHelpReadsUnderAnyDesktopColours();
     void theGameHelpCoversTheGame_data();
     void theGameHelpCoversTheGame();
 
@@ -560,6 +598,54 @@ void HelpViewerTest::theGameHelpHasEveryIndexTargetAndLink() {
     QCOMPARE(Part<QListWidget>(window, "index")->count(), indexLinks);
     QCOMPARE(Part<QTreeWidget>(window, "contents")->topLevelItemCount(), 1);
     QCOMPARE(topics.first().title, QStringLiteral("ゾルカ あそびかた"));
+}
+
+void HelpViewerTest::theGameHelpReadsUnderAnyDesktopColours_data() {
+    testing::AddDesktopColourRows();
+}
+
+void HelpViewerTest::theGameHelpReadsUnderAnyDesktopColours() {
+    QFETCH(bool, dark);
+    const testing::ApplicationPalette palette(testing::DesktopPalette(dark));
+    QVERIFY(viewer_.ShowTopicFinder(kGameHelp.toStdString()));
+    auto* page = Part<QTextBrowser>(VisibleHelpWindow(), "browser");
+    QVERIFY(QTest::qWaitForWindowExposed(page->window()));
+
+    // Every run of text in one format, in headings, paragraphs, links and table cells,
+    // sampled on its first line, on a screen that shows the whole height of that line.
+    const QTextDocument* document = page->document();
+    QScrollBar* scroll = page->verticalScrollBar();
+    const QRect screen = page->viewport()->rect();
+    QList<TextRun> runs = TextRuns(*document);
+    int sampled = 0;
+    double lowest = 22;  // above any contrast
+    QString worst;
+    for (int top = 0;; top += screen.height() / 2) {
+        scroll->setValue(top);
+        const QImage picture = page->viewport()->grab().toImage();
+        for (TextRun& run : runs) {
+            const QRect place = run.place.translated(0, -scroll->value()).intersected(screen);
+            if (run.sampled || place.height() != run.place.height()) {
+                continue;
+            }
+            run.sampled = true;
+            ++sampled;
+            const double contrast = testing::TextContrast(picture, place);
+            if (contrast < lowest) {
+                lowest = contrast;
+                worst = run.text;
+            }
+        }
+        if (scroll->value() >= scroll->maximum()) {
+            break;
+        }
+    }
+    qInfo().noquote() << QStringLiteral("%1 runs of text, lowest contrast %2:1, of \"%3\"")
+                             .arg(runs.size())
+                             .arg(lowest, 0, 'f', 2)
+                             .arg(worst);
+    QCOMPARE(sampled, runs.size());
+    QVERIFY2(lowest >= kReadableContrast, qPrintable(worst));
 }
 
 void HelpViewerTest::theGameHelpCoversTheGame_data() {
