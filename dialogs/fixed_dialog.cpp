@@ -1,7 +1,9 @@
 #include "dialogs/fixed_dialog.h"
 
 #include <QPalette>
+#include <QScreen>
 
+#include "art/fixed_colours.h"
 #include "dialogs/dialog_parts.h"
 #include "window/centring.h"
 
@@ -16,9 +18,8 @@ FixedDialog::FixedDialog(const QString& name, const QString& caption, QSize clie
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(clientSize);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, background);
-    setPalette(colours);
+    // The text keeps to colours that read on the fixed background under any desktop scheme.
+    setPalette(WithFixedBackground(palette(), background));
     setAutoFillBackground(true);
     setFont(DialogFont(kDialogPointSize));
 }

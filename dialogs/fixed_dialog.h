@@ -1,7 +1,7 @@
 #pragma once
 // The frame every dialog of the game shares: a fixed client size without minimise and
-// maximise boxes, a background colour, the dialog type, and a place in the middle of the
-// screen.
+// maximise boxes, a background colour with text that reads on it, the dialog type, and a
+// place in the middle of the screen.
 
 #include <QColor>
 #include <QDialog>

@@ -15,8 +15,10 @@ constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
 constexpr int kMaxChannels = 8;
-// The range of rates that sound servers accept.
-constexpr std::uint32_t kMaxSampleRate = 384000;
+// The rates a game sound is recorded at. Sound servers take rates from 1 Hz, but Qt's output
+// divides by zero on rates below 50 Hz and brings the whole game down.
+constexpr std::uint32_t kMinSampleRate = 8000;
+constexpr std::uint32_t kMaxSampleRate = 192000;
 
 // The extensible format names its real format by a GUID whose last 14 bytes are the same for
 // PCM and float; its first two bytes are the plain format tag.
@@ -135,7 +137,7 @@ std::optional<PcmSound> DecodeWave(std::string_view file) {
     }
     const std::optional<SampleType> type = PlayableType(*format);
     if (!type || format->channels < 1 || format->channels > kMaxChannels ||
-        format->sampleRate < 1 || format->sampleRate > kMaxSampleRate ||
+        format->sampleRate < kMinSampleRate || format->sampleRate > kMaxSampleRate ||
         format->blockAlign != format->channels * format->bitsPerSample / 8) {
         return std::nullopt;
     }

@@ -20,8 +20,9 @@ struct PcmSound {
 };
 
 // Decodes the bytes of a whole wave file: uncompressed PCM (8, 16, 24 or 32 bits) or 32-bit
-// float, plain or in the extensible format, 1 to 8 channels. Nothing when the bytes are no
-// such file, or when a chunk it needs is cut short, as in a file whose copy broke off.
+// float, plain or in the extensible format, 1 to 8 channels, 8,000 to 192,000 frames a
+// second. Nothing when the bytes are no such file, or when a chunk it needs is cut short, as
+// in a file whose copy broke off.
 std::optional<PcmSound> DecodeWave(std::string_view file);
 
 }  // namespace zoruka

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
+#include <QTimer>
 #include <memory>
 #include <string_view>
 
@@ -34,43 +35,55 @@ QAudioFormat::SampleFormat QtSampleFormat(SampleType type) {
 
 }  // namespace
 
-// Lives on the audio thread: the one stream to the sound server and the sound it plays.
+// Lives on the audio thread: the stream to the sound server that plays the current sound.
+// Each play opens a stream of its own: a stream stopped and started again for the next sound
+// was found to go silent after a few plays while still taking the samples.
 class SoundStream : public QObject {
   public:
-    SoundStream() : buffer_(this) {}
+    SoundStream() : playedOut_(this) {
+        playedOut_.setSingleShot(true);
+        connect(&playedOut_, &QTimer::timeout, this, [this] { Close(); });
+    }
+    ~SoundStream() override { Close(); }
+    SoundStream(const SoundStream&) = delete;
+    SoundStream& operator=(const SoundStream&) = delete;
 
     // Cuts off whatever still plays and starts the new sound from its beginning.
     void Play(const QAudioFormat& format, const QByteArray& samples) {
-        if (sink_ && sink_->format() != format) {
-            sink_.reset();
-        }
-        if (sink_) {
-            sink_->stop();
-        } else {
-            sink_ = std::make_unique<QAudioSink>(format);
-            connect(sink_.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-                if (state == QAudio::IdleState) {
-                    // A finished sound gives its stream back, so the sound server may put the
-                    // device to sleep. Not from inside the sink's own signal.
-                    QMetaObject::invokeMethod(
-                        this, [this] { StopWhenIdle(); }, Qt::QueuedConnection);
-                }
-            });
-        }
-        buffer_.close();
-        buffer_.setData(samples);
-        buffer_.open(QIODevice::ReadOnly);
-        sink_->start(&buffer_);
+        Close();
+        buffer_ = std::make_unique<QBuffer>();
+        buffer_->setData(samples);
+        buffer_->open(QIODevice::ReadOnly);
+        sink_ = std::make_unique<QAudioSink>(format);
+        connect(sink_.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
+            if (state == QAudio::IdleState && buffer_->atEnd() && !playedOut_.isActive()) {
+                // Idle means the last samples reached the server, which still holds up to a
+                // buffer of them: the stream is given back once those have been heard too,
+                // so the sound server may put the device to sleep.
+                const qint64 heldMs =
+                    sink_->format().durationForBytes(static_cast<qint32>(sink_->bufferSize())) /
+                    1000;
+                playedOut_.start(static_cast<int>(heldMs) + kPlayOutMarginMs);
+            }
+        });
+        sink_->start(buffer_.get());
     }
 
   private:
-    void StopWhenIdle() {
-        if (sink_ && sink_->state() == QAudio::IdleState) {
+    // Beyond the buffer, the server's own scheduling may hold a sound back a little longer.
+    static constexpr int kPlayOutMarginMs = 100;
+
+    void Close() {
+        playedOut_.stop();
+        if (sink_) {
             sink_->stop();
+            sink_.reset();
         }
+        buffer_.reset();
     }
 
-    QBuffer buffer_;
+    QTimer playedOut_;  // a child, so that it moves to the audio thread with the stream
+    std::unique_ptr<QBuffer> buffer_;
     std::unique_ptr<QAudioSink> sink_;
 };
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "art/board_fonts.h"
+#include "art/fixed_colours.h"
 #include "window/centring.h"
 #include "window/message_boxes.h"
 
@@ -32,9 +33,8 @@ AboutBox::AboutBox(const QIcon& icon, HelpViewer& help, std::string helpPath, QW
     setObjectName(QStringLiteral("About"));
     setWindowTitle(tr("バージョン情報"));
     setFixedSize(kBoxSize);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBoxGrey);
-    setPalette(palette);
+    // The text keeps to colours that read on the fixed grey under any desktop scheme.
+    setPalette(WithFixedBackground(palette(), kBoxGrey));
     setAutoFillBackground(true);
 
     auto* image = new QLabel(this);

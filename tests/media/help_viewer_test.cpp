@@ -1,22 +1,29 @@
 // The help viewer on small documents made here and on the game's own help document.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextLayout>
 #include <QTranslator>
 #include <QTreeWidget>
 #include <QtTest>
 #include <string>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "media/help_document.h"
 #include "media/help_viewer.h"
+#include "tests/support/readable_text.h"
 
 namespace zoruka {
 namespace {
@@ -105,23 +112,134 @@ QString CursorBlock(QWidget* window) {
     return Part<QTextBrowser>(window, "browser")->textCursor().block().text();
 }
 
-// Whether a loaded resource is a picture that can be shown.
+// Whether a loaded resource is a picture that shows something: a refused one is answered
+// with an image that is fully transparent.
 bool IsPicture(const QVariant& resource) {
+    QImage image;
     switch (resource.userType()) {
         case QMetaType::QPixmap:
-            return !resource.value<QPixmap>().isNull();
+            image = resource.value<QPixmap>().toImage();
+            break;
         case QMetaType::QImage:
-            return !resource.value<QImage>().isNull();
+            image = resource.value<QImage>();
+            break;
         case QMetaType::QByteArray:
-            return !QImage::fromData(resource.toByteArray()).isNull();
+            image = QImage::fromData(resource.toByteArray());
+            break;
         default:
             return false;
     }
+    image.convertTo(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Reports every opening of the files it watches: the files of a folder, or one file.
+class OpenWatch {
+  public:
+    OpenWatch() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~OpenWatch() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    bool Watch(const QString& path) {
+        const int watch = inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN);
+        if (watch < 0) {
+            return false;
+        }
+        paths_[watch] = path;
+        return true;
+    }
+
+    // What was opened since the last call.
+    QStringList Opened() {
+        QStringList opened;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t length = 0; (length = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                QString path = paths_.value(event->wd);
+                if (event->len > 0) {
+                    path += QLatin1Char('/') + QFile::decodeName(event->name);
+                }
+                opened << path;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opened;
+    }
+
+  private:
+    int fd_;
+    QHash<int, QString> paths_;
+};
+
+// The page as it is drawn, every colour but the page's own background counted.
+QHash<QRgb, int> DrawnColours(QTextBrowser* page) {
+    const QImage drawn = page->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = page->viewport()->palette().color(QPalette::Base).rgb();
+    QHash<QRgb, int> colours;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (drawn.pixel(x, y) != background) {
+                ++colours[drawn.pixel(x, y)];
+            }
+        }
+    }
+    return colours;
+}
+
+// A run of text in one format, and where its first line is drawn on the document.
+struct TextRun {
+    QString text;
+    QRect place;
+    bool sampled = false;
+};
+
+QList<TextRun> TextRuns(const QTextDocument& document) {
+    QList<TextRun> runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        // Where the layout's own coordinates start on the document.
+        const QPointF origin = document.documentLayout()->blockBoundingRect(block).topLeft() -
+                               layout->boundingRect().topLeft();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.text().trimmed().isEmpty()) {
+                continue;
+            }
+            const int start = fragment.position() - block.position();
+            const QTextLine line = layout->lineForTextPosition(start);
+            const int end =
+                std::min(start + fragment.length(), line.textStart() + line.textLength());
+            const qreal left = line.cursorToX(start);
+            const QRectF place(line.x() + left, line.y(), line.cursorToX(end) - left,
+                               line.height());
+            runs.append({fragment.text().left(20), place.translated(origin).toAlignedRect()});
+        }
+    }
+    return runs;
 }
 
 bool Write(const QString& path, const QByteArray& text) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+// A page whose body is the same element opened the given number of times inside itself.
+QByteArray Nested(int depth, const QByteArray& open, const QByteArray& close) {
+    return "<html><body>" + open.repeated(depth) + "deep" + close.repeated(depth) +
+           "</body></html>";
 }
 
 }  // namespace
@@ -142,9 +260,15 @@ class HelpViewerTest : public QObject {
     void releaseClosesTheViewer();
     void nothingIsLoadedFromOutsideTheDocumentsFolder();
     void linksLeadingOutsideAreNotFollowed();
+    void imagesOutsideTheFolderAreNeverOpened();
+    void hostileDocumentsAreRefused_data();
+    void hostileDocumentsAreRefused();
+    void aHostilePageIsNotFollowed();
     void theGameHelpHasEveryIndexTargetAndLink_data();
     void theGameHelpHasEveryIndexTargetAndLink();
     void theEnglishHelpIsSearchedAndIndexed();
+    void theGameHelpReadsUnderAnyDesktopColours_data();
+    void theGameHelpReadsUnderAnyDesktopColours();
     void theGameHelpCoversTheGame_data();
     void theGameHelpCoversTheGame();
 
@@ -378,6 +502,131 @@ void HelpViewerTest::linksLeadingOutsideAreNotFollowed() {
     QVERIFY(page->toPlainText().contains(QStringLiteral("Second page")));
 }
 
+void HelpViewerTest::imagesOutsideTheFolderAreNeverOpened() {
+    // Real images outside the help folder, named by an absolute path, by a path that climbs
+    // out, and through a link inside the folder that points out; the machine's own files too.
+    const QDir root(dir_.filePath(QStringLiteral("walled")));
+    QVERIFY(root.mkpath(QStringLiteral("help")) && root.mkpath(QStringLiteral("outside")));
+    const QString help = root.filePath(QStringLiteral("help"));
+    const QString outside = root.filePath(QStringLiteral("outside"));
+    QImage red(24, 24, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QImage blue(24, 24, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    for (const char* name :
+         {"absolute.png", "climbed.png", "linked.png", "background.png", "notapicture.png"}) {
+        QVERIFY(red.save(outside + QLatin1Char('/') + QLatin1String(name)));
+    }
+    QVERIFY(blue.save(help + QStringLiteral("/inside.png")));
+    QVERIFY(Write(help + QStringLiteral("/notapicture.png"), "words, not a picture"));
+    QVERIFY(
+        QFile::link(outside + QStringLiteral("/linked.png"), help + QStringLiteral("/link.png")));
+    const QString page = help + QStringLiteral("/page.html");
+    QVERIFY(Write(page,
+                  "<html><body><p><img src='inside.png'>"
+                  "<img src='" +
+                      QFile::encodeName(outside) +
+                      "/absolute.png'>"
+                      "<img src='../outside/climbed.png'><img src='link.png'>"
+                      "<img src='notapicture.png'>"
+                      "<img src='/proc/self/environ'><img src='file:///proc/self/environ'>"
+                      "</p><table background='" +
+                      QFile::encodeName(outside) +
+                      "/background.png' width='100' height='40'><tr><td></td></tr></table>"
+                      "</body></html>"));
+
+    OpenWatch watch;
+    QVERIFY(watch.Watch(outside));
+    const QString environ =
+        QStringLiteral("/proc/%1/environ").arg(QCoreApplication::applicationPid());
+    QVERIFY(watch.Watch(environ));
+    // A name the page cannot place is read from the working directory by Qt itself: from the
+    // help folder the climbing path and the link reach the outside images, from the outside
+    // folder the name of a file that is no picture does.
+    const QString workingDir = QDir::currentPath();
+    for (const QString& from : {help, outside}) {
+        QVERIFY(QDir::setCurrent(from));
+        QVERIFY(viewer_.ShowTopicFinder(page.toStdString()));
+        auto* browser = Part<QTextBrowser>(VisibleHelpWindow(), "browser");
+        QVERIFY(QTest::qWaitForWindowExposed(browser->window()));
+        const QHash<QRgb, int> drawn = DrawnColours(browser);
+        const QStringList opened = watch.Opened();
+        viewer_.Release(page.toStdString());
+        QVERIFY(QDir::setCurrent(workingDir));
+
+        QVERIFY2(opened.isEmpty(), qPrintable(opened.join(QLatin1Char(' '))));
+        // The inside image shows whole; nothing stands where the refused ones are, not even
+        // the symbol of a missing picture.
+        QCOMPARE(drawn.value(QColor(Qt::blue).rgb()), 24 * 24);
+        QCOMPARE(drawn.size(), 1);
+    }
+
+    // The watch does see an opening.
+    QFile check(outside + QStringLiteral("/absolute.png"));
+    QVERIFY(check.open(QIODevice::ReadOnly));
+    QCOMPARE(watch.Opened(), QStringList{outside + QStringLiteral("/absolute.png")});
+}
+
+void HelpViewerTest::hostileDocumentsAreRefused_data() {
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<bool>("shown");
+    const QByteArray table = "<table><tr><td>";
+    const QByteArray tableEnd = "</td></tr></table>";
+    QTest::newRow("300 nested tables") << Nested(300, table, tableEnd) << false;
+    QTest::newRow("3,000 nested tables") << Nested(3000, table, tableEnd) << false;
+    QTest::newRow("100,000 nested blocks") << Nested(100000, "<div>", "</div>") << false;
+    QTest::newRow("100,000 nested blocks, never closed")
+        << Nested(100000, "<blockquote>", "") << false;
+    QTest::newRow("deep in capitals, with '>' in values")
+        << Nested(60, "<DIV title='a > b' class=\"x>\">", "</DIV>") << false;
+    QTest::newRow("5 MB of plain paragraphs")
+        << "<html><body>" + QByteArray("<p>A card fits one rank up or down.</p>\n").repeated(130000)
+        << false;
+    // What stays within the limits opens: siblings, however many, and nesting up to the limit,
+    // counted the way the page is read, with elements that close themselves. Inside <html>
+    // and <body>, 48 blocks stand 50 deep.
+    QTest::newRow("8 nested tables") << Nested(8, table, tableEnd) << true;
+    QTest::newRow("9 nested tables") << Nested(9, table, tableEnd) << false;
+    QTest::newRow("50 deep") << Nested(48, "<div>", "</div>") << true;
+    QTest::newRow("51 deep") << Nested(49, "<div>", "</div>") << false;
+    QTest::newRow("paragraphs and items left open")
+        << "<html><body>" +
+               QByteArray("<p>open <br><img src='x.png'/><ul><li>one<li>two</ul>").repeated(2000)
+        << true;
+    QTest::newRow("markup in comments and styles")
+        << "<html><head><style>p > b { color: red }</style></head><body><!-- " +
+               QByteArray("<div>").repeated(1000) + " --><p>text</p></body></html>"
+        << true;
+}
+
+void HelpViewerTest::hostileDocumentsAreRefused() {
+    QFETCH(QByteArray, page);
+    QFETCH(bool, shown);
+    const QString path = dir_.filePath(QStringLiteral("help/hostile.html"));
+    QVERIFY(Write(path, page));
+    QCOMPARE(viewer_.ShowTopicFinder(path.toStdString()), shown);
+    if (shown) {
+        // Laid out and drawn: what a refusal spares the game is this.
+        QWidget* window = VisibleHelpWindow();
+        QVERIFY(window != nullptr);
+        QVERIFY(!Part<QTextBrowser>(window, "browser")->viewport()->grab().isNull());
+    } else {
+        QVERIFY(VisibleHelpWindow() == nullptr);
+    }
+    viewer_.Release(path.toStdString());
+}
+
+void HelpViewerTest::aHostilePageIsNotFollowed() {
+    QVERIFY(Write(dir_.filePath(QStringLiteral("help/deep.html")),
+                  Nested(3000, "<table><tr><td>", "</td></tr></table>")));
+    QVERIFY(viewer_.ShowTopicFinder(Fixture().toStdString()));
+    auto* page = Part<QTextBrowser>(VisibleHelpWindow(), "browser");
+    const QUrl start = page->source();
+    emit page->anchorClicked(QUrl(QStringLiteral("deep.html")));
+    QCOMPARE(page->source(), start);
+    QVERIFY(page->toPlainText().contains(QStringLiteral("Opening words.")));
+}
+
 void HelpViewerTest::theGameHelpHasEveryIndexTargetAndLink_data() {
     QTest::addColumn<QString>("document");
     QTest::addColumn<QString>("title");
@@ -438,6 +687,54 @@ void HelpViewerTest::theEnglishHelpIsSearchedAndIndexed() {
     filter->setText(QStringLiteral("flip key"));
     QTest::keyClick(filter, Qt::Key_Return);
     QCOMPARE(CursorBlock(window), QStringLiteral("Flip key"));
+}
+
+void HelpViewerTest::theGameHelpReadsUnderAnyDesktopColours_data() {
+    testing::AddDesktopColourRows();
+}
+
+void HelpViewerTest::theGameHelpReadsUnderAnyDesktopColours() {
+    QFETCH(bool, dark);
+    const testing::ApplicationPalette palette(testing::DesktopPalette(dark));
+    QVERIFY(viewer_.ShowTopicFinder(kGameHelp.toStdString()));
+    auto* page = Part<QTextBrowser>(VisibleHelpWindow(), "browser");
+    QVERIFY(QTest::qWaitForWindowExposed(page->window()));
+
+    // Every run of text in one format, in headings, paragraphs, links and table cells,
+    // sampled on its first line, on a screen that shows the whole height of that line.
+    const QTextDocument* document = page->document();
+    QScrollBar* scroll = page->verticalScrollBar();
+    const QRect screen = page->viewport()->rect();
+    QList<TextRun> runs = TextRuns(*document);
+    int sampled = 0;
+    double lowest = 22;  // above any contrast
+    QString worst;
+    for (int top = 0;; top += screen.height() / 2) {
+        scroll->setValue(top);
+        const QImage picture = page->viewport()->grab().toImage();
+        for (TextRun& run : runs) {
+            const QRect place = run.place.translated(0, -scroll->value()).intersected(screen);
+            if (run.sampled || place.height() != run.place.height()) {
+                continue;
+            }
+            run.sampled = true;
+            ++sampled;
+            const double contrast = testing::TextContrast(picture, place);
+            if (contrast < lowest) {
+                lowest = contrast;
+                worst = run.text;
+            }
+        }
+        if (scroll->value() >= scroll->maximum()) {
+            break;
+        }
+    }
+    qInfo().noquote() << QStringLiteral("%1 runs of text, lowest contrast %2:1, of \"%3\"")
+                             .arg(runs.size())
+                             .arg(lowest, 0, 'f', 2)
+                             .arg(worst);
+    QCOMPARE(sampled, runs.size());
+    QVERIFY2(lowest >= kReadableContrast, qPrintable(worst));
 }
 
 void HelpViewerTest::theGameHelpCoversTheGame_data() {

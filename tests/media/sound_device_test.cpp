@@ -1,13 +1,21 @@
 // The wave output playing through a sound server whose one output is a null sink; the
 // server is started for this test by with_null_sink.sh. What the server sees of the game's
-// streams is read with pactl.
+// streams is read with pactl, and what a listener would hear is recorded from the sink's
+// monitor with parec.
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "media/wave_file.h"
 #include "media/wave_output.h"
 
 namespace zoruka {
@@ -50,6 +58,129 @@ bool NeverTwoStreamsUntilSilence() {
     return false;
 }
 
+// What is heard: a stretch of sound between silences, its length and its loudness.
+struct Burst {
+    double seconds = 0;
+    double rmsDb = 0;  // decibels below full scale
+};
+
+// Loudness is judged per 10 ms; a window louder than -40 dBFS is sound. Quiet stretches
+// shorter than a quarter second belong to the burst around them, as the pauses inside a
+// spoken sound do; the plays of a test are further apart than that.
+constexpr int kWindowsPerSecond = 100;
+constexpr double kSoundRms = 32768 * 0.01;
+constexpr int kJoinedQuietWindows = 25;
+
+double Decibels(double rms) {
+    return 20 * std::log10(rms / 32768);
+}
+
+std::vector<Burst> Bursts(const std::vector<std::int16_t>& samples, int rate) {
+    const auto window = static_cast<std::size_t>(rate / kWindowsPerSecond);
+    std::vector<bool> loud;
+    for (std::size_t at = 0; at + window <= samples.size(); at += window) {
+        double energy = 0;
+        for (std::size_t i = at; i < at + window; ++i) {
+            energy += static_cast<double>(samples[i]) * samples[i];
+        }
+        loud.push_back(std::sqrt(energy / static_cast<double>(window)) > kSoundRms);
+    }
+    std::vector<Burst> bursts;
+    std::size_t at = 0;
+    while (at < loud.size()) {
+        if (!loud[at]) {
+            ++at;
+            continue;
+        }
+        const std::size_t first = at;
+        std::size_t last = at;
+        for (std::size_t next = at + 1;
+             next < loud.size() && next - last <= static_cast<std::size_t>(kJoinedQuietWindows);
+             ++next) {
+            if (loud[next]) {
+                last = next;
+            }
+        }
+        double energy = 0;
+        for (std::size_t i = first * window; i < (last + 1) * window; ++i) {
+            energy += static_cast<double>(samples[i]) * samples[i];
+        }
+        const std::size_t windows = last - first + 1;
+        bursts.push_back({static_cast<double>(windows) / kWindowsPerSecond,
+                          Decibels(std::sqrt(energy / static_cast<double>(windows * window)))});
+        at = last + 1;
+    }
+    return bursts;
+}
+
+std::vector<std::int16_t> Samples16(const char* bytes, std::size_t size) {
+    std::vector<std::int16_t> samples(size / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = qFromLittleEndian<qint16>(bytes + 2 * i);
+    }
+    return samples;
+}
+
+// The one burst a game sound is made of, as its file holds it (16-bit mono, as they all are).
+std::optional<Burst> FileBurst(const char* name) {
+    std::ifstream in(AssetPath(name), std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<PcmSound> sound = DecodeWave(file);
+    if (!sound || sound->type != SampleType::Int16 || sound->channels != 1) {
+        return std::nullopt;
+    }
+    const std::vector<Burst> bursts =
+        Bursts(Samples16(sound->samples.data(), sound->samples.size()), sound->sampleRate);
+    if (bursts.size() != 1) {
+        return std::nullopt;
+    }
+    return bursts.front();
+}
+
+// Records the null sink's monitor, 16-bit mono, from Start to Stop.
+class MonitorRecording {
+  public:
+    static constexpr int kRate = 44100;
+
+    bool Start() {
+        parec_.start(QStringLiteral("parec"),
+                     {QStringLiteral("--device=null.monitor"), QStringLiteral("--raw"),
+                      QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+                      QStringLiteral("--rate=%1").arg(kRate), QStringLiteral("--latency-msec=10")});
+        if (!parec_.waitForStarted()) {
+            return false;
+        }
+        // The monitor sends silence while nothing plays: once it flows, the recording runs.
+        QElapsedTimer waited;
+        waited.start();
+        while (parec_.bytesAvailable() == 0 && waited.elapsed() < kStreamTimeoutMs) {
+            parec_.waitForReadyRead(100);
+        }
+        return parec_.bytesAvailable() > 0;
+    }
+
+    std::vector<std::int16_t> Stop() {
+        QByteArray bytes = parec_.readAllStandardOutput();
+        parec_.terminate();
+        parec_.waitForFinished();
+        bytes += parec_.readAllStandardOutput();
+        return Samples16(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+
+  private:
+    QProcess parec_;
+};
+
+QString Describe(const std::vector<Burst>& bursts) {
+    QStringList parts;
+    for (const Burst& burst : bursts) {
+        parts << QStringLiteral("%1 s at %2 dB")
+                     .arg(burst.seconds, 0, 'f', 2)
+                     .arg(burst.rmsDb, 0, 'f', 1);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 class SoundDeviceTest : public QObject {
@@ -60,6 +191,8 @@ class SoundDeviceTest : public QObject {
     void aPlayOpensOneStreamAndGivesItBackAtTheEnd();
     void aNewPlayCutsOffTheOneStillPlaying();
     void eachFileIsPlayedInItsOwnFormat();
+    void everyPlayIsHeardWhole();
+    void aCutOffSoundIsSilencedAtOnce();
 };
 
 void SoundDeviceTest::countsTheServersOutput() {
@@ -112,6 +245,75 @@ void SoundDeviceTest::eachFileIsPlayedInItsOwnFormat() {
     QTRY_VERIFY_WITH_TIMEOUT(Streams().value(0).contains(QStringLiteral("1ch 22050Hz")),
                              kStreamTimeoutMs);
     QVERIFY(NeverTwoStreamsUntilSilence());
+}
+
+void SoundDeviceTest::everyPlayIsHeardWhole() {
+    constexpr int kPlaysEach = 4;
+    constexpr int kQuietBetweenMs = 700;
+    const std::vector<const char*> names = {"Issenose.wav", "Yattaa.wav", "Moikkai.wav",
+                                            "Hikiwake.wav"};
+    std::vector<Burst> expected;
+    for (const char* name : names) {
+        const std::optional<Burst> burst = FileBurst(name);
+        QVERIFY2(burst, name);
+        expected.insert(expected.end(), kPlaysEach, *burst);
+    }
+
+    QtWaveOutput output;
+    MonitorRecording recording;
+    QVERIFY(recording.Start());
+    std::size_t play = 0;
+    for (const char* name : names) {
+        for (int i = 0; i < kPlaysEach; ++i) {
+            QVERIFY(output.PlayAsync(AssetPath(name)));
+            QTest::qWait(static_cast<int>(expected[play++].seconds * 1000) + kQuietBetweenMs);
+        }
+    }
+    const std::vector<Burst> heard = Bursts(recording.Stop(), MonitorRecording::kRate);
+
+    // Each play is heard from start to end, as loud as its file: no tail lost, none dropped.
+    qInfo().noquote() << "heard:" << Describe(heard);
+    QCOMPARE(heard.size(), expected.size());
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        QVERIFY2(std::abs(heard[i].seconds - expected[i].seconds) <= 0.03 &&
+                     std::abs(heard[i].rmsDb - expected[i].rmsDb) <= 1.0,
+                 qPrintable(QStringLiteral("play %1: heard %2, the file holds %3")
+                                .arg(i + 1)
+                                .arg(Describe({heard[i]}), Describe({expected[i]}))));
+    }
+}
+
+void SoundDeviceTest::aCutOffSoundIsSilencedAtOnce() {
+    // A sound of silence cuts off the longest of the game's sounds: what is heard ends there.
+    QTemporaryDir dir;
+    QFile asset(QString::fromStdString(AssetPath("Moikkai.wav")));
+    QVERIFY(asset.open(QIODevice::ReadOnly));
+    QByteArray quiet = asset.readAll();
+    QCOMPARE(quiet.mid(36, 4), QByteArray("data"));
+    constexpr int kQuietBytes = 2205 * 2;  // a tenth of a second
+    quiet.truncate(44);
+    quiet.append(kQuietBytes, '\0');
+    qToLittleEndian<quint32>(kQuietBytes, quiet.data() + 40);
+    const QString quietPath = dir.filePath(QStringLiteral("quiet.wav"));
+    QFile out(quietPath);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(quiet);
+    out.close();
+    const std::optional<Burst> whole = FileBurst("Moikkai.wav");
+    QVERIFY(whole);
+
+    QtWaveOutput output;
+    MonitorRecording recording;
+    QVERIFY(recording.Start());
+    QVERIFY(output.PlayAsync(AssetPath("Moikkai.wav")));
+    QTest::qWait(300);
+    QVERIFY(output.PlayAsync(quietPath.toStdString()));
+    QTest::qWait(static_cast<int>(whole->seconds * 1000) + 500);
+    const std::vector<Burst> heard = Bursts(recording.Stop(), MonitorRecording::kRate);
+
+    qInfo().noquote() << "heard:" << Describe(heard);
+    QCOMPARE(heard.size(), std::size_t{1});
+    QVERIFY2(heard[0].seconds > 0.2 && heard[0].seconds < 0.5, qPrintable(Describe(heard)));
 }
 
 }  // namespace zoruka

@@ -2,6 +2,7 @@
 // output deciding which files can be played. Nothing here starts a sound.
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 #include <string>
 #include <vector>
@@ -122,10 +123,16 @@ void SoundTest::badFilesShowTheErrorOncePerPlay_data() {
     write("truncated.wav", wave.left(wave.size() / 2));
     write("header-only.wav", wave.left(44));
     write("empty.wav", {});
+    // Well formed, but far too slow for any sound of the game: Qt's output would divide by
+    // zero on it and bring the game down.
+    QByteArray slow = wave;
+    qToLittleEndian<quint32>(10, slow.data() + 24);
+    qToLittleEndian<quint32>(20, slow.data() + 28);
+    write("ten-hertz.wav", slow);
     QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder.wav")));
 
     for (const char* name : {"missing.wav", "text.wav", "truncated.wav", "header-only.wav",
-                             "empty.wav", "folder.wav"}) {
+                             "empty.wav", "folder.wav", "ten-hertz.wav"}) {
         QTest::addRow("%s", name) << dir_.filePath(QString::fromLatin1(name)) << 0;
         QTest::addRow("%s, SkipSoundError -1", name)
             << dir_.filePath(QString::fromLatin1(name)) << -1;

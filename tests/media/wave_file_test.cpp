@@ -75,6 +75,8 @@ TEST(DecodeWave, EachPlayableFormatIsTakenAsItIs) {
         {"extensible PCM", ExtensibleBody(1, 16, true), SampleType::Int16, 2},
         {"extensible float", ExtensibleBody(3, 32, true), SampleType::Float32, 2},
         {"format with extra bytes", FormatBody(1, 6, 48000, 16) + Le16(0), SampleType::Int16, 6},
+        {"lowest rate", FormatBody(1, 1, 8000, 16), SampleType::Int16, 1},
+        {"highest rate", FormatBody(1, 2, 192000, 16), SampleType::Int16, 2},
     };
     const std::string frames(96, '\x11');  // whole frames for every case
     for (const FormatCase& c : cases) {
@@ -171,6 +173,10 @@ TEST(DecodeWave, RefusesWhatIsNoPlayableWave) {
         {"no channels", Riff(Chunk("fmt ", FormatBody(1, 0, 22050, 16)) + data)},
         {"nine channels", Riff(Chunk("fmt ", FormatBody(1, 9, 22050, 16)) + data)},
         {"rate 0", Riff(Chunk("fmt ", FormatBody(1, 1, 0, 16)) + data)},
+        {"rate 1", Riff(Chunk("fmt ", FormatBody(1, 1, 1, 16)) + data)},
+        {"rate 49", Riff(Chunk("fmt ", FormatBody(1, 1, 49, 16)) + data)},
+        {"rate just below 8000", Riff(Chunk("fmt ", FormatBody(1, 1, 7999, 16)) + data)},
+        {"rate just above 192000", Riff(Chunk("fmt ", FormatBody(1, 1, 192001, 16)) + data)},
         {"rate too high", Riff(Chunk("fmt ", FormatBody(1, 1, 400000, 16)) + data)},
         {"block size not the frame size", Riff(Chunk("fmt ", badAlign) + data)},
         {"extensible, unknown GUID", Riff(Chunk("fmt ", ExtensibleBody(1, 16, false)) + data)},

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/match_clock.h"
+#include "tests/support/readable_text.h"
 #include "tests/support/window_fakes.h"
 #include "window/about_box.h"
 #include "window/board_view.h"
@@ -234,6 +235,8 @@ class BoardWindowTest : public QObject {
     void optionsScoresAndHowToPlayUseTheirServices();
     void closeBoxExitAndUnloadReleaseTheHelpViewer();
     void aboutBoxShowsVersionAndReleasesHelpOnOk();
+    void aboutBoxReadsUnderAnyDesktopColours_data();
+    void aboutBoxReadsUnderAnyDesktopColours();
     void masterClockKeepsRunningUnderAModalBox();
     void matchSoundsAndScoresReachTheirServices();
     void aWinIsCountedOnceBehindItsSoundErrorBox_data();
@@ -766,6 +769,24 @@ void BoardWindowTest::aboutBoxShowsVersionAndReleasesHelpOnOk() {
     QCOMPARE(place, centred);
     QCOMPARE(h.fakes.help.released, std::vector<std::string>{h.table().settings.HelpPath});
     QVERIFY(h.fakes.boxes.shown.empty());
+}
+
+void BoardWindowTest::aboutBoxReadsUnderAnyDesktopColours_data() {
+    testing::AddDesktopColourRows();
+}
+
+void BoardWindowTest::aboutBoxReadsUnderAnyDesktopColours() {
+    QFETCH(bool, dark);
+    const testing::ApplicationPalette palette(testing::DesktopPalette(dark));
+    FakeServices fakes;
+    AboutBox box(QIcon(), fakes.help, "zoruka.html", nullptr);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const auto* version = box.findChild<QLabel*>(QStringLiteral("VerTxt"));
+    const double contrast = testing::TextContrast(box.grab().toImage(), version->geometry());
+    qInfo().noquote() << QStringLiteral("version contrast %1:1").arg(contrast, 0, 'f', 2);
+    QVERIFY(contrast >= kReadableContrast);
+    QCOMPARE(box.palette().color(QPalette::Window), QColor(192, 192, 192));
 }
 
 void BoardWindowTest::masterClockKeepsRunningUnderAModalBox() {

@@ -1,0 +1,117 @@
+// The dialogs read well on their fixed backgrounds under the desktop's light colours and
+// under a dark scheme alike: every caption they draw is sampled from a picture of the dialog.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QtTest>
+#include <memory>
+
+#include "dialogs/frame_box.h"
+#include "dialogs/options_dialog.h"
+#include "dialogs/scores_dialog.h"
+#include "dialogs/timing_dialog.h"
+#include "tests/dialogs/dialog_test_support.h"
+#include "tests/support/readable_text.h"
+
+namespace zoruka::testing {
+namespace {
+
+std::unique_ptr<QDialog> MakeDialog(const QString& name, TempSettings& t) {
+    if (name == QStringLiteral("Setup")) {
+        return std::make_unique<OptionsDialog>(t.settings, t.random);
+    }
+    if (name == QStringLiteral("Score")) {
+        return std::make_unique<ScoresDialog>(t.settings, t.random);
+    }
+    return std::make_unique<TimingDialog>(t.settings, t.random);
+}
+
+struct Caption {
+    QString name;
+    QRect place;  // in the dialog's pixels
+};
+
+// Where each enabled, visible caption of the dialog is drawn: labels, the words beside check
+// boxes and option buttons, and the captions of frames.
+QList<Caption> Captions(const QDialog& dialog) {
+    QList<Caption> captions;
+    const auto add = [&](const QWidget* widget, const QString& text, const QRect& place) {
+        if (widget->isVisibleTo(&dialog) && widget->isEnabled() && !text.trimmed().isEmpty()) {
+            captions.append({text, QRect(widget->mapTo(&dialog, place.topLeft()), place.size())});
+        }
+    };
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        add(label, label->text(), label->contentsRect());
+    }
+    for (const QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        add(box, box->text(),
+            box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box));
+    }
+    for (const QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        add(button, button->text(),
+            button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button));
+    }
+    for (const FrameBox* frame : dialog.findChildren<FrameBox*>()) {
+        const QFontMetrics metrics(frame->font());
+        add(frame, frame->title(),
+            QRect(8, 0, metrics.horizontalAdvance(frame->title()) + 4, metrics.height()));
+    }
+    return captions;
+}
+
+}  // namespace
+
+class ReadableDialogsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void everyCaptionReads_data();
+    void everyCaptionReads();
+};
+
+void ReadableDialogsTest::everyCaptionReads_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("dark");
+    for (const char* dialog : {"Setup", "Score", "Timer"}) {
+        QTest::addRow("%s, light desktop", dialog) << QString::fromLatin1(dialog) << false;
+        QTest::addRow("%s, dark desktop", dialog) << QString::fromLatin1(dialog) << true;
+    }
+}
+
+void ReadableDialogsTest::everyCaptionReads() {
+    QFETCH(QString, dialog);
+    QFETCH(bool, dark);
+    const ApplicationPalette palette(dark ? DarkerDesktopPalette() : QApplication::palette());
+    TempSettings t;
+    t.settings.Device[1] = DeviceKeybd;  // so that a key list's frame is enabled too
+    const std::unique_ptr<QDialog> shown = MakeDialog(dialog, t);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    const QImage picture = shown->grab().toImage();
+
+    const QList<Caption> captions = Captions(*shown);
+    QVERIFY(captions.size() >= 5);
+    double lowest = 22;  // above any contrast
+    QString worst;
+    for (const Caption& caption : captions) {
+        const double contrast = TextContrast(picture, caption.place);
+        if (contrast < lowest) {
+            lowest = contrast;
+            worst = caption.name;
+        }
+    }
+    qInfo().noquote()
+        << QStringLiteral("lowest contrast %1:1, of \"%2\"").arg(lowest, 0, 'f', 2).arg(worst);
+    QVERIFY2(lowest >= kReadableContrast, qPrintable(worst));
+}
+
+}  // namespace zoruka::testing
+
+QTEST_MAIN(zoruka::testing::ReadableDialogsTest)
+#include "readable_dialogs_test.moc"
