@@ -211,15 +211,19 @@ void ProfileText::WriteString(std::string_view section, std::string_view key,
         content_.replace(span->begin, span->end - span->begin, value);
         return;
     }
-    const std::string lineEnd(LineEndOf(content_));
-    const std::string entry = std::string(key) + "=" + std::string(value) + lineEnd;
+    const std::string_view lineEnd = LineEndOf(content_);
+    // Built piece by piece: GCC 12 sees a false overlap (-Wrestrict) in chains of
+    // std::string operator+ once they are inlined.
+    std::string entry;
+    entry.reserve(key.size() + 1 + value.size() + lineEnd.size());
+    entry.append(key).append("=").append(value).append(lineEnd);
     const std::vector<Line> lines = SplitLines(content_);
     const std::optional<SectionLines> found = FindSection(content_, lines, section);
     if (!found) {
         if (!content_.empty() && kLineEnds.find(content_.back()) == std::string_view::npos) {
-            content_ += lineEnd;
+            content_.append(lineEnd);
         }
-        content_ += "[" + std::string(section) + "]" + lineEnd + entry;
+        content_.append("[").append(section).append("]").append(lineEnd).append(entry);
         return;
     }
     std::size_t last = found->end - 1;
@@ -229,7 +233,7 @@ void ProfileText::WriteString(std::string_view section, std::string_view key,
     const Line& after = lines[last];
     if (after.next == after.end) {
         // The last line of the text has no line end of its own yet.
-        content_.insert(after.end, lineEnd + entry);
+        content_.insert(after.end, std::string(lineEnd).append(entry));
     } else {
         content_.insert(after.next, entry);
     }
@@ -239,9 +243,9 @@ ProfileText ReadProfileFile(const std::string& path) {
     return ProfileText(ReadFileBytes(path).value_or(std::string()));
 }
 
-void WriteProfileEntries(const std::string& path, std::string_view section,
-                         std::span<const ProfileEntry> entries) {
-    RewriteFile(path, [&](std::string& bytes) {
+std::error_code WriteProfileEntries(const std::string& path, std::string_view section,
+                                    std::span<const ProfileEntry> entries) {
+    return RewriteFile(path, [&](std::string& bytes) {
         ProfileText text(std::move(bytes));
         for (const ProfileEntry& entry : entries) {
             text.WriteString(section, entry.key, entry.value);

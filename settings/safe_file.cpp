@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace zoruka {
 namespace {
@@ -24,6 +25,10 @@ constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr mode_t kPermissionBits = 07777;
+
+std::error_code LastError() {
+    return {errno, std::generic_category()};
+}
 
 class Descriptor {
   public:
@@ -149,10 +154,11 @@ std::optional<std::string> ReplacedFile(const std::string& path) {
     return std::string(resolved.get());
 }
 
-// The file as it is before a write, and whether the write may replace it.
+// The file as it is before a write, and whether the write may replace it (if not, why not).
 struct CurrentFile {
     bool replaceable = false;
     bool exists = false;
+    std::error_code error;
     std::string bytes;
     struct stat info {};
 };
@@ -162,13 +168,25 @@ CurrentFile ReadCurrent(const std::string& target) {
     const Descriptor fd(::open(target.c_str(), kReadFlags));
     if (!fd.Valid()) {
         file.replaceable = errno == ENOENT;
+        if (!file.replaceable) {
+            file.error = LastError();
+        }
         return file;
     }
     file.exists = true;
-    file.replaceable = ::fstat(fd.Get(), &file.info) == 0 && S_ISREG(file.info.st_mode) &&
-                       (file.info.st_mode & kAnyWriteBit) != 0 &&
-                       ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 &&
-                       ReadAll(fd.Get(), file.bytes);
+    if (::fstat(fd.Get(), &file.info) != 0) {
+        file.error = LastError();
+    } else if (!S_ISREG(file.info.st_mode)) {
+        file.error = std::make_error_code(S_ISDIR(file.info.st_mode) ? std::errc::is_a_directory
+                                                                     : std::errc::invalid_argument);
+    } else if ((file.info.st_mode & kAnyWriteBit) == 0) {
+        file.error = std::make_error_code(std::errc::permission_denied);
+    } else if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 ||
+               !ReadAll(fd.Get(), file.bytes)) {
+        file.error = LastError();
+    } else {
+        file.replaceable = true;
+    }
     return file;
 }
 
@@ -190,22 +208,51 @@ std::optional<std::string> CreateTemporary(const std::string& target, bool repla
     return std::nullopt;
 }
 
+// Gives the new file the old one's owner and group. Only a privileged process may hand a file
+// to another owner; for anyone else the file is still saved, owned by whoever runs the game,
+// and keeps its group where the player belongs to that group.
+bool HandOver(int fd, const struct stat& old) {
+    if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) {
+        return true;
+    }
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0) {
+        return true;
+    }
+    if (errno != EPERM) {
+        return false;
+    }
+    return ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0 || errno == EPERM;
+}
+
 // Writes bytes into the temporary file with the old file's mode and owner, to the disk.
 bool FillTemporary(Descriptor& fd, const std::string& bytes, const CurrentFile& old) {
     if (!WriteAll(fd.Get(), bytes)) {
         return false;
     }
-    if (old.exists) {
-        if (old.info.st_uid != ::geteuid() || old.info.st_gid != ::getegid()) {
-            // Only a privileged process may hand a file to another owner; failing that, the
-            // file is still saved, owned by whoever runs the game.
-            (void)::fchown(fd.Get(), old.info.st_uid, old.info.st_gid);
-        }
-        if (::fchmod(fd.Get(), old.info.st_mode & kPermissionBits) != 0) {
-            return false;
-        }
+    if (old.exists && (!HandOver(fd.Get(), old.info) ||
+                       ::fchmod(fd.Get(), old.info.st_mode & kPermissionBits) != 0)) {
+        return false;
     }
     return ::fsync(fd.Get()) == 0 && fd.Close();
+}
+
+// The folder refuses a new name (read-only), or a rename over this file (sticky, the file
+// another's), while the file itself may still be written.
+bool FolderRefuses(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+// Puts the bytes over the old ones in the file itself, then cuts what is left of the old ones
+// and waits for the disk. Unlike a replacement this is not atomic: a crash part way through
+// may leave the file torn.
+std::error_code RewriteInPlace(const std::string& target, const std::string& bytes) {
+    Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.Valid() || !WriteAll(fd.Get(), bytes) ||
+        ::ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.Get()) != 0 ||
+        !fd.Close()) {
+        return LastError();
+    }
+    return {};
 }
 
 void SyncFolder(const std::string& folder) {
@@ -229,32 +276,42 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
     return bytes;
 }
 
-void RewriteFile(const std::string& path, const std::function<void(std::string&)>& edit) {
+std::error_code RewriteFile(const std::string& path,
+                            const std::function<void(std::string&)>& edit) {
     const std::optional<std::string> target = ReplacedFile(path);
     if (!target) {
-        return;
+        return LastError();
     }
-    const CurrentFile old = ReadCurrent(*target);
+    CurrentFile old = ReadCurrent(*target);
     if (!old.replaceable) {
-        return;
+        return old.error;
     }
     RemoveStaleTemporaries(*target);
     std::string bytes = old.bytes;
     edit(bytes);
     if (old.exists && bytes == old.bytes) {
-        return;
+        return {};
     }
     int rawFd = -1;
     const std::optional<std::string> temporary = CreateTemporary(*target, old.exists, rawFd);
     if (!temporary) {
-        return;
+        const std::error_code refused = LastError();
+        return old.exists && FolderRefuses(refused.value()) ? RewriteInPlace(*target, bytes)
+                                                            : refused;
     }
     Descriptor fd(rawFd);
-    if (!FillTemporary(fd, bytes, old) || ::rename(temporary->c_str(), target->c_str()) != 0) {
+    if (!FillTemporary(fd, bytes, old)) {
+        const std::error_code failed = LastError();
         ::unlink(temporary->c_str());
-        return;
+        return failed;
+    }
+    if (::rename(temporary->c_str(), target->c_str()) != 0) {
+        const std::error_code refused = LastError();
+        ::unlink(temporary->c_str());
+        return FolderRefuses(refused.value()) ? RewriteInPlace(*target, bytes) : refused;
     }
     SyncFolder(FolderOf(*target));
+    return {};
 }
 
 }  // namespace zoruka

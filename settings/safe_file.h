@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace zoruka {
 
@@ -17,11 +18,20 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 // the process may set them, its owner and group) carry over; a symbolic link is followed and
 // stays a link.
 //
+// When the folder takes no new file (it is read-only, or sticky and the file another's) but the
+// file itself may be written, the new bytes are written over the old ones in the file itself,
+// cut to their length and flushed to the disk. That keeps the save, though not its
+// atomicity: a crash in the middle of it may leave the file torn.
+//
 // Nothing changes on disk, and no temporary file stays behind, when the write cannot be made:
 // a missing or unwritable folder, a file that cannot be read (its other lines would be lost),
 // or a read-only file. A file counts as read-only when the process may not write it or when it
 // has no write permission bit at all: a rename would replace even such a file, but a program
 // writing in place could not, and the player marked it so to keep it as it is.
-void RewriteFile(const std::string& path, const std::function<void(std::string&)>& edit);
+//
+// Gives no error when the file holds the new bytes (or needed no change), otherwise the reason
+// the write was not made.
+[[nodiscard]] std::error_code RewriteFile(const std::string& path,
+                                          const std::function<void(std::string&)>& edit);
 
 }  // namespace zoruka

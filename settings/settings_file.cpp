@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <vector>
 
@@ -108,6 +109,16 @@ ProfileEntry SideEntry(const GameSettings& settings, std::size_t side, std::stri
     return {std::string(key), WholeRecord(SideRecordOf(settings, side))};
 }
 
+// A save that cannot be made loses what the player just did; say so once, on standard error,
+// and play on with the values of the run.
+void WriteSection(const std::string& path, std::string_view section,
+                  std::span<const ProfileEntry> entries) {
+    if (const std::error_code error = WriteProfileEntries(path, section, entries)) {
+        std::fprintf(stderr, "zoruka: the settings could not be saved in %s: %s\n", path.c_str(),
+                     error.message().c_str());
+    }
+}
+
 }  // namespace
 
 std::int32_t RecordCheck(std::span<const std::int32_t> record, std::int16_t n) {
@@ -179,7 +190,7 @@ void SaveSetup(const GameSettings& settings) {
     for (std::size_t side = 0; side < kSideCount; ++side) {
         entries.push_back(SideEntry(settings, side, kSideKeys[side]));
     }
-    WriteProfileEntries(settings.IniPath, kSetupSection, entries);
+    WriteSection(settings.IniPath, kSetupSection, entries);
 }
 
 void ReadSideRecord(GameSettings& settings, std::int16_t side, std::string_view key,
@@ -193,7 +204,7 @@ void ReadSideRecord(GameSettings& settings, std::int16_t side, std::string_view 
 void WriteSideRecord(const GameSettings& settings, std::int16_t side, std::string_view key) {
     if (IsSide(side)) {
         const ProfileEntry entry = SideEntry(settings, static_cast<std::size_t>(side), key);
-        WriteProfileEntries(settings.IniPath, kSetupSection, std::span(&entry, 1));
+        WriteSection(settings.IniPath, kSetupSection, std::span(&entry, 1));
     }
 }
 
@@ -221,7 +232,7 @@ void SaveScores(GameSettings& settings, RandomSource& random) {
         tally.Check = record.back();
         entries.push_back({LevelKey(kScoreSection, level), WholeRecord(record)});
     }
-    WriteProfileEntries(settings.IniPath, kScoreSection, entries);
+    WriteSection(settings.IniPath, kScoreSection, entries);
 }
 
 void LoadTimes(GameSettings& settings) {
@@ -255,7 +266,7 @@ void SaveTimes(GameSettings& settings, RandomSource& random) {
         times.Check = record.back();
         entries.push_back({LevelKey(kTimerSection, level), WholeRecord(record)});
     }
-    WriteProfileEntries(settings.IniPath, kTimerSection, entries);
+    WriteSection(settings.IniPath, kTimerSection, entries);
 }
 
 void ClearScores(GameSettings& settings, std::int16_t level) {
