@@ -1,6 +1,8 @@
 // ゾルカ: the program opens its board window and runs until the window is closed.
 
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "dialogs/settings_dialogs.h"
@@ -11,6 +13,7 @@
 #include "settings/file_settings_storage.h"
 #include "window/board_window.h"
 #include "window/message_boxes.h"
+#include "window/program_files.h"
 
 namespace {
 
@@ -28,11 +31,33 @@ class WindowDialogs final : public zoruka::GameDialogs {
     std::optional<zoruka::SettingsDialogs> dialogs_;
 };
 
+// --help and --version answer in one line, without opening a window; any other argument is
+// ignored. Gives whether the program should go on.
+bool AnswerCommandLine(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("zoruka %s\n", ZORUKA_VERSION);
+            return false;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf("Usage: zoruka [--help | --version]: opens the ゾルカ card game window\n");
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (!AnswerCommandLine(argc, argv)) {
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zoruka"));
+    QApplication::setApplicationVersion(QStringLiteral(ZORUKA_VERSION));
+    // The desktop entry's name, so that the desktop finds the game's name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zoruka"));
 
     zoruka::FileSettingsStorage storage;
     zoruka::HelpWindowViewer help;
@@ -44,10 +69,10 @@ int main(int argc, char* argv[]) {
     dialogs.Attach(window);
 
     // The four sounds are read before the first match, so that playing one reads no file.
-    const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+    const zoruka::GameFolders folders = zoruka::ProgramFolders();
     for (zoruka::GameSound sound : {zoruka::GameSound::Countdown, zoruka::GameSound::Win,
                                     zoruka::GameSound::Lose, zoruka::GameSound::Draw}) {
-        waveOutput.Preload(zoruka::SoundPath(programDir, sound));
+        waveOutput.Preload(zoruka::SoundPath(folders, sound));
     }
 
     QApplication::setWindowIcon(window.windowIcon());

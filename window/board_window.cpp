@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -15,20 +14,11 @@
 #include "window/about_box.h"
 #include "window/board_view.h"
 #include "window/message_boxes.h"
+#include "window/program_files.h"
 #include "window/virtual_keys.h"
 
 namespace zoruka {
 namespace {
-
-std::string ProgramDir() {
-    return QCoreApplication::applicationDirPath().toStdString();
-}
-
-// The program's directory and its executable's base name: where its files live.
-std::string ProgramStem() {
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    return ProgramDir() + "/" + program.completeBaseName().toStdString();
-}
 
 bool IsModifierKey(int key) {
     return key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
@@ -55,7 +45,7 @@ BoardWindow::BoardWindow(const WindowServices& services, QWidget* parent)
       services_(services),
       settings_(InitialSettings()),
       outside_(masterClock_, settings_, random_, services.waveOutput, services.boxes,
-               services.storage, ProgramDir()),
+               services.storage, ProgramFolders()),
       table_(settings_, scene_, services.clock, random_, outside_) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -93,9 +83,9 @@ BoardWindow::~BoardWindow() {
 }
 
 void BoardWindow::InitProgram() {
-    const std::string stem = ProgramStem();
-    settings_.HelpPath = stem + ".html";
-    settings_.IniPath = stem + ".INI";
+    const GameFolders folders = ProgramFolders();
+    settings_.HelpPath = FindGameFile(folders, ProgramBaseName() + ".html");
+    settings_.IniPath = ProgramSettingsFile(folders);
     settings_.WaveDevices = services_.waveOutput.CountDevices();
     services_.storage.Load(settings_);
     table_.match.State = StateIdle;
