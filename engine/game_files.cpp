@@ -21,7 +21,7 @@ GameFolders FoldersOfProgram(const std::string& programFolder, std::string_view 
 }
 
 std::string FindGameFile(const GameFolders& folders, std::string_view name) {
-    const std::string beside = InFolder(folders.program, name);
+    std::string beside = InFolder(folders.program, name);
     if (IsRegularFile(beside) || folders.installedData.empty()) {
         return beside;
     }

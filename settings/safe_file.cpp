@@ -174,14 +174,13 @@ CurrentFile ReadCurrent(const std::string& target) {
         return file;
     }
     file.exists = true;
-    if (::fstat(fd.Get(), &file.info) != 0) {
-        file.error = LastError();
-    } else if (!S_ISREG(file.info.st_mode)) {
+    const bool known = ::fstat(fd.Get(), &file.info) == 0;
+    if (known && !S_ISREG(file.info.st_mode)) {
         file.error = std::make_error_code(S_ISDIR(file.info.st_mode) ? std::errc::is_a_directory
                                                                      : std::errc::invalid_argument);
-    } else if ((file.info.st_mode & kAnyWriteBit) == 0) {
+    } else if (known && (file.info.st_mode & kAnyWriteBit) == 0) {
         file.error = std::make_error_code(std::errc::permission_denied);
-    } else if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 ||
+    } else if (!known || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 ||
                !ReadAll(fd.Get(), file.bytes)) {
         file.error = LastError();
     } else {
@@ -274,6 +273,16 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
         return std::nullopt;
     }
     return bytes;
+}
+
+bool MayRewriteFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return errno == ENOENT &&
+               ::faccessat(AT_FDCWD, FolderOf(path).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    }
+    return S_ISREG(info.st_mode) && (info.st_mode & kAnyWriteBit) != 0 &&
+           ::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
 }
 
 std::error_code RewriteFile(const std::string& path,

@@ -34,4 +34,9 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 [[nodiscard]] std::error_code RewriteFile(const std::string& path,
                                           const std::function<void(std::string&)>& edit);
 
+// Whether a RewriteFile of path may succeed, as far as permissions tell: the file (or where its
+// link leads) is a regular file this process may read and write and that has a write bit, or
+// it is missing and its folder takes a new file.
+bool MayRewriteFile(const std::string& path);
+
 }  // namespace zoruka
