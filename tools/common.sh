@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   fonts-ipafont-gothic fonts-dejavu-core
   xvfb xauth pulseaudio
+  desktop-file-utils appstream man-db file gzip dpkg-dev fakeroot lintian
 )
 
 install_missing_packages() {
@@ -48,4 +49,18 @@ build_tree() {
   }
   say "Building $dir with $JOBS jobs"
   cmake --build "$ROOT/$dir" -j "$JOBS"
+}
+
+# build_debian_tree DIR [cmake options...]: configure and build DIR the way a Debian package is
+# built: build type None and the compiler and linker flags of dpkg-buildflags, all hardening
+# on.
+build_debian_tree() {
+  local dir="$1"
+  shift
+  local cflags ldflags
+  cflags="$(cd "$ROOT" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS) $(
+    cd "$ROOT" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)"
+  ldflags="$(cd "$ROOT" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
+  build_tree "$dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$cflags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" "$@"
 }
