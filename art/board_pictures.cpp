@@ -1,6 +1,8 @@
 #include "art/board_pictures.h"
 
 #include <QPainterPath>
+#include <algorithm>
+#include <limits>
 
 #include "art/board_fonts.h"
 #include "art/card_faces.h"
@@ -14,6 +16,10 @@ constexpr QColor kYellow(255, 230, 0);
 constexpr QColor kYellowEdge(90, 60, 0);
 constexpr QColor kShadow(0, 60, 0);
 constexpr QColor kBlack(0, 0, 0);
+
+const QString kWin = QStringLiteral("WIN");
+const QString kLose = QStringLiteral("LOSE");
+const QString kDraw = QStringLiteral("DRAW");
 
 // Yellow with a dark rim and a drop shadow towards the lower right: the look of every
 // marking on the board.
@@ -134,9 +140,16 @@ void DrawSignal(QPainter& p) {
     p.drawRect(QRectF(1, 1, w - 2, h - 2));
 }
 
-void DrawResult(QPainter& p, const char* word) {
-    DrawMarking(p, FittedText(QString::fromLatin1(word), SansFace(), QRectF(3, 4, 65, 23)), 1.5,
-                1.0);
+// WIN and LOSE stand side by side at a result, so the three words share one letter height:
+// the largest at which the widest fits, in letters narrowed enough to keep that height large.
+void DrawResult(QPainter& p, const QString& word) {
+    const QRectF box(3, 4, 65, 23);
+    constexpr double narrowed = 0.8;
+    double scale = std::numeric_limits<double>::max();
+    for (const QString& each : {kWin, kLose, kDraw}) {
+        scale = std::min(scale, FittingScale(each, SansFace(), box, narrowed));
+    }
+    DrawMarking(p, ScaledText(word, SansFace(), box, scale, narrowed), 1.5, 1.0);
 }
 
 }  // namespace
@@ -190,13 +203,13 @@ void DrawPicture(QPainter& painter, Picture picture) {
             DrawSignal(painter);
             break;
         case Picture::Win:
-            DrawResult(painter, "WIN");
+            DrawResult(painter, kWin);
             break;
         case Picture::Lose:
-            DrawResult(painter, "LOSE");
+            DrawResult(painter, kLose);
             break;
         case Picture::Draw:
-            DrawResult(painter, "DRAW");
+            DrawResult(painter, kDraw);
             break;
         case Picture::Card:
         case Picture::None:

@@ -5,22 +5,50 @@
 
 namespace zoruka {
 
-QPainterPath FittedText(const QString& text, const QFont& font, const QRectF& box,
-                        double stretchX) {
+namespace {
+
+QPainterPath Outline(const QString& text, const QFont& font) {
     QPainterPath outline;
     outline.addText(0, 0, font, text);
+    return outline;
+}
+
+double FittingScale(const QPainterPath& outline, const QRectF& box, double stretchX) {
+    const QRectF bounds = outline.boundingRect();
+    if (bounds.isEmpty()) {
+        return 1.0;
+    }
+    return std::min(box.width() / (bounds.width() * stretchX), box.height() / bounds.height());
+}
+
+QPainterPath Centred(const QPainterPath& outline, const QRectF& box, double scale,
+                     double stretchX) {
     const QRectF bounds = outline.boundingRect();
     if (bounds.isEmpty()) {
         return outline;
     }
-    const double scale =
-        std::min(box.width() / (bounds.width() * stretchX), box.height() / bounds.height());
-    const double sx = scale * stretchX;
     QTransform fit;
     fit.translate(box.center().x(), box.center().y());
-    fit.scale(sx, scale);
+    fit.scale(scale * stretchX, scale);
     fit.translate(-bounds.center().x(), -bounds.center().y());
     return fit.map(outline);
+}
+
+}  // namespace
+
+QPainterPath FittedText(const QString& text, const QFont& font, const QRectF& box,
+                        double stretchX) {
+    const QPainterPath outline = Outline(text, font);
+    return Centred(outline, box, FittingScale(outline, box, stretchX), stretchX);
+}
+
+double FittingScale(const QString& text, const QFont& font, const QRectF& box, double stretchX) {
+    return FittingScale(Outline(text, font), box, stretchX);
+}
+
+QPainterPath ScaledText(const QString& text, const QFont& font, const QRectF& box, double scale,
+                        double stretchX) {
+    return Centred(Outline(text, font), box, scale, stretchX);
 }
 
 QFont SerifFace() {

@@ -14,6 +14,14 @@ namespace zoruka {
 QPainterPath FittedText(const QString& text, const QFont& font, const QRectF& box,
                         double stretchX = 1.0);
 
+// The scale FittedText would draw the text at. Words that must share one letter height take
+// the smallest of their scales and are drawn with ScaledText.
+double FittingScale(const QString& text, const QFont& font, const QRectF& box,
+                    double stretchX = 1.0);
+// The text's outline at the scale, widened by stretchX and centred in the box.
+QPainterPath ScaledText(const QString& text, const QFont& font, const QRectF& box, double scale,
+                        double stretchX = 1.0);
+
 // The bold faces the artwork letters with.
 QFont SerifFace();
 QFont SansFace();

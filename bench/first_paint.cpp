@@ -86,11 +86,13 @@ int main(int argc, char* argv[]) {
     zoruka::PlainMessageBoxes boxes;
     zoruka::NoGameDialogs dialogs;
     zoruka::SteadyTickSource clock;
+    zoruka::SeededRandom random(1);
+    zoruka::GameSettings settings = zoruka::InitialSettings();
     std::unique_ptr<QWidget> window;
     QWidget* painted = nullptr;
     if (board) {
         auto boardWindow = std::make_unique<zoruka::BoardWindow>(
-            zoruka::WindowServices{storage, help, wave, boxes, dialogs, clock});
+            settings, zoruka::WindowServices{storage, help, wave, boxes, dialogs, clock, random});
         painted = boardWindow->Board();
         window = std::move(boardWindow);
     } else if (std::strcmp(kind, "bare-menu") == 0) {

@@ -60,13 +60,15 @@ struct StandIns {
     PlainMessageBoxes boxes;
     NoGameDialogs dialogs;
     ManualTickSource clock{1000};
-    WindowServices Services() { return {storage, help, wave, boxes, dialogs, clock}; }
+    SeededRandom random{1};
+    GameSettings settings = InitialSettings();
+    WindowServices Services() { return {storage, help, wave, boxes, dialogs, clock, random}; }
 };
 
 void BM_StartUpToFirstPaint_Board(benchmark::State& state) {
     StandIns standIns;
     for (auto _ : state) {
-        BoardWindow window(standIns.Services());
+        BoardWindow window(standIns.settings, standIns.Services());
         PaintCounter counter(window.Board());
         window.show();
         ProcessUntilPainted(counter, 0);
@@ -86,7 +88,7 @@ BENCHMARK(BM_StartUpToFirstPaint_Bare)->Unit(benchmark::kMillisecond);
 
 // A shown board in play, with a card in the lower side's first slot that fits the left pile.
 struct PlayingBoard {
-    PlayingBoard() : window(standIns.Services()), counter(window.Board()) {
+    PlayingBoard() : window(standIns.settings, standIns.Services()), counter(window.Board()) {
         window.show();
         ProcessUntilPainted(counter, 0);
         window.Menus().start->trigger();

@@ -1,5 +1,6 @@
 #include "dialogs/dialog_parts.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -65,15 +66,31 @@ QString ControlName(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
+namespace {
+
+// Each name begins with a blank, as the level column has always shown them.
+QString LevelCaption(int level) {
+    constexpr std::array<const char*, kLevelCount> kLevelNames{
+        QT_TRANSLATE_NOOP("zoruka::LevelRowHead", " はじめて"),
+        QT_TRANSLATE_NOOP("zoruka::LevelRowHead", " まあまあ"),
+        QT_TRANSLATE_NOOP("zoruka::LevelRowHead", " すごいよ")};
+    return QCoreApplication::translate("zoruka::LevelRowHead",
+                                       kLevelNames[static_cast<std::size_t>(level)]);
+}
+
+}  // namespace
+
+QString LevelName(int level) {
+    return LevelCaption(level).trimmed();
+}
+
 QWidget* AddLevelRowHead(QWidget* parent, int level, int top) {
-    // Each name begins with a blank, as the level column has always shown them.
-    constexpr std::array<const char*, kLevelCount> kLevelNames{" はじめて", " まあまあ",
-                                                               " すごいよ"};
     auto* mark = new LevelMark(parent);
     mark->setGeometry(16, top, 17, 17);
     mark->setObjectName(ControlName("ChkLevel", level));
-    AddLabel(parent, QString::fromUtf8(kLevelNames[static_cast<std::size_t>(level)]),
-             {32, top, 73, 17}, Qt::AlignHCenter);
+    mark->setAccessibleName(QCoreApplication::translate("zoruka::LevelRowHead", "いまのレベル"));
+    QLabel* name = AddLabel(parent, LevelCaption(level), {32, top, 73, 17}, Qt::AlignHCenter);
+    name->setObjectName(ControlName("TxtLevel", level));
     return mark;
 }
 

@@ -28,6 +28,9 @@ void AddRule(QWidget* parent, int left, int right, int top);
 // A control's object name as the dialogs name their control arrays: "ChkLevel(2)".
 QString ControlName(const char* name, int index);
 
+// The level's name as a screen reader says it, without the blank the dialogs show before it.
+QString LevelName(int level);
+
 // The head of a level's row at the given top: the 17 x 17 mark of the current level
 // (ChkLevel, at the left edge) and the level's name (TxtLevel). Returns the mark, which the
 // dialogs show for one row only.

@@ -1,9 +1,9 @@
 #include "dialogs/fixed_dialog.h"
 
 #include <QPalette>
-#include <QScreen>
 
 #include "dialogs/dialog_parts.h"
+#include "window/centring.h"
 
 namespace zoruka {
 
@@ -24,12 +24,7 @@ FixedDialog::FixedDialog(const QString& name, const QString& caption, QSize clie
 }
 
 void FixedDialog::showEvent(QShowEvent* event) {
-    if (const QScreen* shownOn = screen()) {
-        const QRect area = shownOn->geometry();
-        const QSize frame = frameGeometry().size();
-        move(area.topLeft() +
-             QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2));
-    }
+    CentreOnScreen(*this);
     QDialog::showEvent(event);
 }
 

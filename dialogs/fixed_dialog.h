@@ -18,8 +18,7 @@ class FixedDialog : public QDialog {
                 const QColor& background, QWidget* parent);
 
   protected:
-    // Centred once the frame is known: top and left are half the differences between the
-    // screen's and the window's heights and widths.
+    // Centred on the screen each time it opens.
     void showEvent(QShowEvent* event) override;
 };
 

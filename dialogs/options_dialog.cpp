@@ -35,16 +35,19 @@ struct FlagBox {
 
 // In the order the flags are shown and read: Sound, Beep, Count, Right, Joker, Joint, Whole,
 // Candy. Positions are inside FrameSetup.
+// Captions are looked up in the interface's language when the boxes are made.
+// clang-format off
 const std::array<FlagBox, 8> kFlagBoxes{{
-    {"ChkSound", "サウンドを使う", &GameSettings::Sound, {8, 16}},
-    {"ChkBeep", "お手つきを音で知らせる", &GameSettings::Beep, {8, 40}},
-    {"ChkCount", "手札の残り枚数を表示する", &GameSettings::Count, {8, 64}},
-    {"ChkRight", "右クリックで右の台札を出す", &GameSettings::Right, {8, 88}},
-    {"ChkJoker", "ジョーカも使う", &GameSettings::Joker, {232, 16}},
-    {"ChkJoint", "ＡとＫは連続する", &GameSettings::Joint, {232, 40}},
-    {"ChkWhole", "場札も全て出す", &GameSettings::Whole, {232, 64}},
-    {"ChkCandy", "マウスのお手つきを許す", &GameSettings::Candy, {232, 88}},
+    {"ChkSound", QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "サウンドを使う"), &GameSettings::Sound, {8, 16}},
+    {"ChkBeep", QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "お手つきを音で知らせる"), &GameSettings::Beep, {8, 40}},
+    {"ChkCount", QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "手札の残り枚数を表示する"), &GameSettings::Count, {8, 64}},
+    {"ChkRight", QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "右クリックで右の台札を出す"), &GameSettings::Right, {8, 88}},
+    {"ChkJoker", QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "ジョーカも使う"), &GameSettings::Joker, {232, 16}},
+    {"ChkJoint", QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "ＡとＫは連続する"), &GameSettings::Joint, {232, 40}},
+    {"ChkWhole", QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "場札も全て出す"), &GameSettings::Whole, {232, 64}},
+    {"ChkCandy", QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "マウスのお手つきを許す"), &GameSettings::Candy, {232, 88}},
 }};
+// clang-format on
 constexpr QSize kFlagBoxSize(193, 25);
 
 struct DeviceButton {
@@ -55,16 +58,20 @@ struct DeviceButton {
 };
 
 // Left to right inside FrameDevice(side).
+// clang-format off
 const std::array<DeviceButton, 3> kDeviceButtons{{
-    {"SelKeybd", "キーボードで遊ぶ", DeviceKeybd, {16, 16, 129, 25}},
-    {"SelMouse", "マウスで遊ぶ", DeviceMouse, {168, 16, 113, 25}},
-    {"SelPaso", "パソコンが相手", DevicePaso, {304, 16, 113, 25}},
+    {"SelKeybd", QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "キーボードで遊ぶ"), DeviceKeybd, {16, 16, 129, 25}},
+    {"SelMouse", QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "マウスで遊ぶ"), DeviceMouse, {168, 16, 113, 25}},
+    {"SelPaso", QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "パソコンが相手"), DevicePaso, {304, 16, 113, 25}},
 }};
+// clang-format on
 
 // The upper side's frame stands above the lower side's.
 constexpr std::array<QRect, kSideCount> kDeviceFrames{QRect(8, 240, 433, 97),
                                                       QRect(8, 136, 433, 97)};
-constexpr std::array<const char*, kSideCount> kSideCaptions{"下手", "上手"};
+constexpr std::array<const char*, kSideCount> kSideCaptions{
+    QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "下手"),
+    QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "上手")};
 constexpr std::array<int, kSlotCount> kSlotListLefts{8, 112, 216, 320};
 constexpr QSize kKeyListSize(89, 21);
 
@@ -86,8 +93,7 @@ Control* InFrame(Control* control, const QRect& place) {
 }  // namespace
 
 OptionsDialog::OptionsDialog(GameSettings& settings, RandomSource& random, QWidget* parent)
-    : FixedDialog(QStringLiteral("Setup"), QStringLiteral("オプション"), kClientSize, kBackground,
-                  parent),
+    : FixedDialog(QStringLiteral("Setup"), tr("オプション"), kClientSize, kBackground, parent),
       settings_(settings),
       random_(random) {
     QPalette colours = palette();
@@ -109,13 +115,13 @@ OptionsDialog::OptionsDialog(GameSettings& settings, RandomSource& random, QWidg
 }
 
 void OptionsDialog::BuildFlags() {
-    QGroupBox* frame = AddFrame(this, QStringLiteral("ルール ＆ セットアップ"), {8, 8, 433, 121},
-                                kLargeFramePointSize);
+    QGroupBox* frame =
+        AddFrame(this, tr("ルール ＆ セットアップ"), {8, 8, 433, 121}, kLargeFramePointSize);
     frame->setObjectName(QStringLiteral("FrameSetup"));
     for (std::size_t i = 0; i < kFlagBoxes.size(); ++i) {
         const FlagBox& flag = kFlagBoxes[i];
-        auto* box = InFrame(new QCheckBox(QString::fromUtf8(flag.caption), frame),
-                            QRect(flag.place, kFlagBoxSize));
+        auto* box =
+            InFrame(new QCheckBox(tr(flag.caption), frame), QRect(flag.place, kFlagBoxSize));
         box->setObjectName(QLatin1String(flag.name));
         flagBoxes_[i] = box;
     }
@@ -123,14 +129,13 @@ void OptionsDialog::BuildFlags() {
 
 void OptionsDialog::BuildSide(int side) {
     const auto index = static_cast<std::size_t>(side);
-    QGroupBox* frame = AddFrame(this, QString::fromUtf8(kSideCaptions[index]), kDeviceFrames[index],
-                                kLargeFramePointSize);
+    QGroupBox* frame =
+        AddFrame(this, tr(kSideCaptions[index]), kDeviceFrames[index], kLargeFramePointSize);
     frame->setObjectName(ControlName("FrameDevice", side));
 
     auto* group = new QButtonGroup(this);
     for (const DeviceButton& button : kDeviceButtons) {
-        auto* radio =
-            InFrame(new QRadioButton(QString::fromUtf8(button.caption), frame), button.place);
+        auto* radio = InFrame(new QRadioButton(tr(button.caption), frame), button.place);
         radio->setObjectName(ControlName(button.name, side));
         group->addButton(radio, button.device);
     }
@@ -142,8 +147,7 @@ void OptionsDialog::BuildSide(int side) {
     });
     deviceGroups_[index] = group;
 
-    QGroupBox* keys =
-        InFrame(new FrameBox(QStringLiteral("キーの割り当て"), frame), QRect(8, 40, 417, 49));
+    QGroupBox* keys = InFrame(new FrameBox(tr("キーの割り当て"), frame), QRect(8, 40, 417, 49));
     keys->setObjectName(ControlName("FrameKeybd", side));
     keyFrames_[index] = keys;
     for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -152,13 +156,15 @@ void OptionsDialog::BuildSide(int side) {
             QRect(QPoint(kSlotListLefts[static_cast<std::size_t>(slot)], 16), kKeyListSize));
         const int number = kSlotCount * side + slot;
         list->setObjectName(ControlName("LstKey", number));
+        // The frame labels the four lists; this tells them apart.
+        list->setAccessibleDescription(
+            tr("%1の場札 %2 のキー").arg(tr(kSideCaptions[index])).arg(slot + 1));
         keyLists_[static_cast<std::size_t>(number)] = list;
     }
 }
 
 void OptionsDialog::BuildFoot() {
-    QGroupBox* frame =
-        AddFrame(this, QStringLiteral("いっせのせキー"), {8, 344, 105, 49}, kDialogPointSize);
+    QGroupBox* frame = AddFrame(this, tr("いっせのせキー"), {8, 344, 105, 49}, kDialogPointSize);
     frame->setObjectName(QStringLiteral("FrameIsse"));
     auto* isse = new KeyList(frame);
     isse->setGeometry(QRect(QPoint(8, 16), kKeyListSize));
@@ -167,18 +173,19 @@ void OptionsDialog::BuildFoot() {
 
     auto* icon = new IconImage(this);
     icon->setObjectName(QStringLiteral("ImgIcon"));
+    icon->setAccessibleName(tr("タイマを開く"));
     icon->setGeometry(232, 352, 32, 32);
     connect(icon, &IconImage::clicked, this, &OptionsDialog::OpenTimingDialog);
 
     // Neither button is the default or the cancel button: Return and Esc belong to the
     // focused control, so that a key list can take them.
-    auto* okay = new QPushButton(QStringLiteral("ＯＫ"), this);
+    auto* okay = new QPushButton(tr("ＯＫ"), this);
     okay->setObjectName(QStringLiteral("CmdOkay"));
     okay->setGeometry(272, 352, 81, 33);
     okay->setAutoDefault(false);
     connect(okay, &QPushButton::clicked, this, &OptionsDialog::Okay);
 
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    auto* cancel = new QPushButton(tr("キャンセル"), this);
     cancel->setObjectName(QStringLiteral("CmdCancel"));
     cancel->setGeometry(360, 352, 81, 33);
     cancel->setAutoDefault(false);

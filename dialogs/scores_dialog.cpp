@@ -18,15 +18,19 @@ constexpr std::array<int, kLevelCount + 1> kRowTops{56, 96, 136, 184};
 }  // namespace
 
 ScoresDialog::ScoresDialog(GameSettings& settings, RandomSource& random, QWidget* parent)
-    : FixedDialog(QStringLiteral("Score"), QStringLiteral("スコア"), kClientSize, Qt::white,
-                  parent),
+    : FixedDialog(QStringLiteral("Score"), tr("スコア"), kClientSize, Qt::white, parent),
       settings_(settings),
       random_(random) {
-    AddLabel(this, QStringLiteral("レベル"), {32, 16, 73, 17}, Qt::AlignHCenter);
-    AddLabel(this, QStringLiteral("勝ち"), {112, 16, 49, 17}, Qt::AlignHCenter);
-    AddLabel(this, QStringLiteral("負け"), {176, 16, 49, 17}, Qt::AlignHCenter);
-    AddLabel(this, QStringLiteral("引分け"), {240, 16, 49, 17}, Qt::AlignHCenter);
-    AddLabel(this, QStringLiteral("勝率"), {312, 16, 49, 17}, Qt::AlignHCenter);
+    AddLabel(this, tr("レベル"), {32, 16, 73, 17}, Qt::AlignHCenter)
+        ->setObjectName(ControlName("TxtLabel", 4));
+    AddLabel(this, tr("勝ち"), {112, 16, 49, 17}, Qt::AlignHCenter)
+        ->setObjectName(ControlName("TxtLabel", 0));
+    AddLabel(this, tr("負け"), {176, 16, 49, 17}, Qt::AlignHCenter)
+        ->setObjectName(ControlName("TxtLabel", 1));
+    AddLabel(this, tr("引分け"), {240, 16, 49, 17}, Qt::AlignHCenter)
+        ->setObjectName(ControlName("TxtLabel", 2));
+    AddLabel(this, tr("勝率"), {312, 16, 49, 17}, Qt::AlignHCenter)
+        ->setObjectName(ControlName("TxtLabel", 3));
     AddRule(this, 32, 464, 40);
     AddRule(this, 32, 464, 168);
 
@@ -35,8 +39,10 @@ ScoresDialog::ScoresDialog(GameSettings& settings, RandomSource& random, QWidget
         if (row < kLevelCount) {
             levelMarks_[static_cast<std::size_t>(row)] = AddLevelRowHead(this, row, top);
         } else {
-            AddLabel(this, QStringLiteral("合  計"), {32, top, 65, 17}, Qt::AlignHCenter);
+            AddLabel(this, tr("合  計"), {32, top, 65, 17}, Qt::AlignHCenter)
+                ->setObjectName(ControlName("TxtLevel", row));
         }
+        const QString rowName = row < kLevelCount ? LevelName(row) : tr("合  計");
         RowLabels& labels = rows_[static_cast<std::size_t>(row)];
         labels.win = AddLabel(this, {}, {112, top, 49, 17}, Qt::AlignHCenter, true);
         labels.lose = AddLabel(this, {}, {176, top, 49, 17}, Qt::AlignHCenter, true);
@@ -47,10 +53,17 @@ ScoresDialog::ScoresDialog(GameSettings& settings, RandomSource& random, QWidget
         labels.lose->setObjectName(ControlName("TxtLose", row));
         labels.draw->setObjectName(ControlName("TxtDraw", row));
         labels.rate->setObjectName(ControlName("TxtRate", row));
+        // A number is read with its row and its column.
+        for (auto [label, column] :
+             {std::pair{labels.win, tr("勝ち")}, std::pair{labels.lose, tr("負け")},
+              std::pair{labels.draw, tr("引分け")}, std::pair{labels.rate, tr("勝率")}}) {
+            label->setAccessibleDescription(QStringLiteral("%1 %2").arg(rowName, column));
+        }
 
-        auto* clear = new QPushButton(QStringLiteral("クリア"), this);
+        auto* clear = new QPushButton(tr("クリア"), this);
         clear->setObjectName(ControlName("CmdClear", row));
         clear->setGeometry(392, top - 8, 65, 27);
+        clear->setAccessibleDescription(rowName);
         // Return is OK's alone, even on a focused Clear: a cleared tally cannot be undone.
         clear->setAutoDefault(false);
         connect(clear, &QPushButton::clicked, this, [this, row] { Clear(row); });

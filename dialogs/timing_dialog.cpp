@@ -26,11 +26,11 @@ std::array<std::int32_t*, 4> TimingFields(LevelTimes& times) {
 }  // namespace
 
 TimingDialog::TimingDialog(GameSettings& settings, RandomSource& random, QWidget* parent)
-    : FixedDialog(QStringLiteral("Timer"), QStringLiteral("タイマ"), kClientSize, Qt::white,
-                  parent),
+    : FixedDialog(QStringLiteral("Timer"), tr("タイマ"), kClientSize, Qt::white, parent),
       settings_(settings),
       random_(random) {
-    AddLabel(this, QStringLiteral("レベル"), {32, 16, 73, 17}, Qt::AlignHCenter);
+    AddLabel(this, tr("レベル"), {32, 16, 73, 17}, Qt::AlignHCenter)
+        ->setObjectName(ControlName("TxtLabel", 4));
     constexpr std::array<const char*, kTimings> kHeadings{"Paso", "Open", "Foul", "Lock"};
     for (std::size_t column = 0; column < kHeadings.size(); ++column) {
         AddLabel(this, QLatin1String(kHeadings[column]), {kColumnLefts[column], 16, 49, 17},
@@ -48,6 +48,9 @@ TimingDialog::TimingDialog(GameSettings& settings, RandomSource& random, QWidget
             box->setObjectName(ControlName(kBoxNames[column], level));
             box->setGeometry(kColumnLefts[column], top - 8, 49, 27);
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // The row's level and the column's timing, which the box has no label of its own for.
+            box->setAccessibleName(
+                QStringLiteral("%1 %2").arg(LevelName(level), QLatin1String(kHeadings[column])));
             boxes_[index][column] = box;
         }
     }
@@ -58,7 +61,7 @@ TimingDialog::TimingDialog(GameSettings& settings, RandomSource& random, QWidget
     okay->setDefault(true);
     connect(okay, &QPushButton::clicked, this, &TimingDialog::Okay);
 
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    auto* cancel = new QPushButton(tr("キャンセル"), this);
     cancel->setObjectName(QStringLiteral("CmdCancel"));
     cancel->setGeometry(216, 184, 97, 33);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

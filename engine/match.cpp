@@ -127,6 +127,10 @@ void UpdateHandDisplay(Table& table, int side) {
 }
 
 void StartGame(Table& table) {
+    const EngineEntry entry(table);
+    if (!entry.Entered()) {
+        return;
+    }
     ResetBoard(table);
     const int count =
         table.deck.BuildDeck(JokerOn(table.settings) ? 0 : kExcludeJoker, table.random);

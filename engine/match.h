@@ -57,7 +57,32 @@ struct Table {
     MatchOutside& outside;
     Deck deck;
     Match match;
-    bool tickRunning = false;  // a sound error box inside a tick must not let the tick re-enter
+    bool insideEngine = false;  // held by EngineEntry
+};
+
+// Whatever enters the rules from outside (the clock's tick, a press, a key, a menu command)
+// runs to its end before anything else may touch the match: a message box opened inside, for
+// a failed sound, runs a nested event loop, and what that loop delivers meanwhile is dropped.
+// MasterClockTick, StartGame, StopGame and the input handlers each hold one while they run.
+class EngineEntry {
+  public:
+    explicit EngineEntry(Table& table) : table_(table), entered_(!table.insideEngine) {
+        table_.insideEngine = true;
+    }
+    ~EngineEntry() {
+        if (entered_) {
+            table_.insideEngine = false;
+        }
+    }
+    EngineEntry(const EngineEntry&) = delete;
+    EngineEntry& operator=(const EngineEntry&) = delete;
+
+    // False when something else is inside already: the caller then does nothing.
+    bool Entered() const { return entered_; }
+
+  private:
+    Table& table_;
+    bool entered_;
 };
 
 constexpr int OtherSide(int side) {

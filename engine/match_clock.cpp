@@ -40,10 +40,10 @@ void FlipRandomFieldCardOnto(Table& table, int side, int pile) {
 }  // namespace
 
 void MasterClockTick(Table& table) {
-    if (table.tickRunning) {
+    const EngineEntry entry(table);
+    if (!entry.Entered()) {
         return;
     }
-    table.tickRunning = true;
     const Tick now = table.clock.Now();
     const Match& m = table.match;
     if (m.State == StateCountdown) {
@@ -60,7 +60,6 @@ void MasterClockTick(Table& table) {
             WatchStalemate(table, now);
         }
     }
-    table.tickRunning = false;
 }
 
 void StartCountdown(Table& table) {
@@ -169,6 +168,10 @@ void ExpireFoul(Table& table, int side, Tick now) {
 }
 
 void StopGame(Table& table) {
+    const EngineEntry entry(table);
+    if (!entry.Entered()) {
+        return;
+    }
     table.match.State = StateIdle;
     table.outside.SwitchMasterClock(false);
     table.scene.ShowIdleScreen();

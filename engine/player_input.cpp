@@ -46,6 +46,10 @@ void BeepIfEnabled(Table& table) {
 }
 
 void HandClicked(Table& table, int side) {
+    const EngineEntry entry(table);
+    if (!entry.Entered()) {
+        return;
+    }
     if (!StampIfPlaying(table)) {
         return;
     }
@@ -68,6 +72,10 @@ void DeclareIsse(Table& table) {
 }
 
 void FieldCardPressed(Table& table, int index, int button) {
+    const EngineEntry entry(table);
+    if (!entry.Entered()) {
+        return;
+    }
     const int side = index / kSlotCount;
     const int slot = index % kSlotCount;
     if (!StampIfPlaying(table) || !PlaysWithMouse(table.settings, side)) {
@@ -100,10 +108,18 @@ void ControlPressed(Table& table, int control, int button) {
 }
 
 void CodelessKeyPressed(Table& table) {
+    const EngineEntry entry(table);
+    if (!entry.Entered()) {
+        return;
+    }
     StampIfPlaying(table);
 }
 
 void KeyPressed(Table& table, std::int32_t keyCode) {
+    const EngineEntry entry(table);
+    if (!entry.Entered()) {
+        return;
+    }
     if (!StampIfPlaying(table)) {
         return;
     }

@@ -52,13 +52,13 @@ HelpWindow::HelpWindow()
       searchBox_(new QLineEdit),
       searchReport_(new QLabel),
       searchResults_(new QListWidget) {
-    setWindowTitle(QStringLiteral("ゾルカ ヘルプ"));
+    setWindowTitle(tr("ゾルカ ヘルプ"));
     resize(kWidth, kHeight);
     browser_->setObjectName(QStringLiteral("browser"));
 
-    tabs_->addTab(BuildContentsTab(), QStringLiteral("目次"));
-    tabs_->addTab(BuildIndexTab(), QStringLiteral("索引"));
-    tabs_->addTab(BuildSearchTab(), QStringLiteral("検索"));
+    tabs_->addTab(BuildContentsTab(), tr("目次"));
+    tabs_->addTab(BuildIndexTab(), tr("索引"));
+    tabs_->addTab(BuildSearchTab(), tr("検索"));
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(tabs_);
@@ -101,6 +101,7 @@ void HelpWindow::ShowContents() {
 QWidget* HelpWindow::BuildContentsTab() {
     contents_->setObjectName(QStringLiteral("contents"));
     contents_->setHeaderHidden(true);
+    contents_->setAccessibleName(tr("目次"));
     const auto show = [this](QTreeWidgetItem* item) {
         browser_->ShowPosition(topics_[item->data(0, Qt::UserRole).toInt()].start);
     };
@@ -115,9 +116,11 @@ QWidget* HelpWindow::BuildContentsTab() {
 
 QWidget* HelpWindow::BuildIndexTab() {
     indexFilter_->setObjectName(QStringLiteral("indexFilter"));
-    indexFilter_->setPlaceholderText(QStringLiteral("キーワードを入力"));
+    indexFilter_->setPlaceholderText(tr("キーワードを入力"));
+    indexFilter_->setAccessibleName(indexFilter_->placeholderText());
     indexFilter_->setClearButtonEnabled(true);
     index_->setObjectName(QStringLiteral("index"));
+    index_->setAccessibleName(tr("索引"));
     connect(indexFilter_, &QLineEdit::textChanged, this, &HelpWindow::FilterIndex);
     connect(indexFilter_, &QLineEdit::returnPressed, this, &HelpWindow::ShowFirstKeyword);
     OnChoice(index_, this, [this](int row) { browser_->ShowPosition(keywords_[row].position); });
@@ -131,13 +134,15 @@ QWidget* HelpWindow::BuildIndexTab() {
 
 QWidget* HelpWindow::BuildSearchTab() {
     searchBox_->setObjectName(QStringLiteral("searchBox"));
-    searchBox_->setPlaceholderText(QStringLiteral("さがす言葉"));
+    searchBox_->setPlaceholderText(tr("さがす言葉"));
+    searchBox_->setAccessibleName(searchBox_->placeholderText());
     searchBox_->setClearButtonEnabled(true);
-    auto* searchButton = new QPushButton(QStringLiteral("検索"));
+    auto* searchButton = new QPushButton(tr("検索"));
     searchButton->setObjectName(QStringLiteral("searchButton"));
     searchReport_->setObjectName(QStringLiteral("searchReport"));
     searchReport_->setWordWrap(true);
     searchResults_->setObjectName(QStringLiteral("searchResults"));
+    searchResults_->setAccessibleName(tr("検索結果"));
     connect(searchBox_, &QLineEdit::returnPressed, this, &HelpWindow::Search);
     connect(searchButton, &QPushButton::clicked, this, &HelpWindow::Search);
     OnChoice(searchResults_, this, [this](int row) { ShowHit(row); });
@@ -224,12 +229,11 @@ void HelpWindow::Search() {
     browser_->setExtraSelections(marks);
 
     if (hits_.isEmpty()) {
-        searchReport_->setText(searchedWord_.isEmpty() ? QString()
-                                                       : QStringLiteral("見つかりませんでした。"));
+        searchReport_->setText(searchedWord_.isEmpty() ? QString() : tr("見つかりませんでした。"));
         return;
     }
     searchReport_->setText(
-        QStringLiteral("%1 つの項目に %2 か所あります。").arg(hits_.size()).arg(marks.size()));
+        tr("%1 つの項目に %2 か所あります。").arg(hits_.size()).arg(marks.size()));
     searchResults_->setCurrentRow(0);
     ShowHit(0);
 }

@@ -18,6 +18,8 @@ namespace zoruka {
 class HelpBrowser;
 
 class HelpWindow final : public QWidget {
+    Q_OBJECT
+
   public:
     HelpWindow();
 

@@ -8,11 +8,7 @@ namespace zoruka {
 
 class FileSettingsStorage final : public SettingsStorage {
   public:
-    void Load(GameSettings& settings) override {
-        LoadSetup(settings);
-        LoadTimes(settings);
-        LoadScores(settings);
-    }
+    void Load(GameSettings& settings) override { LoadSettingsFile(settings); }
     void SaveSetup(const GameSettings& settings) override { zoruka::SaveSetup(settings); }
     void SaveScores(GameSettings& settings, RandomSource& random) override {
         zoruka::SaveScores(settings, random);

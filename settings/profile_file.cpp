@@ -12,8 +12,12 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// Ctrl-Z, the old end-of-file mark, counts as a blank wherever blanks are trimmed: in names,
+// around values and on lines that hold nothing else.
+constexpr char kEndOfFileMark = '\x1A';
+
 constexpr bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == kEndOfFileMark;
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -44,20 +48,24 @@ struct Line {
 
 constexpr std::string_view kLineEnds = "\r\n";
 
-std::vector<Line> SplitLines(std::string_view text) {
-    std::vector<Line> lines;
-    std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-    while (pos < text.size()) {
-        Line line{pos, text.size(), text.size()};
-        const std::size_t lineEnd = text.find_first_of(kLineEnds, pos);
-        if (lineEnd != std::string_view::npos) {
-            line.end = lineEnd;
-            line.next = text.compare(lineEnd, 2, "\r\n") == 0 ? lineEnd + 2 : lineEnd + 1;
-        }
-        lines.push_back(line);
-        pos = line.next;
+constexpr bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// Where the first line begins: after a byte order mark, if there is one.
+std::size_t FirstLine(std::string_view text) {
+    return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
+
+// The line that begins at pos.
+Line LineAt(std::string_view text, std::size_t pos) {
+    const std::string_view::const_iterator lineEnd =
+        std::find_if(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), IsLineEnd);
+    Line line{pos, static_cast<std::size_t>(lineEnd - text.begin()), text.size()};
+    if (line.end < text.size()) {
+        line.next = text.compare(line.end, 2, "\r\n") == 0 ? line.end + 2 : line.end + 1;
     }
-    return lines;
+    return line;
 }
 
 std::string_view LineText(std::string_view text, const Line& line) {
@@ -76,56 +84,87 @@ std::optional<std::string_view> SectionName(std::string_view line) {
     return TrimBlanks(trimmed.substr(1, close - 1));
 }
 
-// Where a section's lines lie in the list of lines: the header first, then its body.
-struct SectionLines {
-    std::size_t header = 0;
-    std::size_t end = 0;
+// A section header line: where it begins, where the section's first line after it begins, and
+// the section's name as it stands in the text.
+struct Header {
+    std::size_t line = 0;
+    std::size_t body = 0;
+    // cppcheck-suppress unusedStructMember ; read through std::optional, which it does not follow
+    std::string_view name;
 };
 
-std::optional<SectionLines> FindSection(std::string_view text, const std::vector<Line>& lines,
-                                        std::string_view name) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::optional<std::string_view> found = SectionName(LineText(text, lines[i]));
-        if (!found || !SameName(*found, name)) {
-            continue;
+// The first header among the lines from the one that begins at pos.
+std::optional<Header> NextHeader(std::string_view text, std::size_t pos) {
+    while (pos < text.size()) {
+        const Line line = LineAt(text, pos);
+        if (const std::optional<std::string_view> name = SectionName(LineText(text, line))) {
+            return Header{line.begin, line.next, *name};
         }
-        std::size_t end = i + 1;
-        while (end < lines.size() && !SectionName(LineText(text, lines[end]))) {
-            ++end;
-        }
-        return SectionLines{i, end};
+        pos = line.next;
     }
     return std::nullopt;
 }
 
-// The value of an entry as it stands in the text, blanks and tabs around it left out.
+// Where a section lies in the text: its header line, the first line of its body, and where it
+// ends (at the next header, or at the end of the text).
+struct SectionSpan {
+    std::size_t header = 0;
+    std::size_t body = 0;
+    std::size_t end = 0;
+};
+
+// The first section of that name, found by walking the text's lines once.
+std::optional<SectionSpan> FindSection(std::string_view text, std::string_view name) {
+    for (std::optional<Header> header = NextHeader(text, FirstLine(text)); header;
+         header = NextHeader(text, header->body)) {
+        if (SameName(header->name, name)) {
+            const std::optional<Header> next = NextHeader(text, header->body);
+            return SectionSpan{header->line, header->body, next ? next->line : text.size()};
+        }
+    }
+    return std::nullopt;
+}
+
+// The value of an entry as it stands in the text, the blanks around it left out.
 struct ValueSpan {
     std::size_t begin = 0;
     std::size_t end = 0;
 };
 
-std::optional<ValueSpan> FindValue(std::string_view text, std::string_view section,
+// The value of the first entry with that key among the section's lines.
+std::optional<ValueSpan> FindValue(std::string_view text, const SectionSpan& section,
                                    std::string_view key) {
-    const std::vector<Line> lines = SplitLines(text);
-    const std::optional<SectionLines> found = FindSection(text, lines, section);
-    if (!found) {
-        return std::nullopt;
-    }
-    for (std::size_t i = found->header + 1; i < found->end; ++i) {
-        const std::string_view line = LineText(text, lines[i]);
-        const std::size_t equals = line.find('=');
-        if (line.starts_with(';') || equals == std::string_view::npos ||
-            !SameName(TrimBlanks(line.substr(0, equals)), key)) {
+    for (std::size_t pos = section.body; pos < section.end;) {
+        const Line line = LineAt(text, pos);
+        pos = line.next;
+        const std::string_view lineText = LineText(text, line);
+        const std::size_t equals = lineText.find('=');
+        if (lineText.starts_with(';') || equals == std::string_view::npos ||
+            !SameName(TrimBlanks(lineText.substr(0, equals)), key)) {
             continue;
         }
-        std::string_view value = line.substr(equals + 1);
+        std::string_view value = lineText.substr(equals + 1);
         value = value.substr(0, value.find('\0'));
-        const std::size_t lead = std::min(value.find_first_not_of(" \t"), value.size());
-        value = TrimBlanks(value);
-        const std::size_t begin = lines[i].begin + equals + 1 + lead;
-        return ValueSpan{begin, begin + value.size()};
+        const std::string_view trimmed = TrimBlanks(value);
+        const std::size_t begin =
+            line.begin + equals + 1 + static_cast<std::size_t>(trimmed.data() - value.data());
+        return ValueSpan{begin, begin + trimmed.size()};
     }
     return std::nullopt;
+}
+
+// The section's last line that holds more than blanks, or its header when none does: a new
+// entry goes after it, before the blank lines that part the section from the next one.
+Line LastFilledLine(std::string_view text, const SectionSpan& section) {
+    Line last = LineAt(text, section.header);
+    for (std::size_t pos = section.body; pos < section.end;) {
+        const Line line = LineAt(text, pos);
+        if (!TrimBlanks(LineText(text, line)).empty()) {
+            last = line;
+        }
+        pos = line.next;
+    }
+    return last;
 }
 
 std::string_view WithoutQuotes(std::string_view value) {
@@ -134,17 +173,6 @@ std::string_view WithoutQuotes(std::string_view value) {
         return value.substr(1, value.size() - 2);
     }
     return value;
-}
-
-// What a read of the key sees: nothing when it is absent.
-std::optional<std::string_view> SeenValue(std::string_view text, std::string_view section,
-                                          std::string_view key) {
-    const std::optional<ValueSpan> span = FindValue(text, section, key);
-    if (!span) {
-        return std::nullopt;
-    }
-    return WithoutQuotes(text.substr(span->begin, span->end - span->begin))
-        .substr(0, kProfileValueLimit);
 }
 
 std::int32_t LeadingInteger(std::string_view text) {
@@ -176,6 +204,17 @@ std::string_view LineEndOf(std::string_view text) {
     return text[first] == '\n' ? "\n" : "\r";
 }
 
+// The line end of a line inserted after the given one: the text's own, unless that is a lone
+// CR and an LF follows, which would join it into one CR LF and swallow the empty line that LF
+// ends. The line before then lends its line end, which stands before that LF already.
+std::string_view InsertedLineEnd(std::string_view text, const Line& before,
+                                 std::string_view lineEnd) {
+    if (lineEnd == "\r" && text.compare(before.next, 1, "\n") == 0) {
+        return text.substr(before.end, before.next - before.end);
+    }
+    return lineEnd;
+}
+
 bool Writable(std::string_view section, std::string_view key, std::string_view value) {
     const auto breaksLine = [](std::string_view part) {
         return part.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
@@ -184,11 +223,106 @@ bool Writable(std::string_view section, std::string_view key, std::string_view v
            key.find('=') == std::string_view::npos && section.find(']') == std::string_view::npos;
 }
 
+// Appends the line of an entry, without its line end.
+void AppendEntryLine(std::string& text, const ProfileEntry& entry) {
+    text.append(entry.key).append(1, '=').append(entry.value);
+}
+
+// Writes one entry into text as WriteString does. The text may be the end part of a larger
+// one: lineEnd is the whole text's line end, and lineEnded tells whether what comes before
+// the part ends its last line (true when nothing does).
+void WriteEntry(std::string& text, bool lineEnded, std::string_view lineEnd,
+                std::string_view section, const ProfileEntry& entry) {
+    if (const std::optional<SectionSpan> found = FindSection(text, section)) {
+        if (const std::optional<ValueSpan> value = FindValue(text, *found, entry.key)) {
+            text.replace(value->begin, value->end - value->begin, entry.value);
+            return;
+        }
+        const Line after = LastFilledLine(text, *found);
+        std::string added;
+        if (after.next == after.end) {
+            // The last line of the text has no line end of its own yet.
+            added.append(lineEnd);
+            AppendEntryLine(added, entry);
+            added.append(lineEnd);
+        } else {
+            AppendEntryLine(added, entry);
+            added.append(InsertedLineEnd(text, after, lineEnd));
+        }
+        text.insert(after.next, added);
+        return;
+    }
+    if (text.empty() ? !lineEnded : !IsLineEnd(text.back())) {
+        text.append(lineEnd);
+    }
+    text.append(1, '[').append(section).append(1, ']').append(lineEnd);
+    AppendEntryLine(text, entry);
+    text.append(lineEnd);
+}
+
 }  // namespace
+
+void WriteProfileSection(std::string& text, std::string_view section,
+                         std::span<const ProfileEntry> entries) {
+    const std::string_view lineEnd = LineEndOf(text);
+    // The entries go into a copy of the section alone, or of nothing at the end of the text
+    // when the section is missing: every line an entry changes or adds lies there, whatever
+    // the file holds around it. The copy then takes the section's place in one new text, so
+    // that a large file is walked and moved once however many entries a save writes.
+    const std::optional<SectionSpan> found = FindSection(text, section);
+    const std::size_t begin = found ? found->header : text.size();
+    const std::size_t end = found ? found->end : text.size();
+    const bool lineEnded = begin == 0 || IsLineEnd(text[begin - 1]);
+    std::string part = text.substr(begin, end - begin);
+    for (const ProfileEntry& entry : entries) {
+        if (Writable(section, entry.key, entry.value)) {
+            WriteEntry(part, lineEnded, lineEnd, section, entry);
+        }
+    }
+    std::string whole;
+    whole.reserve(text.size() - (end - begin) + part.size());
+    whole.append(text, 0, begin).append(part).append(text, end);
+    text = std::move(whole);
+}
+
+ProfileText::ProfileText(std::string content) : content_(std::move(content)) {
+    IndexSections();
+}
+
+void ProfileText::IndexSections() {
+    sections_.clear();
+    const std::string_view text = content_;
+    for (std::optional<Header> header = NextHeader(text, FirstLine(text)); header;
+         header = NextHeader(text, header->body)) {
+        sections_.push_back({header->line, header->body,
+                             static_cast<std::size_t>(header->name.data() - text.data()),
+                             header->name.size()});
+    }
+}
+
+std::optional<std::string_view> ProfileText::SeenValue(std::string_view section,
+                                                       std::string_view key) const {
+    const std::string_view text = content_;
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        const IndexedSection& indexed = sections_[i];
+        if (!SameName(text.substr(indexed.nameBegin, indexed.nameSize), section)) {
+            continue;
+        }
+        const std::size_t end = i + 1 < sections_.size() ? sections_[i + 1].header : text.size();
+        const std::optional<ValueSpan> span =
+            FindValue(text, SectionSpan{indexed.header, indexed.body, end}, key);
+        if (!span) {
+            return std::nullopt;
+        }
+        return WithoutQuotes(text.substr(span->begin, span->end - span->begin))
+            .substr(0, kProfileValueLimit);
+    }
+    return std::nullopt;
+}
 
 std::int32_t ProfileText::ReadInt(std::string_view section, std::string_view key,
                                   std::int32_t fallback) const {
-    const std::optional<std::string_view> value = SeenValue(content_, section, key);
+    const std::optional<std::string_view> value = SeenValue(section, key);
     if (!value) {
         return fallback;
     }
@@ -198,45 +332,15 @@ std::int32_t ProfileText::ReadInt(std::string_view section, std::string_view key
 
 std::string ProfileText::ReadString(std::string_view section, std::string_view key,
                                     std::string_view fallback) const {
-    const std::optional<std::string_view> value = SeenValue(content_, section, key);
+    const std::optional<std::string_view> value = SeenValue(section, key);
     return std::string(value ? *value : fallback.substr(0, kProfileValueLimit));
 }
 
 void ProfileText::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
-    if (!Writable(section, key, value)) {
-        return;
-    }
-    if (const std::optional<ValueSpan> span = FindValue(content_, section, key)) {
-        content_.replace(span->begin, span->end - span->begin, value);
-        return;
-    }
-    const std::string_view lineEnd = LineEndOf(content_);
-    // Built piece by piece: GCC 12 sees a false overlap (-Wrestrict) in chains of
-    // std::string operator+ once they are inlined.
-    std::string entry;
-    entry.reserve(key.size() + 1 + value.size() + lineEnd.size());
-    entry.append(key).append("=").append(value).append(lineEnd);
-    const std::vector<Line> lines = SplitLines(content_);
-    const std::optional<SectionLines> found = FindSection(content_, lines, section);
-    if (!found) {
-        if (!content_.empty() && kLineEnds.find(content_.back()) == std::string_view::npos) {
-            content_.append(lineEnd);
-        }
-        content_.append("[").append(section).append("]").append(lineEnd).append(entry);
-        return;
-    }
-    std::size_t last = found->end - 1;
-    while (last > found->header && TrimBlanks(LineText(content_, lines[last])).empty()) {
-        --last;
-    }
-    const Line& after = lines[last];
-    if (after.next == after.end) {
-        // The last line of the text has no line end of its own yet.
-        content_.insert(after.end, std::string(lineEnd).append(entry));
-    } else {
-        content_.insert(after.next, entry);
-    }
+    const ProfileEntry entry{std::string(key), std::string(value)};
+    WriteProfileSection(content_, section, std::span(&entry, 1));
+    IndexSections();
 }
 
 ProfileText ReadProfileFile(const std::string& path) {
@@ -245,13 +349,8 @@ ProfileText ReadProfileFile(const std::string& path) {
 
 std::error_code WriteProfileEntries(const std::string& path, std::string_view section,
                                     std::span<const ProfileEntry> entries) {
-    return RewriteFile(path, [&](std::string& bytes) {
-        ProfileText text(std::move(bytes));
-        for (const ProfileEntry& entry : entries) {
-            text.WriteString(section, entry.key, entry.value);
-        }
-        bytes = text.Content();
-    });
+    return RewriteFile(path,
+                       [&](std::string& bytes) { WriteProfileSection(bytes, section, entries); });
 }
 
 }  // namespace zoruka

@@ -4,26 +4,36 @@
 //
 // A section starts with a line whose first non-blank character is '[' and which holds a ']';
 // its name runs to the last ']' of the line. A line with '=' is an entry: key before the first
-// '=', value after it. Names match after trimming blanks and tabs, regardless of ASCII letter
-// case; values lose the blanks and tabs around them. A line that starts with ';' is a comment.
+// '=', value after it. Names match after trimming blanks, regardless of ASCII letter case;
+// values lose the blanks around them. Blanks are spaces, tabs and Ctrl-Z (0x1A), the old
+// end-of-file mark, which some editors leave behind. A line that starts with ';' is a comment.
 // Of duplicate sections or keys the first one counts. CR LF, LF and CR all end a line, and a
 // UTF-8 byte order mark in front of the first line is passed over. Bytes outside ASCII are
 // carried as they are.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace zoruka {
 
 // Characters of a value that a read sees, as through the 200-character buffer of the original.
 inline constexpr std::size_t kProfileValueLimit = 199;
 
+struct ProfileEntry {
+    std::string key;
+    std::string value;
+};
+
+// The text is read through once, when it is made or written, and every read is then answered
+// from the section headers found on that walk and the lines of the one section it asks for.
 class ProfileText {
   public:
-    explicit ProfileText(std::string content = {}) : content_(std::move(content)) {}
+    explicit ProfileText(std::string content = {});
 
     // The fallback when the key is absent or its value is empty or blank; otherwise the
     // optionally signed decimal integer at the start of the value (after a pair of quotes
@@ -41,7 +51,9 @@ class ProfileText {
     // Where the key exists in the section, only its value changes, the line keeping its own
     // spelling of the key. Otherwise the entry goes after the last non-blank line of the
     // section, before the blank lines that part it from the next one; a missing section goes
-    // at the end. New lines end like the first line of the text does (CR LF when none does).
+    // at the end. New lines end like the first line of the text does (CR LF when none does),
+    // except that a lone CR never goes before an LF, where the two would become one line end
+    // and an empty line would be lost: such a line ends like the line before it.
     // Every other byte stays as it was. A name or value that could not be read back as given
     // (a line break or NUL in any of them, '=' in the key, ']' in the section) is not written.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
@@ -49,13 +61,29 @@ class ProfileText {
     [[nodiscard]] const std::string& Content() const { return content_; }
 
   private:
+    // A section header of the text: where its line and the body after it begin, and where its
+    // name stands.
+    struct IndexedSection {
+        std::size_t header;
+        std::size_t body;
+        std::size_t nameBegin;
+        std::size_t nameSize;
+    };
+
+    void IndexSections();
+    // What a read of the key sees: nothing when it is absent.
+    [[nodiscard]] std::optional<std::string_view> SeenValue(std::string_view section,
+                                                            std::string_view key) const;
+
     std::string content_;
+    // Every header of the text, in order: of two sections with one name the first counts.
+    std::vector<IndexedSection> sections_;
 };
 
-struct ProfileEntry {
-    std::string key;
-    std::string value;
-};
+// Writes the entries, in their order, into one section of the text, with the same result as
+// ProfileText::WriteString for each in turn; the rest of the text is walked and moved once.
+void WriteProfileSection(std::string& text, std::string_view section,
+                         std::span<const ProfileEntry> entries);
 
 // The file as it is on disk now; an empty text when it is missing or unreadable, so that
 // every key reads as absent.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -28,6 +29,14 @@ constexpr mode_t kPermissionBits = 07777;
 
 std::error_code LastError() {
     return {errno, std::generic_category()};
+}
+
+SaveStepHook saveStepHook = nullptr;
+
+void Reached(SaveStep step) {
+    if (saveStepHook != nullptr) {
+        saveStepHook(step);
+    }
 }
 
 class Descriptor {
@@ -55,7 +64,10 @@ class Descriptor {
     int fd_;
 };
 
-bool ReadAll(int fd, std::string& bytes) {
+// Room for the size the file has now is made first, so that a large file is held once rather
+// than copied again each time the text outgrows its room.
+bool ReadAll(int fd, const struct stat& info, std::string& bytes) {
+    bytes.reserve(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)));
     std::array<char, 8192> buffer{};
     for (;;) {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
@@ -181,7 +193,7 @@ CurrentFile ReadCurrent(const std::string& target) {
     } else if (known && (file.info.st_mode & kAnyWriteBit) == 0) {
         file.error = std::make_error_code(std::errc::permission_denied);
     } else if (!known || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 ||
-               !ReadAll(fd.Get(), file.bytes)) {
+               !ReadAll(fd.Get(), file.info, file.bytes)) {
         file.error = LastError();
     } else {
         file.replaceable = true;
@@ -269,7 +281,7 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
     struct stat info {};
     std::string bytes;
     if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        !ReadAll(fd.Get(), bytes)) {
+        !ReadAll(fd.Get(), info, bytes)) {
         return std::nullopt;
     }
     return bytes;
@@ -309,18 +321,25 @@ std::error_code RewriteFile(const std::string& path,
                                                             : refused;
     }
     Descriptor fd(rawFd);
+    Reached(SaveStep::TemporaryMade);
     if (!FillTemporary(fd, bytes, old)) {
         const std::error_code failed = LastError();
         ::unlink(temporary->c_str());
         return failed;
     }
+    Reached(SaveStep::TemporaryFilled);
     if (::rename(temporary->c_str(), target->c_str()) != 0) {
         const std::error_code refused = LastError();
         ::unlink(temporary->c_str());
         return FolderRefuses(refused.value()) ? RewriteInPlace(*target, bytes) : refused;
     }
+    Reached(SaveStep::Renamed);
     SyncFolder(FolderOf(*target));
     return {};
+}
+
+void SetSaveStepHook(SaveStepHook hook) {
+    saveStepHook = hook;
 }
 
 }  // namespace zoruka

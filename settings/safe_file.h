@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and replacements that never leave a torn or empty file behind.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,5 +39,14 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 // link leads) is a regular file this process may read and write and that has a write bit, or
 // it is missing and its folder takes a new file.
 bool MayRewriteFile(const std::string& path);
+
+// The moments of a replacement after which the disk has changed, in order: the temporary file
+// is made, it is filled and on the disk, it has taken the old file's name.
+enum class SaveStep : std::uint8_t { TemporaryMade, TemporaryFilled, Renamed };
+
+// Called at each of those moments, so that a test can stop a save there as a crash would. The
+// game sets none; nullptr removes it.
+using SaveStepHook = void (*)(SaveStep step);
+void SetSaveStepHook(SaveStepHook hook);
 
 }  // namespace zoruka

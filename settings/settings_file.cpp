@@ -162,8 +162,9 @@ SideRecord BuiltInSideRecord(std::int16_t side) {
     return SideRecordOf(InitialSettings(), static_cast<std::size_t>(side));
 }
 
-void LoadSetup(GameSettings& settings) {
-    const ProfileText file = ReadProfileFile(settings.IniPath);
+namespace {
+
+void LoadSetupFrom(const ProfileText& file, GameSettings& settings) {
     const GameSettings defaults = InitialSettings();
     for (const IntegerEntry& entry : kSetupIntegers) {
         settings.*entry.field = file.ReadInt(kSetupSection, entry.key, defaults.*entry.field);
@@ -177,6 +178,12 @@ void LoadSetup(GameSettings& settings) {
     }
     settings.*kSkipSoundError.field =
         file.ReadInt(kSetupSection, kSkipSoundError.key, defaults.*kSkipSoundError.field);
+}
+
+}  // namespace
+
+void LoadSetup(GameSettings& settings) {
+    LoadSetupFrom(ReadProfileFile(settings.IniPath), settings);
 }
 
 void SaveSetup(const GameSettings& settings) {
@@ -208,8 +215,9 @@ void WriteSideRecord(const GameSettings& settings, std::int16_t side, std::strin
     }
 }
 
-void LoadScores(GameSettings& settings) {
-    const ProfileText file = ReadProfileFile(settings.IniPath);
+namespace {
+
+void LoadScoresFrom(const ProfileText& file, GameSettings& settings) {
     for (std::size_t level = 0; level < kLevelCount; ++level) {
         const ScoreRecord record =
             ReadRecord(file, kScoreSection, LevelKey(kScoreSection, level), ScoreRecord{});
@@ -219,6 +227,12 @@ void LoadScores(GameSettings& settings) {
         tally.Lose = passed ? record[1] : 0;
         tally.Draw = passed ? record[2] : 0;
     }
+}
+
+}  // namespace
+
+void LoadScores(GameSettings& settings) {
+    LoadScoresFrom(ReadProfileFile(settings.IniPath), settings);
 }
 
 void SaveScores(GameSettings& settings, RandomSource& random) {
@@ -235,8 +249,9 @@ void SaveScores(GameSettings& settings, RandomSource& random) {
     WriteSection(settings.IniPath, kScoreSection, entries);
 }
 
-void LoadTimes(GameSettings& settings) {
-    const ProfileText file = ReadProfileFile(settings.IniPath);
+namespace {
+
+void LoadTimesFrom(const ProfileText& file, GameSettings& settings) {
     for (std::size_t level = 0; level < kLevelCount; ++level) {
         const TimingRecord record =
             ReadRecord(file, kTimerSection, LevelKey(kTimerSection, level), TimingRecord{});
@@ -255,6 +270,12 @@ void LoadTimes(GameSettings& settings) {
     }
 }
 
+}  // namespace
+
+void LoadTimes(GameSettings& settings) {
+    LoadTimesFrom(ReadProfileFile(settings.IniPath), settings);
+}
+
 void SaveTimes(GameSettings& settings, RandomSource& random) {
     std::vector<ProfileEntry> entries;
     entries.reserve(kLevelCount);
@@ -267,6 +288,13 @@ void SaveTimes(GameSettings& settings, RandomSource& random) {
         entries.push_back({LevelKey(kTimerSection, level), WholeRecord(record)});
     }
     WriteSection(settings.IniPath, kTimerSection, entries);
+}
+
+void LoadSettingsFile(GameSettings& settings) {
+    const ProfileText file = ReadProfileFile(settings.IniPath);
+    LoadSetupFrom(file, settings);
+    LoadTimesFrom(file, settings);
+    LoadScoresFrom(file, settings);
 }
 
 void ClearScores(GameSettings& settings, std::int16_t level) {

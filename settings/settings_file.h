@@ -80,6 +80,9 @@ void SaveScores(GameSettings& settings, RandomSource& random);
 void LoadTimes(GameSettings& settings);
 void SaveTimes(GameSettings& settings, RandomSource& random);
 
+// Start-up: LoadSetup, LoadTimes and LoadScores in this order, from one reading of the file.
+void LoadSettingsFile(GameSettings& settings);
+
 // Sets Win, Lose and Draw of level 0, 1 or 2, or of every level for 3, to 0. Writes nothing:
 // the caller saves.
 void ClearScores(GameSettings& settings, std::int16_t level);

@@ -11,9 +11,11 @@ say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
 PACKAGES=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   libgtest-dev googletest libbenchmark-dev
   fonts-ipafont-gothic fonts-dejavu-core
   xvfb xauth pulseaudio
+  clang-format clang-tidy cppcheck git
   desktop-file-utils appstream man-db file gzip dpkg-dev fakeroot lintian
 )
 
@@ -38,13 +40,15 @@ install_missing_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# build_tree DIR [cmake options...]: configure (once) and build everything in DIR.
+# build_tree DIR [cmake options...]: configure (once) and build everything in DIR. The
+# configure output goes to DIR/configure.log, shown only when the step fails.
 build_tree() {
   local dir="$1"
   shift
   say "Configuring $dir"
-  cmake -S "$ROOT" -B "$ROOT/$dir" "$@" > "$ROOT/$dir.configure.log" 2>&1 || {
-    cat "$ROOT/$dir.configure.log"
+  mkdir -p "$ROOT/$dir"
+  cmake -S "$ROOT" -B "$ROOT/$dir" "$@" > "$ROOT/$dir/configure.log" 2>&1 || {
+    cat "$ROOT/$dir/configure.log"
     return 1
   }
   say "Building $dir with $JOBS jobs"

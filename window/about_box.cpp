@@ -1,14 +1,14 @@
 #include "window/about_box.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <utility>
 
 #include "art/board_fonts.h"
+#include "window/centring.h"
+#include "window/message_boxes.h"
 
 namespace zoruka {
 namespace {
@@ -29,7 +29,8 @@ AboutBox::AboutBox(const QIcon& icon, HelpViewer& help, std::string helpPath, QW
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       help_(help),
       helpPath_(std::move(helpPath)) {
-    setWindowTitle(QStringLiteral("バージョン情報"));
+    setObjectName(QStringLiteral("About"));
+    setWindowTitle(tr("バージョン情報"));
     setFixedSize(kBoxSize);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kBoxGrey);
@@ -38,10 +39,11 @@ AboutBox::AboutBox(const QIcon& icon, HelpViewer& help, std::string helpPath, QW
 
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
+    image->setAccessibleName(ProgramName());
     image->setGeometry(kIconPlace);
     image->setPixmap(icon.pixmap(kIconPlace.size(), devicePixelRatioF()));
 
-    auto* version = new QLabel(QString::fromUtf8(kVersionText), this);
+    auto* version = new QLabel(tr("ゾルカ V2.0"), this);
     version->setObjectName(QStringLiteral("VerTxt"));
     version->setGeometry(kVersionPlace);
     QFont bold = GothicFont(kVersionPoints);
@@ -59,10 +61,11 @@ AboutBox::AboutBox(const QIcon& icon, HelpViewer& help, std::string helpPath, QW
     ok->setGeometry(kOkPlace);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
 
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.left() + (screen.width() - width()) / 2,
-         screen.top() + (screen.height() - height()) / 2);
+void AboutBox::showEvent(QShowEvent* event) {
+    CentreOnScreen(*this);
+    QDialog::showEvent(event);
 }
 
 void AboutBox::done(int result) {

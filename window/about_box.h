@@ -8,8 +8,6 @@
 
 namespace zoruka {
 
-inline constexpr const char* kVersionText = "ゾルカ V2.0";
-
 class AboutBox : public QDialog {
     Q_OBJECT
 
@@ -21,6 +19,8 @@ class AboutBox : public QDialog {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Centred on the screen, as every window of the game.
+    void showEvent(QShowEvent* event) override;
 
   private:
     HelpViewer& help_;

@@ -1,5 +1,6 @@
 #include "window/board_view.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -25,6 +26,11 @@ constexpr QColor kCountText(255, 255, 255);
 // A dark rim keeps the white count readable over the pattern of the card back.
 constexpr QColor kCountRim(0, 0, 48);
 constexpr QColor kLampRim(0, 0, 0);
+// Every lamp sits in a socket of its own, a light metal ring, so that an unlit lamp still
+// shows on the signal's black stripes and the signal reads as three lamps.
+constexpr QColor kLampSocket(184, 184, 184);
+constexpr QColor kLampGlassEdge(64, 64, 64);
+constexpr double kLampSocketWidth = 2.0;
 
 }  // namespace
 
@@ -43,9 +49,16 @@ BoardView::BoardView(BoardScene& scene, QWidget* parent)
     : QWidget(parent),
       scene_(scene),
       art_(std::make_unique<CardArt>(devicePixelRatioF())),
-      start_(new QPushButton(QStringLiteral("スタート"), this)) {
+      start_(new QPushButton(tr("スタート"), this)) {
+    // Assistive technology hears the painted board through an interface of its own.
+    static const bool accessibleFactoryInstalled = [] {
+        QAccessible::installFactory(&BoardAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleFactoryInstalled);
     setFixedSize(kBoardWidth, kBoardHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    start_->setObjectName(QStringLiteral("CmdStart"));
     start_->hide();
     SyncStartButton();
 }
@@ -53,18 +66,42 @@ BoardView::BoardView(BoardScene& scene, QWidget* parent)
 BoardView::~BoardView() = default;
 
 void BoardView::ShowChanges() {
+    update(TakeChanges());
+}
+
+void BoardView::PaintChangesNow() {
+    repaint(TakeChanges());
+}
+
+QRegion BoardView::TakeChanges() {
+    QRegion changed;
     bool startChanged = false;
     scene_.TakeChanges([&](int control, const Rect& before, const Rect& now) {
         if (control == CmdStart) {
             startChanged = true;
             return;
         }
-        update(ToQRect(before));
-        update(ToQRect(now));
+        changed += ToQRect(before);
+        changed += ToQRect(now);
     });
     if (startChanged || start_->isDefault() != scene_.StartIsDefault()) {
         SyncStartButton();
     }
+    AnnounceAccessibleChanges();
+    return changed;
+}
+
+void BoardView::AnnounceAccessibleChanges() {
+    if (!announcer_ && !QAccessible::isActive()) {
+        return;
+    }
+    auto* board = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(this));
+    if (board == nullptr) {
+        return;
+    }
+    board->AnnounceChanges(announcer_ ? announcer_ : [](QAccessibleEvent* event) {
+        QAccessible::updateAccessibility(event);
+    });
 }
 
 void BoardView::SyncStartButton() {
@@ -151,14 +188,20 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
             painter.drawText(bounds, Qt::AlignHCenter | Qt::AlignTop,
                              QString::fromStdString(c.text));
             break;
-        case ControlKind::Lamp:
+        case ControlKind::Lamp: {
             painter.save();
             painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF socket = QRectF(bounds).adjusted(0.5, 0.5, -0.5, -0.5);
             painter.setPen(QPen(kLampRim, 1.0));
+            painter.setBrush(kLampSocket);
+            painter.drawEllipse(socket);
+            painter.setPen(QPen(kLampGlassEdge, 0.8));
             painter.setBrush(ToQColor(c.fill));
-            painter.drawEllipse(QRectF(bounds).adjusted(0.5, 0.5, -0.5, -0.5));
+            painter.drawEllipse(socket.adjusted(kLampSocketWidth, kLampSocketWidth,
+                                                -kLampSocketWidth, -kLampSocketWidth));
             painter.restore();
             break;
+        }
         case ControlKind::Button:
             break;  // the real push button draws itself
     }

@@ -3,12 +3,15 @@
 // Start button from the scene and reports mouse presses on the controls.
 
 #include <QPushButton>
+#include <QRegion>
 #include <QWidget>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "art/card_art.h"
 #include "scene/board_scene.h"
+#include "window/board_accessibility.h"
 
 namespace zoruka {
 
@@ -20,11 +23,21 @@ class BoardView : public QWidget {
     ~BoardView() override;
 
     QPushButton* StartButton() const { return start_; }
+    const BoardScene& Scene() const { return scene_; }
     const CardArt& Art() const { return *art_; }
 
     // Schedules a repaint of every changed control and moves the Start button to follow the
     // scene. Call after each change the rules make.
     void ShowChanges();
+    // The same, painted before it returns: for a board about to stand behind a message box
+    // opened inside the rules, whose nested event loop would paint it only later.
+    void PaintChangesNow();
+
+    // Where the board's accessibility events go. Without one they go to QAccessible, and only
+    // while an assistive technology listens.
+    void SetAccessibilityAnnouncer(BoardAccessible::Announcer announcer) {
+        announcer_ = std::move(announcer);
+    }
 
   signals:
     // A press on the board: the top-most shown control under it (-1 for none) and the
@@ -36,15 +49,20 @@ class BoardView : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
+    // The board region of every control changed since the last call; follows the Start
+    // button on the way.
+    QRegion TakeChanges();
     std::vector<int> StackingOrder() const;
     void PaintControl(QPainter& painter, int control, const QRect& dirty);
     void SyncStartButton();
+    void AnnounceAccessibleChanges();
 
     BoardScene& scene_;
     std::unique_ptr<CardArt> art_;
     QPushButton* start_;
     int countFontPoints_ = 0;
     QFont countFont_;
+    BoardAccessible::Announcer announcer_;
 };
 
 // Rules' numbering of a Qt mouse button: left 1, right 2, anything else 4.

@@ -5,14 +5,13 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
-#include <QScreen>
 #include <QShowEvent>
-#include <algorithm>
 
 #include "engine/match_clock.h"
 #include "engine/player_input.h"
 #include "window/about_box.h"
 #include "window/board_view.h"
+#include "window/centring.h"
 #include "window/message_boxes.h"
 #include "window/program_files.h"
 #include "window/virtual_keys.h"
@@ -40,17 +39,19 @@ constexpr double kTwipsPerInch = 1440.0;
 
 }  // namespace
 
-BoardWindow::BoardWindow(const WindowServices& services, QWidget* parent)
+BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services, QWidget* parent)
     : QMainWindow(parent),
       services_(services),
-      settings_(InitialSettings()),
-      outside_(masterClock_, settings_, random_, services.waveOutput, services.boxes,
+      settings_(settings),
+      boxesFromTheRules_(services.boxes, [this] { view_->PaintChangesNow(); }),
+      outside_(masterClock_, settings_, services.random, services.waveOutput, boxesFromTheRules_,
                services.storage, ProgramFolders()),
-      table_(settings_, scene_, services.clock, random_, outside_) {
+      table_(settings_, scene_, services.clock, services.random, outside_) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle(QString::fromUtf8(kProgramName));
+    setObjectName(QStringLiteral("BoardWindow"));
+    setWindowTitle(ProgramName());
 
     // The card images come first: the board draws them all as it is made.
     view_ = new BoardView(scene_, this);
@@ -66,7 +67,6 @@ BoardWindow::BoardWindow(const WindowServices& services, QWidget* parent)
     connect(&masterClock_, &QTimer::timeout, this, &BoardWindow::OnMasterClock);
 
     InitProgram();
-    random_.Seed(ClockSeed());
     SizeAndCentre();
     ShowChanges();
 
@@ -84,7 +84,8 @@ BoardWindow::~BoardWindow() {
 
 void BoardWindow::InitProgram() {
     const GameFolders folders = ProgramFolders();
-    settings_.HelpPath = FindGameFile(folders, ProgramBaseName() + ".html");
+    //: The end of the help document's name, after the program's: each language has its own.
+    settings_.HelpPath = FindGameFile(folders, ProgramBaseName() + tr(".html").toStdString());
     settings_.IniPath = ProgramSettingsFile(folders);
     settings_.WaveDevices = services_.waveOutput.CountDevices();
     services_.storage.Load(settings_);
@@ -99,15 +100,7 @@ void BoardWindow::SizeAndCentre() {
     // The board has a fixed size; the window is the board plus the menu bar, and no more.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
-    Centre();
-}
-
-void BoardWindow::Centre() {
-    // On a screen too small for it the title bar and the menus stay on the screen.
-    const QRect screen = this->screen()->geometry();
-    const QSize outer = frameGeometry().size();
-    move(screen.left() + std::max(0, (screen.width() - outer.width()) / 2),
-         screen.top() + std::max(0, (screen.height() - outer.height()) / 2));
+    CentreOnScreen(*this);
 }
 
 void BoardWindow::showEvent(QShowEvent* event) {
@@ -115,7 +108,7 @@ void BoardWindow::showEvent(QShowEvent* event) {
     // The frame's size is known once the window is shown; centre the whole frame then.
     if (!event->spontaneous() && !centredWithFrame_) {
         centredWithFrame_ = true;
-        Centre();
+        CentreOnScreen(*this);
     }
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/match.h"
-#include "engine/sources.h"
 #include "scene/board_scene.h"
 #include "window/game_menus.h"
+#include "window/message_boxes.h"
 #include "window/window_outside.h"
 #include "window/window_services.h"
 
@@ -24,7 +24,8 @@ class BoardWindow : public QMainWindow {
     Q_OBJECT
 
   public:
-    explicit BoardWindow(const WindowServices& services, QWidget* parent = nullptr);
+    // The window plays by settings and keeps them up to date; the dialogs edit the same record.
+    BoardWindow(GameSettings& settings, const WindowServices& services, QWidget* parent = nullptr);
     ~BoardWindow() override;
 
     // The match as the rules see it. After changing it from outside, call ShowChanges.
@@ -32,6 +33,8 @@ class BoardWindow : public QMainWindow {
     BoardView* Board() const { return view_; }
     const GameMenus& Menus() const { return menus_; }
     bool MasterClockRunning() const { return masterClock_.isActive(); }
+    // Its beats, for a clock that moves with them.
+    const QTimer& MasterClock() const { return masterClock_; }
     void ShowChanges();
 
     // Every way out of the program ends here.
@@ -45,7 +48,6 @@ class BoardWindow : public QMainWindow {
   private:
     void InitProgram();
     void SizeAndCentre();
-    void Centre();
     void ConnectMenus();
     bool PreviewKey(QKeyEvent& key);
 
@@ -58,10 +60,10 @@ class BoardWindow : public QMainWindow {
     void OnAbout();
 
     WindowServices services_;
-    GameSettings settings_;
+    GameSettings& settings_;
     BoardScene scene_;
-    SeededRandom random_{0};
     QTimer masterClock_;
+    BoxesOverTheBoard boxesFromTheRules_;
     WindowOutside outside_;
     Table table_;
     BoardView* view_ = nullptr;

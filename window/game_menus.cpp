@@ -1,11 +1,20 @@
 #include "window/game_menus.h"
 
+#include <QCoreApplication>
+
 namespace zoruka {
 namespace {
 
+// The menus' captions are looked up in the interface's language under this context.
+constexpr const char* kContext = "zoruka::GameMenus";
+
+QString Caption(const char* caption) {
+    return QCoreApplication::translate(kContext, caption);
+}
+
 QAction* AddItem(QMenu& menu, const char* name, const char* caption,
                  const char* shortcut = nullptr) {
-    QAction* action = menu.addAction(QString::fromUtf8(caption));
+    QAction* action = menu.addAction(Caption(caption));
     action->setObjectName(QString::fromLatin1(name));
     if (shortcut != nullptr) {
         action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
@@ -17,14 +26,18 @@ QAction* AddItem(QMenu& menu, const char* name, const char* caption,
 
 GameMenus BuildGameMenus(QMenuBar& bar) {
     GameMenus m;
-    m.game = bar.addMenu(QStringLiteral("ゲーム(&G)"));
+    m.game = bar.addMenu(Caption(QT_TRANSLATE_NOOP("zoruka::GameMenus", "ゲーム(&G)")));
     m.game->setObjectName(QStringLiteral("MenuGame"));
-    m.start = AddItem(*m.game, "MenuStart", "スタート(&S)", "Ctrl+S");
-    m.stop = AddItem(*m.game, "MenuStop", "ストップ(&T)", "Ctrl+T");
+    m.start = AddItem(*m.game, "MenuStart", QT_TRANSLATE_NOOP("zoruka::GameMenus", "スタート(&S)"),
+                      "Ctrl+S");
+    m.stop = AddItem(*m.game, "MenuStop", QT_TRANSLATE_NOOP("zoruka::GameMenus", "ストップ(&T)"),
+                     "Ctrl+T");
     m.game->addSeparator();
     // Plain check marks rather than an exclusive group's radio dots: the marks are set
     // only when the menu opens.
-    const char* const captions[] = {"はじめて(&0)", "まあまあ(&1)", "すごいよ(&2)"};
+    const char* const captions[] = {QT_TRANSLATE_NOOP("zoruka::GameMenus", "はじめて(&0)"),
+                                    QT_TRANSLATE_NOOP("zoruka::GameMenus", "まあまあ(&1)"),
+                                    QT_TRANSLATE_NOOP("zoruka::GameMenus", "すごいよ(&2)")};
     for (int level = 0; level < kLevelCount; ++level) {
         const QByteArray name = "MenuSkill" + QByteArray::number(level);
         QAction* item = AddItem(*m.game, name.constData(), captions[level]);
@@ -32,17 +45,20 @@ GameMenus BuildGameMenus(QMenuBar& bar) {
         m.skill[static_cast<std::size_t>(level)] = item;
     }
     m.game->addSeparator();
-    m.setup = AddItem(*m.game, "MenuSetup", "せってい(&O)");
+    m.setup = AddItem(*m.game, "MenuSetup", QT_TRANSLATE_NOOP("zoruka::GameMenus", "せってい(&O)"));
     m.game->addSeparator();
-    m.score = AddItem(*m.game, "MenuScore", "スコア(&C)");
+    m.score = AddItem(*m.game, "MenuScore", QT_TRANSLATE_NOOP("zoruka::GameMenus", "スコア(&C)"));
     m.game->addSeparator();
-    m.exit = AddItem(*m.game, "MenuExit", "おわり(&X)", "Ctrl+E");
+    m.exit = AddItem(*m.game, "MenuExit", QT_TRANSLATE_NOOP("zoruka::GameMenus", "おわり(&X)"),
+                     "Ctrl+E");
 
-    m.help = bar.addMenu(QStringLiteral("ヘルプ(&H)"));
+    m.help = bar.addMenu(Caption(QT_TRANSLATE_NOOP("zoruka::GameMenus", "ヘルプ(&H)")));
     m.help->setObjectName(QStringLiteral("MenuHelp"));
-    m.howto = AddItem(*m.help, "MenuHowto", "あそびかた(&P)");
+    m.howto =
+        AddItem(*m.help, "MenuHowto", QT_TRANSLATE_NOOP("zoruka::GameMenus", "あそびかた(&P)"));
     m.help->addSeparator();
-    m.about = AddItem(*m.help, "MenuAbout", "バージョン情報(&A)");
+    m.about =
+        AddItem(*m.help, "MenuAbout", QT_TRANSLATE_NOOP("zoruka::GameMenus", "バージョン情報(&A)"));
     return m;
 }
 

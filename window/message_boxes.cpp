@@ -4,11 +4,41 @@
 #include <QMessageBox>
 
 namespace zoruka {
+namespace {
+
+constexpr const char* kContext = "zoruka::PlainMessageBoxes";
+
+// Every text a box is given: the sound error of the rules and the help error of the window.
+// Listed here so that the catalogue holds them.
+constexpr const char* kKnownTexts[] = {
+    QT_TRANSLATE_NOOP("zoruka::PlainMessageBoxes", "サウンド・エラー"),
+    QT_TRANSLATE_NOOP("zoruka::PlainMessageBoxes", "ヘルプエラー"),
+};
+
+}  // namespace
+
+QString ProgramName() {
+    return QCoreApplication::translate("zoruka::PlainMessageBoxes", "ゾルカ");
+}
+
+QString MessageText(const std::string& text) {
+    for (const char* known : kKnownTexts) {
+        if (text == known) {
+            return QCoreApplication::translate(kContext, known);
+        }
+    }
+    return QString::fromStdString(text);
+}
 
 void PlainMessageBoxes::ShowMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kProgramName),
-                    QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::NoIcon, ProgramName(), MessageText(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
+}
+
+void BoxesOverTheBoard::ShowMessage(const std::string& text) {
+    paintBoard_();
+    boxes_.ShowMessage(text);
 }
 
 }  // namespace zoruka

@@ -14,6 +14,7 @@ constexpr KeyCode kKeys[] = {
     {Qt::Key_Tab, 9},
     {Qt::Key_Backtab, 9},
     {Qt::Key_Return, 13},
+    {Qt::Key_Enter, 13},  // the platform gives both Enter keys the one code
     {Qt::Key_Shift, 16},
     {Qt::Key_Control, 17},
     {Qt::Key_Alt, 18},
@@ -71,7 +72,7 @@ constexpr KeyCode kKeys[] = {
 
 // The keypad's operator keys; its digits are 96 to 105.
 constexpr KeyCode kKeypadKeys[] = {
-    {Qt::Key_Asterisk, 106}, {Qt::Key_Plus, 107},  {Qt::Key_Enter, 108}, {Qt::Key_Minus, 109},
+    {Qt::Key_Asterisk, 106}, {Qt::Key_Plus, 107},  {Qt::Key_Minus, 109},
     {Qt::Key_Period, 110},   {Qt::Key_Comma, 110}, {Qt::Key_Slash, 111},
 };
 
@@ -102,10 +103,6 @@ int VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers) {
         if (const int code = Find(kKeypadKeys, qtKey); code != kNoVirtualKey) {
             return code;
         }
-    }
-    // Without the keypad flag an Enter key still is the keypad's: it has no other home.
-    if (qtKey == Qt::Key_Enter) {
-        return 108;
     }
     return Find(kKeys, qtKey);
 }

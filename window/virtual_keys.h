@@ -10,7 +10,8 @@ namespace zoruka {
 inline constexpr int kNoVirtualKey = 0;
 
 // The code of the physical key: shifted symbols give the code of the key they are on
-// (':' is the ';' key, 186), keypad keys give their own codes when Qt::KeypadModifier is set.
+// (':' is the ';' key, 186), keypad keys give their own codes when Qt::KeypadModifier is set,
+// except Enter: both Enter keys are 13.
 int VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers);
 
 }  // namespace zoruka

@@ -13,6 +13,7 @@ struct WindowServices {
     MessageBoxes& boxes;
     GameDialogs& dialogs;
     TickSource& clock;
+    RandomSource& random;  // the program's one generator: deals, the computer, saved scores
 };
 
 }  // namespace zoruka

@@ -24,11 +24,16 @@ bool Mentions(std::string_view bytes, std::string_view lowerName) {
     return lower.find(lowerName) != std::string::npos;
 }
 
-GameSettings LoadAllFrom(const std::string& path) {
+GameSettings Unloaded(const std::string& path) {
     GameSettings settings = InitialSettings();
     settings.IniPath = path;
     settings.HelpPath = "help";
     settings.WaveDevices = 1;
+    return settings;
+}
+
+GameSettings LoadAllFrom(const std::string& path) {
+    GameSettings settings = Unloaded(path);
     LoadSetup(settings);
     LoadTimes(settings);
     LoadScores(settings);
@@ -138,6 +143,12 @@ std::string CheckSettingsFileBytes(std::string_view bytes, const std::string& fo
     GameSettings loaded = LoadAllFrom(path);
     if (std::string problem = CheckLoaded(bytes, loaded); !problem.empty()) {
         return problem;
+    }
+    GameSettings atStartUp = Unloaded(path);
+    LoadSettingsFile(atStartUp);
+    if (DescribeSettings(atStartUp) != DescribeSettings(loaded)) {
+        return "the start-up load reads otherwise than the three loads:\n  start-up " +
+               DescribeSettings(atStartUp) + "\n  loads    " + DescribeSettings(loaded);
     }
     SeededRandom random(bytes.size());
     SaveSetup(loaded);

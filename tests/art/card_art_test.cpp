@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QSet>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "art/board_pictures.h"
 
@@ -44,6 +46,24 @@ QSize DevicePixels(QSize logical, qreal ratio) {
             static_cast<int>(std::ceil(logical.height() * ratio))};
 }
 
+// The height in logical pixels of the rows that hold any ink, anything clearly off the
+// board's green.
+double InkHeight(const QPixmap& pixmap) {
+    const QImage image = pixmap.toImage();
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red()) + std::abs(c.green() - 128) + std::abs(c.blue()) > 60) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return (bottom - top + 1) / pixmap.devicePixelRatio();
+}
+
 const Picture kPictures[] = {
     Picture::Title,   Picture::Foul,          Picture::GoDown, Picture::GoUp, Picture::GoLeft,
     Picture::GoRight, Picture::SignalStripes, Picture::Win,    Picture::Lose, Picture::Draw};
@@ -61,6 +81,8 @@ class CardArtTest : public QObject {
     void facesAreWhiteInRedOrBlackAndTheBackIsPatterned();
     void goMarksPointFromTheHalfNextToTheirTarget();
     void marksSignalAndResultsAreYellowOnGreen();
+    void resultWordsShareOneLetterHeight_data();
+    void resultWordsShareOneLetterHeight();
     void iconComesInTheWindowManagersSizes();
 };
 
@@ -179,6 +201,28 @@ void CardArtTest::marksSignalAndResultsAreYellowOnGreen() {
     const QPixmap& signal = art.PictureFor(Picture::SignalStripes);
     QVERIFY(AnyIn(signal, QRectF(4, 4, 73, 24),
                   [](const QColor& c) { return c.red() < 40 && c.green() < 40 && c.blue() < 40; }));
+}
+
+void CardArtTest::resultWordsShareOneLetterHeight_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1") << qreal{1};
+    QTest::newRow("2") << qreal{2};
+}
+
+// WIN and LOSE stand side by side at a result: their letters must be one height, and the
+// draw's with them.
+void CardArtTest::resultWordsShareOneLetterHeight() {
+    QFETCH(qreal, ratio);
+    const CardArt art(ratio);
+    const double win = InkHeight(art.PictureFor(Picture::Win));
+    const double lose = InkHeight(art.PictureFor(Picture::Lose));
+    const double draw = InkHeight(art.PictureFor(Picture::Draw));
+    qInfo("ink heights WIN %.1f, LOSE %.1f, DRAW %.1f", win, lose, draw);
+    QVERIFY(std::abs(win - lose) <= 1.0);
+    QVERIFY(std::abs(win - draw) <= 1.0);
+    QVERIFY(std::abs(lose - draw) <= 1.0);
+    // Not all shrunk to the height the widest word would have in full-width letters.
+    QVERIFY(std::min({win, lose, draw}) >= 18);
 }
 
 void CardArtTest::iconComesInTheWindowManagersSizes() {

@@ -1,16 +1,25 @@
 // Saves a picture of each dialog into a folder, to check the lettering and the layout by eye:
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 dialog_snapshots /tmp/shots
-// Besides each dialog alone, "...-screen.png" shows the whole screen with a key list open.
+// The locale chooses the language as it does for the game: LANG=en_US.UTF-8 shows English.
+// Besides each dialog alone, "...-screen.png" shows the whole screen with a key list or a
+// timing box's context menu open.
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <memory>
 
+#include "app/interface_translators.h"
+#include "art/card_art.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/scores_dialog.h"
 #include "dialogs/timing_dialog.h"
+#include "window/about_box.h"
+#include "window/stand_in_services.h"
 
 namespace {
 
@@ -35,6 +44,8 @@ void Save(QWidget& dialog, const QDir& folder, const QString& name) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    const zoruka::InterfaceTranslators translators(
+        zoruka::ChooseInterfaceLanguage(zoruka::LocaleVariablesOfEnvironment()));
     if (argc != 2) {
         qWarning("usage: dialog_snapshots FOLDER");
         return 2;
@@ -65,5 +76,16 @@ int main(int argc, char** argv) {
     Save(scores, folder, "scores");
     zoruka::TimingDialog timing(settings, random);
     Save(timing, folder, "timing");
+    // A timing box's context menu is Qt's own, in the interface's language too.
+    auto* box = timing.findChild<QLineEdit*>("TxtPaso(0)");
+    const std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+    menu->popup(box->mapToGlobal(box->rect().bottomLeft()));
+    Settle();
+    QApplication::primaryScreen()->grabWindow(0).save(folder.filePath("timing-screen.png"));
+    menu->hide();
+    zoruka::NoHelpViewer help;
+    const zoruka::CardArt art(QApplication::primaryScreen()->devicePixelRatio());
+    zoruka::AboutBox about(art.ProgramIcon(), help, "");
+    Save(about, folder, "about");
     return 0;
 }

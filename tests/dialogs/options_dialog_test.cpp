@@ -183,7 +183,7 @@ void OptionsDialogTest::keyPressedInAListSelectsIt_data() {
     QTest::newRow("keypad digit") << int(Qt::Key_5) << Qt::KeyboardModifiers(Qt::KeypadModifier)
                                   << "KP(5)" << 101;
     QTest::newRow("keypad enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
-                                  << "KP(Enter)" << 108;
+                                  << "Return" << 13;
     QTest::newRow("function key") << int(Qt::Key_F12) << Qt::KeyboardModifiers() << "F12" << 123;
     QTest::newRow("arrow") << int(Qt::Key_Left) << Qt::KeyboardModifiers() << "←" << 37;
     QTest::newRow("return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "Return" << 13;

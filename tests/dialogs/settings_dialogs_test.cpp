@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <cstdlib>
 
 #include "dialogs/settings_dialogs.h"
@@ -29,15 +30,13 @@ Opened Describe(const QWidget& dialog) {
     const QRect screen = dialog.screen()->geometry();
     const QSize frame = dialog.frameGeometry().size();
     const Qt::WindowFlags flags = dialog.windowFlags();
-    return {dialog.objectName(),
-            dialog.windowTitle(),
-            dialog.size(),
-            dialog.isModal(),
+    return {dialog.objectName(), dialog.windowTitle(), dialog.size(), dialog.isModal(),
             dialog.minimumSize() == dialog.maximumSize(),
             flags.testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint),
             dialog.frameGeometry().topLeft(),
-            screen.topLeft() + QPoint((screen.width() - frame.width()) / 2,
-                                      (screen.height() - frame.height()) / 2)};
+            // On a screen too small for it, its title bar stays on the screen.
+            screen.topLeft() + QPoint(std::max(0, (screen.width() - frame.width()) / 2),
+                                      std::max(0, (screen.height() - frame.height()) / 2))};
 }
 
 }  // namespace

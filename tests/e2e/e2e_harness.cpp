@@ -1,8 +1,14 @@
 // End-to-end check on a real X server: starts the zoruka program and looks at its title
-// screen, then plays a whole match between two computer sides in a board window of its own
-// and looks at the board during play and at the result. Screenshots go to the folder given.
+// screen, then starts a match between two computer sides in a board window of its own and
+// looks at the board during play; with "whole" it plays the match to its end and looks at
+// the result, with "opening" it stops the match there. Then it opens the About box.
+// Screenshots go to the folder given.
 //
-//   e2e_harness <zoruka executable> <screenshot folder>
+//   e2e_harness <zoruka executable> <screenshot folder> whole|opening
+//
+// The match is the same every run: the deal and the computer's choices come from a fixed
+// seed, and the clock moves one master clock period at each beat of the master clock, so the
+// machine's load cannot change what happens when.
 
 #include <QApplication>
 #include <QDir>
@@ -13,9 +19,11 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
+#include "engine/match_clock.h"
 #include "engine/sources.h"
 #include "window/board_view.h"
 #include "window/board_window.h"
@@ -182,14 +190,61 @@ void CheckBoardMatchesScene(const Shot& shot, const BoardScene& scene) {
     Check(anyPile && pilesOk, "the centre piles show their cards");
 }
 
-void PlayAMatch(const QString& folder) {
+void PlayToTheEnd(BoardWindow& window, const QString& folder, const QElapsedTimer& waited) {
+    while (window.MatchTable().match.State != StateIdle && waited.elapsed() < 180000) {
+        WaitFor(100);
+    }
+    Check(window.MatchTable().match.State == StateIdle, "the match ends");
+    const Shot result = GrabBoard(window);
+    Save(result.image, folder, "result.png");
+    const BoardScene& scene = window.MatchTable().scene;
+    bool resultsOk = true;
+    int shown = 0;
+    for (int picture : {MsgWinPic, MsgLosePic, MsgDrawPic}) {
+        if (scene.IsShown(picture)) {
+            ++shown;
+            resultsOk = resultsOk && result.Any(scene.BoundsOnBoard(picture), IsYellow);
+        }
+    }
+    Check(shown > 0 && resultsOk, "the result is shown in yellow lettering");
+    Check(result.Any({252, 204, 125, 25}, IsNotGreen), "the Start button is back at the result");
+}
+
+void CheckTheAboutBox(BoardWindow& window, const QString& folder) {
+    bool greyBox = false;
+    QTimer::singleShot(500, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr) {
+            return;
+        }
+        const QImage shot = box->screen()->grabWindow(0).toImage();
+        Save(shot, folder, "about.png");
+        const qreal scale = shot.devicePixelRatio();
+        const QPoint inside = box->mapToGlobal(QPoint(200, 60)) * scale;
+        greyBox = shot.pixelColor(inside) == QColor(192, 192, 192);
+        box->close();
+    });
+    window.Menus().about->trigger();
+    Check(greyBox, "the About box is light grey and closes");
+}
+
+constexpr std::uint64_t kMatchSeed = 20261220;
+
+void PlayAMatch(const QString& folder, bool whole) {
     QuickMatchSettings storage;
     NoHelpViewer help;
     NoWaveOutput wave;
     PlainMessageBoxes boxes;
     NoGameDialogs dialogs;
-    SteadyTickSource clock;
-    BoardWindow window({storage, help, wave, boxes, dialogs, clock});
+    ManualTickSource clock;
+    SeededRandom random(kMatchSeed);
+    GameSettings settings = InitialSettings();
+    BoardWindow window(settings, {storage, help, wave, boxes, dialogs, clock, random});
+    int beats = 0;
+    QObject::connect(&window.MasterClock(), &QTimer::timeout, [&] {
+        clock.Advance(kMasterClockPeriod);
+        ++beats;
+    });
     window.show();
     Check(QTest::qWaitForWindowExposed(&window, 10000), "the board window is shown");
     QTest::keyClick(&window, Qt::Key_Return);
@@ -209,40 +264,14 @@ void PlayAMatch(const QString& folder) {
         Check(false, "the countdown ends in play");
     }
 
-    while (window.MatchTable().match.State != StateIdle && waited.elapsed() < 180000) {
-        WaitFor(100);
+    if (whole) {
+        PlayToTheEnd(window, folder, waited);
+        std::printf("     the match took %d beats of the master clock\n", beats);
+    } else {
+        window.Menus().stop->trigger();
+        Check(window.MatchTable().match.State == StateIdle, "Stop ends the match");
     }
-    Check(window.MatchTable().match.State == StateIdle, "the match ends");
-    const Shot result = GrabBoard(window);
-    Save(result.image, folder, "result.png");
-    const BoardScene& scene = window.MatchTable().scene;
-    bool resultsOk = true;
-    int shown = 0;
-    for (int picture : {MsgWinPic, MsgLosePic, MsgDrawPic}) {
-        if (scene.IsShown(picture)) {
-            ++shown;
-            resultsOk = resultsOk && result.Any(scene.BoundsOnBoard(picture), IsYellow);
-        }
-    }
-    Check(shown > 0 && resultsOk, "the result is shown in yellow lettering");
-    Check(result.Any({252, 204, 125, 25}, IsNotGreen), "the Start button is back at the result");
-
-    // The About box over the finished board.
-    bool greyBox = false;
-    QTimer::singleShot(500, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (box == nullptr) {
-            return;
-        }
-        const QImage shot = box->screen()->grabWindow(0).toImage();
-        Save(shot, folder, "about.png");
-        const qreal scale = shot.devicePixelRatio();
-        const QPoint inside = box->mapToGlobal(QPoint(200, 60)) * scale;
-        greyBox = shot.pixelColor(inside) == QColor(192, 192, 192);
-        box->close();
-    });
-    window.Menus().about->trigger();
-    Check(greyBox, "the About box is light grey and closes");
+    CheckTheAboutBox(window, folder);
 }
 
 }  // namespace
@@ -250,16 +279,18 @@ void PlayAMatch(const QString& folder) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: e2e_harness <zoruka executable> <screenshot folder>\n");
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 4 || (args[3] != "whole" && args[3] != "opening")) {
+        std::fprintf(stderr,
+                     "usage: e2e_harness <zoruka executable> <screenshot folder> whole|opening\n");
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[2]);
+    const QString& folder = args[2];
     QDir().mkpath(folder);
     const qreal scale = QGuiApplication::primaryScreen()->devicePixelRatio();
     std::printf("device pixel ratio %.2f\n", scale);
-    zoruka::CheckTheProgramsTitleScreen(QString::fromLocal8Bit(argv[1]), folder, scale);
-    zoruka::PlayAMatch(folder);
+    zoruka::CheckTheProgramsTitleScreen(args[1], folder, scale);
+    zoruka::PlayAMatch(folder, args[3] == "whole");
     std::printf("%d failed\n", zoruka::failures);
     return zoruka::failures == 0 ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/stalemate.h"
 #include "tests/engine/table_fixture.h"
 
@@ -239,6 +241,57 @@ TEST(Input, APressOnTheComputersPileOnlyStamps) {
     ControlPressed(t.table, TePic(3), kLeftButton);
     EXPECT_EQ(t.outside.beeps, 0);
     EXPECT_EQ(t.m().LastAction, t.clock.Now());
+}
+
+// A failed result sound opens a box, and its nested event loop delivers the clock, presses,
+// keys and menu commands while the winning play is still inside the engine. All of them are
+// dropped: the win is shown, sounded, counted and saved once, and the computer, whose card
+// would fit by then, plays nothing after the result.
+TEST(Input, AWinningPlayEndsTheMatchOnceWhileItsSoundBoxIsOpen) {
+    for (const std::int32_t device : {DeviceMouse, DeviceKeybd}) {
+        SCOPED_TRACE(device == DeviceMouse ? "by mouse" : "by key");
+        Input t(device, DevicePaso);
+        t.Prepare();
+        // The lower side's last card, the 5, goes onto the 4; the computer's 6 fits it then.
+        t.SetPosition({{{Spade(5), 0, 0, 0}, {Heart(6), Heart(9), Heart(9), Heart(9)}}},
+                      {Spade(4), Spade(12)}, {0, 10});
+        t.table.match.ThinkDue[1] = 0;
+        t.outside.sounds.clear();
+        int boxes = 0;
+        t.outside.onSound = [&](GameSound) {
+            if (++boxes > 1) {
+                return;
+            }
+            const Match before = t.table.match;
+            const int beeps = t.outside.beeps;
+            t.clock.Advance(800);
+            MasterClockTick(t.table);
+            ControlPressed(t.table, BaPic(4), kLeftButton);
+            ControlPressed(t.table, TePic(0), kLeftButton);
+            KeyPressed(t.table, kKeyReturn);
+            KeyPressed(t.table, kKeyJ);
+            CodelessKeyPressed(t.table);
+            StopGame(t.table);
+            StartGame(t.table);
+            EXPECT_EQ(t.table.match, before);
+            EXPECT_EQ(t.outside.beeps, beeps);
+            EXPECT_TRUE(t.outside.clockOn);
+        };
+        if (device == DeviceMouse) {
+            ControlPressed(t.table, BaPic(0), kLeftButton);
+        } else {
+            KeyPressed(t.table, kKeyJ);
+        }
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(t.outside.sounds, std::vector<GameSound>{GameSound::Win});
+        EXPECT_EQ(CurrentTally(t.settings).Win, 1);
+        EXPECT_EQ(CurrentTally(t.settings).Lose, 0);
+        EXPECT_EQ(t.outside.scoreSaves, 1);
+        EXPECT_EQ(t.m().State, StateIdle);
+        EXPECT_EQ(t.m().PileTop[0], Spade(5));
+        EXPECT_EQ(t.m().FieldCard[1][0], Heart(6));
+        EXPECT_TRUE(t.scene.IsShown(MsgWinPic));
+    }
 }
 
 TEST(Input, WithoutHandCardsAFieldCardDeclaresUnderWhole) {

@@ -20,7 +20,7 @@ DESTDIR="$ROOT" cmake --install "$BUILD" --prefix /usr > "$WORK/install.log"
 USR="$ROOT/usr"
 
 echo "== the installed tree"
-(cd "$USR" && find . -type f -o -type l | sed 's|^\./||' | sort) > "$WORK/tree.txt"
+(cd "$USR" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) > "$WORK/tree.txt"
 diff -u "$HERE/expected_tree.txt" "$WORK/tree.txt" || fail "the installed tree differs"
 
 echo "== desktop entry, metadata, icons and manual page"
@@ -76,12 +76,15 @@ fi
 CONFIG="$PLAYER_HOME/config"
 OWN="$CONFIG/zoruka/zoruka.INI"
 
-# The hook is preloaded; a sanitizer build, which wants its runtime loaded first, is told not
-# to mind.
+# play RUN LOCALE: one run of the game under the locale, which picks Japanese or English. The
+# hook is preloaded; a sanitizer build, which wants its runtime loaded first, is told not to
+# mind.
 play() {
   local run="$1"
+  local locale="$2"
   (cd "$WORK/closed" &&
     as_player env HOME="$PLAYER_HOME" XDG_CONFIG_HOME="$CONFIG" QT_QPA_PLATFORM=offscreen \
+      LANGUAGE= LC_ALL="$locale" \
       "$WITH_SOUND" env LD_PRELOAD="$HOOK" \
       ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
       "$USR/games/zoruka") > "$WORK/run$run.log" 2>&1 || {
@@ -90,7 +93,11 @@ play() {
   }
   cat "$WORK/run$run.log"
   grep -q "^hook: match over" "$WORK/run$run.log" || fail "run $run: no match was played"
-  grep -q "^hook: help shown: ゾルカ" "$WORK/run$run.log" || fail "run $run: no help window"
+  local title="ゾルカ ヘルプ"
+  [[ "$locale" == en_* ]] && title="$(sed -n 's|.*<title>\(.*\)</title>.*|\1|p' \
+    "$USR/share/games/zoruka/zoruka.en.html")"
+  grep -qF "hook: help shown: $title" "$WORK/run$run.log" ||
+    fail "run $run: no help window titled $title"
   ! grep -q "^hook: box:" "$WORK/run$run.log" || fail "run $run: a message box appeared"
   grep -q "^hook: audio outputs [1-9]" "$WORK/run$run.log" || fail "run $run: no sound output"
 }
@@ -105,17 +112,17 @@ played_matches() {
   echo $((win + lose + draw))
 }
 
-play 1
+play 1 ja_JP.UTF-8
 [ -f "$OWN" ] || fail "no settings file in the player's configuration folder"
 [ "$(stat -c %U "$OWN")" = "$PLAYER" ] || fail "the player's file is not the player's"
 grep -q "^Name=Friday cards" "$OWN" || fail "the shared settings were not carried over"
 [ "$(played_matches)" = 1 ] || fail "the first match is not in the scores"
-play 2
+play 2 en_US.UTF-8
 [ "$(played_matches)" = 2 ] || fail "the first match's score did not survive the restart"
 [ "$(sha256sum < "$USR/games/zoruka.INI")" = "$shared_sum" ] ||
   fail "the file beside the program changed"
 [ -z "$(ls -A "$WORK/closed")" ] || fail "something was written into the working folder"
-(cd "$USR" && find . -type f -o -type l | sed 's|^\./||' | sort) > "$WORK/tree-after.txt"
-diff -u <( (cat "$HERE/expected_tree.txt" && echo games/zoruka.INI) | sort) "$WORK/tree-after.txt" ||
+(cd "$USR" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) > "$WORK/tree-after.txt"
+diff -u <( (cat "$HERE/expected_tree.txt" && echo games/zoruka.INI) | LC_ALL=C sort) "$WORK/tree-after.txt" ||
   fail "something was written into the installed tree"
 echo "The installed game keeps the player's scores in $OWN"

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QtTest>
 #include <string>
@@ -21,6 +22,64 @@ namespace zoruka {
 namespace {
 
 const QString kGameHelp = QStringLiteral(ZORUKA_ASSET_DIR "/zoruka.html");
+const QString kEnglishHelp = QStringLiteral(ZORUKA_ASSET_DIR "/zoruka.en.html");
+
+// A caption of the interface, by its context and Japanese text in the game's catalogue.
+struct Caption {
+    const char* context;
+    const char* japanese;
+};
+
+// The captions a player meets in the menus, the dialogs and the boxes, which the help names.
+constexpr Caption kCaptions[] = {
+    {"zoruka::GameMenus", "ゲーム(&G)"},
+    {"zoruka::GameMenus", "スタート(&S)"},
+    {"zoruka::GameMenus", "ストップ(&T)"},
+    {"zoruka::GameMenus", "はじめて(&0)"},
+    {"zoruka::GameMenus", "まあまあ(&1)"},
+    {"zoruka::GameMenus", "すごいよ(&2)"},
+    {"zoruka::GameMenus", "せってい(&O)"},
+    {"zoruka::GameMenus", "スコア(&C)"},
+    {"zoruka::GameMenus", "おわり(&X)"},
+    {"zoruka::GameMenus", "ヘルプ(&H)"},
+    {"zoruka::GameMenus", "あそびかた(&P)"},
+    {"zoruka::GameMenus", "バージョン情報(&A)"},
+    {"zoruka::BoardView", "スタート"},
+    {"zoruka::OptionsDialog", "オプション"},
+    {"zoruka::OptionsDialog", "ルール ＆ セットアップ"},
+    {"zoruka::OptionsDialog", "サウンドを使う"},
+    {"zoruka::OptionsDialog", "お手つきを音で知らせる"},
+    {"zoruka::OptionsDialog", "手札の残り枚数を表示する"},
+    {"zoruka::OptionsDialog", "右クリックで右の台札を出す"},
+    {"zoruka::OptionsDialog", "ジョーカも使う"},
+    {"zoruka::OptionsDialog", "ＡとＫは連続する"},
+    {"zoruka::OptionsDialog", "場札も全て出す"},
+    {"zoruka::OptionsDialog", "マウスのお手つきを許す"},
+    {"zoruka::OptionsDialog", "上手"},
+    {"zoruka::OptionsDialog", "下手"},
+    {"zoruka::OptionsDialog", "キーボードで遊ぶ"},
+    {"zoruka::OptionsDialog", "マウスで遊ぶ"},
+    {"zoruka::OptionsDialog", "パソコンが相手"},
+    {"zoruka::OptionsDialog", "キーの割り当て"},
+    {"zoruka::OptionsDialog", "いっせのせキー"},
+    {"zoruka::OptionsDialog", "ＯＫ"},
+    {"zoruka::OptionsDialog", "キャンセル"},
+    {"zoruka::TimingDialog", "タイマ"},
+    {"zoruka::ScoresDialog", "スコア"},
+    {"zoruka::ScoresDialog", "レベル"},
+    {"zoruka::ScoresDialog", "勝ち"},
+    {"zoruka::ScoresDialog", "負け"},
+    {"zoruka::ScoresDialog", "引分け"},
+    {"zoruka::ScoresDialog", "勝率"},
+    {"zoruka::ScoresDialog", "クリア"},
+    {"zoruka::PlainMessageBoxes", "サウンド・エラー"},
+};
+
+// A caption as the help writes it: without the "&" that marks its access key.
+QString AsWritten(const QString& caption) {
+    QString written = caption;
+    return written.remove(u'&');
+}
 
 // The viewer's window: the one visible top-level window with a help page in it.
 QWidget* VisibleHelpWindow() {
@@ -83,7 +142,9 @@ class HelpViewerTest : public QObject {
     void releaseClosesTheViewer();
     void nothingIsLoadedFromOutsideTheDocumentsFolder();
     void linksLeadingOutsideAreNotFollowed();
+    void theGameHelpHasEveryIndexTargetAndLink_data();
     void theGameHelpHasEveryIndexTargetAndLink();
+    void theEnglishHelpIsSearchedAndIndexed();
     void theGameHelpCoversTheGame_data();
     void theGameHelpCoversTheGame();
 
@@ -317,18 +378,27 @@ void HelpViewerTest::linksLeadingOutsideAreNotFollowed() {
     QVERIFY(page->toPlainText().contains(QStringLiteral("Second page")));
 }
 
+void HelpViewerTest::theGameHelpHasEveryIndexTargetAndLink_data() {
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Japanese") << kGameHelp << QStringLiteral("ゾルカ あそびかた");
+    QTest::newRow("English") << kEnglishHelp << QStringLiteral("Zoruka: How to Play");
+}
+
 void HelpViewerTest::theGameHelpHasEveryIndexTargetAndLink() {
-    QVERIFY(viewer_.ShowTopicFinder(kGameHelp.toStdString()));
+    QFETCH(QString, document);
+    QFETCH(QString, title);
+    QVERIFY(viewer_.ShowTopicFinder(document.toStdString()));
     QWidget* window = VisibleHelpWindow();
-    const QTextDocument* document = Part<QTextBrowser>(window, "browser")->document();
+    const QTextDocument* page = Part<QTextBrowser>(window, "browser")->document();
 
     int links = 0;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QString href = it.fragment().charFormat().anchorHref();
             if (!href.isEmpty()) {
                 ++links;
-                QVERIFY2(href.startsWith('#') && FindAnchor(*document, href.mid(1)) >= 0,
+                QVERIFY2(href.startsWith('#') && FindAnchor(*page, href.mid(1)) >= 0,
                          qPrintable(href));
             }
         }
@@ -336,11 +406,10 @@ void HelpViewerTest::theGameHelpHasEveryIndexTargetAndLink() {
     QVERIFY(links > 0);
 
     // Every link of the index section becomes an index entry.
-    const QList<HelpTopic> topics = FindTopics(*document);
-    const int indexStart = FindAnchor(*document, QStringLiteral("index"));
+    const QList<HelpTopic> topics = FindTopics(*page);
+    const int indexStart = FindAnchor(*page, QStringLiteral("index"));
     int indexLinks = 0;
-    for (QTextBlock block = document->findBlock(indexStart); block.isValid();
-         block = block.next()) {
+    for (QTextBlock block = page->findBlock(indexStart); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             indexLinks += it.fragment().charFormat().anchorHref().isEmpty() ? 0 : 1;
         }
@@ -348,59 +417,62 @@ void HelpViewerTest::theGameHelpHasEveryIndexTargetAndLink() {
     QVERIFY(indexLinks >= 30);
     QCOMPARE(Part<QListWidget>(window, "index")->count(), indexLinks);
     QCOMPARE(Part<QTreeWidget>(window, "contents")->topLevelItemCount(), 1);
-    QCOMPARE(topics.first().title, QStringLiteral("ゾルカ あそびかた"));
+    QCOMPARE(topics.first().title, title);
+}
+
+void HelpViewerTest::theEnglishHelpIsSearchedAndIndexed() {
+    QVERIFY(viewer_.ShowTopicFinder(kEnglishHelp.toStdString()));
+    QWidget* window = VisibleHelpWindow();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Zoruka Help"));
+
+    auto* box = Part<QLineEdit>(window, "searchBox");
+    box->setText(QStringLiteral("joker"));
+    QTest::keyClick(box, Qt::Key_Return);
+    auto* results = Part<QListWidget>(window, "searchResults");
+    QVERIFY(results->count() >= 3);
+    QVERIFY(results->item(0)->text().startsWith(QStringLiteral("Starting and ending a game (")));
+    QCOMPARE(Part<QTextBrowser>(window, "browser")->textCursor().selectedText().toLower(),
+             QStringLiteral("joker"));
+
+    auto* filter = Part<QLineEdit>(window, "indexFilter");
+    filter->setText(QStringLiteral("flip key"));
+    QTest::keyClick(filter, Qt::Key_Return);
+    QCOMPARE(CursorBlock(window), QStringLiteral("Flip key"));
 }
 
 void HelpViewerTest::theGameHelpCoversTheGame_data() {
+    QTest::addColumn<QString>("document");
     QTest::addColumn<QString>("text");
-    // The captions as the game shows them, the default keys and timings, the terms.
-    for (const char* text : {"サウンドを使う",
-                             "お手つきを音で知らせる",
-                             "手札の残り枚数を表示する",
-                             "右クリックで右の台札を出す",
-                             "ジョーカも使う",
-                             "ＡとＫは連続する",
-                             "場札も全て出す",
-                             "マウスのお手つきを許す",
-                             "キーボードで遊ぶ",
-                             "マウスで遊ぶ",
-                             "パソコンが相手",
-                             "キーの割り当て",
-                             "いっせのせキー",
-                             "ルール ＆ セットアップ",
-                             "ＯＫ",
-                             "キャンセル",
-                             "オプション",
-                             "せってい(O)",
-                             "タイマ",
-                             "Paso",
-                             "Open",
-                             "Foul",
-                             "Lock",
-                             "1000",
-                             "3000",
-                             "はじめて",
-                             "まあまあ",
-                             "すごいよ",
-                             "スコア",
-                             "勝率",
-                             "クリア",
-                             "お手つき",
-                             "いっせのせ",
-                             "Return",
-                             "Ctrl+S",
-                             "Ctrl+T",
-                             "Ctrl+E",
-                             "サウンド・エラー",
-                             "引分け",
-                             "English"}) {
-        QTest::newRow(text) << QString::fromUtf8(text);
+    // The captions as the game shows them in each language, so that the help and the
+    // catalogue cannot drift apart.
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/translations/zoruka_en.qm")));
+    for (const Caption& caption : kCaptions) {
+        const QString japanese = AsWritten(QString::fromUtf8(caption.japanese));
+        QTest::addRow("Japanese %s", qPrintable(japanese)) << kGameHelp << japanese;
+        const QString translated = AsWritten(english.translate(caption.context, caption.japanese));
+        QVERIFY2(!translated.isEmpty(), caption.japanese);
+        QTest::addRow("English %s", qPrintable(translated)) << kEnglishHelp << translated;
+    }
+    // The timings' names, the default keys and timings and the shortcuts, in both.
+    for (const char* text :
+         {"Paso", "Open", "Foul", "Lock", "1000", "3000", "Return", "Ctrl+S", "Ctrl+T", "Ctrl+E"}) {
+        QTest::addRow("Japanese %s", text) << kGameHelp << QString::fromUtf8(text);
+        QTest::addRow("English %s", text) << kEnglishHelp << QString::fromUtf8(text);
+    }
+    // The terms of play, and the Japanese document's English summary.
+    for (const char* text : {"お手つき", "いっせのせ", "English"}) {
+        QTest::addRow("Japanese %s", text) << kGameHelp << QString::fromUtf8(text);
+    }
+    for (const char* text : {"foul", "flip", "stuck", "countdown"}) {
+        QTest::addRow("English %s", text) << kEnglishHelp << QString::fromUtf8(text);
     }
 }
 
 void HelpViewerTest::theGameHelpCoversTheGame() {
+    QFETCH(QString, document);
     QFETCH(QString, text);
-    QVERIFY(viewer_.ShowTopicFinder(kGameHelp.toStdString()));
+    QVERIFY(viewer_.ShowTopicFinder(document.toStdString()));
     auto* page = Part<QTextBrowser>(VisibleHelpWindow(), "browser");
     QVERIFY(page->toPlainText().contains(text));
 }

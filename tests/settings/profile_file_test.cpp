@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
+
+#include "tests/settings/test_support.h"
 
 using namespace std::string_literals;
 
@@ -71,6 +76,23 @@ TEST(ProfileText, ReadsAsTheProfileFunctionsDo) {
         {"a last line without a line end", "[S]\nK=2", "S", "K", "2", 2},
         {"an empty value", "[S]\nK=\n", "S", "K", "", kIntFallback},
         {"a blank value", "[S]\nK=  \t \n", "S", "K", "", kIntFallback},
+        {"an end-of-file mark after a value is a blank", "[Setup]\nSound=1\x1A\n", "Setup", "Sound",
+         "1", 1},
+        {"an end-of-file mark alone is a blank value", "[Setup]\nSound=\x1A\n", "Setup", "Sound",
+         "", kIntFallback},
+        {"end-of-file marks among blanks on both sides", "[S]\nK=\x1A \t-3\t\x1A \x1A\n", "S", "K",
+         "-3", -3},
+        {"an end-of-file mark inside a value is kept", "[S]\nK=1\x1Ax\n", "S", "K", "1\x1Ax", 1},
+        {"end-of-file marks around names are blanks", "\x1A[\x1ASetup\x1A]\n\x1ASound\x1A=2\n",
+         "Setup", "Sound", "2", 2},
+        {"an end-of-file mark inside a name is kept",
+         "[S]\nK\x1AL=2\n",
+         "S",
+         "KL",
+         {},
+         kIntFallback},
+        {"an end-of-file mark between quotes is kept", "[S]\nK=\"\x1A\"\n", "S", "K", "\x1A",
+         kIntFallback},
         {"decimal only", "[S]\nK=0x10\n", "S", "K", "0x10", 0},
         {"a number with a tail", "[S]\nK=-12abc\n", "S", "K", "-12abc", -12},
         {"a plus sign", "[S]\nK=+5\n", "S", "K", "+5", 5},
@@ -141,6 +163,8 @@ TEST(ProfileText, WritesAsTheProfileFunctionsDo) {
         {"a bracket line without a close is part of the section", "[A]\n[oops\n\n[B]\n", "A", "Z",
          "3", "[A]\n[oops\nZ=3\n\n[B]\n"},
         {"a section with its header alone", "[A]\n[B]\n", "A", "Z", "3", "[A]\nZ=3\n[B]\n"},
+        {"a new key goes before an end-of-file mark", "[A]\r\nX=1\r\n\x1A", "A", "Z", "3",
+         "[A]\r\nX=1\r\nZ=3\r\n\x1A"},
         {"the last line of the file lacks its line end", "[A]\nX=1", "A", "Z", "3",
          "[A]\nX=1\nZ=3\n"},
         {"a header alone at the end of the file", "[A]", "A", "Z", "3", "[A]\r\nZ=3\r\n"},
@@ -152,6 +176,13 @@ TEST(ProfileText, WritesAsTheProfileFunctionsDo) {
         {"a line end is added before a new section", "[A]\nX=1", "B", "Z", "3",
          "[A]\nX=1\n[B]\nZ=3\n"},
         {"new lines of a CR file end in CR", "[A]\rX=1\r", "B", "Z", "3", "[A]\rX=1\r[B]\rZ=3\r"},
+        {"a new line that would join the next line's LF ends like the line before it",
+         "[Setup]\rSound=0\n\n[Notes]\n", "Setup", "Beep", "-1",
+         "[Setup]\rSound=0\nBeep=-1\n\n[Notes]\n"},
+        {"the same after a header alone", "[X]\r[A]\n\n[B]\n", "A", "Z", "3",
+         "[X]\r[A]\nZ=3\n\n[B]\n"},
+        {"the same after a CR LF line", "[A]\rX=1\r\n\n[B]\r", "A", "Z", "3",
+         "[A]\rX=1\r\nZ=3\r\n\n[B]\r"},
         {"the first line end sets the style", "[A]\r\nX=1\nY=2\n", "B", "Z", "3",
          "[A]\r\nX=1\nY=2\n[B]\r\nZ=3\r\n"},
         {"an empty text gets CR LF", "", "B", "Z", "3", "[B]\r\nZ=3\r\n"},
@@ -172,6 +203,56 @@ TEST(ProfileText, WritesAsTheProfileFunctionsDo) {
         ProfileText text(c.before);
         text.WriteString(c.section, c.key, c.value);
         EXPECT_EQ(text.Content(), c.after) << c.name;
+    }
+}
+
+// A save writes all the entries of a section in one go; the text must come out exactly as if
+// they had been written one by one, whatever the file holds and whatever the entries are,
+// including entries whose lines change the section's own shape (a key that makes a header,
+// a key or a section with blanks around it, a comment, a key given twice).
+TEST(ProfileText, EntriesWrittenTogetherLandAsWrittenOneByOne) {
+    std::vector<std::string> texts = {
+        "",
+        "; note",
+        "[Setup]\rSound=0\n\n[Notes]\n",
+        "\xEF\xBB\xBF[setup]\r\nK=1\r\n\r\n[S]\r\n[K\r\nX=2\r\n\x1A",
+        "[A]\nX=1\n[ S ]\n  k = 1 ; c \n\n \t\n[Setup]\n[oops\nK=\"1,2\"\n[S]\nK=3",
+        "[S]\r[K=1\r\n\r\n[T]\rZ=\0x\r"s,
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(ZORUKA_FUZZ_CORPUS_DIR)) {
+        texts.push_back(testing::FileBytes(entry.path().string()).value());
+    }
+    const std::string sections[] = {"Setup", "S", " S", "K", "", "New"};
+    const ProfileEntry pool[] = {
+        {"Sound", "-1"},
+        {"K", "5"},
+        {"k", "]"},
+        {" K ", "6"},
+        {"[X]", "1"},
+        {";C", "2"},
+        {"[K", "]"},
+        {"", "7"},
+        {"Z", ""},
+        {"K", "a\nb"},
+        {"Q=R", "1"},
+        {"Beep", "0"},
+        {"Human", "1,74,75,76,186,2213"},
+    };
+    std::mt19937 generator(1409);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string& before = texts[generator() % texts.size()];
+        const std::string& section = sections[generator() % std::size(sections)];
+        std::vector<ProfileEntry> entries(1 + generator() % 6);
+        for (ProfileEntry& entry : entries) {
+            entry = pool[generator() % std::size(pool)];
+        }
+        ProfileText oneByOne(before);
+        for (const ProfileEntry& entry : entries) {
+            oneByOne.WriteString(section, entry.key, entry.value);
+        }
+        std::string together = before;
+        WriteProfileSection(together, section, entries);
+        ASSERT_EQ(together, oneByOne.Content()) << "round " << round << ", section " << section;
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "engine/sources.h"
 #include "settings/fuzz/file_properties.h"
 #include "settings/profile_file.h"
+#include "settings/safe_file.h"
 #include "settings/settings_file.h"
 #include "tests/settings/test_support.h"
 
@@ -47,9 +47,62 @@ std::string FileAfterSave(const std::string& start, std::int32_t base) {
     return testing::FileBytes(path).value();
 }
 
-// A child keeps saving two sets of tallies in turn and is killed at a random moment, again
-// and again. The file must then hold the old text or one of the two new ones, byte for byte:
-// never a torn file, an empty one, or one level saved without the others.
+// Steps of the saves still to make before the child is stopped.
+int stepsBeforeStop = 0;
+
+void StopAfterCountedSteps(SaveStep /*step*/) {
+    if (--stepsBeforeStop == 0) {
+        ::raise(SIGKILL);
+    }
+}
+
+// A child saves two sets of tallies in turn and is stopped, as a crash would stop it, after
+// each step of the two saves in turn. The file then holds what the last rename put there, and
+// a temporary file stays only when the stop fell between making it and renaming it.
+TEST(SettingsFileFaults, SaveStoppedAfterAnyStepLeavesTheLastRenamedFile) {
+    const std::string savedA = FileAfterSave(kOldFile, 10);
+    const std::string savedB = FileAfterSave(savedA, 5000);
+    struct StopCase {
+        int stepsDone;
+        const std::string& file;
+        bool temporaryLeft;
+    };
+    const StopCase cases[] = {
+        {1, kOldFile, true}, {2, kOldFile, true}, {3, savedA, false},
+        {4, savedA, true},   {5, savedA, true},   {6, savedB, false},
+    };
+    for (const StopCase& c : cases) {
+        const testing::TempFolder folder;
+        const std::string path = folder.File("ZORUKA.INI");
+        testing::PutBytes(path, kOldFile);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            stepsBeforeStop = c.stepsDone;
+            SetSaveStepHook(StopAfterCountedSteps);
+            GameSettings a = WithTallies(10, path);
+            GameSettings b = WithTallies(5000, path);
+            testing::ScriptedRandom random({0.5});
+            SaveScores(a, random);
+            SaveScores(b, random);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saves made fewer than " << c.stepsDone << " steps";
+        EXPECT_EQ(testing::FileBytes(path), c.file) << "stopped after step " << c.stepsDone;
+        EXPECT_EQ(folder.Names().size(), c.temporaryLeft ? 2U : 1U)
+            << "stopped after step " << c.stepsDone;
+        // The next save clears a temporary file left behind.
+        GameSettings last = WithTallies(10, path);
+        testing::ScriptedRandom random({0.5});
+        SaveScores(last, random);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"ZORUKA.INI"});
+    }
+}
+
+// A child keeps saving two sets of tallies in turn and is killed at any moment, inside a
+// write as well as between the steps, again and again.
 TEST(SettingsFileFaults, KilledSavesLeaveTheOldOrTheNewFileWhole) {
     const testing::TempFolder folder;
     const std::string path = folder.File("ZORUKA.INI");
@@ -62,12 +115,7 @@ TEST(SettingsFileFaults, KilledSavesLeaveTheOldOrTheNewFileWhole) {
     constexpr int kKills = 300;
     std::mt19937 generator(4242);
     std::uniform_int_distribution<int> delay(0, 6000);
-    int oldSeen = 0;
-    int aSeen = 0;
-    int bSeen = 0;
-    int temporariesLeft = 0;
     std::size_t mostFilesSeen = 0;
-    const auto started = std::chrono::steady_clock::now();
     for (int kill = 0; kill < kKills; ++kill) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -85,29 +133,16 @@ TEST(SettingsFileFaults, KilledSavesLeaveTheOldOrTheNewFileWhole) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
-
+        // The old text or one of the two new ones, byte for byte: never a torn file, an
+        // empty one, or one level saved without the others.
         const std::string bytes = testing::FileBytes(path).value_or("(no file)");
         ASSERT_TRUE(bytes == kOldFile || bytes == savedA || bytes == savedB)
             << "after kill " << kill << " the file holds:\n"
             << bytes;
-        oldSeen += bytes == kOldFile ? 1 : 0;
-        aSeen += bytes == savedA ? 1 : 0;
-        bSeen += bytes == savedB ? 1 : 0;
         // A kill between making the temporary file and renaming it leaves that file behind;
         // it never takes the settings file's place, and the next save clears it away.
-        const std::vector<std::string> names = folder.Names();
-        temporariesLeft += names.size() > 1 ? 1 : 0;
-        mostFilesSeen = std::max(mostFilesSeen, names.size());
+        mostFilesSeen = std::max(mostFilesSeen, folder.Names().size());
     }
-    const auto seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf(
-        "%d kills in %.1f s: old file %d, first new %d, second new %d; "
-        "a temporary file left by %d kills, at most %zu files at once\n",
-        kKills, seconds, oldSeen, aSeen, bSeen, temporariesLeft, mostFilesSeen);
-    // Both new texts seen: the kills landed all through the saves, not only before the first.
-    EXPECT_GT(aSeen, 0);
-    EXPECT_GT(bSeen, 0);
     EXPECT_LE(mostFilesSeen, 3U) << "temporary files of killed saves pile up";
     GameSettings last = WithTallies(10, path);
     testing::ScriptedRandom random({0.5});

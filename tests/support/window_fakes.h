@@ -48,19 +48,26 @@ class FakeHelpViewer final : public HelpViewer {
 class FakeWaveOutput final : public WaveOutput {
   public:
     int devices = 1;
+    bool playAnswer = true;
     std::vector<std::string> played;
 
     int CountDevices() override { return devices; }
     bool PlayAsync(const std::string& path) override {
         played.push_back(path);
-        return true;
+        return playAnswer;
     }
 };
 
 class FakeMessageBoxes final : public MessageBoxes {
   public:
     std::vector<std::string> shown;
-    void ShowMessage(const std::string& text) override { shown.push_back(text); }
+    std::function<void()> onShow;  // runs as the box opens
+    void ShowMessage(const std::string& text) override {
+        shown.push_back(text);
+        if (onShow) {
+            onShow();
+        }
+    }
 };
 
 class FakeDialogs final : public GameDialogs {
@@ -78,8 +85,14 @@ struct FakeServices {
     FakeMessageBoxes boxes;
     FakeDialogs dialogs;
     ManualTickSource clock{1000};
+    SeededRandom random{1};
+    GameSettings settings = InitialSettings();
 
-    WindowServices Services() { return {storage, help, wave, boxes, dialogs, clock}; }
+    // The window's boxes are these fakes unless real ones are given.
+    WindowServices Services(MessageBoxes* realBoxes = nullptr) {
+        return {storage, help,  wave,  realBoxes != nullptr ? *realBoxes : boxes,
+                dialogs, clock, random};
+    }
 };
 
 }  // namespace zoruka

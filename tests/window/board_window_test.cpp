@@ -1,30 +1,39 @@
 #include "window/board_window.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
+#include <vector>
 
 #include "engine/match_clock.h"
 #include "tests/support/window_fakes.h"
 #include "window/about_box.h"
 #include "window/board_view.h"
+#include "window/message_boxes.h"
 
 namespace zoruka {
 namespace {
 
 // A window on fakes, with the settings the test gives in place of the settings file.
 struct Harness {
-    explicit Harness(std::function<void(GameSettings&)> settingsFile = {}) {
+    explicit Harness(std::function<void(GameSettings&)> settingsFile = {},
+                     MessageBoxes* realBoxes = nullptr) {
         fakes.storage.onLoad = std::move(settingsFile);
-        window = std::make_unique<BoardWindow>(fakes.Services());
+        window = std::make_unique<BoardWindow>(fakes.settings, fakes.Services(realBoxes));
     }
 
     Table& table() { return window->MatchTable(); }
@@ -90,6 +99,23 @@ struct Painted {
     QImage image;
 };
 
+// What the window shows now, sampled in board pixels: unlike a grab of the view, which
+// paints afresh, this is the window's backing store, holding only what has been painted so
+// far. The offscreen platform keeps it as one image of the whole window.
+struct OnScreen {
+    explicit OnScreen(BoardWindow& window)
+        : origin(window.Board()->mapTo(&window, QPoint(0, 0))),
+          image(*static_cast<const QImage*>(window.backingStore()->paintDevice())),
+          ratio(static_cast<double>(image.width()) / window.width()) {}
+    QColor At(int x, int y) const {
+        return image.pixelColor(static_cast<int>((origin.x() + x + 0.5) * ratio),
+                                static_cast<int>((origin.y() + y + 0.5) * ratio));
+    }
+    QPoint origin;
+    QImage image;
+    double ratio;
+};
+
 bool IsBoardGreen(const QColor& c) {
     return c == QColor(0, 128, 0);
 }
@@ -130,6 +156,49 @@ bool EndsTheProgram(const std::function<void()>& body) {
     return ended;
 }
 
+// Closes every message box once it has been open for a while, and remembers their texts.
+class BoxCloser : public QObject {
+  public:
+    explicit BoxCloser(int openMilliseconds) : openFor_(openMilliseconds) {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
+        poll_.start();
+    }
+    QStringList Texts() const {
+        QStringList texts;
+        for (const Seen& box : seen_) {
+            texts << box.text;
+        }
+        return texts;
+    }
+
+  private:
+    struct Seen {
+        QMessageBox* box;
+        QString text;
+        QElapsedTimer open;
+    };
+    void Poll() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr || !box->isVisible()) {
+                continue;
+            }
+            auto known = std::find_if(seen_.begin(), seen_.end(),
+                                      [box](const Seen& s) { return s.box == box; });
+            if (known == seen_.end()) {
+                seen_.push_back({box, box->text(), {}});
+                seen_.back().open.start();
+            } else if (known->open.elapsed() >= openFor_) {
+                box->button(QMessageBox::Ok)->click();
+            }
+        }
+    }
+    int openFor_;
+    QTimer poll_;
+    std::vector<Seen> seen_;
+};
+
 // Runs inspect on the next modal box once it is open; inspect also closes it.
 void WhileModal(const std::function<void(QWidget*)>& inspect) {
     QTimer::singleShot(0, [inspect] { inspect(QApplication::activeModalWidget()); });
@@ -145,6 +214,7 @@ class BoardWindowTest : public QObject {
     void windowIsFixedTitledAndCentred();
     void idleBoardIsPaintedFromTheScene();
     void dealtBoardIsPaintedFromTheScene();
+    void unlitLampsShowOnTheSignalsBlackStripes();
     void newestCardOfAPileIsPaintedInFront();
     void onlyChangedControlsAreRepainted();
     void fieldPressReachesTheEngineWithItsButton_data();
@@ -152,17 +222,23 @@ class BoardWindowTest : public QObject {
     void pressesReachOnlyCardsHandsAndCounts_data();
     void pressesReachOnlyCardsHandsAndCounts();
     void enterPressesStartOnlyWhileItIsTheDefault();
+    void bothEnterKeysDeclareIsseInPlay_data();
+    void bothEnterKeysDeclareIsseInPlay();
     void plainKeysNeverReachTheStartButton();
     void slotKeysPlayAKeyboardSide();
     void gameMenuStatesChangeOnlyWhenItOpens();
     void stopShortcutWorksBeforeTheMenuWasEverOpened();
     void startShortcutRestartsARunningMatch();
     void levelItemSetsTheLevelAndSavesAtOnce();
+    void playsByTheSettingsRecordItIsGiven();
     void optionsScoresAndHowToPlayUseTheirServices();
     void closeBoxExitAndUnloadReleaseTheHelpViewer();
     void aboutBoxShowsVersionAndReleasesHelpOnOk();
     void masterClockKeepsRunningUnderAModalBox();
     void matchSoundsAndScoresReachTheirServices();
+    void aWinIsCountedOnceBehindItsSoundErrorBox_data();
+    void aWinIsCountedOnceBehindItsSoundErrorBox();
+    void theBoardIsPaintedBeforeTheSoundErrorBoxOpens();
 };
 
 void BoardWindowTest::startUpLoadsSettingsAndShowsTheTitleScreen() {
@@ -251,6 +327,45 @@ void BoardWindowTest::dealtBoardIsPaintedFromTheScene() {
     h.fakes.clock.Advance(kCountdownStepTime);
     h.Tick();
     QCOMPARE(Painted(h.view()).At(lamp.left + 8, lamp.top + 8), QColor(0, 255, 0));
+}
+
+// Each lamp has a socket of its own: where an unlit lamp lies over a black stripe, its edge
+// still stands out, so the signal reads as three lamps and not as a striped bar.
+void BoardWindowTest::unlitLampsShowOnTheSignalsBlackStripes() {
+    Harness h;
+    h.window->Menus().start->trigger();
+    h.window->ShowChanges();
+    const Painted board(h.view());
+    const QImage stripes = h.view()->Art().PictureFor(Picture::SignalStripes).toImage();
+    const qreal ratio = stripes.devicePixelRatio();
+    const Rect signal = h.scene().BoundsOnBoard(SigBackPic);
+    const auto luminance = [](const QColor& c) {
+        return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF();
+    };
+    for (int lamp = 0; lamp < 3; ++lamp) {
+        const Rect r = h.scene().BoundsOnBoard(SigColor(lamp));
+        QCOMPARE(board.At(r.left + r.width / 2, r.top + r.height / 2), QColor(0, 0, 0));
+        // Points on the lamp's edge, one degree apart, where the stripe behind it is black.
+        int overBlack = 0;
+        for (int degree = 0; degree < 360; ++degree) {
+            const double angle = degree * std::numbers::pi / 180.0;
+            const double x = r.left + r.width / 2.0 + 7.0 * std::cos(angle);
+            const double y = r.top + r.height / 2.0 + 7.0 * std::sin(angle);
+            const QColor behind = stripes.pixelColor(static_cast<int>((x - signal.left) * ratio),
+                                                     static_cast<int>((y - signal.top) * ratio));
+            if (luminance(behind) > 0.05) {
+                continue;
+            }
+            ++overBlack;
+            const QColor shown =
+                board.image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+            QVERIFY2(luminance(shown) > 0.3, qPrintable(QStringLiteral("lamp %1 at %2 degrees: %3")
+                                                            .arg(lamp)
+                                                            .arg(degree)
+                                                            .arg(shown.name())));
+        }
+        QVERIFY(overBlack > 30);
+    }
 }
 
 void BoardWindowTest::newestCardOfAPileIsPaintedInFront() {
@@ -404,6 +519,34 @@ void BoardWindowTest::enterPressesStartOnlyWhileItIsTheDefault() {
     QCOMPARE(h.match().State, StateCountdown);
 }
 
+void BoardWindowTest::bothEnterKeysDeclareIsseInPlay_data() {
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << Qt::KeyboardModifiers() << int{Qt::Key_Return};
+    QTest::newRow("keypad Enter") << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << int{Qt::Key_Enter};
+}
+
+// With the default settings Enter is the isse key: at a stalemate either Enter key declares
+// the flip for the person, and the countdown starts.
+void BoardWindowTest::bothEnterKeysDeclareIsseInPlay() {
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, key);
+    Harness h;
+    h.ShowActive();
+    h.StartAndPlay();
+    // Nines on both fields, a 4 and a queen on the piles: nothing fits, the hands are full.
+    Match& m = h.match();
+    for (auto& side : m.FieldCard) {
+        side.fill(9);
+    }
+    m.PileTop = {4, 12};
+    QVERIFY(IsStalemate(h.table()));
+    QTest::keyClick(h.view(), static_cast<Qt::Key>(key), modifiers);
+    QCOMPARE(m.FlipChoice[0], FlipFromHand);
+    QCOMPARE(m.State, StateCountdown);
+}
+
 void BoardWindowTest::plainKeysNeverReachTheStartButton() {
     Harness h;
     h.ShowActive();
@@ -508,6 +651,21 @@ void BoardWindowTest::levelItemSetsTheLevelAndSavesAtOnce() {
     QCOMPARE(h.fakes.storage.savedSetups[0].Skill, 2);
 }
 
+// The Options and Scores dialogs edit the same record as the window: what the window
+// writes is in it, and what is changed in it from outside the window plays by.
+void BoardWindowTest::playsByTheSettingsRecordItIsGiven() {
+    Harness h;
+    h.ShowActive();
+    h.window->Menus().skill[1]->trigger();
+    QCOMPARE(h.fakes.settings.Skill, 1);
+
+    h.fakes.settings.Skill = 2;
+    QTest::keyClick(h.window.get(), Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(h.window->Menus().game->isVisible());
+    h.window->Menus().game->hide();
+    QVERIFY(h.window->Menus().skill[2]->isChecked());
+}
+
 void BoardWindowTest::optionsScoresAndHowToPlayUseTheirServices() {
     Harness h;
     const GameMenus& menus = h.window->Menus();
@@ -566,8 +724,16 @@ void BoardWindowTest::aboutBoxShowsVersionAndReleasesHelpOnOk() {
     bool fixed = false;
     bool okIsDefault = false;
     QColor background;
+    QPoint place;
+    QPoint centred;
     WhileModal([&](QWidget* box) {
         title = box->windowTitle();
+        // In the middle of its screen, as every window of the game.
+        const QRect screen = box->screen()->geometry();
+        const QSize frame = box->frameGeometry().size();
+        place = box->frameGeometry().topLeft();
+        centred = screen.topLeft() + QPoint(std::max(0, (screen.width() - frame.width()) / 2),
+                                            std::max(0, (screen.height() - frame.height()) / 2));
         auto* label = box->findChild<QLabel*>(QStringLiteral("VerTxt"));
         version = label->text();
         versionPlace = label->geometry();
@@ -589,6 +755,7 @@ void BoardWindowTest::aboutBoxShowsVersionAndReleasesHelpOnOk() {
     QVERIFY(okIsDefault);
     QVERIFY(fixed);
     QCOMPARE(background, QColor(192, 192, 192));
+    QCOMPARE(place, centred);
     QCOMPARE(h.fakes.help.released, std::vector<std::string>{h.table().settings.HelpPath});
     QVERIFY(h.fakes.boxes.shown.empty());
 }
@@ -640,6 +807,78 @@ void BoardWindowTest::matchSoundsAndScoresReachTheirServices() {
         }
     }
     QVERIFY(resultShown);
+}
+
+void BoardWindowTest::aWinIsCountedOnceBehindItsSoundErrorBox_data() {
+    QTest::addColumn<int>("device");
+    QTest::newRow("by mouse") << int{DeviceMouse};
+    QTest::newRow("by key") << int{DeviceKeybd};
+}
+
+// The real window, its real 50 ms clock and a real message box: the clock ticks on while the
+// box of the failed win sound is open, and the win is still shown, counted and saved once.
+void BoardWindowTest::aWinIsCountedOnceBehindItsSoundErrorBox() {
+    QFETCH(int, device);
+    PlainMessageBoxes realBoxes;
+    Harness h([device](GameSettings& s) { s.Device = {device, DevicePaso}; }, &realBoxes);
+    h.ShowActive();
+    h.StartAndPlay();
+    QVERIFY(h.window->MasterClockRunning());
+    // The lower side's last card is the 6 of hearts in slot 0; the computer's 7 of hearts
+    // would fit it once it lies on the pile, and the computer may move at once.
+    Match& m = h.match();
+    for (int slot = 1; slot < 4; ++slot) {
+        m.FieldCard[0][static_cast<std::size_t>(slot)] = kNoCard;
+        h.scene().SetVisible(BaPic(slot), false);
+    }
+    m.FieldCount[0] = 1;
+    m.HandCount[0] = 0;
+    m.FieldCard[1][0] = 20;
+    h.scene().ShowCard(BaPic(4), 20);
+    m.ThinkDue[1] = 0;
+    h.PutSixOfHeartsInSlot(0, 0);
+    h.fakes.wave.playAnswer = false;
+
+    const BoxCloser closer(400);  // eight ticks of the clock
+    if (device == DeviceMouse) {
+        h.Click(BaPic(0));
+    } else {
+        QTest::keyClick(h.view(), Qt::Key_J);
+    }
+    QCOMPARE(closer.Texts(), QStringList{QStringLiteral("サウンド・エラー")});
+    const ScoreTally& tally = CurrentTally(h.table().settings);
+    QCOMPARE(tally.Win, 1);
+    QCOMPARE(tally.Lose + tally.Draw, 0);
+    QCOMPARE(h.fakes.storage.scoreSaves, 1);
+    QCOMPARE(h.match().State, StateIdle);
+    QCOMPARE(h.match().PileTop[0], CardCode{19});
+    QCOMPARE(h.match().FieldCard[1][0], CardCode{20});
+    QVERIFY(h.scene().IsShown(MsgWinPic));
+}
+
+// The countdown sound fails as the first lamp lights: the box must not open over a board
+// that still shows the lamp unlit.
+void BoardWindowTest::theBoardIsPaintedBeforeTheSoundErrorBoxOpens() {
+    Harness h;
+    h.ShowActive();
+    QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+    QCOMPARE(h.window->backingStore()->paintDevice()->devType(), int{QInternal::Image});
+    h.window->Menus().start->trigger();
+    h.window->ShowChanges();
+    QCoreApplication::processEvents();
+    const Rect lamp = h.scene().BoundsOnBoard(SigColor(2));
+    const QPoint centre(lamp.left + lamp.width / 2, lamp.top + lamp.height / 2);
+    QCOMPARE(OnScreen(*h.window).At(centre.x(), centre.y()), QColor(0, 0, 0));
+
+    h.fakes.wave.playAnswer = false;
+    QColor lampUnderTheBox;
+    h.fakes.boxes.onShow = [&] {
+        lampUnderTheBox = OnScreen(*h.window).At(centre.x(), centre.y());
+    };
+    h.fakes.clock.Advance(kCountdownStepTime);
+    h.Tick();
+    QCOMPARE(h.fakes.boxes.shown, std::vector<std::string>{"サウンド・エラー"});
+    QCOMPARE(lampUnderTheBox, QColor(0, 255, 0));
 }
 
 }  // namespace zoruka

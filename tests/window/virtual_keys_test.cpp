@@ -22,7 +22,7 @@ TEST(VirtualKeys, EveryKeyOfTheKeyListsHasItsCode) {
         {Qt::Key_9, kPlain, 57},          {Qt::Key_0, kKeypad, 96},
         {Qt::Key_5, kKeypad, 101},        {Qt::Key_9, kKeypad, 105},
         {Qt::Key_Asterisk, kKeypad, 106}, {Qt::Key_Plus, kKeypad, 107},
-        {Qt::Key_Enter, kKeypad, 108},    {Qt::Key_Minus, kKeypad, 109},
+        {Qt::Key_Enter, kKeypad, 13},     {Qt::Key_Minus, kKeypad, 109},
         {Qt::Key_Period, kKeypad, 110},   {Qt::Key_Slash, kKeypad, 111},
         {Qt::Key_F1, kPlain, 112},        {Qt::Key_F12, kPlain, 123},
         {Qt::Key_Backspace, kPlain, 8},   {Qt::Key_Return, kPlain, 13},
@@ -68,9 +68,10 @@ TEST(VirtualKeys, TheKeypadFlagOnlyChangesKeysTheKeypadHasTwice) {
     EXPECT_EQ(VirtualKeyFromQt(Qt::Key_Home, kKeypad), 36);
     EXPECT_EQ(VirtualKeyFromQt(Qt::Key_Delete, kKeypad), 46);
     EXPECT_EQ(VirtualKeyFromQt(Qt::Key_Left, kKeypad), 37);
-    // The main keyboard's Enter is Return; the keypad's is its own key.
+    // Both Enter keys are the one virtual key 13, the keypad's whether or not Qt flags it.
     EXPECT_EQ(VirtualKeyFromQt(Qt::Key_Return, kPlain), 13);
-    EXPECT_EQ(VirtualKeyFromQt(Qt::Key_Enter, kKeypad), 108);
+    EXPECT_EQ(VirtualKeyFromQt(Qt::Key_Enter, kKeypad), 13);
+    EXPECT_EQ(VirtualKeyFromQt(Qt::Key_Enter, kPlain), 13);
     EXPECT_EQ(VirtualKeyFromQt(Qt::Key_Minus, kPlain), 189);
     EXPECT_EQ(VirtualKeyFromQt(Qt::Key_Minus, kKeypad), 109);
     // Ctrl does not change a letter's code.

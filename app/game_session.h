@@ -1,0 +1,41 @@
+#pragma once
+// One run of the game: the settings record, the random generator and the real services, wired
+// to the board window and to the Options and Scores dialogs, which all share that one record.
+
+#include "dialogs/settings_dialogs.h"
+#include "engine/game_settings.h"
+#include "engine/services.h"
+#include "engine/sources.h"
+#include "media/help_viewer.h"
+#include "media/wave_output.h"
+#include "settings/file_settings_storage.h"
+#include "window/board_window.h"
+#include "window/message_boxes.h"
+
+namespace zoruka {
+
+// The window's menus open the dialogs through the session, because the dialogs sit on the
+// window and so can only be made once it exists.
+class GameSession final : public GameDialogs {
+  public:
+    GameSession();
+
+    void Show();
+
+    void ShowOptions() override;
+    void ShowScores() override;
+
+  private:
+    GameSettings settings_ = InitialSettings();
+    // Every run deals differently.
+    SeededRandom random_{ClockSeed()};
+    SteadyTickSource clock_;
+    FileSettingsStorage storage_;
+    HelpWindowViewer help_;
+    QtWaveOutput waveOutput_;
+    PlainMessageBoxes boxes_;
+    BoardWindow window_;
+    SettingsDialogs dialogs_;
+};
+
+}  // namespace zoruka

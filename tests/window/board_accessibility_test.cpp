@@ -1,0 +1,233 @@
+// What a screen reader hears of the board: the tree of shown items after a deal, with the
+// cards named in the interface's language, and the events a play, a countdown step and the
+// end of a match send.
+
+#include <QAccessible>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "app/interface_translators.h"
+#include "engine/match_clock.h"
+#include "engine/player_input.h"
+#include "tests/support/window_fakes.h"
+#include "window/board_accessibility.h"
+#include "window/board_view.h"
+#include "window/board_window.h"
+
+namespace zoruka {
+namespace {
+
+// One event as an assistive technology receives it.
+struct Heard {
+    QAccessible::Event type;
+    QString name;
+};
+
+struct Harness {
+    Harness() {
+        window = std::make_unique<BoardWindow>(fakes.settings, fakes.Services());
+        window->Board()->SetAccessibilityAnnouncer([this](QAccessibleEvent* event) {
+            QAccessibleInterface* iface = event->accessibleInterface();
+            heard.push_back({event->type(), iface ? iface->text(QAccessible::Name) : QString()});
+        });
+        window->show();
+    }
+
+    Table& table() { return window->MatchTable(); }
+    Match& match() { return table().match; }
+    QAccessibleInterface* board() { return QAccessible::queryAccessibleInterface(window->Board()); }
+    void Tick() {
+        MasterClockTick(table());
+        window->ShowChanges();
+    }
+    void StartAndPlay() {
+        window->Menus().start->trigger();
+        for (int step = 0; step < 4; ++step) {
+            fakes.clock.Advance(kCountdownStepTime);
+            Tick();
+        }
+        QCOMPARE(match().State, StatePlaying);
+    }
+    // The shown child of the board with this description, or its name.
+    QAccessibleInterface* Item(const QString& text) {
+        QAccessibleInterface* b = board();
+        for (int i = 0; i < b->childCount(); ++i) {
+            QAccessibleInterface* item = b->child(i);
+            if (item->text(QAccessible::Description) == text ||
+                item->text(QAccessible::Name) == text) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+    bool HeardEvent(QAccessible::Event type, const QString& name) const {
+        return std::any_of(heard.begin(), heard.end(),
+                           [&](const Heard& h) { return h.type == type && h.name == name; });
+    }
+
+    FakeServices fakes;
+    std::unique_ptr<BoardWindow> window;
+    std::vector<Heard> heard;
+};
+
+}  // namespace
+
+class BoardAccessibilityTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cardsAreNamedInTheInterfacesLanguage_data();
+    void cardsAreNamedInTheInterfacesLanguage();
+    void theTreeAfterADealListsTheShownCards();
+    void aPlayACountdownStepAndTheEndAreAnnounced();
+    void theBoardSpeaksEnglishUnderEnglish();
+};
+
+void BoardAccessibilityTest::cardsAreNamedInTheInterfacesLanguage_data() {
+    QTest::addColumn<int>("card");
+    QTest::addColumn<QString>("japanese");
+    QTest::addColumn<QString>("english");
+    QTest::newRow("ace of spades") << 1 << "スペードのA"
+                                   << "Ace of spades";
+    QTest::newRow("7 of hearts") << 20 << "ハートの7"
+                                 << "7 of hearts";
+    QTest::newRow("10 of diamonds") << 36 << "ダイヤの10"
+                                    << "10 of diamonds";
+    QTest::newRow("jack of diamonds") << 37 << "ダイヤのJ"
+                                      << "Jack of diamonds";
+    QTest::newRow("queen of clubs") << 51 << "クラブのQ"
+                                    << "Queen of clubs";
+    QTest::newRow("king of clubs") << 52 << "クラブのK"
+                                   << "King of clubs";
+    QTest::newRow("joker") << 53 << "ジョーカー"
+                           << "Joker";
+    QTest::newRow("back") << 0 << "伏せたカード"
+                          << "Face-down card";
+}
+
+void BoardAccessibilityTest::cardsAreNamedInTheInterfacesLanguage() {
+    QFETCH(int, card);
+    QFETCH(QString, japanese);
+    QFETCH(QString, english);
+    QCOMPARE(CardName(static_cast<std::int16_t>(card)), japanese);
+    const InterfaceTranslators translators(InterfaceLanguage::English);
+    QCOMPARE(CardName(static_cast<std::int16_t>(card)), english);
+}
+
+void BoardAccessibilityTest::theTreeAfterADealListsTheShownCards() {
+    Harness h;
+    QAccessibleInterface* board = h.board();
+    QVERIFY(board != nullptr);
+    QCOMPARE(board->role(), QAccessible::Pane);
+    QCOMPARE(board->text(QAccessible::Name), QStringLiteral("盤面"));
+
+    // The idle screen: the title, both hand piles and the Start button.
+    QVERIFY(h.Item(QStringLiteral("ゾルカ")) != nullptr);
+    QCOMPARE(board->child(board->childCount() - 1)->object(), h.window->Board()->StartButton());
+
+    h.StartAndPlay();
+    QCOMPARE(h.Item(QStringLiteral("ゾルカ")), nullptr);
+    for (int side = 0; side < kSideCount; ++side) {
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            const QString place =
+                QStringLiteral("%1の場札 %2")
+                    .arg(side == 0 ? QStringLiteral("下手") : QStringLiteral("上手"))
+                    .arg(slot + 1);
+            QAccessibleInterface* item = h.Item(place);
+            QVERIFY2(item != nullptr, qPrintable(place));
+            const auto card =
+                h.match().FieldCard[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)];
+            QCOMPARE(item->text(QAccessible::Name), CardName(card));
+            QCOMPARE(item->parent(), board);
+            QCOMPARE(board->child(board->indexOfChild(item)), item);
+            // Where the card is painted, and what is found there.
+            const Rect onBoard = h.table().scene.BoundsOnBoard(BaPic(side * kSlotCount + slot));
+            const QRect expected(h.window->Board()->mapToGlobal(QPoint(onBoard.left, onBoard.top)),
+                                 QSize(onBoard.width, onBoard.height));
+            QCOMPARE(item->rect(), expected);
+            QCOMPARE(board->childAt(expected.center().x(), expected.center().y()), item);
+        }
+    }
+    for (int pile = 0; pile < 2; ++pile) {
+        QAccessibleInterface* top =
+            h.Item(pile == 0 ? QStringLiteral("左の台札") : QStringLiteral("右の台札"));
+        QVERIFY(top != nullptr);
+        QCOMPARE(top->text(QAccessible::Name),
+                 CardName(h.match().PileTop[static_cast<std::size_t>(pile)]));
+    }
+    const int lowerHand = h.match().HandCount[0];
+    QVERIFY(h.Item(QStringLiteral("下手の手札 残り %1 枚").arg(lowerHand)) != nullptr);
+    // No signal once the countdown is over, no foul, no result; the Start button is hidden.
+    QCOMPARE(h.Item(QStringLiteral("信号 消灯")), nullptr);
+    for (int i = 0; i < board->childCount(); ++i) {
+        QVERIFY(board->child(i)->object() != h.window->Board()->StartButton());
+    }
+}
+
+void BoardAccessibilityTest::aPlayACountdownStepAndTheEndAreAnnounced() {
+    Harness h;
+    // A countdown step lights the next lamp: the signal's name changes.
+    h.window->Menus().start->trigger();
+    QVERIFY(h.HeardEvent(QAccessible::ObjectShow, QStringLiteral("信号 消灯")));
+    h.fakes.clock.Advance(kCountdownStepTime);
+    h.Tick();
+    QVERIFY(h.HeardEvent(QAccessible::NameChanged, QStringLiteral("信号 緑")));
+    for (int step = 1; step < 4; ++step) {
+        h.fakes.clock.Advance(kCountdownStepTime);
+        h.Tick();
+    }
+    QVERIFY(h.HeardEvent(QAccessible::NameChanged, QStringLiteral("信号 赤")));
+
+    // A card played onto a pile: its slot goes and the pile's top card is named anew.
+    h.match().PileTop = {5, 30};
+    h.match().FieldCard[0][0] = 19;
+    h.table().scene.ShowCard(BaPic(0), 19);
+    h.window->ShowChanges();
+    h.heard.clear();
+    ControlPressed(h.table(), BaPic(0), 1);
+    h.window->ShowChanges();
+    QVERIFY(h.HeardEvent(QAccessible::ObjectHide, QString()));
+    QVERIFY(h.HeardEvent(QAccessible::NameChanged, QStringLiteral("ハートの6")));
+
+    // The end of a match is shown and told at once.
+    h.table().settings.Device = {DevicePaso, DevicePaso};
+    for (int i = 0; i < 200000 && h.match().State != StateIdle; ++i) {
+        h.fakes.clock.Advance(kMasterClockPeriod);
+        h.Tick();
+    }
+    QCOMPARE(h.match().State, StateIdle);
+    const auto alert = std::find_if(h.heard.begin(), h.heard.end(),
+                                    [](const Heard& e) { return e.type == QAccessible::Alert; });
+    QVERIFY(alert != h.heard.end());
+    const QStringList results{"下手の勝ち", "下手の負け", "上手の勝ち", "上手の負け", "引分け"};
+    QVERIFY2(results.contains(alert->name), qPrintable(alert->name));
+    QVERIFY(h.Item(alert->name) != nullptr);
+}
+
+void BoardAccessibilityTest::theBoardSpeaksEnglishUnderEnglish() {
+    const InterfaceTranslators translators(InterfaceLanguage::English);
+    Harness h;
+    QCOMPARE(h.board()->text(QAccessible::Name), QStringLiteral("Board"));
+    QVERIFY(h.Item(QStringLiteral("Zoruka")) != nullptr);
+    h.window->Menus().start->trigger();
+    h.fakes.clock.Advance(kCountdownStepTime);
+    h.Tick();
+    QVERIFY(h.HeardEvent(QAccessible::NameChanged, QStringLiteral("Signal green")));
+    for (int step = 1; step < 4; ++step) {
+        h.fakes.clock.Advance(kCountdownStepTime);
+        h.Tick();
+    }
+    QAccessibleInterface* first = h.Item(QStringLiteral("Upper side, field card 4"));
+    QVERIFY(first != nullptr);
+    QCOMPARE(first->text(QAccessible::Name), CardName(h.match().FieldCard[1][3]));
+    QVERIFY(h.Item(QStringLiteral("Right pile")) != nullptr);
+    QVERIFY(
+        h.Item(QStringLiteral("Lower side's hand, %1 cards left").arg(h.match().HandCount[0])) !=
+        nullptr);
+}
+
+}  // namespace zoruka
+
+QTEST_MAIN(zoruka::BoardAccessibilityTest)
+#include "board_accessibility_test.moc"

@@ -1,0 +1,414 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ja_JP">
+<context>
+    <name>zoruka::AboutBox</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About Zoruka</translation>
+    </message>
+    <message>
+        <source>ゾルカ V2.0</source>
+        <translation>Zoruka V2.0</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::BoardAccessible</name>
+    <message>
+        <source>スペード</source>
+        <translation>spades</translation>
+    </message>
+    <message>
+        <source>ハート</source>
+        <translation>hearts</translation>
+    </message>
+    <message>
+        <source>ダイヤ</source>
+        <translation>diamonds</translation>
+    </message>
+    <message>
+        <source>クラブ</source>
+        <translation>clubs</translation>
+    </message>
+    <message>
+        <source>下手</source>
+        <translation>Lower side</translation>
+    </message>
+    <message>
+        <source>上手</source>
+        <translation>Upper side</translation>
+    </message>
+    <message>
+        <source>左の台札</source>
+        <translation>Left pile</translation>
+    </message>
+    <message>
+        <source>右の台札</source>
+        <translation>Right pile</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>Ace</translation>
+    </message>
+    <message>
+        <source>J</source>
+        <translation>Jack</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>Queen</translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation>King</translation>
+    </message>
+    <message>
+        <source>信号 消灯</source>
+        <translation>Signal, all lamps off</translation>
+    </message>
+    <message>
+        <source>信号 赤</source>
+        <translation>Signal red</translation>
+    </message>
+    <message>
+        <source>信号 黄</source>
+        <translation>Signal yellow</translation>
+    </message>
+    <message>
+        <source>信号 緑</source>
+        <translation>Signal green</translation>
+    </message>
+    <message>
+        <source>引分け</source>
+        <translation>Draw</translation>
+    </message>
+    <message>
+        <source>伏せたカード</source>
+        <translation>Face-down card</translation>
+    </message>
+    <message>
+        <source>ジョーカー</source>
+        <translation>Joker</translation>
+    </message>
+    <message>
+        <source>%1の手札</source>
+        <translation>%1&apos;s hand</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1の手札 残り %n 枚</source>
+        <translation>
+            <numerusform>%1&apos;s hand, %n card left</numerusform>
+            <numerusform>%1&apos;s hand, %n cards left</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1の勝ち</source>
+        <translation>%1 wins</translation>
+    </message>
+    <message>
+        <source>%1の負け</source>
+        <translation>%1 loses</translation>
+    </message>
+    <message>
+        <source>%1の%2</source>
+        <extracomment>%1 is the suit, %2 the rank: the seven of hearts.</extracomment>
+        <translation>%2 of %1</translation>
+    </message>
+    <message>
+        <source>%1の場札 %2</source>
+        <translation>%1, field card %2</translation>
+    </message>
+    <message>
+        <source>%1 お手つき</source>
+        <translation>%1: foul</translation>
+    </message>
+    <message>
+        <source>%1 いっせのせ</source>
+        <translation>%1: call the flip</translation>
+    </message>
+    <message>
+        <source>%1 めくる場札をえらぶ</source>
+        <translation>%1: pick a field card to flip</translation>
+    </message>
+    <message>
+        <source>盤面</source>
+        <translation>Board</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::BoardView</name>
+    <message>
+        <source>スタート</source>
+        <translation>Start</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::BoardWindow</name>
+    <message>
+        <source>.html</source>
+        <extracomment>The end of the help document&apos;s name, after the program&apos;s: each language has its own.</extracomment>
+        <translation>.en.html</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::GameMenus</name>
+    <message>
+        <source>ゲーム(&amp;G)</source>
+        <translation>&amp;Game</translation>
+    </message>
+    <message>
+        <source>スタート(&amp;S)</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>ストップ(&amp;T)</source>
+        <translation>S&amp;top</translation>
+    </message>
+    <message>
+        <source>はじめて(&amp;0)</source>
+        <translation>&amp;0 Beginner</translation>
+    </message>
+    <message>
+        <source>まあまあ(&amp;1)</source>
+        <translation>&amp;1 Standard</translation>
+    </message>
+    <message>
+        <source>すごいよ(&amp;2)</source>
+        <translation>&amp;2 Expert</translation>
+    </message>
+    <message>
+        <source>せってい(&amp;O)</source>
+        <translation>&amp;Options...</translation>
+    </message>
+    <message>
+        <source>スコア(&amp;C)</source>
+        <translation>S&amp;cores...</translation>
+    </message>
+    <message>
+        <source>おわり(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>あそびかた(&amp;P)</source>
+        <translation>How to &amp;Play</translation>
+    </message>
+    <message>
+        <source>バージョン情報(&amp;A)</source>
+        <translation>&amp;About Zoruka</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::HelpWindow</name>
+    <message>
+        <source>ゾルカ ヘルプ</source>
+        <translation>Zoruka Help</translation>
+    </message>
+    <message>
+        <source>目次</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>索引</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>キーワードを入力</source>
+        <translation>Type a keyword</translation>
+    </message>
+    <message>
+        <source>さがす言葉</source>
+        <translation>Words to find</translation>
+    </message>
+    <message>
+        <source>見つかりませんでした。</source>
+        <translation>Nothing found.</translation>
+    </message>
+    <message>
+        <source>%1 つの項目に %2 か所あります。</source>
+        <translation>Topics found: %1, matches: %2.</translation>
+    </message>
+    <message>
+        <source>検索結果</source>
+        <translation>Search results</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::LevelRowHead</name>
+    <message>
+        <source> はじめて</source>
+        <translation> Beginner</translation>
+    </message>
+    <message>
+        <source> まあまあ</source>
+        <translation> Standard</translation>
+    </message>
+    <message>
+        <source> すごいよ</source>
+        <translation> Expert</translation>
+    </message>
+    <message>
+        <source>いまのレベル</source>
+        <translation>Current level</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::OptionsDialog</name>
+    <message>
+        <source>サウンドを使う</source>
+        <translation>Play sounds</translation>
+    </message>
+    <message>
+        <source>お手つきを音で知らせる</source>
+        <translation>Beep on a foul</translation>
+    </message>
+    <message>
+        <source>手札の残り枚数を表示する</source>
+        <translation>Show cards left in hand</translation>
+    </message>
+    <message>
+        <source>右クリックで右の台札を出す</source>
+        <translation>Right click: right pile</translation>
+    </message>
+    <message>
+        <source>ジョーカも使う</source>
+        <translation>Play with the joker</translation>
+    </message>
+    <message>
+        <source>ＡとＫは連続する</source>
+        <translation>Ace and king connect</translation>
+    </message>
+    <message>
+        <source>場札も全て出す</source>
+        <translation>Flip field cards too</translation>
+    </message>
+    <message>
+        <source>マウスのお手つきを許す</source>
+        <translation>Forgive mouse fouls</translation>
+    </message>
+    <message>
+        <source>キーボードで遊ぶ</source>
+        <translation>Keyboard</translation>
+    </message>
+    <message>
+        <source>マウスで遊ぶ</source>
+        <translation>Mouse</translation>
+    </message>
+    <message>
+        <source>パソコンが相手</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>下手</source>
+        <translation>Lower side</translation>
+    </message>
+    <message>
+        <source>上手</source>
+        <translation>Upper side</translation>
+    </message>
+    <message>
+        <source>オプション</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>ルール ＆ セットアップ</source>
+        <translation>Rules and setup</translation>
+    </message>
+    <message>
+        <source>キーの割り当て</source>
+        <translation>Keys for the field cards</translation>
+    </message>
+    <message>
+        <source>いっせのせキー</source>
+        <translation>Flip key</translation>
+    </message>
+    <message>
+        <source>ＯＫ</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1の場札 %2 のキー</source>
+        <translation>%1, key for field card %2</translation>
+    </message>
+    <message>
+        <source>タイマを開く</source>
+        <translation>Open the timings</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::PlainMessageBoxes</name>
+    <message>
+        <source>サウンド・エラー</source>
+        <translation>Sound error</translation>
+    </message>
+    <message>
+        <source>ヘルプエラー</source>
+        <translation>Help error</translation>
+    </message>
+    <message>
+        <source>ゾルカ</source>
+        <translation>Zoruka</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::ScoresDialog</name>
+    <message>
+        <source>スコア</source>
+        <translation>Scores</translation>
+    </message>
+    <message>
+        <source>レベル</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>勝ち</source>
+        <translation>Won</translation>
+    </message>
+    <message>
+        <source>負け</source>
+        <translation>Lost</translation>
+    </message>
+    <message>
+        <source>引分け</source>
+        <translation>Drawn</translation>
+    </message>
+    <message>
+        <source>勝率</source>
+        <translation>Win %</translation>
+    </message>
+    <message>
+        <source>合  計</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>クリア</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::TimingDialog</name>
+    <message>
+        <source>タイマ</source>
+        <translation>Timings</translation>
+    </message>
+    <message>
+        <source>レベル</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+</TS>
