@@ -16,7 +16,7 @@ PACKAGES=(
   fonts-ipafont-gothic fonts-dejavu-core
   xvfb xauth pulseaudio
   clang-format clang-tidy cppcheck git
-  desktop-file-utils appstream man-db file gzip dpkg-dev fakeroot lintian
+  desktop-file-utils appstream man-db file gzip dpkg-dev lintian
 )
 
 install_missing_packages() {

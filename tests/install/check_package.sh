@@ -6,7 +6,7 @@ set -euo pipefail
 BUILD="$1"
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$HERE/common.sh"
-need cpack dpkg-deb dpkg-shlibdeps fakeroot lintian
+need cpack dpkg-deb dpkg-shlibdeps lintian
 
 WORK="$(mktemp -d -t zoruka-package.XXXXXX)"
 trap 'rm -rf "$WORK"' EXIT
