@@ -68,7 +68,7 @@ QString ControlName(const char* name, int index) {
 
 namespace {
 
-// Each name begins with a blank, as the level column has always shown them.
+// Each name begins with a blank, which keeps it clear of the level mark beside it.
 QString LevelCaption(int level) {
     constexpr std::array<const char*, kLevelCount> kLevelNames{
         QT_TRANSLATE_NOOP("zoruka::LevelRowHead", " はじめて"),
@@ -89,9 +89,12 @@ QWidget* AddLevelRowHead(QWidget* parent, int level, int top) {
     mark->setGeometry(16, top, 17, 17);
     mark->setObjectName(ControlName("ChkLevel", level));
     mark->setAccessibleName(QCoreApplication::translate("zoruka::LevelRowHead", "いまのレベル"));
-    QLabel* name = AddLabel(parent, LevelCaption(level), {32, top, 73, 17}, Qt::AlignHCenter);
-    name->setObjectName(ControlName("TxtLevel", level));
+    AddLevelName(parent, level, top)->setObjectName(ControlName("TxtLevel", level));
     return mark;
+}
+
+QLabel* AddLevelName(QWidget* parent, int level, int top) {
+    return AddLabel(parent, LevelCaption(level), {32, top, 73, 17}, Qt::AlignHCenter);
 }
 
 }  // namespace zoruka

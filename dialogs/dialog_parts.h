@@ -36,4 +36,7 @@ QString LevelName(int level);
 // dialogs show for one row only.
 QWidget* AddLevelRowHead(QWidget* parent, int level, int top);
 
+// The level's name alone, as the row head shows it.
+QLabel* AddLevelName(QWidget* parent, int level, int top);
+
 }  // namespace zoruka

@@ -1,5 +1,7 @@
 #include "dialogs/options_dialog.h"
 
+#include <QCoreApplication>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -13,6 +15,8 @@
 #include "dialogs/icon_image.h"
 #include "dialogs/key_list.h"
 #include "dialogs/timing_dialog.h"
+#include "settings/key_clashes.h"
+#include "settings/key_names.h"
 #include "settings/settings_file.h"
 
 namespace zoruka {
@@ -25,6 +29,10 @@ const QColor kBackground(192, 192, 192);
 const QColor kDisabledText(128, 128, 128);
 // The captions of the three large frames stand out from everything else.
 constexpr double kLargeFramePointSize = 11.25;
+// The warnings of keys chosen twice: a line each below the foot, in a dark red.
+constexpr int kClashTop = 398;
+constexpr int kClashLineHeight = 18;
+const QColor kClashText(160, 0, 0);
 
 struct FlagBox {
     const char* name;
@@ -75,6 +83,30 @@ constexpr std::array<const char*, kSideCount> kSideCaptions{
 constexpr std::array<int, kSlotCount> kSlotListLefts{8, 112, 216, 320};
 constexpr QSize kKeyListSize(89, 21);
 
+QString Translated(const char* text) {
+    return QCoreApplication::translate("zoruka::OptionsDialog", text);
+}
+
+// "※「J」キーが重複：下手の2つの場札、上手と下手".
+QString ClashLine(const KeyClash& clash) {
+    QStringList jobs;
+    if (clash.twoSlots[0]) {
+        jobs << Translated(QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "下手の2つの場札"));
+    }
+    if (clash.twoSlots[1]) {
+        jobs << Translated(QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "上手の2つの場札"));
+    }
+    if (clash.bothSides) {
+        jobs << Translated(QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "上手と下手"));
+    }
+    if (clash.slotAndIsse) {
+        jobs << Translated(QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "場札といっせのせキー"));
+    }
+    return Translated(QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "※「%1」キーが重複：%2"))
+        .arg(QString::fromStdString(KeyDisplayName(clash.code)),
+             jobs.join(Translated(QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "、"))));
+}
+
 QGroupBox* AddFrame(QWidget* parent, const QString& caption, const QRect& place, double pointSize) {
     auto* frame = new FrameBox(caption, parent);
     frame->setGeometry(place);
@@ -112,6 +144,15 @@ OptionsDialog::OptionsDialog(GameSettings& settings, RandomSource& random, QWidg
     ShowSide(0);
     ShowSide(1);
     keyLists_[kIsseList]->SelectKey(settings_.Isse);
+
+    // The warning follows every choice: a device, a key, a key outside the table.
+    for (KeyList* list : keyLists_) {
+        connect(list, &QComboBox::currentTextChanged, this, &OptionsDialog::ShowKeyClashes);
+    }
+    for (QButtonGroup* group : deviceGroups_) {
+        connect(group, &QButtonGroup::idToggled, this, &OptionsDialog::ShowKeyClashes);
+    }
+    ShowKeyClashes();
 }
 
 void OptionsDialog::BuildFlags() {
@@ -171,6 +212,15 @@ void OptionsDialog::BuildFoot() {
     isse->setObjectName(ControlName("LstKey", kIsseList));
     keyLists_[kIsseList] = isse;
 
+    keyClashes_ = new QLabel(this);
+    keyClashes_->setObjectName(QStringLiteral("TxtKeyClash"));
+    keyClashes_->setFont(DialogFont(kDialogPointSize));
+    QPalette red = keyClashes_->palette();
+    red.setColor(QPalette::WindowText, kClashText);
+    keyClashes_->setPalette(red);
+    keyClashes_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    keyClashes_->hide();
+
     auto* icon = new IconImage(this);
     icon->setObjectName(QStringLiteral("ImgIcon"));
     icon->setAccessibleName(tr("タイマを開く"));
@@ -213,16 +263,33 @@ void OptionsDialog::ShowSide(int side) {
     }
 }
 
-void OptionsDialog::ReadSide(int side) {
+void OptionsDialog::ReadSide(int side, GameSettings& into) const {
     const auto index = static_cast<std::size_t>(side);
     const int device = deviceGroups_[index]->checkedId();
     if (device >= 0) {
-        settings_.Device[index] = device;
+        into.Device[index] = device;
     }
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        settings_.KeyCode[index][static_cast<std::size_t>(slot)] =
-            SlotList(side, slot)->ReadKeyChoice();
+        into.KeyCode[index][static_cast<std::size_t>(slot)] = SlotList(side, slot)->ReadKeyChoice();
     }
+}
+
+void OptionsDialog::ShowKeyClashes() {
+    // The choices as OK would store them, without storing them.
+    GameSettings chosen = settings_;
+    ReadSide(0, chosen);
+    ReadSide(1, chosen);
+    chosen.Isse = keyLists_[kIsseList]->ReadKeyChoice();
+    QStringList lines;
+    for (const KeyClash& clash : FindKeyClashes(chosen)) {
+        lines << ClashLine(clash);
+    }
+    // Without a clash the dialog keeps its own size; each warning line grows it downwards.
+    const int height = lines.isEmpty() ? 0 : static_cast<int>(lines.size()) * kClashLineHeight + 8;
+    keyClashes_->setText(lines.join(QLatin1Char('\n')));
+    keyClashes_->setGeometry(8, kClashTop, kClientSize.width() - 16, height);
+    keyClashes_->setVisible(!lines.isEmpty());
+    setFixedSize(kClientSize + QSize(0, height));
 }
 
 void OptionsDialog::EnableKeyFrame(bool enabled, int side) {
@@ -239,8 +306,8 @@ void OptionsDialog::Okay() {
     for (std::size_t i = 0; i < kFlagBoxes.size(); ++i) {
         settings_.*kFlagBoxes[i].flag = flagBoxes_[i]->isChecked() ? kFlagOn : kFlagOff;
     }
-    ReadSide(0);
-    ReadSide(1);
+    ReadSide(0, settings_);
+    ReadSide(1, settings_);
     settings_.Isse = keyLists_[kIsseList]->ReadKeyChoice();
     SaveSetup(settings_);
     accept();

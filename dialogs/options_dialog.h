@@ -1,7 +1,8 @@
 #pragma once
 // The Options dialog: the eight option flags, the device and the four field-slot keys of
 // each side, and the isse key. OK stores and saves them; Cancel and the close box change
-// nothing. The program icon at its foot opens the timing dialog.
+// nothing. The program icon at its foot opens the timing dialog. A key chosen for two jobs is
+// named in a warning below the foot, which the dialog grows to hold.
 
 #include <array>
 
@@ -12,6 +13,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 
 namespace zoruka {
 
@@ -35,7 +37,8 @@ class OptionsDialog : public FixedDialog {
     void BuildFoot();
 
     void ShowSide(int side);
-    void ReadSide(int side);
+    void ReadSide(int side, GameSettings& into) const;
+    void ShowKeyClashes();
     void EnableKeyFrame(bool enabled, int side);
     KeyList* SlotList(int side, int slot) const;
     void Okay();
@@ -47,6 +50,7 @@ class OptionsDialog : public FixedDialog {
     std::array<QButtonGroup*, kSideCount> deviceGroups_{};
     std::array<QGroupBox*, kSideCount> keyFrames_{};
     std::array<KeyList*, kIsseList + 1> keyLists_{};
+    QLabel* keyClashes_ = nullptr;
 };
 
 }  // namespace zoruka

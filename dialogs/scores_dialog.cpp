@@ -12,8 +12,20 @@ namespace zoruka {
 
 namespace {
 
-constexpr QSize kClientSize(479, 258);
+// The tallies' table keeps its places; the records grow the dialog below it.
+constexpr QSize kClientSize(479, 386);
 constexpr std::array<int, kLevelCount + 1> kRowTops{56, 96, 136, 184};
+constexpr int kRecordRule = 216;
+constexpr int kRecordHeadTop = 232;
+constexpr std::array<int, kLevelCount> kRecordRowTops{264, 288, 312};
+constexpr QRect kStreakColumn(112, 0, 81, 17);
+constexpr QRect kLongestColumn(208, 0, 81, 17);
+constexpr QRect kFastestColumn(304, 0, 97, 17);
+constexpr QRect kOkayPlace(192, 344, 81, 33);
+
+QRect InRow(const QRect& column, int top) {
+    return column.translated(0, top);
+}
 
 }  // namespace
 
@@ -69,14 +81,35 @@ ScoresDialog::ScoresDialog(GameSettings& settings, RandomSource& random, QWidget
         connect(clear, &QPushButton::clicked, this, [this, row] { Clear(row); });
     }
 
+    AddRecordRows();
+
     auto* okay = new QPushButton(QStringLiteral("OK"), this);
     okay->setObjectName(QStringLiteral("CmdOkay"));
-    okay->setGeometry(192, 216, 81, 33);
+    okay->setGeometry(kOkayPlace);
     okay->setDefault(true);
     connect(okay, &QPushButton::clicked, this, &QDialog::accept);
     okay->setFocus();
 
     ShowScore();
+}
+
+void ScoresDialog::AddRecordRows() {
+    AddRule(this, 32, 464, kRecordRule);
+    AddLabel(this, tr("レベル"), {32, kRecordHeadTop, 73, 17}, Qt::AlignHCenter);
+    AddLabel(this, tr("連勝中"), InRow(kStreakColumn, kRecordHeadTop), Qt::AlignHCenter);
+    AddLabel(this, tr("最長連勝"), InRow(kLongestColumn, kRecordHeadTop), Qt::AlignHCenter);
+    AddLabel(this, tr("最速の勝ち"), InRow(kFastestColumn, kRecordHeadTop), Qt::AlignHCenter);
+    for (int level = 0; level < kLevelCount; ++level) {
+        const int top = kRecordRowTops[static_cast<std::size_t>(level)];
+        AddLevelName(this, level, top);
+        RecordLabels& labels = records_[static_cast<std::size_t>(level)];
+        labels.streak = AddLabel(this, {}, InRow(kStreakColumn, top), Qt::AlignHCenter, true);
+        labels.longest = AddLabel(this, {}, InRow(kLongestColumn, top), Qt::AlignHCenter, true);
+        labels.fastest = AddLabel(this, {}, InRow(kFastestColumn, top), Qt::AlignHCenter, true);
+        labels.streak->setObjectName(ControlName("TxtStreak", level));
+        labels.longest->setObjectName(ControlName("TxtLongest", level));
+        labels.fastest->setObjectName(ControlName("TxtFastest", level));
+    }
 }
 
 void ScoresDialog::keyPressEvent(QKeyEvent* event) {
@@ -101,12 +134,23 @@ void ScoresDialog::ShowScore() {
     for (std::size_t level = 0; level < levelMarks_.size(); ++level) {
         levelMarks_[level]->setVisible(static_cast<std::int32_t>(level) == settings_.Skill);
     }
+    const auto records = RecordRows(settings_);
+    for (std::size_t level = 0; level < records.size(); ++level) {
+        const RecordRow& numbers = records[level];
+        const RecordLabels& labels = records_[level];
+        labels.streak->setText(QString::number(numbers.Streak));
+        labels.longest->setText(QString::number(numbers.LongestStreak));
+        labels.fastest->setText(numbers.FastestWin.empty()
+                                    ? tr("－")
+                                    : tr("%1 秒").arg(QString::fromStdString(numbers.FastestWin)));
+    }
 }
 
 void ScoresDialog::Clear(int row) {
-    // Row 3, the totals, clears every level.
+    // Row 3, the totals, clears every level; the records go with the tallies.
     ClearScores(settings_, static_cast<std::int16_t>(row));
     SaveScores(settings_, random_);
+    SaveRecords(settings_, random_);
     ShowScore();
 }
 

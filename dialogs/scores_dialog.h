@@ -1,6 +1,6 @@
 #pragma once
 // The Scores dialog: wins, losses, draws and win rates per level and in total, the mark of
-// the current level, and Clear buttons that act at once.
+// the current level, and Clear buttons that act at once; below them each level's records.
 
 #include <array>
 
@@ -32,6 +32,13 @@ class ScoresDialog : public FixedDialog {
         QLabel* rate = nullptr;
     };
 
+    struct RecordLabels {
+        QLabel* streak = nullptr;
+        QLabel* longest = nullptr;
+        QLabel* fastest = nullptr;
+    };
+
+    void AddRecordRows();
     void ShowScore();
     void Clear(int row);
 
@@ -39,6 +46,7 @@ class ScoresDialog : public FixedDialog {
     RandomSource& random_;
     std::array<QWidget*, kLevelCount> levelMarks_{};
     std::array<RowLabels, kRows> rows_{};
+    std::array<RecordLabels, kLevelCount> records_{};
 };
 
 }  // namespace zoruka

@@ -1,5 +1,8 @@
 #include "engine/game_settings.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace zoruka {
 
 GameSettings InitialSettings() {
@@ -32,6 +35,26 @@ const LevelTimes& CurrentTimes(const GameSettings& settings) {
 // cppcheck-suppress constParameter ; the tally is handed out to be counted
 ScoreTally& CurrentTally(GameSettings& settings) {
     return settings.Scores[LevelIndex(settings.Skill)];
+}
+
+// cppcheck-suppress constParameter ; the records are handed out to be counted
+LevelRecords& CurrentRecords(GameSettings& settings) {
+    return settings.Records[LevelIndex(settings.Skill)];
+}
+
+void CountRecords(LevelRecords& records, bool won, std::int64_t playTime) {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    if (!won) {
+        records.Streak = 0;
+        return;
+    }
+    records.Streak = records.Streak < kMost ? records.Streak + 1 : kMost;
+    records.LongestStreak = std::max(records.LongestStreak, records.Streak);
+    // 0 stands for no win yet, so a win at the very flip counts as one millisecond.
+    const auto time = static_cast<std::int32_t>(std::clamp<std::int64_t>(playTime, 1, kMost));
+    if (records.FastestWin <= 0 || time < records.FastestWin) {
+        records.FastestWin = time;
+    }
 }
 
 int HumanSideCount(const GameSettings& s) {

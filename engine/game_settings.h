@@ -36,6 +36,21 @@ struct ScoreTally {
     std::int32_t Check = 0;
 };
 
+// A level's records beside its tallies: the winning streak it is on, its longest one, and its
+// fastest win in milliseconds from the flip that starts play to the winning card (0 before
+// its first win).
+struct LevelRecords {
+    std::int32_t Streak = 0;
+    std::int32_t LongestStreak = 0;
+    std::int32_t FastestWin = 0;
+    std::int32_t Salt = 0;
+    std::int32_t Check = 0;
+};
+
+// The sizes the board can be drawn at, in percent, smallest first.
+inline constexpr std::array<std::int32_t, 3> kZoomSteps = {100, 150, 200};
+inline constexpr std::int32_t kPlainZoom = 100;
+
 struct GameSettings {
     std::string HelpPath;
     std::string IniPath;
@@ -55,6 +70,11 @@ struct GameSettings {
     std::array<std::array<std::int32_t, kSlotCount>, kSideCount> KeyCode{};
     std::array<LevelTimes, kLevelCount> Times{};
     std::array<ScoreTally, kLevelCount> Scores{};
+    std::array<LevelRecords, kLevelCount> Records{};
+    // How large the board is drawn, in percent of its own pixels: one of kZoomSteps.
+    std::int32_t Zoom = kPlainZoom;
+    // Whether the board shows the keys of the sides that play with the keyboard.
+    std::int32_t KeyCaps = kFlagOn;
 };
 
 // The values that hold when the settings file is missing or holds no entry for a field.
@@ -66,6 +86,11 @@ inline constexpr LevelTimes kDefaultLevelTimes{1000, 1000, 1000, 3000, 0, 0};
 // reach here all the same, level 0 is used rather than reading past the table.
 const LevelTimes& CurrentTimes(const GameSettings& settings);
 ScoreTally& CurrentTally(GameSettings& settings);
+LevelRecords& CurrentRecords(GameSettings& settings);
+
+// A win lengthens the streak and may set the longest streak and the fastest win; a loss or a
+// draw ends the streak. playTime is the winning match's, in milliseconds.
+void CountRecords(LevelRecords& records, bool won, std::int64_t playTime);
 
 // How each flag is read. Flags are written only as -1 and 0; these matter for values edited
 // into the file by hand, which count as on in some places and off in others.
@@ -97,6 +122,9 @@ inline bool WholeAcceptsFieldDeclaration(const GameSettings& s) {
 }
 inline bool CandyOn(const GameSettings& s) {
     return s.Candy != 0;
+}
+inline bool KeyCapsOn(const GameSettings& s) {
+    return s.KeyCaps != 0;
 }
 inline bool SkipSoundErrorOn(const GameSettings& s) {
     return s.SkipSoundError == kFlagOn;

@@ -152,6 +152,7 @@ void StartGame(Table& table) {
     }
     m.PileTop.fill(kNoCard);
     m.PileFace.fill(0);
+    m.PlayStartedAt = 0;
     StartCountdown(table);
     table.outside.SwitchMasterClock(true);
 }

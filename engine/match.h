@@ -35,6 +35,7 @@ struct Match {
     Tick CountdownAt = 0;
     std::array<Tick, kSideCount> FoulUntil{};
     Tick LastAction = 0;
+    Tick PlayStartedAt = 0;  // the match's first flip; 0 until it
 
     friend bool operator==(const Match&, const Match&) = default;
 };

@@ -105,6 +105,10 @@ void CountdownTick(Table& table, Tick now) {
             // The flip. State is set first: a flip that ends the match leaves it idle, and
             // the resets below still take place.
             m.State = StatePlaying;
+            // The time to a win runs from the first flip; a flip after a stalemate goes on.
+            if (m.PlayStartedAt == 0) {
+                m.PlayStartedAt = now;
+            }
             scene.SetVisible(SigBackPic, false);
             FlipToPiles(table);
             for (int side = 0; side < kSideCount; ++side) {

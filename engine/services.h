@@ -36,9 +36,11 @@ class MessageBoxes {
 class SettingsStorage {
   public:
     virtual ~SettingsStorage() = default;
-    // Setup, then timings, then scores.
+    // Setup, then timings, then scores and records, then how the board is shown.
     virtual void Load(GameSettings& settings) = 0;
     virtual void SaveSetup(const GameSettings& settings) = 0;
+    virtual void SaveView(const GameSettings& settings) = 0;
+    // The tallies and the records together, as a match ends.
     virtual void SaveScores(GameSettings& settings, RandomSource& random) = 0;
 };
 

@@ -208,6 +208,8 @@ void FinishGame(Table& table, int winner) {
             table.outside.PlaySound(GameSound::Lose);
             CountOne(tally.Lose);
         }
+        CountRecords(CurrentRecords(settings), winner == viewer,
+                     table.clock.Now() - table.match.PlayStartedAt);
     }
     table.match.State = StateIdle;
     table.outside.SaveScores();

@@ -10,8 +10,10 @@ class FileSettingsStorage final : public SettingsStorage {
   public:
     void Load(GameSettings& settings) override { LoadSettingsFile(settings); }
     void SaveSetup(const GameSettings& settings) override { zoruka::SaveSetup(settings); }
+    void SaveView(const GameSettings& settings) override { zoruka::SaveView(settings); }
     void SaveScores(GameSettings& settings, RandomSource& random) override {
         zoruka::SaveScores(settings, random);
+        SaveRecords(settings, random);
     }
 };
 

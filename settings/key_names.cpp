@@ -43,6 +43,12 @@ std::string FreeKeyText(std::int32_t code) {
     return text;
 }
 
+std::string KeyDisplayName(std::int32_t code) {
+    const int index = FindKeyIndex(code);
+    return index == kFreeKeyIndex ? FreeKeyText(code)
+                                  : KeyNameTable[static_cast<std::size_t>(index)].name;
+}
+
 std::int32_t FreeKeyCode(std::string_view text) {
     if (text.size() < 2) {
         return 0;

@@ -27,6 +27,10 @@ int FindKeyIndex(std::int32_t code);
 // "(" code ")": how the free entry shows a code outside the table.
 std::string FreeKeyText(std::int32_t code);
 
+// What a key list shows for the code: its name, or the free entry's text for a code the table
+// lacks.
+std::string KeyDisplayName(std::int32_t code);
+
 // The code a free entry's text stands for: the text without its first and last character,
 // read as the settings file reads a number.
 std::int32_t FreeKeyCode(std::string_view text);

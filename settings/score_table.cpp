@@ -51,4 +51,21 @@ std::string FormatWinRate(std::int64_t wins, std::int64_t games) {
     return text;
 }
 
+std::array<RecordRow, kLevelCount> RecordRows(const GameSettings& settings) {
+    std::array<RecordRow, kLevelCount> rows;
+    for (std::size_t level = 0; level < rows.size(); ++level) {
+        const LevelRecords& records = settings.Records[level];
+        rows[level] = {records.Streak, records.LongestStreak, FormatWinTime(records.FastestWin)};
+    }
+    return rows;
+}
+
+std::string FormatWinTime(std::int32_t milliseconds) {
+    if (milliseconds <= 0) {
+        return {};
+    }
+    const std::int64_t tenths = (static_cast<std::int64_t>(milliseconds) + 50) / 100;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
 }  // namespace zoruka

@@ -28,4 +28,17 @@ std::array<ScoreRow, kLevelCount + 1> ScoreRows(const GameSettings& settings);
 // non-zero number of games is divided by all the same.
 std::string FormatWinRate(std::int64_t wins, std::int64_t games);
 
+// A level's records as the Scores dialog shows them.
+struct RecordRow {
+    std::int32_t Streak = 0;
+    std::int32_t LongestStreak = 0;
+    std::string FastestWin;  // FormatWinTime of the level's fastest win
+};
+
+std::array<RecordRow, kLevelCount> RecordRows(const GameSettings& settings);
+
+// Seconds with one decimal, a half rounding up: 12345 ms show "12.3", 12350 ms "12.4". The
+// empty text for no win (0 or less).
+std::string FormatWinTime(std::int32_t milliseconds);
+
 }  // namespace zoruka

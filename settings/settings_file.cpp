@@ -15,6 +15,10 @@ namespace {
 constexpr std::string_view kSetupSection = "Setup";
 constexpr std::string_view kScoreSection = "Score";
 constexpr std::string_view kTimerSection = "Timer";
+constexpr std::string_view kRecordSection = "Record";
+constexpr std::string_view kViewSection = "View";
+constexpr std::string_view kZoomKey = "Zoom";
+constexpr std::string_view kKeyCapsKey = "KeyCaps";
 constexpr std::array<std::string_view, kSideCount> kSideKeys = {"Human", "Rival"};
 
 struct IntegerEntry {
@@ -290,11 +294,71 @@ void SaveTimes(GameSettings& settings, RandomSource& random) {
     WriteSection(settings.IniPath, kTimerSection, entries);
 }
 
+namespace {
+
+void LoadRecordsFrom(const ProfileText& file, GameSettings& settings) {
+    for (std::size_t level = 0; level < kLevelCount; ++level) {
+        const PersonalBestRecord record =
+            ReadRecord(file, kRecordSection, LevelKey(kRecordSection, level), PersonalBestRecord{});
+        const bool passed = PassesCheck(record);
+        LevelRecords& records = settings.Records[level];
+        records.Streak = passed ? record[0] : 0;
+        records.LongestStreak = passed ? record[1] : 0;
+        records.FastestWin = passed ? record[2] : 0;
+    }
+}
+
+}  // namespace
+
+void LoadRecords(GameSettings& settings) {
+    LoadRecordsFrom(ReadProfileFile(settings.IniPath), settings);
+}
+
+void SaveRecords(GameSettings& settings, RandomSource& random) {
+    std::vector<ProfileEntry> entries;
+    entries.reserve(kLevelCount);
+    for (std::size_t level = 0; level < kLevelCount; ++level) {
+        LevelRecords& records = settings.Records[level];
+        records.Salt = DrawSalt(random, kRecordSaltBound);
+        PersonalBestRecord record = {records.Streak, records.LongestStreak, records.FastestWin,
+                                     records.Salt, 0};
+        SetCheck(record);
+        records.Check = record.back();
+        entries.push_back({LevelKey(kRecordSection, level), WholeRecord(record)});
+    }
+    WriteSection(settings.IniPath, kRecordSection, entries);
+}
+
+namespace {
+
+void LoadViewFrom(const ProfileText& file, GameSettings& settings) {
+    const std::int32_t zoom = file.ReadInt(kViewSection, kZoomKey, kPlainZoom);
+    settings.Zoom = std::find(kZoomSteps.begin(), kZoomSteps.end(), zoom) != kZoomSteps.end()
+                        ? zoom
+                        : kPlainZoom;
+    settings.KeyCaps = file.ReadInt(kViewSection, kKeyCapsKey, kFlagOn);
+}
+
+}  // namespace
+
+void LoadView(GameSettings& settings) {
+    LoadViewFrom(ReadProfileFile(settings.IniPath), settings);
+}
+
+void SaveView(const GameSettings& settings) {
+    const ProfileEntry entries[] = {
+        {std::string(kZoomKey), std::to_string(settings.Zoom)},
+        {std::string(kKeyCapsKey), std::to_string(KeyCapsOn(settings) ? kFlagOn : kFlagOff)}};
+    WriteSection(settings.IniPath, kViewSection, entries);
+}
+
 void LoadSettingsFile(GameSettings& settings) {
     const ProfileText file = ReadProfileFile(settings.IniPath);
     LoadSetupFrom(file, settings);
     LoadTimesFrom(file, settings);
     LoadScoresFrom(file, settings);
+    LoadRecordsFrom(file, settings);
+    LoadViewFrom(file, settings);
 }
 
 void ClearScores(GameSettings& settings, std::int16_t level) {
@@ -304,6 +368,10 @@ void ClearScores(GameSettings& settings, std::int16_t level) {
             tally.Win = 0;
             tally.Lose = 0;
             tally.Draw = 0;
+            LevelRecords& records = settings.Records[each];
+            records.Streak = 0;
+            records.LongestStreak = 0;
+            records.FastestWin = 0;
         }
     }
 }

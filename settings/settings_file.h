@@ -30,6 +30,7 @@ inline constexpr std::int32_t kCheckOffset = 1801;
 // seldom write the same text.
 inline constexpr std::int32_t kScoreSaltBound = 10007;
 inline constexpr std::int32_t kTimingSaltBound = 7919;
+inline constexpr std::int32_t kRecordSaltBound = 9973;
 
 // Device, the four key codes, check.
 using SideRecord = std::array<std::int32_t, 6>;
@@ -37,6 +38,8 @@ using SideRecord = std::array<std::int32_t, 6>;
 using ScoreRecord = std::array<std::int32_t, 5>;
 // Paso, Open, Foul, Lock, Salt, Check.
 using TimingRecord = std::array<std::int32_t, 6>;
+// Streak, LongestStreak, FastestWin, Salt, Check.
+using PersonalBestRecord = std::array<std::int32_t, 5>;
 
 // The check over the first n fields (n cut to the record's length; none when below 1). The sum
 // wraps around within 32 bits, so any fields give a defined check; its remainder carries the
@@ -80,11 +83,23 @@ void SaveScores(GameSettings& settings, RandomSource& random);
 void LoadTimes(GameSettings& settings);
 void SaveTimes(GameSettings& settings, RandomSource& random);
 
-// Start-up: LoadSetup, LoadTimes and LoadScores in this order, from one reading of the file.
+// Start-up: LoadSetup, LoadTimes, LoadScores, LoadRecords and LoadView in this order, from one
+// reading of the file.
 void LoadSettingsFile(GameSettings& settings);
 
-// Sets Win, Lose and Draw of level 0, 1 or 2, or of every level for 3, to 0. Writes nothing:
-// the caller saves.
+// Section "Record", one entry per level beside the Score section: on a passed check a level's
+// streak, longest streak and fastest win; otherwise 0, 0 and 0.
+void LoadRecords(GameSettings& settings);
+// All three levels, each with a fresh Salt and its Check, in one replacement of the file.
+void SaveRecords(GameSettings& settings, RandomSource& random);
+
+// Section "View": how the board is shown, its zoom and whether it shows the key caps. A zoom
+// other than one of kZoomSteps reads as 100; the key caps are on unless switched off.
+void LoadView(GameSettings& settings);
+void SaveView(const GameSettings& settings);
+
+// Sets Win, Lose and Draw of level 0, 1 or 2, or of every level for 3, to 0, and the level's
+// records with them. Writes nothing: the caller saves.
 void ClearScores(GameSettings& settings, std::int16_t level);
 
 }  // namespace zoruka

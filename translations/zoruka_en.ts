@@ -200,6 +200,22 @@
         <source>バージョン情報(&amp;A)</source>
         <translation>&amp;About Zoruka</translation>
     </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>拡大(&amp;I)</source>
+        <translation>Zoom &amp;in</translation>
+    </message>
+    <message>
+        <source>縮小(&amp;U)</source>
+        <translation>Zoom &amp;out</translation>
+    </message>
+    <message>
+        <source>キーを表示(&amp;K)</source>
+        <translation>Show &amp;keys</translation>
+    </message>
 </context>
 <context>
     <name>zoruka::HelpWindow</name>
@@ -345,6 +361,30 @@
         <source>タイマを開く</source>
         <translation>Open the timings</translation>
     </message>
+    <message>
+        <source>下手の2つの場札</source>
+        <translation>two slots of the lower side</translation>
+    </message>
+    <message>
+        <source>上手の2つの場札</source>
+        <translation>two slots of the upper side</translation>
+    </message>
+    <message>
+        <source>上手と下手</source>
+        <translation>both sides</translation>
+    </message>
+    <message>
+        <source>場札といっせのせキー</source>
+        <translation>a slot and the flip key</translation>
+    </message>
+    <message>
+        <source>※「%1」キーが重複：%2</source>
+        <translation>* Key “%1” is used twice: %2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>zoruka::PlainMessageBoxes</name>
@@ -394,6 +434,26 @@
     <message>
         <source>クリア</source>
         <translation>Clear</translation>
+    </message>
+    <message>
+        <source>連勝中</source>
+        <translation>Streak</translation>
+    </message>
+    <message>
+        <source>最長連勝</source>
+        <translation>Longest</translation>
+    </message>
+    <message>
+        <source>最速の勝ち</source>
+        <translation>Fastest win</translation>
+    </message>
+    <message>
+        <source>－</source>
+        <translation>–</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
     </message>
 </context>
 <context>

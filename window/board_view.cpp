@@ -1,10 +1,13 @@
 #include "window/board_view.h"
 
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "art/board_fonts.h"
@@ -31,6 +34,13 @@ constexpr QColor kLampRim(0, 0, 0);
 constexpr QColor kLampSocket(184, 184, 184);
 constexpr QColor kLampGlassEdge(64, 64, 64);
 constexpr double kLampSocketWidth = 2.0;
+// Ivory keys with a dark rim and a shadow on the green, like the keys of a keyboard.
+constexpr QColor kKeyCapFace(244, 240, 224);
+constexpr QColor kKeyCapRim(48, 48, 48);
+constexpr QColor kKeyCapShadow(0, 72, 0);
+constexpr QColor kKeyCapText(16, 16, 16);
+constexpr int kKeyCapTextPixels = 10;
+constexpr int kKeyCapPadding = 4;
 
 }  // namespace
 
@@ -49,14 +59,17 @@ BoardView::BoardView(BoardScene& scene, QWidget* parent)
     : QWidget(parent),
       scene_(scene),
       art_(std::make_unique<CardArt>(devicePixelRatioF())),
-      start_(new QPushButton(tr("スタート"), this)) {
+      start_(new QPushButton(tr("スタート"), this)),
+      keyCapFont_(GothicFamily()) {
     // Assistive technology hears the painted board through an interface of its own.
     static const bool accessibleFactoryInstalled = [] {
         QAccessible::installFactory(&BoardAccessibleFactory);
         return true;
     }();
     Q_UNUSED(accessibleFactoryInstalled);
-    setFixedSize(kBoardWidth, kBoardHeight);
+    keyCapFont_.setPixelSize(kKeyCapTextPixels);
+    keyCapFont_.setBold(true);
+    setFixedSize(OnWidget({0, 0, kBoardWidth, kBoardHeight}).size());
     setAttribute(Qt::WA_OpaquePaintEvent);
     start_->setObjectName(QStringLiteral("CmdStart"));
     start_->hide();
@@ -81,8 +94,8 @@ QRegion BoardView::TakeChanges() {
             startChanged = true;
             return;
         }
-        changed += ToQRect(before);
-        changed += ToQRect(now);
+        changed += OnWidget(before);
+        changed += OnWidget(now);
     });
     if (startChanged || start_->isDefault() != scene_.StartIsDefault()) {
         SyncStartButton();
@@ -104,10 +117,73 @@ void BoardView::AnnounceAccessibleChanges() {
     });
 }
 
+void BoardView::SetZoom(int percent) {
+    const qreal zoom = percent / 100.0;
+    if (zoom == zoom_) {
+        return;
+    }
+    zoom_ = zoom;
+    art_ = std::make_unique<CardArt>(ArtRatio());
+    setFixedSize(OnWidget({0, 0, kBoardWidth, kBoardHeight}).size());
+    SyncStartButton();
+    update();
+}
+
+QRect BoardView::OnWidget(const Rect& board) const {
+    return QRectF(board.left * zoom_, board.top * zoom_, board.width * zoom_, board.height * zoom_)
+        .toAlignedRect();
+}
+
+void BoardView::SetKeyCaps(std::vector<KeyCap> caps) {
+    if (caps == keyCaps_) {
+        return;
+    }
+    for (const KeyCap& cap : keyCaps_) {
+        update(OnWidget(KeyCapPlace(cap)));
+    }
+    keyCaps_ = std::move(caps);
+    for (const KeyCap& cap : keyCaps_) {
+        update(OnWidget(KeyCapPlace(cap)));
+    }
+}
+
+Rect BoardView::KeyCapPlace(const KeyCap& cap) const {
+    const QFontMetrics metrics(keyCapFont_);
+    const int text = metrics.horizontalAdvance(QString::fromStdString(cap.name));
+    const int width = std::clamp(text + 2 * kKeyCapPadding, kKeyCapHeight + 4, kKeyCapMostWidth);
+    return {cap.centreX - width / 2, cap.top, width, kKeyCapHeight};
+}
+
+void BoardView::PaintKeyCap(QPainter& painter, const KeyCap& cap, const QRect& dirty) {
+    const Rect place = KeyCapPlace(cap);
+    const QRectF key(place.left, place.top, place.width, place.height);
+    if (!key.toAlignedRect().adjusted(0, 0, 1, 1).intersects(dirty)) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kKeyCapShadow);
+    painter.drawRoundedRect(key.adjusted(1, 1, 0, 0), 3, 3);
+    painter.setPen(QPen(kKeyCapRim, 1.0));
+    painter.setBrush(kKeyCapFace);
+    painter.drawRoundedRect(key.adjusted(0.5, 0.5, -1, -1), 3, 3);
+    painter.setFont(keyCapFont_);
+    painter.setPen(kKeyCapText);
+    const QRectF face = key.adjusted(kKeyCapPadding / 2.0, 0, -kKeyCapPadding / 2.0 - 1, -1);
+    const QString name =
+        QFontMetrics(keyCapFont_)
+            .elidedText(QString::fromStdString(cap.name), Qt::ElideRight, face.toRect().width());
+    painter.drawText(face, Qt::AlignCenter, name);
+    painter.restore();
+}
+
 void BoardView::SyncStartButton() {
     const Control& c = scene_.At(CmdStart);
-    start_->setFont(GothicFont(scene_.StartFontPoints()));
-    start_->setGeometry(c.left, c.top, c.width, c.height);
+    QFont font = GothicFont(scene_.StartFontPoints());
+    font.setPointSizeF(scene_.StartFontPoints() * zoom_);
+    start_->setFont(font);
+    start_->setGeometry(OnWidget({c.left, c.top, c.width, c.height}));
     start_->setDefault(scene_.StartIsDefault());
     start_->setVisible(scene_.IsShown(CmdStart));
     if (c.visible) {
@@ -116,19 +192,27 @@ void BoardView::SyncStartButton() {
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {
-    // A move to a screen of another pixel density redraws the pictures for it once.
-    if (art_->Ratio() != devicePixelRatioF()) {
-        art_ = std::make_unique<CardArt>(devicePixelRatioF());
+    // A move to a screen of another pixel density redraws the pictures for it once. They are
+    // drawn for the zoomed density too, so that each picture pixel is one device pixel.
+    if (art_->Ratio() != ArtRatio()) {
+        art_ = std::make_unique<CardArt>(ArtRatio());
     }
     // Each changed rectangle is painted on its own under a plain rectangular clip, which the
     // raster engine fills far faster than a clip of several rectangles.
     QPainter painter(this);
+    painter.scale(zoom_, zoom_);
     const std::vector<int> order = StackingOrder();
-    for (const QRect& dirty : event->region()) {
+    for (const QRect& changed : event->region()) {
+        const QRect dirty = QRectF(changed.left() / zoom_, changed.top() / zoom_,
+                                   changed.width() / zoom_, changed.height() / zoom_)
+                                .toAlignedRect();
         painter.setClipRect(dirty);
         painter.fillRect(dirty, kBoardGreenColour);
         for (int c : order) {
             PaintControl(painter, c, dirty);
+        }
+        for (const KeyCap& cap : keyCaps_) {
+            PaintKeyCap(painter, cap, dirty);
         }
     }
 }
@@ -208,8 +292,11 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    emit controlPressed(scene_.ControlAt(at.x(), at.y()), RulesButton(event->button()));
+    // The board pixel under the press: rules and scene know nothing of the zoom.
+    const QPointF at = event->position() / zoom_;
+    emit controlPressed(scene_.ControlAt(static_cast<int>(std::floor(at.x())),
+                                         static_cast<int>(std::floor(at.y()))),
+                        RulesButton(event->button()));
 }
 
 }  // namespace zoruka

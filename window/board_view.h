@@ -11,6 +11,7 @@
 
 #include "art/card_art.h"
 #include "scene/board_scene.h"
+#include "settings/key_caps.h"
 #include "window/board_accessibility.h"
 
 namespace zoruka {
@@ -39,6 +40,18 @@ class BoardView : public QWidget {
         announcer_ = std::move(announcer);
     }
 
+    // Draws the board at a percentage of its own size. The scene keeps its board pixels; the
+    // painting, the pictures, the Start button and the hit testing follow the zoom.
+    void SetZoom(int percent);
+    qreal Zoom() const { return zoom_; }
+    // The widget's rectangle of a rectangle of board pixels, rounded outwards.
+    QRect OnWidget(const Rect& board) const;
+
+    // The key caps to show over the board; none to show none.
+    void SetKeyCaps(std::vector<KeyCap> caps);
+    // Where a cap is drawn, in board pixels: as wide as its name, at most a card's width.
+    Rect KeyCapPlace(const KeyCap& cap) const;
+
   signals:
     // A press on the board: the top-most shown control under it (-1 for none) and the
     // button as the rules number them.
@@ -56,13 +69,18 @@ class BoardView : public QWidget {
     void PaintControl(QPainter& painter, int control, const QRect& dirty);
     void SyncStartButton();
     void AnnounceAccessibleChanges();
+    void PaintKeyCap(QPainter& painter, const KeyCap& cap, const QRect& dirty);
+    qreal ArtRatio() const { return devicePixelRatioF() * zoom_; }
 
     BoardScene& scene_;
     std::unique_ptr<CardArt> art_;
     QPushButton* start_;
+    qreal zoom_ = 1.0;
     int countFontPoints_ = 0;
     QFont countFont_;
     BoardAccessible::Announcer announcer_;
+    QFont keyCapFont_;
+    std::vector<KeyCap> keyCaps_;
 };
 
 // Rules' numbering of a Qt mouse button: left 1, right 2, anything else 4.

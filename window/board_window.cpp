@@ -67,6 +67,9 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
     connect(&masterClock_, &QTimer::timeout, this, &BoardWindow::OnMasterClock);
 
     InitProgram();
+    view_->SetZoom(settings_.Zoom);
+    RefreshViewMenu(menus_, settings_);
+    ShowKeyCaps();
     SizeAndCentre();
     ShowChanges();
 
@@ -103,6 +106,20 @@ void BoardWindow::SizeAndCentre() {
     CentreOnScreen(*this);
 }
 
+void BoardWindow::KeepOnScreen() {
+    // A window made larger grows to the right and downwards; where that would leave the screen
+    // it moves back, the title bar and menus staying on it first.
+    const QRect screen = this->screen()->availableGeometry();
+    const QRect outer = frameGeometry();
+    const int left =
+        std::max(screen.left(), std::min(outer.left(), screen.right() + 1 - outer.width()));
+    const int top =
+        std::max(screen.top(), std::min(outer.top(), screen.bottom() + 1 - outer.height()));
+    if (left != outer.left() || top != outer.top()) {
+        move(left, top);
+    }
+}
+
 void BoardWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The frame's size is known once the window is shown; centre the whole frame then.
@@ -121,9 +138,23 @@ void BoardWindow::ConnectMenus() {
         connect(menus_.skill[static_cast<std::size_t>(level)], &QAction::triggered, this,
                 [this, level] { OnSkill(level); });
     }
-    connect(menus_.setup, &QAction::triggered, this, [this] { services_.dialogs.ShowOptions(); });
+    connect(menus_.setup, &QAction::triggered, this, [this] {
+        services_.dialogs.ShowOptions();
+        // A side may have taken up the keyboard, or changed its keys.
+        ShowKeyCaps();
+    });
     connect(menus_.score, &QAction::triggered, this, [this] { services_.dialogs.ShowScores(); });
     connect(menus_.exit, &QAction::triggered, this, &BoardWindow::QuitProgram);
+    connect(menus_.view, &QMenu::aboutToShow, this, [this] { RefreshViewMenu(menus_, settings_); });
+    for (std::size_t step = 0; step < kZoomSteps.size(); ++step) {
+        connect(menus_.zoom[step], &QAction::triggered, this,
+                [this, step] { OnZoom(kZoomSteps[step]); });
+    }
+    connect(menus_.zoomIn, &QAction::triggered, this,
+            [this] { OnZoom(NextZoom(settings_.Zoom, 1)); });
+    connect(menus_.zoomOut, &QAction::triggered, this,
+            [this] { OnZoom(NextZoom(settings_.Zoom, -1)); });
+    connect(menus_.keyCaps, &QAction::triggered, this, &BoardWindow::OnKeyCaps);
     connect(menus_.howto, &QAction::triggered, this, &BoardWindow::OnHowTo);
     connect(menus_.about, &QAction::triggered, this, &BoardWindow::OnAbout);
 }
@@ -155,6 +186,28 @@ void BoardWindow::OnStop() {
 void BoardWindow::OnSkill(int level) {
     settings_.Skill = level;
     services_.storage.SaveSetup(settings_);
+}
+
+void BoardWindow::OnZoom(std::int32_t zoom) {
+    // Choosing the size the board has must not take the item's mark away.
+    if (zoom != settings_.Zoom) {
+        settings_.Zoom = zoom;
+        view_->SetZoom(zoom);
+        adjustSize();
+        KeepOnScreen();
+        services_.storage.SaveView(settings_);
+    }
+    RefreshViewMenu(menus_, settings_);
+}
+
+void BoardWindow::OnKeyCaps(bool shown) {
+    settings_.KeyCaps = shown ? kFlagOn : kFlagOff;
+    ShowKeyCaps();
+    services_.storage.SaveView(settings_);
+}
+
+void BoardWindow::ShowKeyCaps() {
+    view_->SetKeyCaps(KeyCapsOn(settings_) ? KeyCaps(settings_) : std::vector<KeyCap>{});
 }
 
 void BoardWindow::OnHowTo() {

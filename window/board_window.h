@@ -48,6 +48,7 @@ class BoardWindow : public QMainWindow {
   private:
     void InitProgram();
     void SizeAndCentre();
+    void KeepOnScreen();
     void ConnectMenus();
     bool PreviewKey(QKeyEvent& key);
 
@@ -56,6 +57,9 @@ class BoardWindow : public QMainWindow {
     void OnStart();
     void OnStop();
     void OnSkill(int level);
+    void OnZoom(std::int32_t zoom);
+    void OnKeyCaps(bool shown);
+    void ShowKeyCaps();
     void OnHowTo();
     void OnAbout();
 

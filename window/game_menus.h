@@ -1,6 +1,6 @@
 #pragma once
-// The board window's menu bar: the Game menu and the Help menu, and the refresh of the Game
-// menu's items each time it opens.
+// The board window's menu bar: the Game, View and Help menus, and the refresh of the Game and
+// View menus' items each time they open.
 
 #include <QAction>
 #include <QMenu>
@@ -20,6 +20,11 @@ struct GameMenus {
     QAction* setup = nullptr;
     QAction* score = nullptr;
     QAction* exit = nullptr;
+    QMenu* view = nullptr;
+    std::array<QAction*, kZoomSteps.size()> zoom{};  // one per step of kZoomSteps
+    QAction* zoomIn = nullptr;
+    QAction* zoomOut = nullptr;
+    QAction* keyCaps = nullptr;
     QMenu* help = nullptr;
     QAction* howto = nullptr;
     QAction* about = nullptr;
@@ -31,5 +36,13 @@ GameMenus BuildGameMenus(QMenuBar& bar);
 // Stop only while a match runs; the levels and Options only while none does; the check
 // mark on the current level. Shortcuts act on the items as this last left them.
 void RefreshGameMenu(const GameMenus& menus, MatchState state, std::int32_t skill);
+
+// The mark on the board's current size; no zooming in beyond the largest nor out beyond the
+// smallest. The key caps item is marked when they are on, and offered only while a side
+// plays with the keyboard.
+void RefreshViewMenu(const GameMenus& menus, const GameSettings& settings);
+
+// The zoom one step larger (+1) or smaller (-1) than the given one, held to kZoomSteps.
+std::int32_t NextZoom(std::int32_t zoom, int steps);
 
 }  // namespace zoruka

@@ -11,6 +11,7 @@ class NoSettingsStorage final : public SettingsStorage {
   public:
     void Load(GameSettings& /*settings*/) override {}
     void SaveSetup(const GameSettings& /*settings*/) override {}
+    void SaveView(const GameSettings& /*settings*/) override {}
     void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
 };
 

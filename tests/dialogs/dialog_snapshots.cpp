@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
     settings.Scores[0] = {12, 3, 1, 0, 0};
     settings.Scores[1] = {1, 31, 0, 0, 0};
     settings.Scores[2] = {32767, 32767, 9999, 0, 0};
+    settings.Records[0] = {4, 9, 38250, 0, 0};
+    settings.Records[1] = {0, 1, 127400, 0, 0};
     FixedRandom random;
 
     zoruka::OptionsDialog options(settings, random);
@@ -71,6 +73,14 @@ int main(int argc, char** argv) {
     Settle();
     QApplication::primaryScreen()->grabWindow(0).save(folder.filePath("options-screen.png"));
     list->hidePopup();
+
+    // Both sides at the keyboard, F on an upper slot and as the isse key, J on both sides.
+    zoruka::GameSettings clashing = settings;
+    clashing.Device = {zoruka::DeviceKeybd, zoruka::DeviceKeybd};
+    clashing.KeyCode[1][1] = 74;
+    clashing.Isse = 70;
+    zoruka::OptionsDialog warned(clashing, random);
+    Save(warned, folder, "options-clash");
 
     zoruka::ScoresDialog scores(settings, random);
     Save(scores, folder, "scores");

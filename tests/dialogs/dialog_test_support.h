@@ -56,6 +56,7 @@ struct TempSettings {
         LoadSetup(loaded);
         LoadTimes(loaded);
         LoadScores(loaded);
+        LoadRecords(loaded);
         return loaded;
     }
 };

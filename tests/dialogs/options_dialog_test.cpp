@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -82,6 +83,9 @@ class OptionsDialogTest : public QObject {
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void iconOpensTheTimingDialog();
+    void aKeyChosenTwiceIsFlagged_data();
+    void aKeyChosenTwiceIsFlagged();
+    void theFlagFollowsEveryChoiceAndOkStillSaves();
 };
 
 void OptionsDialogTest::showsTheBuiltInSettings() {
@@ -462,6 +466,87 @@ void OptionsDialogTest::iconOpensTheTimingDialog() {
     QCOMPARE(temp.settings.Times[0].Paso, 500);
     QCOMPARE(temp.Reloaded().Times[0].Paso, 500);
     QVERIFY(!temp.FileText().contains("[Setup]"));
+}
+
+// Each press: the list number (0..3 lower slots, 4..7 upper slots, 8 the isse key) and the key.
+using Presses = QList<QPair<int, int>>;
+
+void OptionsDialogTest::aKeyChosenTwiceIsFlagged_data() {
+    QTest::addColumn<int>("lower");
+    QTest::addColumn<int>("upper");
+    QTest::addColumn<Presses>("presses");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("no clash") << DeviceKeybd << DeviceKeybd << Presses{} << QString();
+    QTest::newRow("two slots of one side") << DeviceKeybd << DevicePaso << Presses{{2, Qt::Key_J}}
+                                           << QStringLiteral("※「J」キーが重複：下手の2つの場札");
+    QTest::newRow("both sides") << DeviceKeybd << DeviceKeybd << Presses{{7, Qt::Key_J}}
+                                << QStringLiteral("※「J」キーが重複：上手と下手");
+    QTest::newRow("a slot and the isse key")
+        << DevicePaso << DeviceKeybd << Presses{{8, Qt::Key_F}}
+        << QStringLiteral("※「F」キーが重複：場札といっせのせキー");
+    QTest::newRow("a key outside the table")
+        << DeviceKeybd << DeviceKeybd << Presses{{4, Qt::Key_Backslash}, {5, Qt::Key_Backslash}}
+        << QStringLiteral("※「(220)」キーが重複：上手の2つの場札");
+    QTest::newRow("two keys, a line each")
+        << DeviceKeybd << DeviceKeybd << Presses{{1, Qt::Key_J}, {4, Qt::Key_L}, {8, Qt::Key_L}}
+        << QStringLiteral(
+               "※「J」キーが重複：下手の2つの場札\n"
+               "※「L」キーが重複：上手と下手、場札といっせのせキー");
+    QTest::newRow("keys of a side at the mouse do not clash")
+        << DeviceKeybd << DeviceMouse << Presses{{4, Qt::Key_J}, {5, Qt::Key_J}} << QString();
+}
+
+void OptionsDialogTest::aKeyChosenTwiceIsFlagged() {
+    QFETCH(int, lower);
+    QFETCH(int, upper);
+    QFETCH(Presses, presses);
+    QFETCH(QString, warning);
+    TempSettings temp;
+    temp.settings.Device = {lower, upper};
+    OptionsDialog dialog(temp.settings, temp.random);
+    dialog.show();
+    for (const auto& [list, key] : presses) {
+        QTest::keyClick(List(dialog, list), static_cast<Qt::Key>(key));
+    }
+    auto* line = Child<QLabel>(dialog, QStringLiteral("TxtKeyClash"));
+    QCOMPARE(line->isVisible(), !warning.isEmpty());
+    if (warning.isEmpty()) {
+        QCOMPARE(dialog.size(), QSize(456, 400));
+        return;
+    }
+    QCOMPARE(line->text(), warning);
+    // Below the foot, inside the grown dialog, every line readable in full.
+    QVERIFY(line->geometry().top() >=
+            Child<QWidget>(dialog, QStringLiteral("FrameIsse"))->geometry().bottom());
+    QVERIFY(dialog.rect().contains(line->geometry()));
+    QVERIFY(line->fontMetrics().boundingRect(line->geometry(), Qt::AlignLeft, warning).height() <=
+            line->height());
+    for (const QString& text : warning.split(QLatin1Char('\n'))) {
+        QVERIFY(line->fontMetrics().horizontalAdvance(text) <= line->width());
+    }
+}
+
+void OptionsDialogTest::theFlagFollowsEveryChoiceAndOkStillSaves() {
+    TempSettings temp;
+    temp.settings.Device = {DeviceKeybd, DevicePaso};
+    OptionsDialog dialog(temp.settings, temp.random);
+    dialog.show();
+    auto* line = Child<QLabel>(dialog, QStringLiteral("TxtKeyClash"));
+    QTest::keyClick(List(dialog, 0), Qt::Key_A);
+    QVERIFY2(!line->isVisible(), "the computer's keys are not played");
+    Click(dialog, QStringLiteral("SelKeybd(1)"));
+    QVERIFY(line->isVisible());
+    QVERIFY(dialog.height() > 400);
+    Click(dialog, QStringLiteral("SelMouse(1)"));
+    QVERIFY(!line->isVisible());
+    QCOMPARE(dialog.size(), QSize(456, 400));
+    QTest::keyClick(List(dialog, 3), Qt::Key_Return);
+    QVERIFY(line->isVisible());
+
+    // The choice is allowed: OK stores and saves it as it is.
+    Click(dialog, QStringLiteral("CmdOkay"));
+    QCOMPARE(temp.settings.KeyCode[0], (std::array<std::int32_t, 4>{65, 75, 76, 13}));
+    QCOMPARE(temp.Reloaded().KeyCode[0], (std::array<std::int32_t, 4>{65, 75, 76, 13}));
 }
 
 }  // namespace zoruka::testing

@@ -20,6 +20,11 @@ QStringList Row(const QWidget& dialog, int row) {
             Shown(dialog, "TxtDraw", row), Shown(dialog, "TxtRate", row)};
 }
 
+QStringList RecordRow(const QWidget& dialog, int level) {
+    return {Shown(dialog, "TxtStreak", level), Shown(dialog, "TxtLongest", level),
+            Shown(dialog, "TxtFastest", level)};
+}
+
 // The "Score0" to "Score2" lines of the file.
 QList<QByteArray> ScoreLines(const QByteArray& file) {
     QList<QByteArray> lines;
@@ -44,6 +49,7 @@ class ScoresDialogTest : public QObject {
     void clearActsAtOnce_data();
     void clearActsAtOnce();
     void returnClosesAndEscapeDoesNot();
+    void showsTheRecordsBelowTheTable();
 };
 
 void ScoresDialogTest::showsEachLevelsRate_data() {
@@ -135,7 +141,11 @@ void ScoresDialogTest::clearActsAtOnce() {
     temp.settings.Scores[0] = {3, 1, 0, 0, 0};
     temp.settings.Scores[1] = {2, 2, 4, 0, 0};
     temp.settings.Scores[2] = {1, 7, 0, 0, 0};
+    for (LevelRecords& records : temp.settings.Records) {
+        records = {2, 5, 31400, 0, 0};
+    }
     SaveScores(temp.settings, temp.random);
+    SaveRecords(temp.settings, temp.random);
     const QList<QByteArray> before = ScoreLines(temp.FileText());
     QCOMPARE(before.size(), 3);
 
@@ -148,6 +158,13 @@ void ScoresDialogTest::clearActsAtOnce() {
     QCOMPARE(Row(dialog, 1), level1);
     QCOMPARE(Row(dialog, 2), level2);
     QCOMPARE(Row(dialog, 3), total);
+    // The records go with the tallies they stand beside.
+    for (int level = 0; level < 3; ++level) {
+        const bool cleared = row == 3 || row == level;
+        const QStringList expected =
+            cleared ? QStringList{"0", "0", "－"} : QStringList{"2", "5", "31.4 秒"};
+        QCOMPARE(RecordRow(dialog, level), expected);
+    }
 
     // Written at once: the file holds what the record holds, every record with a new salt.
     const GameSettings stored = temp.Reloaded();
@@ -155,6 +172,9 @@ void ScoresDialogTest::clearActsAtOnce() {
         QCOMPARE(stored.Scores[level].Win, temp.settings.Scores[level].Win);
         QCOMPARE(stored.Scores[level].Lose, temp.settings.Scores[level].Lose);
         QCOMPARE(stored.Scores[level].Draw, temp.settings.Scores[level].Draw);
+        QCOMPARE(stored.Records[level].Streak, temp.settings.Records[level].Streak);
+        QCOMPARE(stored.Records[level].LongestStreak, temp.settings.Records[level].LongestStreak);
+        QCOMPARE(stored.Records[level].FastestWin, temp.settings.Records[level].FastestWin);
     }
     const QList<QByteArray> after = ScoreLines(temp.FileText());
     QCOMPARE(after.size(), 3);
@@ -184,6 +204,40 @@ void ScoresDialogTest::returnClosesAndEscapeDoesNot() {
     QVERIFY(dialog.close());
     QVERIFY(!dialog.isVisible());
     QVERIFY(temp.FileText().isEmpty());
+}
+
+void ScoresDialogTest::showsTheRecordsBelowTheTable() {
+    TempSettings temp;
+    temp.settings.Records[0] = {3, 7, 12345, 0, 0};
+    temp.settings.Records[1] = {0, 4, 12350, 0, 0};
+    temp.settings.Records[2] = {0, 0, 0, 0, 0};
+    ScoresDialog dialog(temp.settings, temp.random);
+    dialog.show();
+    QCOMPARE(RecordRow(dialog, 0), (QStringList{"3", "7", "12.3 秒"}));
+    QCOMPARE(RecordRow(dialog, 1), (QStringList{"0", "4", "12.4 秒"}));
+    QCOMPARE(RecordRow(dialog, 2), (QStringList{"0", "0", "－"}));
+    QVERIFY(Child<QLabel>(dialog, QStringLiteral("TxtFastest(0)"))->font().bold());
+
+    // The table keeps its places; the records and OK lie below its last row.
+    const int rowTops[] = {56, 96, 136, 184};
+    for (int row = 0; row < 4; ++row) {
+        QCOMPARE(Child<QLabel>(dialog, QStringLiteral("TxtWin(%1)").arg(row))->geometry(),
+                 QRect(112, rowTops[row], 49, 17));
+        QCOMPARE(Child<QPushButton>(dialog, QStringLiteral("CmdClear(%1)").arg(row))->geometry(),
+                 QRect(392, rowTops[row] - 8, 65, 27));
+    }
+    const int tableBottom =
+        Child<QPushButton>(dialog, QStringLiteral("CmdClear(3)"))->geometry().bottom();
+    int previousTop = tableBottom;
+    for (int level = 0; level < 3; ++level) {
+        const QRect place =
+            Child<QLabel>(dialog, QStringLiteral("TxtStreak(%1)").arg(level))->geometry();
+        QVERIFY(place.top() > previousTop);
+        previousTop = place.top();
+    }
+    const QRect okay = Child<QPushButton>(dialog, QStringLiteral("CmdOkay"))->geometry();
+    QVERIFY(okay.top() > previousTop + 17);
+    QVERIFY(okay.bottom() < dialog.height());
 }
 
 }  // namespace zoruka::testing

@@ -59,7 +59,7 @@ void SettingsDialogsTest::eachDialogOpensModalCentredAndFixed_data() {
     QTest::newRow("Options") << true << "Setup"
                              << "オプション" << QSize(456, 400) << "CmdCancel";
     QTest::newRow("Scores") << false << "Score"
-                            << "スコア" << QSize(479, 258) << "CmdOkay";
+                            << "スコア" << QSize(479, 386) << "CmdOkay";
 }
 
 void SettingsDialogsTest::eachDialogOpensModalCentredAndFixed() {

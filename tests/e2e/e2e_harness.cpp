@@ -155,6 +155,19 @@ class QuickMatchSettings final : public SettingsStorage {
         s.Times[0] = {60, 60, 200, 400, 0, 0};
     }
     void SaveSetup(const GameSettings& /*settings*/) override {}
+    void SaveView(const GameSettings& /*settings*/) override {}
+    void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
+};
+
+// A settings file with the board at 200 % and both sides at the keyboard.
+class LargeBoardSettings final : public SettingsStorage {
+  public:
+    void Load(GameSettings& s) override {
+        s.Zoom = 200;
+        s.Device = {DeviceKeybd, DeviceKeybd};
+    }
+    void SaveSetup(const GameSettings& /*settings*/) override {}
+    void SaveView(const GameSettings& /*settings*/) override {}
     void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
 };
 
@@ -274,6 +287,44 @@ void PlayAMatch(const QString& folder, bool whole) {
     CheckTheAboutBox(window, folder);
 }
 
+// The board at 200 %: at twice its size, drawn from the same scene, with the keys beside the
+// cards. Where the screen is too small for it, the window's top left stays on the screen and
+// only what the screen shows is looked at.
+void ShowTheLargeBoard(const QString& folder) {
+    LargeBoardSettings storage;
+    NoHelpViewer help;
+    NoWaveOutput wave;
+    PlainMessageBoxes boxes;
+    NoGameDialogs dialogs;
+    SteadyTickSource clock;
+    SeededRandom random(kMatchSeed);
+    GameSettings settings = InitialSettings();
+    BoardWindow window(settings, {storage, help, wave, boxes, dialogs, clock, random});
+    window.show();
+    Check(QTest::qWaitForWindowExposed(&window, 10000), "the large board window is shown");
+    WaitFor(500);
+    Shot shot = GrabBoard(window);
+    shot.scale *= 2;
+    Save(shot.image, folder, "board-200.png");
+    const QRect screen = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    Check(screen.contains(frame.topLeft()), "the large window's top left is on the screen");
+    Check(window.Board()->size() == QSize(1268, 872), "the board is twice 634 x 436");
+    Check(shot.Any({192, 136, 240, 120}, IsYellow), "the title is where the scene has it, large");
+    const bool whole = screen.contains(frame);
+    if (whole) {
+        Check(IsBlueBack(shot.At(60, 342)), "the lower hand pile is where the scene has it");
+    }
+    bool capsOk = true;
+    for (const KeyCap& cap : KeyCaps(window.MatchTable().settings)) {
+        const Rect place = window.Board()->KeyCapPlace(cap);
+        if (whole || cap.side == 1) {
+            capsOk = capsOk && !IsGreen(shot.At(place.left + 3, place.top + 3));
+        }
+    }
+    Check(capsOk, "the key caps show beside the cards and piles");
+}
+
 }  // namespace
 }  // namespace zoruka
 
@@ -291,6 +342,7 @@ int main(int argc, char* argv[]) {
     std::printf("device pixel ratio %.2f\n", scale);
     zoruka::CheckTheProgramsTitleScreen(args[1], folder, scale);
     zoruka::PlayAMatch(folder, args[3] == "whole");
+    zoruka::ShowTheLargeBoard(folder);
     std::printf("%d failed\n", zoruka::failures);
     return zoruka::failures == 0 ? 0 : 1;
 }

@@ -16,6 +16,7 @@ class FakeStorage final : public SettingsStorage {
     std::function<void(GameSettings&)> onLoad;
     int loads = 0;
     std::vector<GameSettings> savedSetups;
+    std::vector<GameSettings> savedViews;
     int scoreSaves = 0;
 
     void Load(GameSettings& settings) override {
@@ -25,6 +26,7 @@ class FakeStorage final : public SettingsStorage {
         }
     }
     void SaveSetup(const GameSettings& settings) override { savedSetups.push_back(settings); }
+    void SaveView(const GameSettings& settings) override { savedViews.push_back(settings); }
     void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override { ++scoreSaves; }
 };
 

@@ -239,6 +239,14 @@ class BoardWindowTest : public QObject {
     void aWinIsCountedOnceBehindItsSoundErrorBox_data();
     void aWinIsCountedOnceBehindItsSoundErrorBox();
     void theBoardIsPaintedBeforeTheSoundErrorBoxOpens();
+    void zoomScalesTheBoardButNotTheScene_data();
+    void zoomScalesTheBoardButNotTheScene();
+    void zoomedPicturesAreDrawnForTheirPixels_data();
+    void zoomedPicturesAreDrawnForTheirPixels();
+    void viewMenuZoomsTheWindowAndRemembersIt();
+    void keyCapsShowForKeyboardSidesOnly_data();
+    void keyCapsShowForKeyboardSidesOnly();
+    void keyCapsItemSwitchesThemAndRemembersIt();
 };
 
 void BoardWindowTest::startUpLoadsSettingsAndShowsTheTitleScreen() {
@@ -879,6 +887,224 @@ void BoardWindowTest::theBoardIsPaintedBeforeTheSoundErrorBoxOpens() {
     h.Tick();
     QCOMPARE(h.fakes.boxes.shown, std::vector<std::string>{"サウンド・エラー"});
     QCOMPARE(lampUnderTheBox, QColor(0, 255, 0));
+}
+
+void BoardWindowTest::zoomScalesTheBoardButNotTheScene_data() {
+    QTest::addColumn<int>("zoom");
+    for (int zoom : kZoomSteps) {
+        QTest::newRow(qPrintable(QString::number(zoom))) << zoom;
+    }
+}
+
+void BoardWindowTest::zoomScalesTheBoardButNotTheScene() {
+    QFETCH(int, zoom);
+    Harness plain;
+    Harness h([zoom](GameSettings& s) { s.Zoom = zoom; });
+    const auto scaled = [zoom](int boardPixels) { return boardPixels * zoom / 100; };
+    // A size of half a pixel is rounded up to cover it.
+    const auto scaledUp = [zoom](int boardPixels) { return (boardPixels * zoom + 99) / 100; };
+    // Every place the game computes stays in board pixels.
+    for (int c = 0; c < kControlCount; ++c) {
+        QCOMPARE(h.scene().BoundsOnBoard(c), plain.scene().BoundsOnBoard(c));
+        QCOMPARE(h.scene().IsShown(c), plain.scene().IsShown(c));
+    }
+    QCOMPARE(h.scene().StartFontPoints(), plain.scene().StartFontPoints());
+    QCOMPARE(h.view()->size(), QSize(scaled(634), scaled(436)));
+    QCOMPARE(h.window->size(), QSize(scaled(634), scaled(436) + h.window->menuBar()->height()));
+    QCOMPARE(h.startButton()->geometry(),
+             QRect(scaled(252), scaled(272), scaledUp(125), scaledUp(25)));
+    QCOMPARE(h.startButton()->font().pointSizeF(),
+             plain.startButton()->font().pointSizeF() * zoom / 100);
+
+    // A press where a card is drawn plays that card.
+    h.ShowActive();
+    h.StartAndPlay();
+    h.PutSixOfHeartsInSlot(0, 2);
+    const QPoint onBoard = h.PointOn(BaPic(2));
+    QTest::mouseClick(h.view(), Qt::LeftButton, {},
+                      QPoint(scaled(onBoard.x()), scaled(onBoard.y())));
+    QCOMPARE(h.match().PileTop[0], CardCode{19});
+    QCOMPARE(h.match().FieldCard[0][2], kNoCard);
+    // And the last zoomed pixel of a card still belongs to it, the next one to the board.
+    h.PutSixOfHeartsInSlot(0, 3);
+    const Rect slot3 = h.scene().BoundsOnBoard(BaPic(3));
+    const int firstOutside = scaledUp(slot3.left + slot3.width);
+    QTest::mouseClick(h.view(), Qt::RightButton, {}, QPoint(firstOutside, scaled(slot3.top) + 5));
+    QCOMPARE(h.match().FieldCard[0][3], CardCode{19});
+    QCOMPARE(h.match().FoulUntil[0], Tick{0});
+    QTest::mouseClick(h.view(), Qt::LeftButton, {},
+                      QPoint(firstOutside - 1, scaled(slot3.top) + 5));
+    QCOMPARE(h.match().FieldCard[0][3], kNoCard);
+}
+
+void BoardWindowTest::zoomedPicturesAreDrawnForTheirPixels_data() {
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("150") << 150;
+    QTest::newRow("200") << 200;
+}
+
+// Each card on a zoomed board is pixel for pixel the card drawn for the zoomed pixel ratio,
+// not a smaller picture stretched.
+void BoardWindowTest::zoomedPicturesAreDrawnForTheirPixels() {
+    QFETCH(int, zoom);
+    Harness h([zoom](GameSettings& s) { s.Zoom = zoom; });
+    h.window->Menus().start->trigger();
+    h.window->ShowChanges();
+    const QImage board = h.view()->grab().toImage();
+    const qreal ratio = board.devicePixelRatio() * zoom / 100;
+    QCOMPARE(h.view()->Art().Ratio(), ratio);
+    const CardArt reference(ratio);
+    for (int i = 0; i < 8; ++i) {
+        const CardCode code =
+            h.match().FieldCard[static_cast<std::size_t>(i / 4)][static_cast<std::size_t>(i % 4)];
+        const QImage card = reference.Card(code).toImage();
+        const Rect r = h.scene().BoundsOnBoard(BaPic(i));
+        const QPoint origin(static_cast<int>(r.left * ratio), static_cast<int>(r.top * ratio));
+        int compared = 0;
+        for (int y = 0; y < static_cast<int>(r.height * ratio); ++y) {
+            for (int x = 0; x < static_cast<int>(r.width * ratio); ++x) {
+                const QColor want = card.pixelColor(x, y);
+                if (want.alpha() != 255) {
+                    continue;  // the rounded corners show the board through
+                }
+                ++compared;
+                if (board.pixelColor(origin + QPoint(x, y)) != want) {
+                    QFAIL(qPrintable(
+                        QStringLiteral("card %1 differs at %2, %3").arg(i).arg(x).arg(y)));
+                }
+            }
+        }
+        QVERIFY(compared > r.width * r.height * ratio * ratio * 0.9);
+    }
+}
+
+void BoardWindowTest::viewMenuZoomsTheWindowAndRemembersIt() {
+    Harness h;
+    h.ShowActive();
+    const GameMenus& menus = h.window->Menus();
+    const QList<QAction*> bar = h.window->menuBar()->actions();
+    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar[0]->menu(), menus.game);
+    QCOMPARE(bar[1]->menu(), menus.view);
+    QCOMPARE(bar[2]->menu(), menus.help);
+    QCOMPARE(menus.view->title(), QStringLiteral("表示(&V)"));
+
+    const auto onScreen = [&] {
+        const QRect screen = h.window->screen()->availableGeometry();
+        const QRect frame = h.window->frameGeometry();
+        return frame.left() >= screen.left() && frame.top() >= screen.top() &&
+               (frame.right() <= screen.right() || frame.left() == screen.left()) &&
+               (frame.bottom() <= screen.bottom() || frame.top() == screen.top());
+    };
+    menus.zoom[2]->trigger();
+    QCOMPARE(h.table().settings.Zoom, 200);
+    QCOMPARE(h.view()->size(), QSize(1268, 872));
+    QTRY_COMPARE(h.window->size(), QSize(1268, 872 + h.window->menuBar()->height()));
+    QVERIFY(onScreen());
+    QVERIFY(menus.zoom[2]->isChecked() && !menus.zoom[0]->isChecked());
+    QVERIFY(!menus.zoomIn->isEnabled() && menus.zoomOut->isEnabled());
+    QCOMPARE(h.fakes.storage.savedViews.size(), std::size_t{1});
+    QCOMPARE(h.fakes.storage.savedViews.back().Zoom, 200);
+    QVERIFY(h.fakes.storage.savedSetups.empty());
+
+    QTest::keyClick(h.window.get(), Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(h.table().settings.Zoom, 150);
+    QTRY_COMPARE(h.view()->size(), QSize(951, 654));
+    QVERIFY(onScreen());
+    QTest::keyClick(h.window.get(), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(h.table().settings.Zoom, 100);
+    QVERIFY(!menus.zoomOut->isEnabled());
+    QTest::keyClick(h.window.get(), Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(h.table().settings.Zoom, 150);
+    QCOMPARE(h.fakes.storage.savedViews.size(), std::size_t{4});
+    QVERIFY(h.fakes.storage.savedSetups.empty());
+    // A zoom the board already has saves nothing.
+    menus.zoom[1]->trigger();
+    QCOMPARE(h.fakes.storage.savedViews.size(), std::size_t{4});
+}
+
+void BoardWindowTest::keyCapsShowForKeyboardSidesOnly_data() {
+    QTest::addColumn<int>("lower");
+    QTest::addColumn<int>("upper");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("lower keyboard") << DeviceKeybd << DevicePaso << 100;
+    QTest::newRow("upper keyboard") << DeviceMouse << DeviceKeybd << 100;
+    QTest::newRow("both keyboards at 150 %") << DeviceKeybd << DeviceKeybd << 150;
+    QTest::newRow("mouse and computer") << DeviceMouse << DevicePaso << 100;
+    QTest::newRow("two computers at 200 %") << DevicePaso << DevicePaso << 200;
+}
+
+// A cap shows its ivory face at its place beside each card and pile of a keyboard side; the
+// same places stay board green for the other sides.
+void BoardWindowTest::keyCapsShowForKeyboardSidesOnly() {
+    QFETCH(int, lower);
+    QFETCH(int, upper);
+    QFETCH(int, zoom);
+    Harness h([&](GameSettings& s) {
+        s.Device = {lower, upper};
+        s.Zoom = zoom;
+    });
+    GameSettings everyKeyboard = h.table().settings;
+    everyKeyboard.Device = {DeviceKeybd, DeviceKeybd};
+    const QImage board = h.view()->grab().toImage();
+    const qreal ratio = board.devicePixelRatio() * zoom / 100;
+    const auto at = [&](int x, int y) {
+        return board.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+    };
+    int shown = 0;
+    for (const KeyCap& cap : KeyCaps(everyKeyboard)) {
+        const Rect place = h.view()->KeyCapPlace(cap);
+        const QColor face = at(place.left + 2, place.top + 3);
+        const QColor middle = at(cap.centreX, place.top + place.height / 2);
+        const bool keyboard = (cap.side == 0 ? lower : upper) == DeviceKeybd;
+        const QString what = QStringLiteral("side %1 slot %2").arg(cap.side).arg(cap.slot);
+        if (keyboard) {
+            ++shown;
+            QVERIFY2(face.red() > 230 && face.green() > 225 && face.blue() > 200, qPrintable(what));
+            QVERIFY2(!IsBoardGreen(middle), qPrintable(what));
+        } else {
+            QVERIFY2(IsBoardGreen(face) && IsBoardGreen(middle), qPrintable(what));
+        }
+    }
+    QCOMPARE(shown, 5 * ((lower == DeviceKeybd ? 1 : 0) + (upper == DeviceKeybd ? 1 : 0)));
+}
+
+void BoardWindowTest::keyCapsItemSwitchesThemAndRemembersIt() {
+    Harness h([](GameSettings& s) { s.Device = {DeviceKeybd, DevicePaso}; });
+    h.ShowActive();
+    const GameMenus& menus = h.window->Menus();
+    const auto openView = [&] {
+        QTest::keyClick(h.window.get(), Qt::Key_V, Qt::AltModifier);
+        QTRY_VERIFY(menus.view->isVisible());
+        menus.view->hide();
+    };
+    const KeyCap firstCap = KeyCaps(h.table().settings).front();
+    const Rect place = h.view()->KeyCapPlace(firstCap);
+    const auto capShown = [&] {
+        return !IsBoardGreen(Painted(h.view()).At(place.left + 2, place.top + 3));
+    };
+    openView();
+    QVERIFY(menus.keyCaps->isEnabled());
+    QVERIFY(menus.keyCaps->isChecked());
+    QVERIFY(capShown());
+
+    menus.keyCaps->trigger();
+    QCOMPARE(h.table().settings.KeyCaps, kFlagOff);
+    QVERIFY(!capShown());
+    QCOMPARE(h.fakes.storage.savedViews.size(), std::size_t{1});
+    QCOMPARE(h.fakes.storage.savedViews.back().KeyCaps, kFlagOff);
+    QVERIFY(h.fakes.storage.savedSetups.empty());
+    menus.keyCaps->trigger();
+    QVERIFY(capShown());
+
+    // A side that leaves the keyboard takes its caps along once the Options dialog closes;
+    // with no side at the keyboard the item is not offered.
+    h.table().settings.Device[0] = DeviceMouse;
+    menus.setup->trigger();
+    QVERIFY(!capShown());
+    openView();
+    QVERIFY(!menus.keyCaps->isEnabled());
+    QVERIFY(!menus.keyCaps->isChecked());
 }
 
 }  // namespace zoruka

@@ -1,0 +1,151 @@
+// Where the board shows the keys of a keyboard side, and what the Options dialog warns of.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "scene/board_scene.h"
+#include "settings/key_caps.h"
+#include "settings/key_clashes.h"
+
+namespace zoruka {
+namespace {
+
+GameSettings WithDevices(std::int32_t lower, std::int32_t upper) {
+    GameSettings s = InitialSettings();
+    s.Device = {lower, upper};
+    return s;
+}
+
+TEST(KeyCaps, OnlyKeyboardSidesShowTheirKeys) {
+    for (std::int32_t other : {DevicePaso, DeviceMouse, 7}) {
+        EXPECT_TRUE(KeyCaps(WithDevices(other, DevicePaso)).empty());
+        EXPECT_TRUE(KeyCaps(WithDevices(DeviceMouse, other)).empty());
+    }
+    const std::vector<KeyCap> lower = {
+        {0, 0, 179, 412, "J"},
+        {0, 1, 267, 412, "K"},
+        {0, 2, 355, 412, "L"},
+        {0, 3, 443, 412, "(186)"},
+        {0, kIsseCapSlot, 79, 412, "Return"},
+    };
+    const std::vector<KeyCap> upper = {
+        {1, 0, 179, 6, "A"},
+        {1, 1, 267, 6, "S"},
+        {1, 2, 355, 6, "D"},
+        {1, 3, 443, 6, "F"},
+        {1, kIsseCapSlot, 543, 1, "Return"},
+    };
+    EXPECT_EQ(KeyCaps(WithDevices(DeviceKeybd, DevicePaso)), lower);
+    EXPECT_EQ(KeyCaps(WithDevices(DeviceMouse, DeviceKeybd)), upper);
+    std::vector<KeyCap> both = lower;
+    both.insert(both.end(), upper.begin(), upper.end());
+    EXPECT_EQ(KeyCaps(WithDevices(DeviceKeybd, DeviceKeybd)), both);
+}
+
+// Every cap, at its widest, lies on the board in a band no card, pile or mark ever takes.
+TEST(KeyCaps, LieInTheFreeBands) {
+    BoardScene scene;
+    scene.LayoutBoard();
+    std::vector<Rect> taken;
+    for (int i = 0; i < 8; ++i) {
+        taken.push_back(scene.BoundsOnBoard(BaPic(i)));
+    }
+    for (int i = 0; i < 4; ++i) {
+        taken.push_back({scene.At(TePic(i)).left, scene.At(TePic(i)).top, kCardWidth, kCardHeight});
+    }
+    for (int side = 0; side < kSideCount; ++side) {
+        taken.push_back(scene.BoundsOnBoard(GoTePic(side)));
+        // The field's go-mark moves along its whole row.
+        const Rect mark = scene.BoundsOnBoard(GoBaPic(side));
+        taken.push_back({0, mark.top, kBoardWidth, mark.height});
+    }
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+               b.top < a.top + a.height;
+    };
+    for (const KeyCap& cap : KeyCaps(WithDevices(DeviceKeybd, DeviceKeybd))) {
+        const Rect widest{cap.centreX - kKeyCapMostWidth / 2, cap.top, kKeyCapMostWidth,
+                          kKeyCapHeight};
+        SCOPED_TRACE(cap.name);
+        EXPECT_GE(widest.left, 0);
+        EXPECT_GE(widest.top, 0);
+        EXPECT_LE(widest.left + widest.width, kBoardWidth);
+        EXPECT_LE(widest.top + widest.height, kBoardHeight);
+        for (const Rect& r : taken) {
+            EXPECT_FALSE(overlap(widest, r)) << r.left << "," << r.top;
+        }
+    }
+}
+
+TEST(KeyClashes, EachKindIsFoundAndNothingElse) {
+    struct Case {
+        const char* what;
+        std::array<std::int32_t, 2> devices;
+        std::array<std::array<std::int32_t, 4>, 2> keys;
+        std::int32_t isse;
+        std::vector<KeyClash> expected;
+    } const cases[] = {
+        {"the defaults at the keyboard",
+         {DeviceKeybd, DeviceKeybd},
+         {{{74, 75, 76, 186}, {65, 83, 68, 70}}},
+         13,
+         {}},
+        {"two slots of the lower side",
+         {DeviceKeybd, DevicePaso},
+         {{{74, 75, 74, 186}, {65, 83, 68, 70}}},
+         13,
+         {{74, {true, false}, false, false}}},
+        {"two slots of the upper side",
+         {DevicePaso, DeviceKeybd},
+         {{{74, 75, 76, 186}, {70, 83, 68, 70}}},
+         13,
+         {{70, {false, true}, false, false}}},
+        {"both sides",
+         {DeviceKeybd, DeviceKeybd},
+         {{{74, 75, 76, 65}, {65, 83, 68, 70}}},
+         13,
+         {{65, {false, false}, true, false}}},
+        {"a slot and the isse key",
+         {DeviceKeybd, DevicePaso},
+         {{{74, 13, 76, 186}, {65, 83, 68, 70}}},
+         13,
+         {{13, {false, false}, false, true}}},
+        {"all at once, one line",
+         {DeviceKeybd, DeviceKeybd},
+         {{{32, 32, 76, 186}, {32, 32, 68, 70}}},
+         32,
+         {{32, {true, true}, true, true}}},
+        {"two keys, in the order of the lists",
+         {DeviceKeybd, DeviceKeybd},
+         {{{76, 75, 76, 186}, {65, 83, 75, 70}}},
+         13,
+         {{76, {true, false}, false, false}, {75, {false, false}, true, false}}},
+        {"a mouse side's keys are not played",
+         {DeviceKeybd, DeviceMouse},
+         {{{74, 75, 76, 186}, {74, 74, 13, 186}}},
+         186,
+         {{186, {false, false}, false, true}}},
+        {"no side at the keyboard",
+         {DeviceMouse, DevicePaso},
+         {{{74, 74, 13, 13}, {74, 74, 13, 13}}},
+         13,
+         {}},
+        {"no key is no clash",
+         {DeviceKeybd, DeviceKeybd},
+         {{{0, 0, -1, 186}, {0, -1, 68, 70}}},
+         0,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameSettings s = InitialSettings();
+        s.Device = c.devices;
+        s.KeyCode = c.keys;
+        s.Isse = c.isse;
+        EXPECT_EQ(FindKeyClashes(s), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace zoruka

@@ -1,0 +1,118 @@
+// The View section: how large the board is drawn. It lives apart from Setup, so that a player
+// who never zooms keeps a file with exactly the sections and bytes it had.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "settings/settings_file.h"
+#include "tests/settings/test_support.h"
+
+namespace zoruka {
+namespace {
+
+TEST(ViewSection, KeyCapsAreOnUnlessSwitchedOff) {
+    const struct {
+        const char* file;
+        bool on;
+    } cases[] = {
+        {"", true},
+        {"[View]\r\nZoom=150\r\n", true},
+        {"[View]\r\nKeyCaps=0\r\n", false},
+        {"[View]\r\nKeyCaps=-1\r\n", true},
+        {"[View]\r\nKeyCaps=1\r\n", true},
+        {"[View]\r\nKeyCaps=\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const testing::TempFolder folder;
+        GameSettings settings = InitialSettings();
+        settings.IniPath = folder.File("ZORUKA.INI");
+        testing::PutBytes(settings.IniPath, c.file);
+        LoadView(settings);
+        EXPECT_EQ(KeyCapsOn(settings), c.on);
+    }
+}
+
+TEST(ViewSection, OnlyTheMenusSizesAreTaken) {
+    const struct {
+        std::optional<std::string> file;  // nullopt: no settings file at all
+        std::int32_t zoom;
+    } cases[] = {
+        {std::nullopt, 100},
+        {"[Setup]\r\nSkill=1\r\n", 100},
+        {"[View]\r\nZoom=150\r\n", 150},
+        {"[view]\nzoom = 200\n", 200},
+        {"[View]\r\nZoom=100\r\n", 100},
+        {"[View]\r\nZoom=125\r\n", 100},
+        {"[View]\r\nZoom=2000\r\n", 100},
+        {"[View]\r\nZoom=-150\r\n", 100},
+        {"[View]\r\nZoom=big\r\n", 100},
+        {"[View]\r\nZoom=\r\n", 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.value_or("(no file)"));
+        const testing::TempFolder folder;
+        GameSettings settings = InitialSettings();
+        settings.IniPath = folder.File("ZORUKA.INI");
+        if (c.file) {
+            testing::PutBytes(settings.IniPath, *c.file);
+        }
+        settings.Zoom = 0;
+        LoadView(settings);
+        EXPECT_EQ(settings.Zoom, c.zoom);
+    }
+}
+
+// A file holding every section the game writes, hand-edited the way players do.
+constexpr const char* kEverySection =
+    "; mine\r\n[Setup]\r\nSound=1\r\nSkill=2\r\nHuman=2,74,75,76,186,2414\r\nSkipSoundError=-1\r\n"
+    "\r\n[Score]\r\nScore0=3,1,0,17,1822\r\n\r\n[Timer]\r\nTimer1=500,500,500,2000,3,5304\r\n";
+
+TEST(ViewSection, ZoomIsSavedInItsOwnSectionAndSurvivesARestart) {
+    const testing::TempFolder folder;
+    GameSettings settings = InitialSettings();
+    settings.IniPath = folder.File("ZORUKA.INI");
+    testing::PutBytes(settings.IniPath, kEverySection);
+
+    settings.Zoom = 200;
+    SaveView(settings);
+    // Every byte before stays; the new section goes at the end, in the file's line ends.
+    EXPECT_EQ(testing::FileBytes(settings.IniPath),
+              std::string(kEverySection) + "[View]\r\nZoom=200\r\nKeyCaps=-1\r\n");
+
+    settings.Zoom = 150;
+    settings.KeyCaps = kFlagOff;
+    SaveView(settings);
+    EXPECT_EQ(testing::FileBytes(settings.IniPath),
+              std::string(kEverySection) + "[View]\r\nZoom=150\r\nKeyCaps=0\r\n");
+
+    GameSettings restarted = InitialSettings();
+    restarted.IniPath = settings.IniPath;
+    LoadSetup(restarted);
+    LoadView(restarted);
+    EXPECT_EQ(restarted.Zoom, 150);
+    EXPECT_EQ(restarted.KeyCaps, kFlagOff);
+    EXPECT_EQ(restarted.Skill, 2);
+}
+
+TEST(ViewSection, OtherSavesLeaveTheZoomAlone) {
+    const testing::TempFolder folder;
+    GameSettings settings = InitialSettings();
+    settings.IniPath = folder.File("ZORUKA.INI");
+    settings.Zoom = 200;
+    SaveView(settings);
+    testing::ScriptedRandom random({0.25});
+    SaveSetup(settings);
+    SaveScores(settings, random);
+    SaveTimes(settings, random);
+
+    GameSettings restarted = InitialSettings();
+    restarted.IniPath = settings.IniPath;
+    LoadView(restarted);
+    EXPECT_EQ(restarted.Zoom, 200);
+}
+
+}  // namespace
+}  // namespace zoruka
