@@ -1,9 +1,9 @@
 #include "app/game_session.h"
 
 #include <QApplication>
-#include <string>
 
 #include "engine/sound_rules.h"
+#include "window/program_files.h"
 
 namespace zoruka {
 
@@ -11,10 +11,10 @@ GameSession::GameSession()
     : window_(settings_, {storage_, help_, waveOutput_, boxes_, *this, clock_, random_}),
       dialogs_(&window_, settings_, random_) {
     // The four sounds are read before the first match, so that playing one reads no file.
-    const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+    const GameFolders folders = ProgramFolders();
     for (GameSound sound :
          {GameSound::Countdown, GameSound::Win, GameSound::Lose, GameSound::Draw}) {
-        waveOutput_.Preload(SoundPath(programDir, sound));
+        waveOutput_.Preload(SoundPath(folders, sound));
     }
 }
 

@@ -16,8 +16,8 @@ const char* SoundFileName(GameSound sound) {
     return "";
 }
 
-std::string SoundPath(const std::string& programDir, GameSound sound) {
-    return programDir + "/" + SoundFileName(sound);
+std::string SoundPath(const GameFolders& folders, GameSound sound) {
+    return FindGameFile(folders, SoundFileName(sound));
 }
 
 void PlayWave(const GameSettings& settings, WaveOutput& output, MessageBoxes& boxes,

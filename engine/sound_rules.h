@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/game_files.h"
 #include "engine/game_settings.h"
 #include "engine/seams.h"
 #include "engine/services.h"
@@ -11,9 +12,9 @@ namespace zoruka {
 
 inline constexpr const char* kSoundErrorText = "サウンド・エラー";
 
-// The wave file of each sound, in the program's directory.
+// The wave file of each sound, beside the program or in the installed data folder.
 const char* SoundFileName(GameSound sound);
-std::string SoundPath(const std::string& programDir, GameSound sound);
+std::string SoundPath(const GameFolders& folders, GameSound sound);
 
 // Plays when an output device was found at start-up and Sound is on; a failed play shows
 // the sound error box unless SkipSoundError is exactly -1.

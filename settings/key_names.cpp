@@ -36,7 +36,11 @@ int FindKeyIndex(std::int32_t code) {
 }
 
 std::string FreeKeyText(std::int32_t code) {
-    return "(" + std::to_string(code) + ")";
+    // Appended rather than joined with operator+, in which GCC 12 sees a false overlap
+    // (-Wrestrict) once it is inlined.
+    std::string text(1, '(');
+    text.append(std::to_string(code)).push_back(')');
+    return text;
 }
 
 std::string KeyDisplayName(std::int32_t code) {

@@ -347,9 +347,10 @@ ProfileText ReadProfileFile(const std::string& path) {
     return ProfileText(ReadFileBytes(path).value_or(std::string()));
 }
 
-void WriteProfileEntries(const std::string& path, std::string_view section,
-                         std::span<const ProfileEntry> entries) {
-    RewriteFile(path, [&](std::string& bytes) { WriteProfileSection(bytes, section, entries); });
+std::error_code WriteProfileEntries(const std::string& path, std::string_view section,
+                                    std::span<const ProfileEntry> entries) {
+    return RewriteFile(path,
+                       [&](std::string& bytes) { WriteProfileSection(bytes, section, entries); });
 }
 
 }  // namespace zoruka

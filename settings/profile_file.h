@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace zoruka {
@@ -89,9 +90,10 @@ void WriteProfileSection(std::string& text, std::string_view section,
 ProfileText ReadProfileFile(const std::string& path);
 
 // Writes the entries, in their order, into one section of the file as it is on disk at this
-// moment, in one replacement of the file: after a crash the file holds all of them or none.
-// A write that cannot be made changes nothing and is not reported.
-void WriteProfileEntries(const std::string& path, std::string_view section,
-                         std::span<const ProfileEntry> entries);
+// moment, in one replacement of the file: after a crash the file holds all of them or none
+// (unless its folder takes no new file, see RewriteFile). A write that cannot be made changes
+// nothing; its reason is given back.
+[[nodiscard]] std::error_code WriteProfileEntries(const std::string& path, std::string_view section,
+                                                  std::span<const ProfileEntry> entries);
 
 }  // namespace zoruka

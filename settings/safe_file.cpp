@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace zoruka {
 namespace {
@@ -25,6 +26,10 @@ constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr mode_t kPermissionBits = 07777;
+
+std::error_code LastError() {
+    return {errno, std::generic_category()};
+}
 
 SaveStepHook saveStepHook = nullptr;
 
@@ -161,10 +166,11 @@ std::optional<std::string> ReplacedFile(const std::string& path) {
     return std::string(resolved.get());
 }
 
-// The file as it is before a write, and whether the write may replace it.
+// The file as it is before a write, and whether the write may replace it (if not, why not).
 struct CurrentFile {
     bool replaceable = false;
     bool exists = false;
+    std::error_code error;
     std::string bytes;
     struct stat info {};
 };
@@ -174,13 +180,24 @@ CurrentFile ReadCurrent(const std::string& target) {
     const Descriptor fd(::open(target.c_str(), kReadFlags));
     if (!fd.Valid()) {
         file.replaceable = errno == ENOENT;
+        if (!file.replaceable) {
+            file.error = LastError();
+        }
         return file;
     }
     file.exists = true;
-    file.replaceable = ::fstat(fd.Get(), &file.info) == 0 && S_ISREG(file.info.st_mode) &&
-                       (file.info.st_mode & kAnyWriteBit) != 0 &&
-                       ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 &&
-                       ReadAll(fd.Get(), file.info, file.bytes);
+    const bool known = ::fstat(fd.Get(), &file.info) == 0;
+    if (known && !S_ISREG(file.info.st_mode)) {
+        file.error = std::make_error_code(S_ISDIR(file.info.st_mode) ? std::errc::is_a_directory
+                                                                     : std::errc::invalid_argument);
+    } else if (known && (file.info.st_mode & kAnyWriteBit) == 0) {
+        file.error = std::make_error_code(std::errc::permission_denied);
+    } else if (!known || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 ||
+               !ReadAll(fd.Get(), file.info, file.bytes)) {
+        file.error = LastError();
+    } else {
+        file.replaceable = true;
+    }
     return file;
 }
 
@@ -202,22 +219,51 @@ std::optional<std::string> CreateTemporary(const std::string& target, bool repla
     return std::nullopt;
 }
 
+// Gives the new file the old one's owner and group. Only a privileged process may hand a file
+// to another owner; for anyone else the file is still saved, owned by whoever runs the game,
+// and keeps its group where the player belongs to that group.
+bool HandOver(int fd, const struct stat& old) {
+    if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) {
+        return true;
+    }
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0) {
+        return true;
+    }
+    if (errno != EPERM) {
+        return false;
+    }
+    return ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0 || errno == EPERM;
+}
+
 // Writes bytes into the temporary file with the old file's mode and owner, to the disk.
 bool FillTemporary(Descriptor& fd, const std::string& bytes, const CurrentFile& old) {
     if (!WriteAll(fd.Get(), bytes)) {
         return false;
     }
-    if (old.exists) {
-        if (old.info.st_uid != ::geteuid() || old.info.st_gid != ::getegid()) {
-            // Only a privileged process may hand a file to another owner; failing that, the
-            // file is still saved, owned by whoever runs the game.
-            (void)::fchown(fd.Get(), old.info.st_uid, old.info.st_gid);
-        }
-        if (::fchmod(fd.Get(), old.info.st_mode & kPermissionBits) != 0) {
-            return false;
-        }
+    if (old.exists && (!HandOver(fd.Get(), old.info) ||
+                       ::fchmod(fd.Get(), old.info.st_mode & kPermissionBits) != 0)) {
+        return false;
     }
     return ::fsync(fd.Get()) == 0 && fd.Close();
+}
+
+// The folder refuses a new name (read-only), or a rename over this file (sticky, the file
+// another's), while the file itself may still be written.
+bool FolderRefuses(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+// Puts the bytes over the old ones in the file itself, then cuts what is left of the old ones
+// and waits for the disk. Unlike a replacement this is not atomic: a crash part way through
+// may leave the file torn.
+std::error_code RewriteInPlace(const std::string& target, const std::string& bytes) {
+    Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.Valid() || !WriteAll(fd.Get(), bytes) ||
+        ::ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.Get()) != 0 ||
+        !fd.Close()) {
+        return LastError();
+    }
+    return {};
 }
 
 void SyncFolder(const std::string& folder) {
@@ -241,39 +287,55 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
     return bytes;
 }
 
-void RewriteFile(const std::string& path, const std::function<void(std::string&)>& edit) {
+bool MayRewriteFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return errno == ENOENT &&
+               ::faccessat(AT_FDCWD, FolderOf(path).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    }
+    return S_ISREG(info.st_mode) && (info.st_mode & kAnyWriteBit) != 0 &&
+           ::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
+}
+
+std::error_code RewriteFile(const std::string& path,
+                            const std::function<void(std::string&)>& edit) {
     const std::optional<std::string> target = ReplacedFile(path);
     if (!target) {
-        return;
+        return LastError();
     }
-    const CurrentFile old = ReadCurrent(*target);
+    CurrentFile old = ReadCurrent(*target);
     if (!old.replaceable) {
-        return;
+        return old.error;
     }
     RemoveStaleTemporaries(*target);
     std::string bytes = old.bytes;
     edit(bytes);
     if (old.exists && bytes == old.bytes) {
-        return;
+        return {};
     }
     int rawFd = -1;
     const std::optional<std::string> temporary = CreateTemporary(*target, old.exists, rawFd);
     if (!temporary) {
-        return;
+        const std::error_code refused = LastError();
+        return old.exists && FolderRefuses(refused.value()) ? RewriteInPlace(*target, bytes)
+                                                            : refused;
     }
     Descriptor fd(rawFd);
     Reached(SaveStep::TemporaryMade);
     if (!FillTemporary(fd, bytes, old)) {
+        const std::error_code failed = LastError();
         ::unlink(temporary->c_str());
-        return;
+        return failed;
     }
     Reached(SaveStep::TemporaryFilled);
     if (::rename(temporary->c_str(), target->c_str()) != 0) {
+        const std::error_code refused = LastError();
         ::unlink(temporary->c_str());
-        return;
+        return FolderRefuses(refused.value()) ? RewriteInPlace(*target, bytes) : refused;
     }
     Reached(SaveStep::Renamed);
     SyncFolder(FolderOf(*target));
+    return {};
 }
 
 void SetSaveStepHook(SaveStepHook hook) {

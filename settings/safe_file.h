@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace zoruka {
 
@@ -18,12 +19,26 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 // the process may set them, its owner and group) carry over; a symbolic link is followed and
 // stays a link.
 //
+// When the folder takes no new file (it is read-only, or sticky and the file another's) but the
+// file itself may be written, the new bytes are written over the old ones in the file itself,
+// cut to their length and flushed to the disk. That keeps the save, though not its
+// atomicity: a crash in the middle of it may leave the file torn.
+//
 // Nothing changes on disk, and no temporary file stays behind, when the write cannot be made:
 // a missing or unwritable folder, a file that cannot be read (its other lines would be lost),
 // or a read-only file. A file counts as read-only when the process may not write it or when it
 // has no write permission bit at all: a rename would replace even such a file, but a program
 // writing in place could not, and the player marked it so to keep it as it is.
-void RewriteFile(const std::string& path, const std::function<void(std::string&)>& edit);
+//
+// Gives no error when the file holds the new bytes (or needed no change), otherwise the reason
+// the write was not made.
+[[nodiscard]] std::error_code RewriteFile(const std::string& path,
+                                          const std::function<void(std::string&)>& edit);
+
+// Whether a RewriteFile of path may succeed, as far as permissions tell: the file (or where its
+// link leads) is a regular file this process may read and write and that has a write bit, or
+// it is missing and its folder takes a new file.
+bool MayRewriteFile(const std::string& path);
 
 // The moments of a replacement after which the disk has changed, in order: the temporary file
 // is made, it is filled and on the disk, it has taken the old file's name.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <vector>
 
@@ -112,6 +113,16 @@ ProfileEntry SideEntry(const GameSettings& settings, std::size_t side, std::stri
     return {std::string(key), WholeRecord(SideRecordOf(settings, side))};
 }
 
+// A save that cannot be made loses what the player just did; say so once, on standard error,
+// and play on with the values of the run.
+void WriteSection(const std::string& path, std::string_view section,
+                  std::span<const ProfileEntry> entries) {
+    if (const std::error_code error = WriteProfileEntries(path, section, entries)) {
+        std::fprintf(stderr, "zoruka: the settings could not be saved in %s: %s\n", path.c_str(),
+                     error.message().c_str());
+    }
+}
+
 }  // namespace
 
 std::int32_t RecordCheck(std::span<const std::int32_t> record, std::int16_t n) {
@@ -190,7 +201,7 @@ void SaveSetup(const GameSettings& settings) {
     for (std::size_t side = 0; side < kSideCount; ++side) {
         entries.push_back(SideEntry(settings, side, kSideKeys[side]));
     }
-    WriteProfileEntries(settings.IniPath, kSetupSection, entries);
+    WriteSection(settings.IniPath, kSetupSection, entries);
 }
 
 void ReadSideRecord(GameSettings& settings, std::int16_t side, std::string_view key,
@@ -204,7 +215,7 @@ void ReadSideRecord(GameSettings& settings, std::int16_t side, std::string_view 
 void WriteSideRecord(const GameSettings& settings, std::int16_t side, std::string_view key) {
     if (IsSide(side)) {
         const ProfileEntry entry = SideEntry(settings, static_cast<std::size_t>(side), key);
-        WriteProfileEntries(settings.IniPath, kSetupSection, std::span(&entry, 1));
+        WriteSection(settings.IniPath, kSetupSection, std::span(&entry, 1));
     }
 }
 
@@ -239,7 +250,7 @@ void SaveScores(GameSettings& settings, RandomSource& random) {
         tally.Check = record.back();
         entries.push_back({LevelKey(kScoreSection, level), WholeRecord(record)});
     }
-    WriteProfileEntries(settings.IniPath, kScoreSection, entries);
+    WriteSection(settings.IniPath, kScoreSection, entries);
 }
 
 namespace {
@@ -280,7 +291,7 @@ void SaveTimes(GameSettings& settings, RandomSource& random) {
         times.Check = record.back();
         entries.push_back({LevelKey(kTimerSection, level), WholeRecord(record)});
     }
-    WriteProfileEntries(settings.IniPath, kTimerSection, entries);
+    WriteSection(settings.IniPath, kTimerSection, entries);
 }
 
 namespace {
@@ -315,7 +326,7 @@ void SaveRecords(GameSettings& settings, RandomSource& random) {
         records.Check = record.back();
         entries.push_back({LevelKey(kRecordSection, level), WholeRecord(record)});
     }
-    WriteProfileEntries(settings.IniPath, kRecordSection, entries);
+    WriteSection(settings.IniPath, kRecordSection, entries);
 }
 
 namespace {
@@ -338,7 +349,7 @@ void SaveView(const GameSettings& settings) {
     const ProfileEntry entries[] = {
         {std::string(kZoomKey), std::to_string(settings.Zoom)},
         {std::string(kKeyCapsKey), std::to_string(KeyCapsOn(settings) ? kFlagOn : kFlagOff)}};
-    WriteProfileEntries(settings.IniPath, kViewSection, entries);
+    WriteSection(settings.IniPath, kViewSection, entries);
 }
 
 void LoadSettingsFile(GameSettings& settings) {

@@ -1,12 +1,13 @@
 #pragma once
-// The settings file beside the executable: what it holds, how each value is stored, and the
+// The settings file: what it holds, how each value is stored, and the
 // loads at start-up and the saves after each change. GameSettings is the authority during a
 // run; the file is read once and then only written, one section per save.
 //
 // Sides, tallies and timings are stored as comma-separated records whose last field is a
 // check over the others, so that a tally raised by hand falls back instead of counting.
-// Nothing here reports a failure: a missing or damaged file reads as the built-in defaults,
-// and a save that cannot be made leaves the file as it was.
+// A missing or damaged file reads as the built-in defaults, without a word. A save that cannot
+// be made leaves the file as it was and prints one line on standard error naming the file and
+// the reason; the run goes on with the values it has.
 
 #include <array>
 #include <cstdint>

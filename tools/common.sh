@@ -16,6 +16,7 @@ PACKAGES=(
   fonts-ipafont-gothic fonts-dejavu-core
   xvfb xauth pulseaudio pulseaudio-utils
   clang-format clang-tidy cppcheck git
+  desktop-file-utils appstream man-db file gzip dpkg-dev lintian
 )
 
 install_missing_packages() {
@@ -52,4 +53,18 @@ build_tree() {
   }
   say "Building $dir with $JOBS jobs"
   cmake --build "$ROOT/$dir" -j "$JOBS"
+}
+
+# build_debian_tree DIR [cmake options...]: configure and build DIR the way a Debian package is
+# built: build type None and the compiler and linker flags of dpkg-buildflags, all hardening
+# on.
+build_debian_tree() {
+  local dir="$1"
+  shift
+  local cflags ldflags
+  cflags="$(cd "$ROOT" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS) $(
+    cd "$ROOT" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)"
+  ldflags="$(cd "$ROOT" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
+  build_tree "$dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$cflags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" "$@"
 }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -14,20 +13,11 @@
 #include "window/board_view.h"
 #include "window/centring.h"
 #include "window/message_boxes.h"
+#include "window/program_files.h"
 #include "window/virtual_keys.h"
 
 namespace zoruka {
 namespace {
-
-std::string ProgramDir() {
-    return QCoreApplication::applicationDirPath().toStdString();
-}
-
-// The program's directory and its executable's base name: where its files live.
-std::string ProgramStem() {
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    return ProgramDir() + "/" + program.completeBaseName().toStdString();
-}
 
 bool IsModifierKey(int key) {
     return key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
@@ -55,7 +45,7 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
       settings_(settings),
       boxesFromTheRules_(services.boxes, [this] { view_->PaintChangesNow(); }),
       outside_(masterClock_, settings_, services.random, services.waveOutput, boxesFromTheRules_,
-               services.storage, ProgramDir()),
+               services.storage, ProgramFolders()),
       table_(settings_, scene_, services.clock, services.random, outside_) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -96,10 +86,10 @@ BoardWindow::~BoardWindow() {
 }
 
 void BoardWindow::InitProgram() {
-    const std::string stem = ProgramStem();
+    const GameFolders folders = ProgramFolders();
     //: The end of the help document's name, after the program's: each language has its own.
-    settings_.HelpPath = stem + tr(".html").toStdString();
-    settings_.IniPath = stem + ".INI";
+    settings_.HelpPath = FindGameFile(folders, ProgramBaseName() + tr(".html").toStdString());
+    settings_.IniPath = ProgramSettingsFile(folders);
     settings_.WaveDevices = services_.waveOutput.CountDevices();
     services_.storage.Load(settings_);
     table_.match.State = StateIdle;

@@ -9,14 +9,14 @@ namespace zoruka {
 
 WindowOutside::WindowOutside(QTimer& masterClock, GameSettings& settings, RandomSource& random,
                              WaveOutput& waveOutput, MessageBoxes& boxes, SettingsStorage& storage,
-                             std::string programDir)
+                             GameFolders folders)
     : masterClock_(masterClock),
       settings_(settings),
       random_(random),
       waveOutput_(waveOutput),
       boxes_(boxes),
       storage_(storage),
-      programDir_(std::move(programDir)) {}
+      folders_(std::move(folders)) {}
 
 void WindowOutside::SwitchMasterClock(bool on) {
     if (on) {
@@ -27,7 +27,7 @@ void WindowOutside::SwitchMasterClock(bool on) {
 }
 
 void WindowOutside::PlaySound(GameSound sound) {
-    PlayWave(settings_, waveOutput_, boxes_, SoundPath(programDir_, sound));
+    PlayWave(settings_, waveOutput_, boxes_, SoundPath(folders_, sound));
 }
 
 void WindowOutside::Beep() {

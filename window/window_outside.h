@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <string>
 
+#include "engine/game_files.h"
 #include "engine/game_settings.h"
 #include "engine/seams.h"
 #include "engine/services.h"
@@ -15,7 +16,7 @@ class WindowOutside final : public MatchOutside {
   public:
     WindowOutside(QTimer& masterClock, GameSettings& settings, RandomSource& random,
                   WaveOutput& waveOutput, MessageBoxes& boxes, SettingsStorage& storage,
-                  std::string programDir);
+                  GameFolders folders);
 
     void SwitchMasterClock(bool on) override;
     void PlaySound(GameSound sound) override;
@@ -29,7 +30,7 @@ class WindowOutside final : public MatchOutside {
     WaveOutput& waveOutput_;
     MessageBoxes& boxes_;
     SettingsStorage& storage_;
-    std::string programDir_;
+    GameFolders folders_;
 };
 
 }  // namespace zoruka

@@ -159,7 +159,8 @@ void SoundTest::gameSoundsAreAccepted() {
     QtWaveOutput output;
     for (const GameSound sound :
          {GameSound::Countdown, GameSound::Win, GameSound::Lose, GameSound::Draw}) {
-        QVERIFY2(output.Preload(SoundPath(ZORUKA_ASSET_DIR, sound)), SoundFileName(sound));
+        QVERIFY2(output.Preload(SoundPath(GameFolders{ZORUKA_ASSET_DIR, ""}, sound)),
+                 SoundFileName(sound));
     }
 }
 

@@ -49,10 +49,19 @@ TEST(FindKeyIndex, GivesTheFreeEntryForCodesTheTableLacks) {
 }
 
 TEST(FreeKeyText, ShowsTheCodeAndReadsItBack) {
-    for (std::int32_t code : {0, 186, 220, -1, 70000, -2147483647 - 1, 2147483647}) {
-        const std::string text = FreeKeyText(code);
-        EXPECT_EQ(text, "(" + std::to_string(code) + ")");
-        EXPECT_EQ(FreeKeyCode(text), code) << text;
+    const struct {
+        std::int32_t code;
+        const char* text;
+    } cases[] = {{0, "(0)"},
+                 {186, "(186)"},
+                 {220, "(220)"},
+                 {-1, "(-1)"},
+                 {70000, "(70000)"},
+                 {-2147483647 - 1, "(-2147483648)"},
+                 {2147483647, "(2147483647)"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FreeKeyText(c.code), c.text);
+        EXPECT_EQ(FreeKeyCode(c.text), c.code) << c.text;
     }
 }
 

@@ -15,15 +15,13 @@
 
 #include "engine/sources.h"
 #include "settings/fuzz/file_properties.h"
+#include "settings/profile_file.h"
 #include "settings/safe_file.h"
 #include "settings/settings_file.h"
 #include "tests/settings/test_support.h"
 
 namespace zoruka {
 namespace {
-
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNoGroup = 65534;
 
 const std::string kOldFile =
     "; kept by hand\r\n[Setup]\r\nSkill=1\r\nSkipSoundError=-1\r\n[Window]\r\nLeft=10\r\n"
@@ -207,21 +205,6 @@ TEST(SettingsFileFaults, MissingFolderGetsNothingMade) {
     }
 }
 
-// Runs body in a child process as an ordinary user (nobody, when the tests run as root) and
-// gives its exit status.
-int RunAsOrdinaryUser(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0)) {
-            ::_exit(100);
-        }
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
-}
-
 struct PermissionCase {
     const char* name;
     mode_t folderMode;
@@ -231,13 +214,25 @@ struct PermissionCase {
     mode_t fileModeAsUser;
 };
 
-// What the platform refuses: a folder where no file may be made, a file that may not be
-// written (a rename would still replace it in a writable folder), and a file that may be
-// written but not read, whose other lines a save would lose.
+// The lines a save printed on standard error, one string per line.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos;
+         start = end + 1, end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+// What the platform refuses: a file that may not be written (a rename would still replace it
+// in a writable folder), the same in a folder where no file may be made, and a file that may
+// be written but not read, whose other lines a save would lose. Each failed save says so in
+// one line on standard error, naming the file and the reason.
 TEST(SettingsFileFaults, SavesThePlatformRefusesChangeNothing) {
     const PermissionCase cases[] = {
-        {"read-only folder", 0555, 0666, 0666},
         {"file not writable by the player", 0777, 0644, 0444},
+        {"neither folder nor file writable by the player", 0555, 0644, 0444},
         {"file not readable by the player", 0777, 0602, 0200},
     };
     const bool root = ::geteuid() == 0;
@@ -248,7 +243,8 @@ TEST(SettingsFileFaults, SavesThePlatformRefusesChangeNothing) {
             testing::PutBytes(path, kOldFile);
             ASSERT_EQ(::chmod(path.c_str(), root ? c.fileModeAsRoot : c.fileModeAsUser), 0);
             ASSERT_EQ(::chmod(folder.Path().c_str(), c.folderMode), 0);
-            const int status = RunAsOrdinaryUser([&] {
+            ::testing::internal::CaptureStderr();
+            const int status = testing::RunAsOrdinaryUser([&] {
                 if (::access(folder.Path().c_str(), X_OK) != 0) {
                     return 2;  // the folder is out of reach: the case would prove nothing
                 }
@@ -259,12 +255,81 @@ TEST(SettingsFileFaults, SavesThePlatformRefusesChangeNothing) {
                            ? 0
                            : 1;
             });
+            const std::vector<std::string> said = LinesOf(::testing::internal::GetCapturedStderr());
             EXPECT_EQ(status, 0) << c.name;
+            ASSERT_EQ(said.size(), 1U) << c.name;
+            EXPECT_EQ(said[0],
+                      "zoruka: the settings could not be saved in " + path + ": Permission denied")
+                << c.name;
             ASSERT_EQ(::chmod(folder.Path().c_str(), 0700), 0);
             EXPECT_EQ(testing::FileBytes(path), kOldFile) << c.name;
             EXPECT_EQ(folder.Names(), std::vector<std::string>{"ZORUKA.INI"}) << c.name;
         }
     }
+}
+
+// A folder that takes no new file (read-only, or sticky with the file another's) would leave
+// no way to replace the file; where the file itself may be written, each save is written into
+// it in place: the same bytes a replacement gives, the same file, its mode kept, nothing left
+// beside it, nothing said.
+TEST(SettingsFileFaults, WritableFileInAFolderThatTakesNoNewFileIsRewrittenInPlace) {
+    const bool root = ::geteuid() == 0;
+    std::vector<PermissionCase> cases = {{"read-only folder", 0555, 0666, 0640}};
+    if (root) {
+        // Only root can give the player a file of someone else's in a sticky folder.
+        cases.push_back({"sticky folder, the file root's", 01777, 0666, 0});
+    }
+    for (const PermissionCase& c : cases) {
+        for (const auto& save : kEverySave) {
+            const testing::TempFolder reference;
+            const std::string replaced = reference.File("ZORUKA.INI");
+            testing::PutBytes(replaced, kOldFile);
+            GameSettings expected = ChangedSettings(replaced);
+            save(expected);
+
+            const testing::TempFolder folder;
+            const std::string path = folder.File("ZORUKA.INI");
+            testing::PutBytes(path, kOldFile);
+            const mode_t fileMode = root ? c.fileModeAsRoot : c.fileModeAsUser;
+            ASSERT_EQ(::chmod(path.c_str(), fileMode), 0);
+            ASSERT_EQ(::chmod(folder.Path().c_str(), c.folderMode), 0);
+            struct stat before {};
+            ASSERT_EQ(::stat(path.c_str(), &before), 0);
+            ::testing::internal::CaptureStderr();
+            const int status = testing::RunAsOrdinaryUser([&] {
+                GameSettings settings = ChangedSettings(path);
+                save(settings);
+                return 0;
+            });
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.name;
+            EXPECT_EQ(status, 0) << c.name;
+            ASSERT_EQ(::chmod(folder.Path().c_str(), 0700), 0);
+            EXPECT_EQ(testing::FileBytes(path), testing::FileBytes(replaced)) << c.name;
+            EXPECT_NE(testing::FileBytes(path), kOldFile) << c.name;
+            struct stat after {};
+            ASSERT_EQ(::stat(path.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+            EXPECT_EQ(after.st_mode & 07777, fileMode) << c.name;
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{"ZORUKA.INI"}) << c.name;
+        }
+    }
+}
+
+// Written in place, a shorter text leaves nothing of the longer one behind it.
+TEST(SettingsFileFaults, RewriteInPlaceCutsTheFileToTheNewText) {
+    const testing::TempFolder folder;
+    const std::string path = folder.File("ZORUKA.INI");
+    testing::PutBytes(path, "[Setup]\r\nSkill=1000\r\n; kept\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);
+    const int status = testing::RunAsOrdinaryUser([&] {
+        const std::error_code error =
+            WriteProfileEntries(path, "Setup", std::vector<ProfileEntry>{{"Skill", "2"}});
+        return error ? 1 : 0;
+    });
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0700), 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(testing::FileBytes(path), "[Setup]\r\nSkill=2\r\n; kept\r\n");
 }
 
 TEST(SettingsFileFaults, UnreadableFileReadsAsNoFile) {
@@ -273,7 +338,7 @@ TEST(SettingsFileFaults, UnreadableFileReadsAsNoFile) {
     testing::PutBytes(path, "[Setup]\nSkill=2\nSound=0\n");
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
-    const int status = RunAsOrdinaryUser([&] {
+    const int status = testing::RunAsOrdinaryUser([&] {
         GameSettings settings = InitialSettings();
         settings.IniPath = path;
         settings.Skill = 1;
@@ -315,7 +380,7 @@ TEST(SettingsFileFaults, ReplacedFileKeepsModeAndOwner) {
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     const bool root = ::geteuid() == 0;
     if (root) {
-        ASSERT_EQ(::chown(path.c_str(), kNobody, kNoGroup), 0);
+        ASSERT_EQ(::chown(path.c_str(), testing::kNobody, testing::kNoGroup), 0);
     }
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);

@@ -2,7 +2,10 @@
 // Small helpers the settings tests share: a scratch folder, raw file bytes, scripted random
 // fractions.
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +35,13 @@ class TempFolder {
 
 std::optional<std::string> FileBytes(const std::string& path);
 void PutBytes(const std::string& path, const std::string& bytes);
+
+inline constexpr uid_t kNobody = 65534;
+inline constexpr gid_t kNoGroup = 65534;
+
+// Runs body in a child process as an ordinary user (nobody, when the tests run as root) and
+// gives its exit status.
+int RunAsOrdinaryUser(const std::function<int()>& body);
 
 // Hands out the given fractions in turn, over and over.
 class ScriptedRandom final : public RandomSource {

@@ -1,0 +1,38 @@
+#include "engine/game_files.h"
+
+#include <sys/stat.h>
+
+namespace zoruka {
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string InFolder(const std::string& folder, std::string_view name) {
+    return folder + "/" + std::string(name);
+}
+
+}  // namespace
+
+GameFolders FoldersOfProgram(const std::string& programFolder, std::string_view dataFromProgram) {
+    return {programFolder, InFolder(programFolder, dataFromProgram)};
+}
+
+std::string FindGameFile(const GameFolders& folders, std::string_view name) {
+    std::string beside = InFolder(folders.program, name);
+    if (IsRegularFile(beside) || folders.installedData.empty()) {
+        return beside;
+    }
+    const std::string installed = InFolder(folders.installedData, name);
+    return IsRegularFile(installed) ? installed : beside;
+}
+
+bool IsInstalledTree(const GameFolders& folders) {
+    struct stat info {};
+    return !folders.installedData.empty() && ::stat(folders.installedData.c_str(), &info) == 0 &&
+           S_ISDIR(info.st_mode);
+}
+
+}  // namespace zoruka

@@ -1,0 +1,27 @@
+#pragma once
+// Where a run keeps its settings file. A build tree or a copy of the game in one folder keeps
+// it beside the program, where it can be kept there; an installed game, or a copy in a folder
+// the player may not write, keeps one file for each player in the player's configuration
+// folder, started on its first use from a copy of the file beside the program.
+
+#include <string>
+
+namespace zoruka {
+
+// The player's own folder for the game's settings: $XDG_CONFIG_HOME/zoruka, or
+// $HOME/.config/zoruka when XDG_CONFIG_HOME is unset, empty or not an absolute path. Empty when
+// neither is known. Either argument may be null, as getenv gives it.
+std::string PlayerSettingsFolder(const char* xdgConfigHome, const char* home);
+
+// The settings file this run uses, for the file besideProgram beside the executable.
+//
+// Beside the program when the program does not run from an installed tree and the file there
+// can be read and written, or can be made there when it is missing. Otherwise the file of the
+// same name in playerFolder. When that file does not exist yet, playerFolder is made (for the
+// player alone) and the file beside the program, if it can be read, is copied there, so that
+// shared settings and lines of other programs carry over. An empty playerFolder leaves the
+// file beside the program.
+std::string SettingsFileFor(const std::string& besideProgram, bool installedTree,
+                            const std::string& playerFolder);
+
+}  // namespace zoruka

@@ -1,0 +1,169 @@
+// Plays the installed program the way a player would, for the installed-program test. Loaded
+// into the program with LD_PRELOAD (it is never installed), it opens the rules from the help
+// menu, starts a match and closes the window once the match is over. The settings file gives
+// the lower side to the keyboard (keys J, K, L and ;) and the upper one to the computer; the
+// hook plays the lower side as a hasty player who presses its four keys and the isse key
+// (Return) in turn, so that the match goes on to its end and counts. What it sees goes to
+// standard output, a line each:
+//
+//   hook: audio outputs N       sound outputs the program can play on
+//   hook: help shown: TITLE     a help window opened on the game's rules
+//   hook: box: TEXT             a message box (a missing help or sound file shows one)
+//   hook: match over            the Start button is back after a match
+//   hook: timed out             the match took too long; the program exits with 3
+
+#include <QAction>
+#include <QApplication>
+#include <QAudioDevice>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMediaDevices>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+constexpr int kPollMilliseconds = 100;
+constexpr int kHelpMilliseconds = 1500;
+constexpr int kMatchMilliseconds = 150000;
+// The lower side's four keys and the isse key, pressed in turn, one a poll: each comes after
+// the lock-out of a foul the one before may have made (50 ms in the test's settings).
+constexpr Qt::Key kPlayerKeys[] = {Qt::Key_J, Qt::Key_K, Qt::Key_L, Qt::Key_Semicolon,
+                                   Qt::Key_Return};
+constexpr int kPollsPerKey = 1;
+
+void Say(const QString& line) {
+    std::printf("hook: %s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+QMainWindow* ShownBoardWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<QMainWindow*>(widget);
+        if (window != nullptr && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// No message box should appear; each one is reported and closed so that the program goes on.
+void ReportBoxes() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box != nullptr && box->isVisible()) {
+            Say(QStringLiteral("box: ") + box->text());
+            box->done(QMessageBox::Ok);
+        }
+    }
+}
+
+QWidget* ShownHelpWindow(const QWidget* board) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != board && widget->isVisible() &&
+            qobject_cast<QMessageBox*>(widget) == nullptr && !widget->windowTitle().isEmpty()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+class Player final : public QObject {
+  public:
+    Player() {
+        timer_.setInterval(kPollMilliseconds);
+        connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
+        timer_.start();
+        elapsed_.start();
+    }
+
+  private:
+    enum class Stage { WaitForBoard, HelpOpening, MatchStarting, MatchRunning };
+
+    void Trigger(const char* item) {
+        auto* action = board_->findChild<QAction*>(QString::fromLatin1(item));
+        if (action == nullptr) {
+            Say(QStringLiteral("no menu item ") + QString::fromLatin1(item));
+            QCoreApplication::exit(4);
+            return;
+        }
+        // Queued: a message box the item opens runs its own event loop, in which this hook's
+        // timer must go on to see and close it.
+        QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+    }
+
+    void PressKey(Qt::Key key) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QCoreApplication::postEvent(board_, new QKeyEvent(type, key, Qt::NoModifier));
+        }
+    }
+
+    void Step() {
+        ReportBoxes();
+        if (elapsed_.elapsed() > kMatchMilliseconds) {
+            Say(QStringLiteral("timed out"));
+            QCoreApplication::exit(3);
+            return;
+        }
+        switch (stage_) {
+            case Stage::WaitForBoard:
+                board_ = ShownBoardWindow();
+                if (board_ != nullptr) {
+                    Say(QStringLiteral("audio outputs %1")
+                            .arg(QMediaDevices::audioOutputs().size()));
+                    stage_ = Stage::HelpOpening;
+                    since_.start();
+                    Trigger("MenuHowto");
+                }
+                return;
+            case Stage::HelpOpening:
+                if (since_.elapsed() < kHelpMilliseconds) {
+                    return;
+                }
+                if (QWidget* help = ShownHelpWindow(board_)) {
+                    Say(QStringLiteral("help shown: ") + help->windowTitle());
+                    help->close();
+                }
+                stage_ = Stage::MatchStarting;
+                Trigger("MenuStart");
+                return;
+            case Stage::MatchStarting:
+                start_ = board_->findChild<QPushButton*>();
+                if (start_ != nullptr && !start_->isVisible()) {
+                    stage_ = Stage::MatchRunning;
+                }
+                return;
+            case Stage::MatchRunning:
+                if (start_->isVisible()) {
+                    Say(QStringLiteral("match over"));
+                    timer_.stop();
+                    board_->close();
+                } else if (++polls_ % kPollsPerKey == 0) {
+                    PressKey(kPlayerKeys[(polls_ / kPollsPerKey) % std::size(kPlayerKeys)]);
+                }
+                return;
+        }
+    }
+
+    QTimer timer_;
+    QElapsedTimer elapsed_;
+    QElapsedTimer since_;
+    Stage stage_ = Stage::WaitForBoard;
+    QMainWindow* board_ = nullptr;
+    QPushButton* start_ = nullptr;
+    int polls_ = 0;
+};
+
+// Called as the program makes its application object, before its window exists.
+void StartPlaying() {
+    auto* player = new Player;
+    player->setParent(QCoreApplication::instance());
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(StartPlaying)

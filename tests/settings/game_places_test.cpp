@@ -1,0 +1,174 @@
+// Where the game finds its data and keeps its settings file: a copy in one folder keeps
+// everything beside the program, an installed game finds its data in the installed tree and
+// keeps each player's settings in that player's configuration folder.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/game_files.h"
+#include "settings/settings_place.h"
+#include "tests/settings/test_support.h"
+
+namespace zoruka {
+namespace {
+
+TEST(GameFiles, EachFileIsLookedForBesideTheProgramFirstThenInTheInstalledData) {
+    const testing::TempFolder tree;
+    std::filesystem::create_directories(tree.File("games"));
+    std::filesystem::create_directories(tree.File("share/games/zoruka"));
+    const GameFolders folders = FoldersOfProgram(tree.File("games"), "../share/games/zoruka");
+    EXPECT_EQ(folders.installedData, tree.File("games/../share/games/zoruka"));
+    testing::PutBytes(tree.File("games/both.wav"), "beside");
+    testing::PutBytes(tree.File("share/games/zoruka/both.wav"), "installed");
+    testing::PutBytes(tree.File("share/games/zoruka/installed.wav"), "installed");
+    std::filesystem::create_directories(tree.File("games/folder.wav"));
+    testing::PutBytes(tree.File("share/games/zoruka/folder.wav"), "installed");
+
+    struct Case {
+        const char* name;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"both.wav", tree.File("games/both.wav")},
+        {"installed.wav", tree.File("games/../share/games/zoruka/installed.wav")},
+        // Missing everywhere: beside the program, where the error is as for a copy in one
+        // folder.
+        {"missing.wav", tree.File("games/missing.wav")},
+        // A folder is no file.
+        {"folder.wav", tree.File("games/../share/games/zoruka/folder.wav")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindGameFile(folders, c.name), c.found) << c.name;
+    }
+    EXPECT_TRUE(IsInstalledTree(folders));
+    EXPECT_EQ(FindGameFile({tree.File("games"), ""}, "installed.wav"),
+              tree.File("games/installed.wav"));
+}
+
+TEST(GameFiles, OnlyATreeWithTheInstalledDataFolderIsInstalled) {
+    const testing::TempFolder tree;
+    EXPECT_FALSE(IsInstalledTree(FoldersOfProgram(tree.Path(), "../share/games/zoruka")));
+    EXPECT_FALSE(IsInstalledTree({tree.Path(), ""}));
+    testing::PutBytes(tree.File("data"), "a file, not a folder");
+    EXPECT_FALSE(IsInstalledTree(FoldersOfProgram(tree.Path(), "data")));
+}
+
+TEST(SettingsPlace, ThePlayersFolderFollowsTheBaseDirectoryRules) {
+    struct Case {
+        const char* xdgConfigHome;
+        const char* home;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"/x/config", "/home/p", "/x/config/zoruka"},
+        {nullptr, "/home/p", "/home/p/.config/zoruka"},
+        {"", "/home/p", "/home/p/.config/zoruka"},
+        {"relative/config", "/home/p", "/home/p/.config/zoruka"},
+        {nullptr, nullptr, ""},
+        {nullptr, "relative", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlayerSettingsFolder(c.xdgConfigHome, c.home), c.folder)
+            << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)") << " "
+            << (c.home ? c.home : "(unset)");
+    }
+}
+
+const std::string kShared =
+    "; the club's settings\r\n[Setup]\r\nSkill=2\r\n[Window]\r\nLeft=40\r\n";
+
+// A copy in a folder the player may write keeps its file beside the program, as it is: no
+// folder of the player's is made.
+TEST(SettingsPlace, ACopyInOneFolderKeepsTheFileBesideTheProgram) {
+    const testing::TempFolder program;
+    const testing::TempFolder config;
+    const std::string beside = program.File("zoruka.INI");
+    const std::string player = config.File("zoruka");
+    EXPECT_EQ(SettingsFileFor(beside, false, player), beside);
+    testing::PutBytes(beside, kShared);
+    EXPECT_EQ(SettingsFileFor(beside, false, player), beside);
+    EXPECT_EQ(testing::FileBytes(beside), kShared);
+    EXPECT_TRUE(config.Names().empty());
+    // Without a configuration folder of the player's the file stays beside, whatever it is.
+    ASSERT_EQ(::chmod(beside.c_str(), 0444), 0);
+    EXPECT_EQ(SettingsFileFor(beside, false, ""), beside);
+}
+
+struct PlaceCase {
+    const char* name;
+    bool installed;
+    mode_t folderMode;
+    mode_t fileMode;  // 0: no file beside the program
+    bool keptBeside;
+};
+
+// Run as an ordinary user, so that permissions count also when the tests run as root.
+TEST(SettingsPlace, TheFileIsKeptBesideWhereItCanBeOtherwiseInThePlayersFolder) {
+    const PlaceCase cases[] = {
+        {"writable file in a writable folder", false, 0777, 0666, true},
+        {"no file in a writable folder", false, 0777, 0, true},
+        {"writable file in a read-only folder (saved in place)", false, 0555, 0666, true},
+        {"read-only file in a writable folder", false, 0777, 0444, false},
+        {"read-only file in a read-only folder", false, 0555, 0444, false},
+        {"no file in a read-only folder", false, 0555, 0, false},
+        {"unreadable file", false, 0777, 0222, false},
+        {"installed tree, even with everything writable", true, 0777, 0666, false},
+        {"installed tree without a file beside", true, 0555, 0, false},
+    };
+    for (const PlaceCase& c : cases) {
+        const testing::TempFolder program;
+        const testing::TempFolder home;
+        ASSERT_EQ(::chmod(home.Path().c_str(), 0777), 0);
+        const std::string beside = program.File("zoruka.INI");
+        const std::string playerFolder = home.File("config/zoruka");
+        if (c.fileMode != 0) {
+            testing::PutBytes(beside, kShared);
+            ASSERT_EQ(::chmod(beside.c_str(), c.fileMode), 0);
+        }
+        ASSERT_EQ(::chmod(program.Path().c_str(), c.folderMode), 0);
+        const int status = testing::RunAsOrdinaryUser([&] {
+            const std::string chosen = SettingsFileFor(beside, c.installed, playerFolder);
+            return chosen == (c.keptBeside ? beside : playerFolder + "/zoruka.INI") ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0) << c.name;
+        ASSERT_EQ(::chmod(program.Path().c_str(), 0700), 0);
+        if (c.fileMode != 0) {
+            ASSERT_EQ(::chmod(beside.c_str(), 0600), 0);
+            EXPECT_EQ(testing::FileBytes(beside), kShared) << c.name;
+        }
+        struct stat folder {};
+        if (c.keptBeside) {
+            EXPECT_NE(::stat(playerFolder.c_str(), &folder), 0) << c.name;
+            continue;
+        }
+        ASSERT_EQ(::stat(playerFolder.c_str(), &folder), 0) << c.name;
+        EXPECT_EQ(folder.st_mode & 0777, 0700U) << c.name;
+        // The player's file starts as a copy of the readable file beside the program.
+        const bool readable = c.fileMode != 0 && (c.fileMode & 0444) != 0;
+        EXPECT_EQ(testing::FileBytes(playerFolder + "/zoruka.INI"),
+                  readable ? std::optional<std::string>(kShared) : std::nullopt)
+            << c.name;
+    }
+}
+
+// The copy is made on the first use only: after that the player's own file is the one.
+TEST(SettingsPlace, ThePlayersOwnFileIsNeverReplacedByTheSharedOne) {
+    const testing::TempFolder program;
+    const testing::TempFolder config;
+    const std::string beside = program.File("zoruka.INI");
+    const std::string own = config.File("zoruka/zoruka.INI");
+    testing::PutBytes(beside, kShared);
+    EXPECT_EQ(SettingsFileFor(beside, true, config.File("zoruka")), own);
+    EXPECT_EQ(testing::FileBytes(own), kShared);
+    testing::PutBytes(own, "[Score]\r\nScore0=1,0,0,5,1807\r\n");
+    EXPECT_EQ(SettingsFileFor(beside, true, config.File("zoruka")), own);
+    EXPECT_EQ(testing::FileBytes(own), "[Score]\r\nScore0=1,0,0,5,1807\r\n");
+}
+
+}  // namespace
+}  // namespace zoruka

@@ -1,0 +1,28 @@
+#include "window/program_files.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstdlib>
+
+#include "settings/settings_place.h"
+
+namespace zoruka {
+
+GameFolders ProgramFolders() {
+    // The installed tree's data folder, relative to its program folder, as the build was
+    // configured to install them.
+    return FoldersOfProgram(QCoreApplication::applicationDirPath().toStdString(),
+                            ZORUKA_DATA_FROM_PROGRAM);
+}
+
+std::string ProgramBaseName() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+}
+
+std::string ProgramSettingsFile(const GameFolders& folders) {
+    return SettingsFileFor(
+        folders.program + "/" + ProgramBaseName() + ".INI", IsInstalledTree(folders),
+        PlayerSettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+}
+
+}  // namespace zoruka

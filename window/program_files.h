@@ -1,0 +1,20 @@
+#pragma once
+// The program's own place: the executable's folder and base name, and from them where its data
+// and its settings file are.
+
+#include <string>
+
+#include "engine/game_files.h"
+
+namespace zoruka {
+
+// Beside the executable, then the data folder of the tree it is installed in.
+GameFolders ProgramFolders();
+
+// The executable's base name, which the help document and the settings file are named after.
+std::string ProgramBaseName();
+
+// The settings file of this run and of the player who runs it.
+std::string ProgramSettingsFile(const GameFolders& folders);
+
+}  // namespace zoruka
