@@ -56,13 +56,13 @@ constexpr Placement kLayout[] = {
 };
 
 constexpr bool LayoutIsInControlOrder() {
-    constexpr int kRows = static_cast<int>(std::size(kLayout));
-    for (int row = 0; row < kRows; ++row) {
-        if (kLayout[row].control != row) {
+    int row = 0;
+    for (const auto& place : kLayout) {
+        if (place.control != row++) {
             return false;
         }
     }
-    return kRows == kControlCount;
+    return row == kControlCount;
 }
 static_assert(LayoutIsInControlOrder(), "kLayout is indexed by control");
 
