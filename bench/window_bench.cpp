@@ -45,7 +45,7 @@ void ProcessUntilPainted(const PaintCounter& counter, int before) {
 // The smallest window that shows the same board area: one green rectangle.
 class BareWindow : public QWidget {
   public:
-    BareWindow() { setFixedSize(kBoardWidth, kBoardHeight); }
+    BareWindow() { setFixedSize(BoardWidth, BoardHeight); }
 
   protected:
     void paintEvent(QPaintEvent* event) override {
@@ -91,7 +91,7 @@ struct PlayingBoard {
         ProcessUntilPainted(counter, 0);
         window.Menus().start->trigger();
         for (int step = 0; step < 4; ++step) {
-            standIns.clock.Advance(kCountdownStepTime);
+            standIns.clock.Advance(CountdownStepTime);
             MasterClockTick(window.MatchTable());
         }
         // The master clock stays off: only the press changes the board.
@@ -125,13 +125,13 @@ void BM_RepaintAfterPlay_Board(benchmark::State& state) {
         board.PutPlayableCard();
         const auto start = std::chrono::steady_clock::now();
         const int before = board.counter.paints;
-        ControlPressed(board.window.MatchTable(), BaPic(0), kLeftButton);
+        ControlPressed(board.window.MatchTable(), BaPic(0), LeftButton);
         board.window.ShowChanges();
         ProcessUntilPainted(board.counter, before);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    if (board.window.MatchTable().match.FieldCard[0][0] != kNoCard) {
+    if (board.window.MatchTable().match.FieldCard[0][0] != NoCard) {
         state.SkipWithError("the press did not play the card");
     }
 }

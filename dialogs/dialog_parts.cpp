@@ -46,7 +46,7 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& place, Qt::A
     label->setGeometry(place);
     label->setAlignment(alignment | Qt::AlignVCenter);
     if (bold) {
-        label->setFont(DialogFont(kDialogPointSize, true));
+        label->setFont(DialogFont(DialogPointSize, true));
     }
     return label;
 }
@@ -67,12 +67,11 @@ QString ControlName(const char* name, int index) {
 
 QWidget* AddLevelRowHead(QWidget* parent, int level, int top) {
     // Each name begins with a blank, as the level column has always shown them.
-    constexpr std::array<const char*, kLevelCount> kLevelNames{" はじめて", " まあまあ",
-                                                               " すごいよ"};
+    constexpr std::array<const char*, LevelCount> levelNames{" はじめて", " まあまあ", " すごいよ"};
     auto* mark = new LevelMark(parent);
     mark->setGeometry(16, top, 17, 17);
     mark->setObjectName(ControlName("ChkLevel", level));
-    AddLabel(parent, QString::fromUtf8(kLevelNames[static_cast<std::size_t>(level)]),
+    AddLabel(parent, QString::fromUtf8(levelNames[static_cast<std::size_t>(level)]),
              {32, top, 73, 17}, Qt::AlignHCenter);
     return mark;
 }

@@ -20,7 +20,7 @@ FixedDialog::FixedDialog(const QString& name, const QString& caption, QSize clie
     colours.setColor(QPalette::Window, background);
     setPalette(colours);
     setAutoFillBackground(true);
-    setFont(DialogFont(kDialogPointSize));
+    setFont(DialogFont(DialogPointSize));
 }
 
 void FixedDialog::showEvent(QShowEvent* event) {

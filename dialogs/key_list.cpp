@@ -23,16 +23,16 @@ KeyList::KeyList(QWidget* parent) : QComboBox(parent) {
 
 void KeyList::SelectKey(std::int32_t code) {
     const int index = FindKeyIndex(code);
-    if (index == kFreeKeyIndex) {
-        setItemText(kFreeKeyIndex, QString::fromStdString(FreeKeyText(code)));
+    if (index == FreeKeyIndex) {
+        setItemText(FreeKeyIndex, QString::fromStdString(FreeKeyText(code)));
     }
     setCurrentIndex(index);
 }
 
 std::int32_t KeyList::ReadKeyChoice() const {
     const int index = currentIndex();
-    if (index == kFreeKeyIndex) {
-        return FreeKeyCode(itemText(kFreeKeyIndex).toStdString());
+    if (index == FreeKeyIndex) {
+        return FreeKeyCode(itemText(FreeKeyIndex).toStdString());
     }
     return KeyNameTable[static_cast<std::size_t>(index)].code;
 }

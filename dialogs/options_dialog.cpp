@@ -19,12 +19,12 @@ namespace zoruka {
 
 namespace {
 
-constexpr QSize kClientSize(456, 400);
-const QColor kBackground(192, 192, 192);
+constexpr QSize ClientSize(456, 400);
+const QColor Background(192, 192, 192);
 // Disabled captions and key names, readable on the grey.
-const QColor kDisabledText(128, 128, 128);
+const QColor DisabledText(128, 128, 128);
 // The captions of the three large frames stand out from everything else.
-constexpr double kLargeFramePointSize = 11.25;
+constexpr double LargeFramePointSize = 11.25;
 
 struct FlagBox {
     const char* name;
@@ -35,7 +35,7 @@ struct FlagBox {
 
 // In the order the flags are shown and read: Sound, Beep, Count, Right, Joker, Joint, Whole,
 // Candy. Positions are inside FrameSetup.
-const std::array<FlagBox, 8> kFlagBoxes{{
+const std::array<FlagBox, 8> FlagBoxes{{
     {"ChkSound", "サウンドを使う", &GameSettings::Sound, {8, 16}},
     {"ChkBeep", "お手つきを音で知らせる", &GameSettings::Beep, {8, 40}},
     {"ChkCount", "手札の残り枚数を表示する", &GameSettings::Count, {8, 64}},
@@ -45,7 +45,7 @@ const std::array<FlagBox, 8> kFlagBoxes{{
     {"ChkWhole", "場札も全て出す", &GameSettings::Whole, {232, 64}},
     {"ChkCandy", "マウスのお手つきを許す", &GameSettings::Candy, {232, 88}},
 }};
-constexpr QSize kFlagBoxSize(193, 25);
+constexpr QSize FlagBoxSize(193, 25);
 
 struct DeviceButton {
     const char* name;
@@ -55,18 +55,17 @@ struct DeviceButton {
 };
 
 // Left to right inside FrameDevice(side).
-const std::array<DeviceButton, 3> kDeviceButtons{{
+const std::array<DeviceButton, 3> DeviceButtons{{
     {"SelKeybd", "キーボードで遊ぶ", DeviceKeybd, {16, 16, 129, 25}},
     {"SelMouse", "マウスで遊ぶ", DeviceMouse, {168, 16, 113, 25}},
     {"SelPaso", "パソコンが相手", DevicePaso, {304, 16, 113, 25}},
 }};
 
 // The upper side's frame stands above the lower side's.
-constexpr std::array<QRect, kSideCount> kDeviceFrames{QRect(8, 240, 433, 97),
-                                                      QRect(8, 136, 433, 97)};
-constexpr std::array<const char*, kSideCount> kSideCaptions{"下手", "上手"};
-constexpr std::array<int, kSlotCount> kSlotListLefts{8, 112, 216, 320};
-constexpr QSize kKeyListSize(89, 21);
+constexpr std::array<QRect, SideCount> DeviceFrames{QRect(8, 240, 433, 97), QRect(8, 136, 433, 97)};
+constexpr std::array<const char*, SideCount> SideCaptions{"下手", "上手"};
+constexpr std::array<int, SlotCount> SlotListLefts{8, 112, 216, 320};
+constexpr QSize KeyListSize(89, 21);
 
 QGroupBox* AddFrame(QWidget* parent, const QString& caption, const QRect& place, double pointSize) {
     auto* frame = new FrameBox(caption, parent);
@@ -79,20 +78,20 @@ QGroupBox* AddFrame(QWidget* parent, const QString& caption, const QRect& place,
 template <typename Control>
 Control* InFrame(Control* control, const QRect& place) {
     control->setGeometry(place);
-    control->setFont(DialogFont(kDialogPointSize));
+    control->setFont(DialogFont(DialogPointSize));
     return control;
 }
 
 }  // namespace
 
 OptionsDialog::OptionsDialog(GameSettings& settings, RandomSource& random, QWidget* parent)
-    : FixedDialog(QStringLiteral("Setup"), QStringLiteral("オプション"), kClientSize, kBackground,
+    : FixedDialog(QStringLiteral("Setup"), QStringLiteral("オプション"), ClientSize, Background,
                   parent),
       settings_(settings),
       random_(random) {
     QPalette colours = palette();
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        colours.setColor(QPalette::Disabled, role, kDisabledText);
+        colours.setColor(QPalette::Disabled, role, DisabledText);
     }
     setPalette(colours);
     BuildFlags();
@@ -100,22 +99,22 @@ OptionsDialog::OptionsDialog(GameSettings& settings, RandomSource& random, QWidg
     BuildSide(0);
     BuildFoot();
 
-    for (std::size_t i = 0; i < kFlagBoxes.size(); ++i) {
-        flagBoxes_[i]->setChecked(settings_.*kFlagBoxes[i].flag != 0);
+    for (std::size_t i = 0; i < FlagBoxes.size(); ++i) {
+        flagBoxes_[i]->setChecked(settings_.*FlagBoxes[i].flag != 0);
     }
     ShowSide(0);
     ShowSide(1);
-    keyLists_[kIsseList]->SelectKey(settings_.Isse);
+    keyLists_[IsseList]->SelectKey(settings_.Isse);
 }
 
 void OptionsDialog::BuildFlags() {
     QGroupBox* frame = AddFrame(this, QStringLiteral("ルール ＆ セットアップ"), {8, 8, 433, 121},
-                                kLargeFramePointSize);
+                                LargeFramePointSize);
     frame->setObjectName(QStringLiteral("FrameSetup"));
-    for (std::size_t i = 0; i < kFlagBoxes.size(); ++i) {
-        const FlagBox& flag = kFlagBoxes[i];
+    for (std::size_t i = 0; i < FlagBoxes.size(); ++i) {
+        const FlagBox& flag = FlagBoxes[i];
         auto* box = InFrame(new QCheckBox(QString::fromUtf8(flag.caption), frame),
-                            QRect(flag.place, kFlagBoxSize));
+                            QRect(flag.place, FlagBoxSize));
         box->setObjectName(QLatin1String(flag.name));
         flagBoxes_[i] = box;
     }
@@ -123,12 +122,12 @@ void OptionsDialog::BuildFlags() {
 
 void OptionsDialog::BuildSide(int side) {
     const auto index = static_cast<std::size_t>(side);
-    QGroupBox* frame = AddFrame(this, QString::fromUtf8(kSideCaptions[index]), kDeviceFrames[index],
-                                kLargeFramePointSize);
+    QGroupBox* frame = AddFrame(this, QString::fromUtf8(SideCaptions[index]), DeviceFrames[index],
+                                LargeFramePointSize);
     frame->setObjectName(ControlName("FrameDevice", side));
 
     auto* group = new QButtonGroup(this);
-    for (const DeviceButton& button : kDeviceButtons) {
+    for (const DeviceButton& button : DeviceButtons) {
         auto* radio =
             InFrame(new QRadioButton(QString::fromUtf8(button.caption), frame), button.place);
         radio->setObjectName(ControlName(button.name, side));
@@ -146,11 +145,11 @@ void OptionsDialog::BuildSide(int side) {
         InFrame(new FrameBox(QStringLiteral("キーの割り当て"), frame), QRect(8, 40, 417, 49));
     keys->setObjectName(ControlName("FrameKeybd", side));
     keyFrames_[index] = keys;
-    for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int slot = 0; slot < SlotCount; ++slot) {
         auto* list = new KeyList(keys);
         list->setGeometry(
-            QRect(QPoint(kSlotListLefts[static_cast<std::size_t>(slot)], 16), kKeyListSize));
-        const int number = kSlotCount * side + slot;
+            QRect(QPoint(SlotListLefts[static_cast<std::size_t>(slot)], 16), KeyListSize));
+        const int number = SlotCount * side + slot;
         list->setObjectName(ControlName("LstKey", number));
         keyLists_[static_cast<std::size_t>(number)] = list;
     }
@@ -158,17 +157,17 @@ void OptionsDialog::BuildSide(int side) {
 
 void OptionsDialog::BuildFoot() {
     QGroupBox* frame =
-        AddFrame(this, QStringLiteral("いっせのせキー"), {8, 344, 105, 49}, kDialogPointSize);
+        AddFrame(this, QStringLiteral("いっせのせキー"), {8, 344, 105, 49}, DialogPointSize);
     frame->setObjectName(QStringLiteral("FrameIsse"));
     auto* isse = new KeyList(frame);
-    isse->setGeometry(QRect(QPoint(8, 16), kKeyListSize));
-    isse->setObjectName(ControlName("LstKey", kIsseList));
-    keyLists_[kIsseList] = isse;
+    isse->setGeometry(QRect(QPoint(8, 16), KeyListSize));
+    isse->setObjectName(ControlName("LstKey", IsseList));
+    keyLists_[IsseList] = isse;
 
     auto* icon = new IconImage(this);
     icon->setObjectName(QStringLiteral("ImgIcon"));
     icon->setGeometry(232, 352, 32, 32);
-    connect(icon, &IconImage::clicked, this, &OptionsDialog::OpenTimingDialog);
+    connect(icon, &IconImage::Clicked, this, &OptionsDialog::OpenTimingDialog);
 
     // Neither button is the default or the cancel button: Return and Esc belong to the
     // focused control, so that a key list can take them.
@@ -199,7 +198,7 @@ void OptionsDialog::ShowSide(int side) {
     if (QAbstractButton* button = deviceGroups_[static_cast<std::size_t>(side)]->button(device)) {
         button->setChecked(true);
     }
-    for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int slot = 0; slot < SlotCount; ++slot) {
         SlotList(side, slot)
             ->SelectKey(
                 settings_.KeyCode[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)]);
@@ -212,7 +211,7 @@ void OptionsDialog::ReadSide(int side) {
     if (device >= 0) {
         settings_.Device[index] = device;
     }
-    for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int slot = 0; slot < SlotCount; ++slot) {
         settings_.KeyCode[index][static_cast<std::size_t>(slot)] =
             SlotList(side, slot)->ReadKeyChoice();
     }
@@ -224,17 +223,17 @@ void OptionsDialog::EnableKeyFrame(bool enabled, int side) {
 }
 
 KeyList* OptionsDialog::SlotList(int side, int slot) const {
-    const int number = kSlotCount * side + slot;
+    const int number = SlotCount * side + slot;
     return keyLists_[static_cast<std::size_t>(number)];
 }
 
 void OptionsDialog::Okay() {
-    for (std::size_t i = 0; i < kFlagBoxes.size(); ++i) {
-        settings_.*kFlagBoxes[i].flag = flagBoxes_[i]->isChecked() ? kFlagOn : kFlagOff;
+    for (std::size_t i = 0; i < FlagBoxes.size(); ++i) {
+        settings_.*FlagBoxes[i].flag = flagBoxes_[i]->isChecked() ? FlagOn : FlagOff;
     }
     ReadSide(0);
     ReadSide(1);
-    settings_.Isse = keyLists_[kIsseList]->ReadKeyChoice();
+    settings_.Isse = keyLists_[IsseList]->ReadKeyChoice();
     SaveSetup(settings_);
     accept();
 }

@@ -12,14 +12,13 @@ namespace zoruka {
 
 namespace {
 
-constexpr QSize kClientSize(479, 258);
-constexpr std::array<int, kLevelCount + 1> kRowTops{56, 96, 136, 184};
+constexpr QSize ClientSize(479, 258);
+constexpr std::array<int, LevelCount + 1> RowTops{56, 96, 136, 184};
 
 }  // namespace
 
 ScoresDialog::ScoresDialog(GameSettings& settings, RandomSource& random, QWidget* parent)
-    : FixedDialog(QStringLiteral("Score"), QStringLiteral("スコア"), kClientSize, Qt::white,
-                  parent),
+    : FixedDialog(QStringLiteral("Score"), QStringLiteral("スコア"), ClientSize, Qt::white, parent),
       settings_(settings),
       random_(random) {
     AddLabel(this, QStringLiteral("レベル"), {32, 16, 73, 17}, Qt::AlignHCenter);
@@ -30,9 +29,9 @@ ScoresDialog::ScoresDialog(GameSettings& settings, RandomSource& random, QWidget
     AddRule(this, 32, 464, 40);
     AddRule(this, 32, 464, 168);
 
-    for (int row = 0; row < kRows; ++row) {
-        const int top = kRowTops[static_cast<std::size_t>(row)];
-        if (row < kLevelCount) {
+    for (int row = 0; row < Rows; ++row) {
+        const int top = RowTops[static_cast<std::size_t>(row)];
+        if (row < LevelCount) {
             levelMarks_[static_cast<std::size_t>(row)] = AddLevelRowHead(this, row, top);
         } else {
             AddLabel(this, QStringLiteral("合  計"), {32, top, 65, 17}, Qt::AlignHCenter);

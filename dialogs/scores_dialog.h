@@ -23,7 +23,7 @@ class ScoresDialog : public FixedDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    static constexpr int kRows = kLevelCount + 1;
+    static constexpr int Rows = LevelCount + 1;
 
     struct RowLabels {
         QLabel* win = nullptr;
@@ -37,8 +37,8 @@ class ScoresDialog : public FixedDialog {
 
     GameSettings& settings_;
     RandomSource& random_;
-    std::array<QWidget*, kLevelCount> levelMarks_{};
-    std::array<RowLabels, kRows> rows_{};
+    std::array<QWidget*, LevelCount> levelMarks_{};
+    std::array<RowLabels, Rows> rows_{};
 };
 
 }  // namespace zoruka

@@ -4,25 +4,25 @@ namespace zoruka {
 
 GameSettings InitialSettings() {
     GameSettings s;
-    s.Sound = kFlagOn;
-    s.Beep = kFlagOn;
-    s.Count = kFlagOn;
-    s.Right = kFlagOff;
-    s.Joker = kFlagOn;
-    s.Joint = kFlagOn;
-    s.Whole = kFlagOn;
-    s.Candy = kFlagOn;
+    s.Sound = FlagOn;
+    s.Beep = FlagOn;
+    s.Count = FlagOn;
+    s.Right = FlagOff;
+    s.Joker = FlagOn;
+    s.Joint = FlagOn;
+    s.Whole = FlagOn;
+    s.Candy = FlagOn;
     s.Skill = 0;
     s.Isse = 13;
     s.SkipSoundError = 0;
     s.Device = {DeviceMouse, DevicePaso};
     s.KeyCode = {{{74, 75, 76, 186}, {65, 83, 68, 70}}};
-    s.Times.fill(kDefaultLevelTimes);
+    s.Times.fill(DefaultLevelTimes);
     return s;
 }
 
 static std::size_t LevelIndex(std::int32_t skill) {
-    return skill >= 0 && skill < kLevelCount ? static_cast<std::size_t>(skill) : 0;
+    return skill >= 0 && skill < LevelCount ? static_cast<std::size_t>(skill) : 0;
 }
 
 const LevelTimes& CurrentTimes(const GameSettings& settings) {

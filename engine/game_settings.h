@@ -8,16 +8,16 @@
 
 namespace zoruka {
 
-inline constexpr std::int32_t kFlagOn = -1;
-inline constexpr std::int32_t kFlagOff = 0;
+inline constexpr std::int32_t FlagOn = -1;
+inline constexpr std::int32_t FlagOff = 0;
 
 inline constexpr std::int32_t DevicePaso = 0;
 inline constexpr std::int32_t DeviceMouse = 1;
 inline constexpr std::int32_t DeviceKeybd = 2;
 
-inline constexpr int kLevelCount = 3;
-inline constexpr int kSideCount = 2;
-inline constexpr int kSlotCount = 4;
+inline constexpr int LevelCount = 3;
+inline constexpr int SideCount = 2;
+inline constexpr int SlotCount = 4;
 
 struct LevelTimes {
     std::int32_t Paso = 0;
@@ -51,16 +51,16 @@ struct GameSettings {
     std::int32_t Isse = 0;
     std::int32_t SkipSoundError = 0;
     std::int32_t Skill = 0;
-    std::array<std::int32_t, kSideCount> Device{};
-    std::array<std::array<std::int32_t, kSlotCount>, kSideCount> KeyCode{};
-    std::array<LevelTimes, kLevelCount> Times{};
-    std::array<ScoreTally, kLevelCount> Scores{};
+    std::array<std::int32_t, SideCount> Device{};
+    std::array<std::array<std::int32_t, SlotCount>, SideCount> KeyCode{};
+    std::array<LevelTimes, LevelCount> Times{};
+    std::array<ScoreTally, LevelCount> Scores{};
 };
 
 // The values that hold when the settings file is missing or holds no entry for a field.
 GameSettings InitialSettings();
 
-inline constexpr LevelTimes kDefaultLevelTimes{1000, 1000, 1000, 3000, 0, 0};
+inline constexpr LevelTimes DefaultLevelTimes{1000, 1000, 1000, 3000, 0, 0};
 
 // The timings of the current level. A Skill outside 0..2 never survives loading; should one
 // reach here all the same, level 0 is used rather than reading past the table.
@@ -82,10 +82,10 @@ inline bool RightOn(const GameSettings& s) {
     return s.Right != 0;
 }
 inline bool JokerOn(const GameSettings& s) {
-    return s.Joker == kFlagOn;
+    return s.Joker == FlagOn;
 }
 inline bool JointOn(const GameSettings& s) {
-    return s.Joint == kFlagOn;
+    return s.Joint == FlagOn;
 }
 // Whole counts as on when not 0 for flips, results and the watcher ...
 inline bool WholeOn(const GameSettings& s) {
@@ -93,13 +93,13 @@ inline bool WholeOn(const GameSettings& s) {
 }
 // ... but a person's declaration of a field card needs exactly -1.
 inline bool WholeAcceptsFieldDeclaration(const GameSettings& s) {
-    return s.Whole == kFlagOn;
+    return s.Whole == FlagOn;
 }
 inline bool CandyOn(const GameSettings& s) {
     return s.Candy != 0;
 }
 inline bool SkipSoundErrorOn(const GameSettings& s) {
-    return s.SkipSoundError == kFlagOn;
+    return s.SkipSoundError == FlagOn;
 }
 
 // A side is the computer's exactly when its device is 0; any other value is a person's side,

@@ -36,7 +36,7 @@ void HeadlessMatch::Start() {
 }
 
 void HeadlessMatch::Step() {
-    clock_.Advance(kMasterClockPeriod);
+    clock_.Advance(MasterClockPeriod);
     ++ticks_;
     if (outside_.clockOn) {
         MasterClockTick(table_);

@@ -25,7 +25,7 @@ class CountingRandom final : public RandomSource {
         ++draws_;
         return generator_.NextFraction();
     }
-    std::int64_t draws() const { return draws_; }
+    std::int64_t Draws() const { return draws_; }
 
   private:
     SeededRandom generator_;
@@ -49,10 +49,10 @@ class HeadlessMatch {
     // tick, as input arriving between ticks does. Returns the result shown, or kNoResult.
     int RunToEnd(std::int64_t maxTicks, const std::function<void(Table&)>& between = {});
 
-    Table& table() { return table_; }
-    RecordingOutside& outside() { return outside_; }
-    std::int64_t ticks() const { return ticks_; }
-    std::int64_t draws() const { return random_.draws(); }
+    Table& MatchTable() { return table_; }
+    RecordingOutside& Outside() { return outside_; }
+    std::int64_t Ticks() const { return ticks_; }
+    std::int64_t Draws() const { return random_.Draws(); }
 
   private:
     GameSettings settings_;

@@ -9,9 +9,9 @@ namespace {
 
 // The stacking test runs many times a tick (every stalemate scan tries each field card), so
 // ranks come from a table rather than a division.
-constexpr auto kRankOfCard = [] {
-    std::array<std::uint8_t, kCardImageCount> ranks{};
-    for (int code = 0; code < kCardImageCount; ++code) {
+constexpr auto RankOfCard = [] {
+    std::array<std::uint8_t, CardImageCount> ranks{};
+    for (int code = 0; code < CardImageCount; ++code) {
         ranks[At(code)] = static_cast<std::uint8_t>(CardRank(static_cast<CardCode>(code)));
     }
     return ranks;
@@ -20,11 +20,11 @@ constexpr auto kRankOfCard = [] {
 }  // namespace
 
 bool CanStack(const GameSettings& settings, CardCode card, CardCode top) {
-    if (card == kJoker || top == kJoker) {
+    if (card == JokerCard || top == JokerCard) {
         return true;
     }
-    const int cardRank = kRankOfCard[At(card)];
-    const int topRank = kRankOfCard[At(top)];
+    const int cardRank = RankOfCard[At(card)];
+    const int topRank = RankOfCard[At(top)];
     if (cardRank - topRank == 1 || topRank - cardRank == 1) {
         return true;
     }
@@ -64,7 +64,7 @@ Tick RandomDelay(Table& table, std::int32_t base) {
 
 void TakeFromField(Table& table, int side, int slot) {
     Match& m = table.match;
-    m.FieldCard[At(side)][At(slot)] = kNoCard;
+    m.FieldCard[At(side)][At(slot)] = NoCard;
     table.scene.SetVisible(BaPic(side * 4 + slot), false);
     m.RefillDue[At(side)][At(slot)] =
         RandomDelay(table, CurrentTimes(table.settings).Open) + table.clock.Now();
@@ -77,7 +77,7 @@ Tick NextThinkTime(Table& table) {
 
 bool TryPlay(Table& table, int side, int slot, int which) {
     const CardCode card = table.match.FieldCard[At(side)][At(slot)];
-    if (card == kNoCard) {
+    if (card == NoCard) {
         return false;
     }
     const int pile = ChoosePile(table, card, which);
@@ -92,10 +92,10 @@ bool TryPlay(Table& table, int side, int slot, int which) {
 
 bool IsStalemate(Table& table) {
     const Match& m = table.match;
-    for (int side = 0; side < kSideCount; ++side) {
-        for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int side = 0; side < SideCount; ++side) {
+        for (int slot = 0; slot < SlotCount; ++slot) {
             const CardCode card = m.FieldCard[At(side)][At(slot)];
-            if (card != kNoCard) {
+            if (card != NoCard) {
                 if (ChoosePile(table, card, kEitherPile) != kNoPile) {
                     return false;
                 }
@@ -110,7 +110,7 @@ bool IsStalemate(Table& table) {
 void ResetBoard(Table& table) {
     table.scene.LayoutBoard();
     for (int i = 0; i < 4; ++i) {
-        table.scene.ShowCard(TePic(i), kNoCard);
+        table.scene.ShowCard(TePic(i), NoCard);
     }
     Match& m = table.match;
     for (auto& side : m.RefillDue) {
@@ -129,24 +129,24 @@ void UpdateHandDisplay(Table& table, int side) {
 void StartGame(Table& table) {
     ResetBoard(table);
     const int count =
-        table.deck.BuildDeck(JokerOn(table.settings) ? 0 : kExcludeJoker, table.random);
+        table.deck.BuildDeck(JokerOn(table.settings) ? 0 : ExcludeJoker, table.random);
     Match& m = table.match;
     m.HandCount[1] = count / 2;
     m.HandCount[0] = count - m.HandCount[1];
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        for (int side = 0; side < kSideCount; ++side) {
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        for (int side = 0; side < SideCount; ++side) {
             const CardCode card = table.deck.DrawCard();
             m.FieldCard[At(side)][At(slot)] = card;
             table.scene.ShowCard(BaPic(side * 4 + slot), card);
             --m.HandCount[At(side)];
         }
     }
-    for (int side = 0; side < kSideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         UpdateHandDisplay(table, side);
-        m.FieldCount[At(side)] = kSlotCount;
+        m.FieldCount[At(side)] = SlotCount;
         m.FlipChoice[At(side)] = FlipFromHand;
     }
-    m.PileTop.fill(kNoCard);
+    m.PileTop.fill(NoCard);
     m.PileFace.fill(0);
     StartCountdown(table);
     table.outside.SwitchMasterClock(true);

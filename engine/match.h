@@ -22,18 +22,18 @@ inline constexpr int kEitherPile = -1;
 // Counts and card codes are ints: they never leave 0..53, so no width can overflow.
 struct Match {
     MatchState State = StateIdle;
-    std::array<int, kSideCount> HandCount{};
-    std::array<int, kSideCount> FieldCount{};
-    std::array<std::array<CardCode, kSlotCount>, kSideCount> FieldCard{};
-    std::array<std::array<Tick, kSlotCount>, kSideCount> RefillDue{};
-    std::array<Tick, kSideCount> ThinkDue{};
+    std::array<int, SideCount> HandCount{};
+    std::array<int, SideCount> FieldCount{};
+    std::array<std::array<CardCode, SlotCount>, SideCount> FieldCard{};
+    std::array<std::array<Tick, SlotCount>, SideCount> RefillDue{};
+    std::array<Tick, SideCount> ThinkDue{};
     std::array<CardCode, 2> PileTop{};
     std::array<int, 2> PileFace{};
-    std::array<int, kSideCount> FlipChoice{FlipNone, FlipNone};
+    std::array<int, SideCount> FlipChoice{FlipNone, FlipNone};
     bool StalemateSeen = false;
     int CountdownStep = 0;
     Tick CountdownAt = 0;
-    std::array<Tick, kSideCount> FoulUntil{};
+    std::array<Tick, SideCount> FoulUntil{};
     Tick LastAction = 0;
 
     friend bool operator==(const Match&, const Match&) = default;

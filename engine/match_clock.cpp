@@ -9,9 +9,9 @@ namespace zoruka {
 namespace {
 
 // Left lamp first: SigColor(2) is the left, SigColor(0) the right lamp.
-constexpr int kLeftLamp = SigColor(2);
-constexpr int kMiddleLamp = SigColor(1);
-constexpr int kRightLamp = SigColor(0);
+constexpr int LeftLamp = SigColor(2);
+constexpr int MiddleLamp = SigColor(1);
+constexpr int RightLamp = SigColor(0);
 
 void FlipFromHandOnto(Table& table, int side, int pile) {
     PutOnPile(table, pile, table.deck.DrawCard());
@@ -29,8 +29,8 @@ void FlipFieldCardOnto(Table& table, int side, int slot, int pile) {
 void FlipRandomFieldCardOnto(Table& table, int side, int pile) {
     const int start = static_cast<int>(std::floor(4.0 * table.random.NextFraction()));
     for (int k = start; k <= start + 3; ++k) {
-        const int slot = k % kSlotCount;
-        if (table.match.FieldCard[At(side)][At(slot)] != kNoCard) {
+        const int slot = k % SlotCount;
+        if (table.match.FieldCard[At(side)][At(slot)] != NoCard) {
             FlipFieldCardOnto(table, side, slot, pile);
             return;
         }
@@ -68,11 +68,11 @@ void StartCountdown(Table& table) {
     BoardScene& scene = table.scene;
     m.State = StateCountdown;
     for (int lamp = 0; lamp < 3; ++lamp) {
-        scene.SetLampColour(SigColor(lamp), kLampOff);
+        scene.SetLampColour(SigColor(lamp), LampOff);
     }
     scene.SetVisible(SigBackPic, true);
     m.CountdownStep = 3;
-    for (int side = 0; side < kSideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         scene.SetVisible(FoulPic(side), false);
         m.FoulUntil[At(side)] = 0;
         scene.SetVisible(GoBaPic(side), false);
@@ -84,23 +84,23 @@ void StartCountdown(Table& table) {
 void CountdownTick(Table& table, Tick now) {
     Match& m = table.match;
     BoardScene& scene = table.scene;
-    if (now - m.CountdownAt < kCountdownStepTime) {
+    if (now - m.CountdownAt < CountdownStepTime) {
         return;
     }
     switch (m.CountdownStep) {
         case 3:
-            scene.SetLampColour(kLeftLamp, kLampGreen);
+            scene.SetLampColour(LeftLamp, LampGreen);
             if (HumanSideCount(table.settings) > 0) {
                 table.outside.PlaySound(GameSound::Countdown);
             }
             break;
         case 2:
-            scene.SetLampColour(kLeftLamp, kLampOff);
-            scene.SetLampColour(kMiddleLamp, kLampYellow);
+            scene.SetLampColour(LeftLamp, LampOff);
+            scene.SetLampColour(MiddleLamp, LampYellow);
             break;
         case 1:
-            scene.SetLampColour(kMiddleLamp, kLampOff);
-            scene.SetLampColour(kRightLamp, kLampRed);
+            scene.SetLampColour(MiddleLamp, LampOff);
+            scene.SetLampColour(RightLamp, LampRed);
             break;
         default:
             // The flip. State is set first: a flip that ends the match leaves it idle, and
@@ -108,7 +108,7 @@ void CountdownTick(Table& table, Tick now) {
             m.State = StatePlaying;
             scene.SetVisible(SigBackPic, false);
             FlipToPiles(table);
-            for (int side = 0; side < kSideCount; ++side) {
+            for (int side = 0; side < SideCount; ++side) {
                 m.ThinkDue[At(side)] = NextThinkTime(table);
                 m.LastAction = now;
                 m.FlipChoice[At(side)] = FlipNone;
@@ -122,7 +122,7 @@ void CountdownTick(Table& table, Tick now) {
 
 void FlipToPiles(Table& table) {
     const Match& m = table.match;
-    for (int side = 0; side < kSideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         const int pile = OtherSide(side);
         const int choice = m.FlipChoice[At(side)];
         if (choice == FlipNone) {
@@ -142,9 +142,9 @@ void FlipToPiles(Table& table) {
 
 void RefillField(Table& table, Tick now) {
     Match& m = table.match;
-    for (int side = 0; side < kSideCount; ++side) {
-        for (int slot = 0; slot < kSlotCount; ++slot) {
-            if (m.FieldCard[At(side)][At(slot)] != kNoCard || m.HandCount[At(side)] <= 0 ||
+    for (int side = 0; side < SideCount; ++side) {
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            if (m.FieldCard[At(side)][At(slot)] != NoCard || m.HandCount[At(side)] <= 0 ||
                 !(m.RefillDue[At(side)][At(slot)] < now)) {
                 continue;
             }

@@ -5,8 +5,8 @@
 
 namespace zoruka {
 
-inline constexpr Tick kMasterClockPeriod = 50;
-inline constexpr Tick kCountdownStepTime = 760;
+inline constexpr Tick MasterClockPeriod = 50;
+inline constexpr Tick CountdownStepTime = 760;
 
 void MasterClockTick(Table& table);
 void StartCountdown(Table& table);

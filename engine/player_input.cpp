@@ -31,7 +31,7 @@ int PileForButton(const GameSettings& settings, int button) {
     if (!RightOn(settings)) {
         return kEitherPile;
     }
-    return button == kLeftButton ? 0 : 1;
+    return button == LeftButton ? 0 : 1;
 }
 
 void ApplyFoul(Table& table, int side) {
@@ -56,7 +56,7 @@ void HandClicked(Table& table, int side) {
 
 void DeclareIsse(Table& table) {
     int accepted = 0;
-    for (int side = 0; side < kSideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         if (IsHumanSide(table.settings, side) && table.match.HandCount[At(side)] > 0 &&
             Declare(table, side, FlipFromHand)) {
             ++accepted;
@@ -68,13 +68,13 @@ void DeclareIsse(Table& table) {
 }
 
 void FieldCardPressed(Table& table, int index, int button) {
-    const int side = index / kSlotCount;
-    const int slot = index % kSlotCount;
+    const int side = index / SlotCount;
+    const int slot = index % SlotCount;
     if (!StampIfPlaying(table) || !PlaysWithMouse(table.settings, side)) {
         return;
     }
     if (CandyOn(table.settings)) {
-        ExpireFoul(table, side, kForeverTick);
+        ExpireFoul(table, side, ForeverTick);
     } else if (table.match.FoulUntil[At(side)] != 0) {
         return;
     }
@@ -112,15 +112,15 @@ void KeyPressed(Table& table, std::int32_t keyCode) {
         return;
     }
     // The first slot under this key, lower side first, is the target whatever follows.
-    for (int side = 0; side < kSideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         if (!PlaysWithKeys(table.settings, side)) {
             continue;
         }
-        for (int slot = 0; slot < kSlotCount; ++slot) {
+        for (int slot = 0; slot < SlotCount; ++slot) {
             if (table.settings.KeyCode[At(side)][At(slot)] != keyCode) {
                 continue;
             }
-            if (table.match.FieldCard[At(side)][At(slot)] == kNoCard ||
+            if (table.match.FieldCard[At(side)][At(slot)] == NoCard ||
                 table.match.FoulUntil[At(side)] != 0) {
                 return;
             }

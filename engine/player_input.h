@@ -8,9 +8,9 @@
 namespace zoruka {
 
 // Mouse buttons as the board reports them.
-inline constexpr int kLeftButton = 1;
-inline constexpr int kRightButton = 2;
-inline constexpr int kMiddleButton = 4;
+inline constexpr int LeftButton = 1;
+inline constexpr int RightButton = 2;
+inline constexpr int MiddleButton = 4;
 
 int PileForButton(const GameSettings& settings, int button);
 void ApplyFoul(Table& table, int side);

@@ -9,7 +9,7 @@
 
 namespace zoruka {
 
-inline constexpr const char* kSoundErrorText = "サウンド・エラー";
+inline constexpr const char* SoundErrorText = "サウンド・エラー";
 
 // The wave file of each sound, in the program's directory.
 const char* SoundFileName(GameSound sound);

@@ -8,7 +8,7 @@
 namespace zoruka {
 namespace {
 
-constexpr int kColumnStep = 88;
+constexpr int ColumnStep = 88;
 
 // The side's mark where it has something to declare: its hand, or under Whole its field.
 // Returns false when the side has nothing to declare.
@@ -80,15 +80,15 @@ void ShowFieldMark(Table& table, int side) {
     int left = scene.At(GoBaPic(side)).left;
     if (side == 0) {
         for (int slot = 3; slot >= 0; --slot) {
-            if (m.FieldCard[0][At(slot)] != kNoCard) {
-                left = scene.At(BaPic(slot)).left + kColumnStep;
+            if (m.FieldCard[0][At(slot)] != NoCard) {
+                left = scene.At(BaPic(slot)).left + ColumnStep;
                 break;
             }
         }
     } else {
-        for (int slot = 0; slot < kSlotCount; ++slot) {
-            if (m.FieldCard[1][At(slot)] != kNoCard) {
-                left = scene.At(BaPic(4 + slot)).left - kColumnStep;
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            if (m.FieldCard[1][At(slot)] != NoCard) {
+                left = scene.At(BaPic(4 + slot)).left - ColumnStep;
                 break;
             }
         }
@@ -104,7 +104,7 @@ bool Declare(Table& table, int side, int choice) {
         return false;
     }
     const bool slotChoice = choice != FlipFromHand;
-    if (slotChoice && (m.HandCount[At(side)] > 0 || m.FieldCard[At(side)][At(choice)] == kNoCard ||
+    if (slotChoice && (m.HandCount[At(side)] > 0 || m.FieldCard[At(side)][At(choice)] == NoCard ||
                        !WholeAcceptsFieldDeclaration(settings))) {
         return false;
     }
@@ -123,7 +123,7 @@ bool Declare(Table& table, int side, int choice) {
     }
     int needed = 0;
     int declared = 0;
-    for (int s = 0; s < kSideCount; ++s) {
+    for (int s = 0; s < SideCount; ++s) {
         if (IsHumanSide(settings, s) && (WholeOn(settings) || m.HandCount[At(s)] > 0)) {
             ++needed;
         }
@@ -139,7 +139,7 @@ bool Declare(Table& table, int side, int choice) {
 
 bool CheckGameEnd(Table& table) {
     const Match& m = table.match;
-    for (int side = 0; side < kSideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         if (m.HandCount[At(side)] == 0 && m.FieldCount[At(side)] == 0) {
             FinishGame(table, side);
             return true;

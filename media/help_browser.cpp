@@ -12,7 +12,7 @@ namespace zoruka {
 namespace {
 
 // Room left above a place scrolled to the top, so its heading does not touch the edge.
-constexpr int kLeadAbove = 8;
+constexpr int LeadAbove = 8;
 
 }  // namespace
 
@@ -39,7 +39,7 @@ void HelpBrowser::ShowPosition(int position) {
     setTextCursor(cursor);
     const QTextBlock block = document()->findBlock(position);
     const QRectF place = document()->documentLayout()->blockBoundingRect(block);
-    verticalScrollBar()->setValue(static_cast<int>(place.top()) - kLeadAbove);
+    verticalScrollBar()->setValue(static_cast<int>(place.top()) - LeadAbove);
 }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {

@@ -52,7 +52,7 @@ int FindAnchor(const QTextDocument& document, const QString& name) {
 }
 
 QList<HelpKeyword> FindKeywords(const QTextDocument& document, const QList<HelpTopic>& topics) {
-    const int indexTopic = TopicAt(topics, FindAnchor(document, QLatin1String(kIndexAnchor)));
+    const int indexTopic = TopicAt(topics, FindAnchor(document, QLatin1String(IndexAnchor)));
     if (indexTopic < 0) {
         return {};
     }

@@ -9,7 +9,7 @@ class QTextDocument;
 
 namespace zoruka {
 
-inline constexpr const char* kIndexAnchor = "index";
+inline constexpr const char* IndexAnchor = "index";
 
 // A heading and the text under it, up to the next heading of any level.
 struct HelpTopic {

@@ -21,10 +21,10 @@ namespace zoruka {
 
 namespace {
 
-constexpr int kWidth = 840;
-constexpr int kHeight = 580;
-constexpr int kTabsWidth = 270;
-const QColor kHitColour(255, 236, 140);
+constexpr int Width = 840;
+constexpr int Height = 580;
+constexpr int TabsWidth = 270;
+const QColor HitColour(255, 236, 140);
 
 // The search ignores case, so a place holds as many characters as the word.
 QTextCursor PlaceOfWord(QTextDocument* document, int place, const QString& word) {
@@ -53,7 +53,7 @@ HelpWindow::HelpWindow()
       searchReport_(new QLabel),
       searchResults_(new QListWidget) {
     setWindowTitle(QStringLiteral("ゾルカ ヘルプ"));
-    resize(kWidth, kHeight);
+    resize(Width, Height);
     browser_->setObjectName(QStringLiteral("browser"));
 
     tabs_->addTab(BuildContentsTab(), QStringLiteral("目次"));
@@ -64,7 +64,7 @@ HelpWindow::HelpWindow()
     splitter->addWidget(tabs_);
     splitter->addWidget(browser_);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({kTabsWidth, kWidth - kTabsWidth});
+    splitter->setSizes({TabsWidth, Width - TabsWidth});
     splitter->setChildrenCollapsible(false);
 
     auto* layout = new QVBoxLayout(this);
@@ -217,7 +217,7 @@ void HelpWindow::Search() {
         for (const int place : hit.places) {
             QTextEdit::ExtraSelection mark;
             mark.cursor = PlaceOfWord(document, place, searchedWord_);
-            mark.format.setBackground(kHitColour);
+            mark.format.setBackground(HitColour);
             marks.append(mark);
         }
     }

@@ -6,22 +6,22 @@ namespace zoruka {
 
 namespace {
 
-constexpr std::size_t kChunkHeaderBytes = 8;
-constexpr std::size_t kPlainFormatBytes = 16;
-constexpr std::size_t kExtensibleFormatBytes = 40;
+constexpr std::size_t ChunkHeaderBytes = 8;
+constexpr std::size_t PlainFormatBytes = 16;
+constexpr std::size_t ExtensibleFormatBytes = 40;
 
-constexpr std::uint16_t kFormatPcm = 1;
-constexpr std::uint16_t kFormatFloat = 3;
-constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+constexpr std::uint16_t FormatPcm = 1;
+constexpr std::uint16_t FormatFloat = 3;
+constexpr std::uint16_t FormatExtensible = 0xFFFE;
 
-constexpr int kMaxChannels = 8;
+constexpr int MaxChannels = 8;
 // The range of rates that sound servers accept.
-constexpr std::uint32_t kMaxSampleRate = 384000;
+constexpr std::uint32_t MaxSampleRate = 384000;
 
 // The extensible format names its real format by a GUID whose last 14 bytes are the same for
 // PCM and float; its first two bytes are the plain format tag.
-constexpr std::array<unsigned char, 14> kSubFormatGuidTail{
-    0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+constexpr std::array<unsigned char, 14> SubFormatGuidTail{0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 std::uint16_t Read16(std::string_view bytes, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
@@ -42,7 +42,7 @@ struct FormatChunk {
 };
 
 std::optional<FormatChunk> ReadFormat(std::string_view body) {
-    if (body.size() < kPlainFormatBytes) {
+    if (body.size() < PlainFormatBytes) {
         return std::nullopt;
     }
     FormatChunk format;
@@ -51,13 +51,13 @@ std::optional<FormatChunk> ReadFormat(std::string_view body) {
     format.sampleRate = Read32(body, 4);
     format.blockAlign = Read16(body, 12);
     format.bitsPerSample = Read16(body, 14);
-    if (format.tag == kFormatExtensible) {
-        if (body.size() < kExtensibleFormatBytes) {
+    if (format.tag == FormatExtensible) {
+        if (body.size() < ExtensibleFormatBytes) {
             return std::nullopt;
         }
         const std::string_view guid = body.substr(24, 16);
-        for (std::size_t i = 0; i < kSubFormatGuidTail.size(); ++i) {
-            if (static_cast<unsigned char>(guid[i + 2]) != kSubFormatGuidTail[i]) {
+        for (std::size_t i = 0; i < SubFormatGuidTail.size(); ++i) {
+            if (static_cast<unsigned char>(guid[i + 2]) != SubFormatGuidTail[i]) {
                 return std::nullopt;
             }
         }
@@ -67,7 +67,7 @@ std::optional<FormatChunk> ReadFormat(std::string_view body) {
 }
 
 std::optional<SampleType> PlayableType(const FormatChunk& format) {
-    if (format.tag == kFormatPcm) {
+    if (format.tag == FormatPcm) {
         switch (format.bitsPerSample) {
             case 8:
                 return SampleType::UInt8;
@@ -80,7 +80,7 @@ std::optional<SampleType> PlayableType(const FormatChunk& format) {
                 return std::nullopt;
         }
     }
-    if (format.tag == kFormatFloat && format.bitsPerSample == 32) {
+    if (format.tag == FormatFloat && format.bitsPerSample == 32) {
         return SampleType::Float32;
     }
     return std::nullopt;
@@ -108,10 +108,10 @@ std::optional<PcmSound> DecodeWave(std::string_view file) {
     std::optional<FormatChunk> format;
     std::optional<std::string_view> data;
     std::size_t at = 12;
-    while (!(format && data) && file.size() - at >= kChunkHeaderBytes) {
+    while (!(format && data) && file.size() - at >= ChunkHeaderBytes) {
         const std::string_view id = file.substr(at, 4);
         const std::uint64_t length = Read32(file, at + 4);
-        const std::size_t body = at + kChunkHeaderBytes;
+        const std::size_t body = at + ChunkHeaderBytes;
         if (length > file.size() - body) {
             return std::nullopt;  // cut short
         }
@@ -134,8 +134,8 @@ std::optional<PcmSound> DecodeWave(std::string_view file) {
         return std::nullopt;
     }
     const std::optional<SampleType> type = PlayableType(*format);
-    if (!type || format->channels < 1 || format->channels > kMaxChannels ||
-        format->sampleRate < 1 || format->sampleRate > kMaxSampleRate ||
+    if (!type || format->channels < 1 || format->channels > MaxChannels || format->sampleRate < 1 ||
+        format->sampleRate > MaxSampleRate ||
         format->blockAlign != format->channels * format->bitsPerSample / 8) {
         return std::nullopt;
     }

@@ -16,7 +16,7 @@ namespace {
 
 // Game sounds last a second or two; anything far larger is no sound of ours, and every
 // sound stays in memory once read.
-constexpr qint64 kMaxWaveFileBytes = qint64{16} * 1024 * 1024;
+constexpr qint64 MaxWaveFileBytes = qint64{16} * 1024 * 1024;
 
 QAudioFormat::SampleFormat QtSampleFormat(SampleType type) {
     switch (type) {
@@ -115,15 +115,15 @@ const QtWaveOutput::Sound* QtWaveOutput::Find(const std::string& path) {
     // A file that fails is read again at its next play: it may have been put right meanwhile.
     const QString name = QString::fromStdString(path);
     const QFileInfo info(name);
-    if (!info.isFile() || info.size() > kMaxWaveFileBytes) {
+    if (!info.isFile() || info.size() > MaxWaveFileBytes) {
         return nullptr;
     }
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
         return nullptr;
     }
-    const QByteArray bytes = file.read(kMaxWaveFileBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxWaveFileBytes) {
+    const QByteArray bytes = file.read(MaxWaveFileBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > MaxWaveFileBytes) {
         return nullptr;
     }
     const std::optional<PcmSound> decoded =

@@ -13,7 +13,7 @@ struct Placement {
 };
 
 // Where LayoutBoard puts each control. Card boxes are 71 x 95 until a card is shown.
-constexpr Placement kLayout[] = {
+constexpr Placement Layout[] = {
     {BaPic(0), 144, 312, 71, 95},
     {BaPic(1), 232, 312, 71, 95},
     {BaPic(2), 320, 312, 71, 95},
@@ -57,18 +57,18 @@ constexpr Placement kLayout[] = {
 
 constexpr bool LayoutIsInControlOrder() {
     int row = 0;
-    for (const auto& place : kLayout) {
+    for (const auto& place : Layout) {
         if (place.control != row++) {
             return false;
         }
     }
-    return row == kControlCount;
+    return row == ControlCount;
 }
-static_assert(LayoutIsInControlOrder(), "kLayout is indexed by control");
+static_assert(LayoutIsInControlOrder(), "Layout is indexed by control");
 
-constexpr int kStartLeft = 252;
-constexpr int kStartTopAtResult = 204;
-constexpr int kStartTopIdle = 272;
+constexpr int StartLeft = 252;
+constexpr int StartTopAtResult = 204;
+constexpr int StartTopIdle = 272;
 
 bool HasChildren(int control) {
     return control == TePic(0) || control == TePic(2) || control == SigBackPic;
@@ -77,7 +77,7 @@ bool HasChildren(int control) {
 }  // namespace
 
 BoardScene::BoardScene() {
-    for (const Placement& p : kLayout) {
+    for (const Placement& p : Layout) {
         Control& c = controls_[Index(p.control)];
         c.left = p.left;
         c.top = p.top;
@@ -120,19 +120,19 @@ BoardScene::BoardScene() {
 
     // Stacking order as placed: in control order, except that the front image of a hand
     // pile lies above its back image.
-    for (int c = 0; c < kControlCount; ++c) {
+    for (int c = 0; c < ControlCount; ++c) {
         controls_[Index(c)].z = c;
     }
     std::swap(controls_[Index(TePic(0))].z, controls_[Index(TePic(1))].z);
     std::swap(controls_[Index(TePic(2))].z, controls_[Index(TePic(3))].z);
-    topZ_ = kControlCount;
+    topZ_ = ControlCount;
     changed_.set();
 }
 
 Control& BoardScene::Mutable(int control) {
     changed_.set(Index(control));
     if (HasChildren(control)) {
-        for (int c = 0; c < kControlCount; ++c) {
+        for (int c = 0; c < ControlCount; ++c) {
             if (controls_[Index(c)].parent == control) {
                 changed_.set(Index(c));
             }
@@ -162,7 +162,7 @@ Rect BoardScene::PaintedBounds(int control) const {
 
 int BoardScene::ControlAt(int x, int y) const {
     int hit = -1;
-    for (int c = 0; c < kControlCount; ++c) {
+    for (int c = 0; c < ControlCount; ++c) {
         if (At(c).parent < 0 && IsShown(c) && BoundsOnBoard(c).Contains(x, y) &&
             (hit < 0 || At(c).z > At(hit).z)) {
             hit = c;
@@ -171,7 +171,7 @@ int BoardScene::ControlAt(int x, int y) const {
     if (hit < 0) {
         return -1;
     }
-    for (int c = 0; c < kControlCount; ++c) {
+    for (int c = 0; c < ControlCount; ++c) {
         if (At(c).parent == hit && IsShown(c) && BoundsOnBoard(c).Contains(x, y)) {
             return c;
         }
@@ -212,8 +212,8 @@ void BoardScene::ShowCard(int box, std::int16_t card) {
     Control& c = Mutable(box);
     c.picture = Picture::Card;
     c.card = card;
-    c.width = kCardWidth;
-    c.height = kCardHeight;
+    c.width = CardWidth;
+    c.height = CardHeight;
     c.visible = true;
 }
 
@@ -221,7 +221,7 @@ void BoardScene::LayoutBoard() {
     SetVisible(MsgWinPic, false);
     SetVisible(MsgLosePic, false);
     SetVisible(MsgDrawPic, false);
-    for (const Placement& p : kLayout) {
+    for (const Placement& p : Layout) {
         const int c = p.control;
         const bool laidOutHere = c < SigColor(0);  // field, piles, hands, counts, signal
         if (laidOutHere) {
@@ -234,12 +234,12 @@ void BoardScene::LayoutBoard() {
     Mutable(TeTxt(1)).width = 57;
     Mutable(TeTxt(1)).height = 49;
     for (int lamp = 0; lamp < 3; ++lamp) {
-        const Placement& p = kLayout[Index(SigColor(lamp))];
+        const Placement& p = Layout[Index(SigColor(lamp))];
         MoveControl(SigColor(lamp), p.left, p.top, true);
     }
     for (int c :
          {FoulPic(0), FoulPic(1), GoTePic(0), GoTePic(1), GoBaPic(0), GoBaPic(1), TitlePic}) {
-        const Placement& p = kLayout[Index(c)];
+        const Placement& p = Layout[Index(c)];
         MoveControl(c, p.left, p.top, false);
     }
     PlaceStartButton(true, false);
@@ -262,7 +262,7 @@ void BoardScene::UpdateHandDisplay(int side, int handCount, bool showCount) {
 }
 
 void BoardScene::PlaceStartButton(bool atResult, bool show) {
-    MoveControl(CmdStart, kStartLeft, atResult ? kStartTopAtResult : kStartTopIdle, false);
+    MoveControl(CmdStart, StartLeft, atResult ? StartTopAtResult : StartTopIdle, false);
     if (show) {
         SetVisible(CmdStart, true);
         BringToFront(CmdStart);

@@ -9,19 +9,19 @@
 
 namespace zoruka {
 
-inline constexpr int kBoardWidth = 634;
-inline constexpr int kBoardHeight = 436;
+inline constexpr int BoardWidth = 634;
+inline constexpr int BoardHeight = 436;
 
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-inline constexpr Rgb kBoardGreen{0, 128, 0};
-inline constexpr Rgb kLampOff{0, 0, 0};
-inline constexpr Rgb kLampGreen{0, 255, 0};
-inline constexpr Rgb kLampYellow{255, 255, 0};
-inline constexpr Rgb kLampRed{255, 0, 0};
+inline constexpr Rgb BoardGreen{0, 128, 0};
+inline constexpr Rgb LampOff{0, 0, 0};
+inline constexpr Rgb LampGreen{0, 255, 0};
+inline constexpr Rgb LampYellow{255, 255, 0};
+inline constexpr Rgb LampRed{255, 0, 0};
 
 struct Rect {
     int left = 0, top = 0, width = 0, height = 0;
@@ -80,10 +80,10 @@ inline constexpr int MsgWinPic = 33;
 inline constexpr int MsgLosePic = 34;
 inline constexpr int MsgDrawPic = 35;
 inline constexpr int CmdStart = 36;
-inline constexpr int kControlCount = 37;
+inline constexpr int ControlCount = 37;
 
-inline constexpr int kCardWidth = 71;
-inline constexpr int kCardHeight = 96;
+inline constexpr int CardWidth = 71;
+inline constexpr int CardHeight = 96;
 
 struct Control {
     ControlKind kind = ControlKind::Image;
@@ -137,7 +137,7 @@ class BoardScene {
         if (changed_.none()) {
             return;
         }
-        for (int c = 0; c < kControlCount; ++c) {
+        for (int c = 0; c < ControlCount; ++c) {
             if (changed_.test(static_cast<std::size_t>(c))) {
                 visit(c, painted_[Index(c)], PaintedBounds(c));
                 painted_[Index(c)] = PaintedBounds(c);
@@ -151,9 +151,9 @@ class BoardScene {
     Control& Mutable(int control);
     Rect PaintedBounds(int control) const;
 
-    std::array<Control, kControlCount> controls_{};
-    std::array<Rect, kControlCount> painted_{};
-    std::bitset<kControlCount> changed_;
+    std::array<Control, ControlCount> controls_{};
+    std::array<Rect, ControlCount> painted_{};
+    std::bitset<ControlCount> changed_;
     int topZ_ = 0;
     bool startIsDefault_ = false;
     double twipsPerPixel_ = 15.0;

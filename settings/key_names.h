@@ -14,14 +14,14 @@ struct KeyName {
     std::int32_t code;
 };
 
-inline constexpr int kKeyNameCount = 85;
+inline constexpr int KeyNameCount = 85;
 // The last entry: its code is never matched, and each list rewrites its text to show the
 // code it stands for, e.g. "(186)".
-inline constexpr int kFreeKeyIndex = 84;
+inline constexpr int FreeKeyIndex = 84;
 
-extern const std::array<KeyName, kKeyNameCount> KeyNameTable;
+extern const std::array<KeyName, KeyNameCount> KeyNameTable;
 
-// The first entry below the free entry whose code is the given one; kFreeKeyIndex when none.
+// The first entry below the free entry whose code is the given one; FreeKeyIndex when none.
 int FindKeyIndex(std::int32_t code);
 
 // "(" code ")": how the free entry shows a code outside the table.

@@ -10,10 +10,10 @@ namespace {
 
 // An exponent beyond this already puts every digit far outside the 32-bit range or far below
 // one half, so larger ones need not be told apart; capping keeps the arithmetic in range.
-constexpr std::int64_t kExponentCap = 1'000'000'000;
+constexpr std::int64_t ExponentCap = 1'000'000'000;
 
 // The most integer digits a value within the 32-bit range can have.
-constexpr std::int64_t kMaxIntegerDigits = 10;
+constexpr std::int64_t MaxIntegerDigits = 10;
 
 constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -68,7 +68,7 @@ std::int64_t ReadExponent(Cursor& cursor) {
     }
     std::int64_t exponent = 0;
     while (IsDigit(cursor.Peek())) {
-        exponent = std::min(exponent * 10 + (cursor.Peek() - '0'), kExponentCap);
+        exponent = std::min(exponent * 10 + (cursor.Peek() - '0'), ExponentCap);
         cursor.Next();
     }
     return negative ? -exponent : exponent;
@@ -119,7 +119,7 @@ std::int32_t RoundHalfToEven(const DecimalText& number) {
     }
     const std::string_view digits = std::string_view(number.digits).substr(first);
     const std::int64_t pointAt = number.pointAt - static_cast<std::int64_t>(first);
-    if (pointAt > kMaxIntegerDigits) {
+    if (pointAt > MaxIntegerDigits) {
         return number.negative ? std::numeric_limits<std::int32_t>::min()
                                : std::numeric_limits<std::int32_t>::max();
     }

@@ -10,7 +10,7 @@
 namespace zoruka {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 constexpr bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -42,14 +42,14 @@ struct Line {
     std::size_t next = 0;
 };
 
-constexpr std::string_view kLineEnds = "\r\n";
+constexpr std::string_view LineEnds = "\r\n";
 
 std::vector<Line> SplitLines(std::string_view text) {
     std::vector<Line> lines;
-    std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    std::size_t pos = text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
     while (pos < text.size()) {
         Line line{pos, text.size(), text.size()};
-        const std::size_t lineEnd = text.find_first_of(kLineEnds, pos);
+        const std::size_t lineEnd = text.find_first_of(LineEnds, pos);
         if (lineEnd != std::string_view::npos) {
             line.end = lineEnd;
             line.next = text.compare(lineEnd, 2, "\r\n") == 0 ? lineEnd + 2 : lineEnd + 1;
@@ -144,7 +144,7 @@ std::optional<std::string_view> SeenValue(std::string_view text, std::string_vie
         return std::nullopt;
     }
     return WithoutQuotes(text.substr(span->begin, span->end - span->begin))
-        .substr(0, kProfileValueLimit);
+        .substr(0, ProfileValueLimit);
 }
 
 std::int32_t LeadingInteger(std::string_view text) {
@@ -154,13 +154,13 @@ std::int32_t LeadingInteger(std::string_view text) {
         text.remove_prefix(1);
     }
     // Collected on the negative side, which has room for the magnitude of the lowest value.
-    constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
     std::int64_t value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') {
             break;
         }
-        value = std::max(value * 10 - (c - '0'), kLowest);
+        value = std::max(value * 10 - (c - '0'), lowest);
     }
     if (!negative) {
         value = std::min<std::int64_t>(-value, std::numeric_limits<std::int32_t>::max());
@@ -169,7 +169,7 @@ std::int32_t LeadingInteger(std::string_view text) {
 }
 
 std::string_view LineEndOf(std::string_view text) {
-    const std::size_t first = text.find_first_of(kLineEnds);
+    const std::size_t first = text.find_first_of(LineEnds);
     if (first == std::string_view::npos || text.compare(first, 2, "\r\n") == 0) {
         return "\r\n";
     }
@@ -199,7 +199,7 @@ std::int32_t ProfileText::ReadInt(std::string_view section, std::string_view key
 std::string ProfileText::ReadString(std::string_view section, std::string_view key,
                                     std::string_view fallback) const {
     const std::optional<std::string_view> value = SeenValue(content_, section, key);
-    return std::string(value ? *value : fallback.substr(0, kProfileValueLimit));
+    return std::string(value ? *value : fallback.substr(0, ProfileValueLimit));
 }
 
 void ProfileText::WriteString(std::string_view section, std::string_view key,
@@ -216,7 +216,7 @@ void ProfileText::WriteString(std::string_view section, std::string_view key,
     const std::vector<Line> lines = SplitLines(content_);
     const std::optional<SectionLines> found = FindSection(content_, lines, section);
     if (!found) {
-        if (!content_.empty() && kLineEnds.find(content_.back()) == std::string_view::npos) {
+        if (!content_.empty() && LineEnds.find(content_.back()) == std::string_view::npos) {
             content_ += lineEnd;
         }
         content_ += "[" + std::string(section) + "]" + lineEnd + entry;

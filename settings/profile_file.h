@@ -18,7 +18,7 @@
 namespace zoruka {
 
 // Characters of a value that a read sees, as through the 200-character buffer of the original.
-inline constexpr std::size_t kProfileValueLimit = 199;
+inline constexpr std::size_t ProfileValueLimit = 199;
 
 class ProfileText {
   public:
@@ -33,7 +33,7 @@ class ProfileText {
 
     // The fallback when the key is absent; otherwise the value, which is empty when the entry
     // holds nothing. A NUL ends the value; a pair of matching double or single quotes around
-    // it is removed; at most the first kProfileValueLimit characters are given.
+    // it is removed; at most the first ProfileValueLimit characters are given.
     [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
                                          std::string_view fallback) const;
 

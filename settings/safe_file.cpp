@@ -16,14 +16,14 @@ namespace {
 
 // Temporary names already taken (by a file that could not be removed) are skipped; this many
 // in a row means something else is wrong.
-constexpr int kTemporaryNameTries = 100;
+constexpr int TemporaryNameTries = 100;
 
 // Opening a named pipe for reading would wait for a writer; without blocking it opens at once
 // and is then turned away as no regular file.
-constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+constexpr int ReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 
-constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
-constexpr mode_t kPermissionBits = 07777;
+constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr mode_t PermissionBits = 07777;
 
 class Descriptor {
   public:
@@ -159,14 +159,14 @@ struct CurrentFile {
 
 CurrentFile ReadCurrent(const std::string& target) {
     CurrentFile file;
-    const Descriptor fd(::open(target.c_str(), kReadFlags));
+    const Descriptor fd(::open(target.c_str(), ReadFlags));
     if (!fd.Valid()) {
         file.replaceable = errno == ENOENT;
         return file;
     }
     file.exists = true;
     file.replaceable = ::fstat(fd.Get(), &file.info) == 0 && S_ISREG(file.info.st_mode) &&
-                       (file.info.st_mode & kAnyWriteBit) != 0 &&
+                       (file.info.st_mode & AnyWriteBit) != 0 &&
                        ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 &&
                        ReadAll(fd.Get(), file.bytes);
     return file;
@@ -177,7 +177,7 @@ CurrentFile ReadCurrent(const std::string& target) {
 std::optional<std::string> CreateTemporary(const std::string& target, bool replacing, int& fd) {
     const mode_t mode = replacing ? S_IRUSR | S_IWUSR : 0666;
     const std::string stem = target + ".tmp" + std::to_string(::getpid()) + ".";
-    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
         std::string name = stem + std::to_string(attempt);
         fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
@@ -201,7 +201,7 @@ bool FillTemporary(Descriptor& fd, const std::string& bytes, const CurrentFile& 
             // file is still saved, owned by whoever runs the game.
             (void)::fchown(fd.Get(), old.info.st_uid, old.info.st_gid);
         }
-        if (::fchmod(fd.Get(), old.info.st_mode & kPermissionBits) != 0) {
+        if (::fchmod(fd.Get(), old.info.st_mode & PermissionBits) != 0) {
             return false;
         }
     }
@@ -219,7 +219,7 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
-    const Descriptor fd(::open(path.c_str(), kReadFlags));
+    const Descriptor fd(::open(path.c_str(), ReadFlags));
     struct stat info {};
     std::string bytes;
     if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||

@@ -18,10 +18,10 @@ struct ScoreRow {
     std::string Rate;  // "##0.00", without the percent sign
 };
 
-inline constexpr int kTotalRow = kLevelCount;
+inline constexpr int TotalRow = LevelCount;
 
 // Rows 0 to 2 are the levels, row 3 the totals.
-std::array<ScoreRow, kLevelCount + 1> ScoreRows(const GameSettings& settings);
+std::array<ScoreRow, LevelCount + 1> ScoreRows(const GameSettings& settings);
 
 // Wins / games x 100, two decimals, a half rounding away from zero, computed exactly so that
 // 1 win of 32 shows 3.13. No games shows "0.00". Hand-edited tallies may be negative; any

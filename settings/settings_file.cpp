@@ -11,10 +11,10 @@
 namespace zoruka {
 namespace {
 
-constexpr std::string_view kSetupSection = "Setup";
-constexpr std::string_view kScoreSection = "Score";
-constexpr std::string_view kTimerSection = "Timer";
-constexpr std::array<std::string_view, kSideCount> kSideKeys = {"Human", "Rival"};
+constexpr std::string_view SetupSection = "Setup";
+constexpr std::string_view ScoreSection = "Score";
+constexpr std::string_view TimerSection = "Timer";
+constexpr std::array<std::string_view, SideCount> SideKeys = {"Human", "Rival"};
 
 struct IntegerEntry {
     std::string_view key;
@@ -22,7 +22,7 @@ struct IntegerEntry {
 };
 
 // The integer entries of "Setup", in the order they are read, written and first created.
-constexpr std::array<IntegerEntry, 10> kSetupIntegers = {{
+constexpr std::array<IntegerEntry, 10> SetupIntegers = {{
     {"Sound", &GameSettings::Sound},
     {"Beep", &GameSettings::Beep},
     {"Count", &GameSettings::Count},
@@ -36,7 +36,7 @@ constexpr std::array<IntegerEntry, 10> kSetupIntegers = {{
 }};
 
 // Read, so that a player can silence the sound error message by hand; never written.
-constexpr IntegerEntry kSkipSoundError = {"SkipSoundError", &GameSettings::SkipSoundError};
+constexpr IntegerEntry SkipSoundErrorEntry = {"SkipSoundError", &GameSettings::SkipSoundError};
 
 // The first n fields, n cut to the record's length.
 std::size_t FieldCount(std::span<const std::int32_t> record, std::int16_t n) {
@@ -44,7 +44,7 @@ std::size_t FieldCount(std::span<const std::int32_t> record, std::int16_t n) {
 }
 
 bool IsSide(std::int16_t side) {
-    return side >= 0 && side < kSideCount;
+    return side >= 0 && side < SideCount;
 }
 
 std::string LevelKey(std::string_view stem, std::size_t level) {
@@ -88,7 +88,7 @@ std::array<std::int32_t, Length> ReadRecord(const ProfileText& file, std::string
 }
 
 SideRecord SideRecordOf(const GameSettings& settings, std::size_t side) {
-    const std::array<std::int32_t, kSlotCount>& keys = settings.KeyCode[side];
+    const std::array<std::int32_t, SlotCount>& keys = settings.KeyCode[side];
     SideRecord record = {settings.Device[side], keys[0], keys[1], keys[2], keys[3], 0};
     SetCheck(record);
     return record;
@@ -96,9 +96,9 @@ SideRecord SideRecordOf(const GameSettings& settings, std::size_t side) {
 
 void ReadSide(const ProfileText& file, GameSettings& settings, std::size_t side,
               std::string_view key, const SideRecord& defaults) {
-    const SideRecord record = ReadRecord(file, kSetupSection, key, defaults);
+    const SideRecord record = ReadRecord(file, SetupSection, key, defaults);
     settings.Device[side] = record[0];
-    std::copy(record.begin() + 1, record.begin() + 1 + kSlotCount, settings.KeyCode[side].begin());
+    std::copy(record.begin() + 1, record.begin() + 1 + SlotCount, settings.KeyCode[side].begin());
     if (!PassesCheck(record)) {
         settings.Device[side] = DeviceMouse;
     }
@@ -117,7 +117,7 @@ std::int32_t RecordCheck(std::span<const std::int32_t> record, std::int16_t n) {
     for (std::size_t i = 0; i < count; ++i) {
         sum += static_cast<std::uint32_t>(record[i]);
     }
-    return static_cast<std::int32_t>(sum) % kCheckModulus + kCheckOffset;
+    return static_cast<std::int32_t>(sum) % CheckModulus + CheckOffset;
 }
 
 std::string JoinRecord(std::span<const std::int32_t> record, std::int16_t n) {
@@ -154,32 +154,32 @@ SideRecord BuiltInSideRecord(std::int16_t side) {
 void LoadSetup(GameSettings& settings) {
     const ProfileText file = ReadProfileFile(settings.IniPath);
     const GameSettings defaults = InitialSettings();
-    for (const IntegerEntry& entry : kSetupIntegers) {
-        settings.*entry.field = file.ReadInt(kSetupSection, entry.key, defaults.*entry.field);
+    for (const IntegerEntry& entry : SetupIntegers) {
+        settings.*entry.field = file.ReadInt(SetupSection, entry.key, defaults.*entry.field);
     }
-    if (settings.Skill < 0 || settings.Skill >= kLevelCount) {
+    if (settings.Skill < 0 || settings.Skill >= LevelCount) {
         settings.Skill = 0;
     }
-    for (std::size_t side = 0; side < kSideCount; ++side) {
-        ReadSide(file, settings, side, kSideKeys[side],
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        ReadSide(file, settings, side, SideKeys[side],
                  BuiltInSideRecord(static_cast<std::int16_t>(side)));
     }
-    settings.*kSkipSoundError.field =
-        file.ReadInt(kSetupSection, kSkipSoundError.key, defaults.*kSkipSoundError.field);
+    settings.*SkipSoundErrorEntry.field =
+        file.ReadInt(SetupSection, SkipSoundErrorEntry.key, defaults.*SkipSoundErrorEntry.field);
 }
 
 void SaveSetup(const GameSettings& settings) {
     std::vector<ProfileEntry> entries;
-    entries.reserve(kSetupIntegers.size() + kSideCount);
+    entries.reserve(SetupIntegers.size() + SideCount);
     std::transform(
-        kSetupIntegers.begin(), kSetupIntegers.end(), std::back_inserter(entries),
+        SetupIntegers.begin(), SetupIntegers.end(), std::back_inserter(entries),
         [&settings](const IntegerEntry& entry) {
             return ProfileEntry{std::string(entry.key), std::to_string(settings.*entry.field)};
         });
-    for (std::size_t side = 0; side < kSideCount; ++side) {
-        entries.push_back(SideEntry(settings, side, kSideKeys[side]));
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        entries.push_back(SideEntry(settings, side, SideKeys[side]));
     }
-    WriteProfileEntries(settings.IniPath, kSetupSection, entries);
+    WriteProfileEntries(settings.IniPath, SetupSection, entries);
 }
 
 void ReadSideRecord(GameSettings& settings, std::int16_t side, std::string_view key,
@@ -193,15 +193,15 @@ void ReadSideRecord(GameSettings& settings, std::int16_t side, std::string_view 
 void WriteSideRecord(const GameSettings& settings, std::int16_t side, std::string_view key) {
     if (IsSide(side)) {
         const ProfileEntry entry = SideEntry(settings, static_cast<std::size_t>(side), key);
-        WriteProfileEntries(settings.IniPath, kSetupSection, std::span(&entry, 1));
+        WriteProfileEntries(settings.IniPath, SetupSection, std::span(&entry, 1));
     }
 }
 
 void LoadScores(GameSettings& settings) {
     const ProfileText file = ReadProfileFile(settings.IniPath);
-    for (std::size_t level = 0; level < kLevelCount; ++level) {
+    for (std::size_t level = 0; level < LevelCount; ++level) {
         const ScoreRecord record =
-            ReadRecord(file, kScoreSection, LevelKey(kScoreSection, level), ScoreRecord{});
+            ReadRecord(file, ScoreSection, LevelKey(ScoreSection, level), ScoreRecord{});
         const bool passed = PassesCheck(record);
         ScoreTally& tally = settings.Scores[level];
         tally.Win = passed ? record[0] : 0;
@@ -212,23 +212,23 @@ void LoadScores(GameSettings& settings) {
 
 void SaveScores(GameSettings& settings, RandomSource& random) {
     std::vector<ProfileEntry> entries;
-    entries.reserve(kLevelCount);
-    for (std::size_t level = 0; level < kLevelCount; ++level) {
+    entries.reserve(LevelCount);
+    for (std::size_t level = 0; level < LevelCount; ++level) {
         ScoreTally& tally = settings.Scores[level];
-        tally.Salt = DrawSalt(random, kScoreSaltBound);
+        tally.Salt = DrawSalt(random, ScoreSaltBound);
         ScoreRecord record = {tally.Win, tally.Lose, tally.Draw, tally.Salt, 0};
         SetCheck(record);
         tally.Check = record.back();
-        entries.push_back({LevelKey(kScoreSection, level), WholeRecord(record)});
+        entries.push_back({LevelKey(ScoreSection, level), WholeRecord(record)});
     }
-    WriteProfileEntries(settings.IniPath, kScoreSection, entries);
+    WriteProfileEntries(settings.IniPath, ScoreSection, entries);
 }
 
 void LoadTimes(GameSettings& settings) {
     const ProfileText file = ReadProfileFile(settings.IniPath);
-    for (std::size_t level = 0; level < kLevelCount; ++level) {
+    for (std::size_t level = 0; level < LevelCount; ++level) {
         const TimingRecord record =
-            ReadRecord(file, kTimerSection, LevelKey(kTimerSection, level), TimingRecord{});
+            ReadRecord(file, TimerSection, LevelKey(TimerSection, level), TimingRecord{});
         LevelTimes& times = settings.Times[level];
         if (PassesCheck(record)) {
             times.Paso = record[0];
@@ -236,31 +236,31 @@ void LoadTimes(GameSettings& settings) {
             times.Foul = record[2];
             times.Lock = record[3];
         } else {
-            times.Paso = kDefaultLevelTimes.Paso;
-            times.Open = kDefaultLevelTimes.Open;
-            times.Foul = kDefaultLevelTimes.Foul;
-            times.Lock = kDefaultLevelTimes.Lock;
+            times.Paso = DefaultLevelTimes.Paso;
+            times.Open = DefaultLevelTimes.Open;
+            times.Foul = DefaultLevelTimes.Foul;
+            times.Lock = DefaultLevelTimes.Lock;
         }
     }
 }
 
 void SaveTimes(GameSettings& settings, RandomSource& random) {
     std::vector<ProfileEntry> entries;
-    entries.reserve(kLevelCount);
-    for (std::size_t level = 0; level < kLevelCount; ++level) {
+    entries.reserve(LevelCount);
+    for (std::size_t level = 0; level < LevelCount; ++level) {
         LevelTimes& times = settings.Times[level];
-        times.Salt = DrawSalt(random, kTimingSaltBound);
+        times.Salt = DrawSalt(random, TimingSaltBound);
         TimingRecord record = {times.Paso, times.Open, times.Foul, times.Lock, times.Salt, 0};
         SetCheck(record);
         times.Check = record.back();
-        entries.push_back({LevelKey(kTimerSection, level), WholeRecord(record)});
+        entries.push_back({LevelKey(TimerSection, level), WholeRecord(record)});
     }
-    WriteProfileEntries(settings.IniPath, kTimerSection, entries);
+    WriteProfileEntries(settings.IniPath, TimerSection, entries);
 }
 
 void ClearScores(GameSettings& settings, std::int16_t level) {
-    for (std::size_t each = 0; each < kLevelCount; ++each) {
-        if (level == kLevelCount || level == static_cast<std::int16_t>(each)) {
+    for (std::size_t each = 0; each < LevelCount; ++each) {
+        if (level == LevelCount || level == static_cast<std::int16_t>(each)) {
             ScoreTally& tally = settings.Scores[each];
             tally.Win = 0;
             tally.Lose = 0;

@@ -19,16 +19,16 @@
 
 namespace zoruka {
 
-// The check of a record: the remainder of the sum of its fields by kCheckModulus, plus
-// kCheckOffset. The offset is positive, so an all-zero record never passes. A file written
+// The check of a record: the remainder of the sum of its fields by CheckModulus, plus
+// CheckOffset. The offset is positive, so an all-zero record never passes. A file written
 // with other constants fails its checks and falls back.
-inline constexpr std::int32_t kCheckModulus = 32749;
-inline constexpr std::int32_t kCheckOffset = 1801;
+inline constexpr std::int32_t CheckModulus = 32749;
+inline constexpr std::int32_t CheckOffset = 1801;
 
 // Each save draws fresh salts below these bounds, so two saves of the same tallies or timings
 // seldom write the same text.
-inline constexpr std::int32_t kScoreSaltBound = 10007;
-inline constexpr std::int32_t kTimingSaltBound = 7919;
+inline constexpr std::int32_t ScoreSaltBound = 10007;
+inline constexpr std::int32_t TimingSaltBound = 7919;
 
 // Device, the four key codes, check.
 using SideRecord = std::array<std::int32_t, 6>;

@@ -13,14 +13,14 @@
 namespace zoruka {
 namespace {
 
-constexpr QColor kBoxGrey(192, 192, 192);
+constexpr QColor BoxGrey(192, 192, 192);
 // The box ends a little below OK, which sits under the rule rather than far below it.
-constexpr QSize kBoxSize(275, 169);
-constexpr QRect kIconPlace(16, 8, 32, 32);
-constexpr QRect kVersionPlace(80, 16, 113, 17);
-constexpr QRect kRulePlace(16, 103, 241, 2);
-constexpr QRect kOkPlace(24, 120, 97, 33);
-constexpr int kVersionPoints = 9;
+constexpr QSize BoxSize(275, 169);
+constexpr QRect IconPlace(16, 8, 32, 32);
+constexpr QRect VersionPlace(80, 16, 113, 17);
+constexpr QRect RulePlace(16, 103, 241, 2);
+constexpr QRect OkPlace(24, 120, 97, 33);
+constexpr int VersionPoints = 9;
 
 }  // namespace
 
@@ -30,21 +30,21 @@ AboutBox::AboutBox(const QIcon& icon, HelpViewer& help, std::string helpPath, QW
       help_(help),
       helpPath_(std::move(helpPath)) {
     setWindowTitle(QStringLiteral("バージョン情報"));
-    setFixedSize(kBoxSize);
+    setFixedSize(BoxSize);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBoxGrey);
+    palette.setColor(QPalette::Window, BoxGrey);
     setPalette(palette);
     setAutoFillBackground(true);
 
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
-    image->setGeometry(kIconPlace);
-    image->setPixmap(icon.pixmap(kIconPlace.size(), devicePixelRatioF()));
+    image->setGeometry(IconPlace);
+    image->setPixmap(icon.pixmap(IconPlace.size(), devicePixelRatioF()));
 
-    auto* version = new QLabel(QString::fromUtf8(kVersionText), this);
+    auto* version = new QLabel(QString::fromUtf8(VersionText), this);
     version->setObjectName(QStringLiteral("VerTxt"));
-    version->setGeometry(kVersionPlace);
-    QFont bold = GothicFont(kVersionPoints);
+    version->setGeometry(VersionPlace);
+    QFont bold = GothicFont(VersionPoints);
     bold.setBold(true);
     version->setFont(bold);
     version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -52,11 +52,11 @@ AboutBox::AboutBox(const QIcon& icon, HelpViewer& help, std::string helpPath, QW
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
-    rule->setGeometry(kRulePlace);
+    rule->setGeometry(RulePlace);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("CmdOK"));
-    ok->setGeometry(kOkPlace);
+    ok->setGeometry(OkPlace);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -8,7 +8,7 @@
 
 namespace zoruka {
 
-inline constexpr const char* kVersionText = "ゾルカ V2.0";
+inline constexpr const char* VersionText = "ゾルカ V2.0";
 
 class AboutBox : public QDialog {
     Q_OBJECT

@@ -21,21 +21,21 @@ QColor ToQColor(Rgb c) {
     return {c.r, c.g, c.b};
 }
 
-constexpr QColor kCountText(255, 255, 255);
+constexpr QColor CountText(255, 255, 255);
 // A dark rim keeps the white count readable over the pattern of the card back.
-constexpr QColor kCountRim(0, 0, 48);
-constexpr QColor kLampRim(0, 0, 0);
+constexpr QColor CountRim(0, 0, 48);
+constexpr QColor LampRim(0, 0, 0);
 
 }  // namespace
 
 int RulesButton(Qt::MouseButton button) {
     switch (button) {
         case Qt::LeftButton:
-            return kLeftButton;
+            return LeftButton;
         case Qt::RightButton:
-            return kRightButton;
+            return RightButton;
         default:
-            return kMiddleButton;
+            return MiddleButton;
     }
 }
 
@@ -44,7 +44,7 @@ BoardView::BoardView(BoardScene& scene, QWidget* parent)
       scene_(scene),
       art_(std::make_unique<CardArt>(devicePixelRatioF())),
       start_(new QPushButton(QStringLiteral("スタート"), this)) {
-    setFixedSize(kBoardWidth, kBoardHeight);
+    setFixedSize(BoardWidth, BoardHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     start_->hide();
     SyncStartButton();
@@ -89,7 +89,7 @@ void BoardView::paintEvent(QPaintEvent* event) {
     const std::vector<int> order = StackingOrder();
     for (const QRect& dirty : event->region()) {
         painter.setClipRect(dirty);
-        painter.fillRect(dirty, kBoardGreenColour);
+        painter.fillRect(dirty, BoardGreenColour);
         for (int c : order) {
             PaintControl(painter, c, dirty);
         }
@@ -99,8 +99,8 @@ void BoardView::paintEvent(QPaintEvent* event) {
 // Top-level controls by z ascending, each followed by its children.
 std::vector<int> BoardView::StackingOrder() const {
     std::vector<int> top;
-    top.reserve(kControlCount);
-    for (int c = 0; c < kControlCount; ++c) {
+    top.reserve(ControlCount);
+    for (int c = 0; c < ControlCount; ++c) {
         if (scene_.At(c).parent < 0) {
             top.push_back(c);
         }
@@ -108,10 +108,10 @@ std::vector<int> BoardView::StackingOrder() const {
     std::stable_sort(top.begin(), top.end(),
                      [this](int a, int b) { return scene_.At(a).z < scene_.At(b).z; });
     std::vector<int> order;
-    order.reserve(kControlCount);
+    order.reserve(ControlCount);
     for (int c : top) {
         order.push_back(c);
-        for (int child = 0; child < kControlCount; ++child) {
+        for (int child = 0; child < ControlCount; ++child) {
             if (scene_.At(child).parent == c) {
                 order.push_back(child);
             }
@@ -142,19 +142,19 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
                 countFont_ = GothicFont(countFontPoints_);
             }
             painter.setFont(countFont_);
-            painter.setPen(kCountRim);
+            painter.setPen(CountRim);
             for (const QPoint offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
                 painter.drawText(bounds.translated(offset), Qt::AlignHCenter | Qt::AlignTop,
                                  QString::fromStdString(c.text));
             }
-            painter.setPen(kCountText);
+            painter.setPen(CountText);
             painter.drawText(bounds, Qt::AlignHCenter | Qt::AlignTop,
                              QString::fromStdString(c.text));
             break;
         case ControlKind::Lamp:
             painter.save();
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(kLampRim, 1.0));
+            painter.setPen(QPen(LampRim, 1.0));
             painter.setBrush(ToQColor(c.fill));
             painter.drawEllipse(QRectF(bounds).adjusted(0.5, 0.5, -0.5, -0.5));
             painter.restore();
@@ -166,7 +166,7 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
 
 void BoardView::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    emit controlPressed(scene_.ControlAt(at.x(), at.y()), RulesButton(event->button()));
+    emit ControlPressedOnBoard(scene_.ControlAt(at.x(), at.y()), RulesButton(event->button()));
 }
 
 }  // namespace zoruka

@@ -29,7 +29,7 @@ class BoardView : public QWidget {
   signals:
     // A press on the board: the top-most shown control under it (-1 for none) and the
     // button as the rules number them.
-    void controlPressed(int control, int button);
+    void ControlPressedOnBoard(int control, int button);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

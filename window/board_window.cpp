@@ -46,7 +46,7 @@ bool IsEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-constexpr double kTwipsPerInch = 1440.0;
+constexpr double TwipsPerInch = 1440.0;
 
 }  // namespace
 
@@ -60,7 +60,7 @@ BoardWindow::BoardWindow(const WindowServices& services, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle(QString::fromUtf8(kProgramName));
+    setWindowTitle(QString::fromUtf8(ProgramName));
 
     // The card images come first: the board draws them all as it is made.
     view_ = new BoardView(scene_, this);
@@ -68,11 +68,11 @@ BoardWindow::BoardWindow(const WindowServices& services, QWidget* parent)
     setWindowIcon(view_->Art().ProgramIcon());
     menus_ = BuildGameMenus(*menuBar());
     ConnectMenus();
-    connect(view_, &BoardView::controlPressed, this, &BoardWindow::OnControlPressed);
+    connect(view_, &BoardView::ControlPressedOnBoard, this, &BoardWindow::OnControlPressed);
     connect(view_->StartButton(), &QPushButton::clicked, this, &BoardWindow::OnStart);
 
     masterClock_.setTimerType(Qt::PreciseTimer);
-    masterClock_.setInterval(static_cast<int>(kMasterClockPeriod));
+    masterClock_.setInterval(static_cast<int>(MasterClockPeriod));
     connect(&masterClock_, &QTimer::timeout, this, &BoardWindow::OnMasterClock);
 
     InitProgram();
@@ -100,7 +100,7 @@ void BoardWindow::InitProgram() {
     services_.storage.Load(settings_);
     table_.match.State = StateIdle;
     // The font rules of the layout need the screen's resolution before the first layout.
-    scene_.SetTwipsPerPixel(kTwipsPerInch / logicalDpiX());
+    scene_.SetTwipsPerPixel(TwipsPerInch / logicalDpiX());
     ResetBoard(table_);
     scene_.ShowIdleScreen();
 }
@@ -134,7 +134,7 @@ void BoardWindow::ConnectMenus() {
             [this] { RefreshGameMenu(menus_, table_.match.State, settings_.Skill); });
     connect(menus_.start, &QAction::triggered, this, &BoardWindow::OnStart);
     connect(menus_.stop, &QAction::triggered, this, &BoardWindow::OnStop);
-    for (int level = 0; level < kLevelCount; ++level) {
+    for (int level = 0; level < LevelCount; ++level) {
         connect(menus_.skill[static_cast<std::size_t>(level)], &QAction::triggered, this,
                 [this, level] { OnSkill(level); });
     }
@@ -176,7 +176,7 @@ void BoardWindow::OnSkill(int level) {
 
 void BoardWindow::OnHowTo() {
     if (!services_.help.ShowTopicFinder(settings_.HelpPath)) {
-        services_.boxes.ShowMessage(kHelpErrorText);
+        services_.boxes.ShowMessage(HelpErrorText);
     }
 }
 
@@ -193,7 +193,7 @@ void BoardWindow::QuitProgram() {
     // The match is dropped, not finished behind the error box.
     masterClock_.stop();
     if (!services_.help.Release(settings_.HelpPath)) {
-        services_.boxes.ShowMessage(kHelpErrorText);
+        services_.boxes.ShowMessage(HelpErrorText);
     }
     QCoreApplication::exit(0);
 }
@@ -230,7 +230,7 @@ bool BoardWindow::PreviewKey(QKeyEvent& key) {
         return true;
     }
     const int code = VirtualKeyFromQt(key.key(), key.modifiers());
-    if (code != kNoVirtualKey) {
+    if (code != NoVirtualKey) {
         KeyPressed(table_, code);
         ShowChanges();
     } else {

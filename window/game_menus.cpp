@@ -25,7 +25,7 @@ GameMenus BuildGameMenus(QMenuBar& bar) {
     // Plain check marks rather than an exclusive group's radio dots: the marks are set
     // only when the menu opens.
     const char* const captions[] = {"はじめて(&0)", "まあまあ(&1)", "すごいよ(&2)"};
-    for (int level = 0; level < kLevelCount; ++level) {
+    for (int level = 0; level < LevelCount; ++level) {
         const QByteArray name = "MenuSkill" + QByteArray::number(level);
         QAction* item = AddItem(*m.game, name.constData(), captions[level]);
         item->setCheckable(true);
@@ -50,7 +50,7 @@ void RefreshGameMenu(const GameMenus& menus, MatchState state, std::int32_t skil
     const bool idle = state == StateIdle;
     menus.stop->setEnabled(!idle);
     menus.setup->setEnabled(idle);
-    for (int level = 0; level < kLevelCount; ++level) {
+    for (int level = 0; level < LevelCount; ++level) {
         QAction* item = menus.skill[static_cast<std::size_t>(level)];
         item->setChecked(level == skill);
         item->setEnabled(idle);

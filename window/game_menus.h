@@ -16,7 +16,7 @@ struct GameMenus {
     QMenu* game = nullptr;
     QAction* start = nullptr;
     QAction* stop = nullptr;
-    std::array<QAction*, kLevelCount> skill{};
+    std::array<QAction*, LevelCount> skill{};
     QAction* setup = nullptr;
     QAction* score = nullptr;
     QAction* exit = nullptr;

@@ -6,7 +6,7 @@
 namespace zoruka {
 
 void PlainMessageBoxes::ShowMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kProgramName),
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ProgramName),
                     QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }

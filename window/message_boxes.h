@@ -5,7 +5,7 @@
 
 namespace zoruka {
 
-inline constexpr const char* kProgramName = "ゾルカ";
+inline constexpr const char* ProgramName = "ゾルカ";
 
 class PlainMessageBoxes final : public MessageBoxes {
   public:

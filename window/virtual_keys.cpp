@@ -9,7 +9,7 @@ struct KeyCode {
 };
 
 // Keys whose code is the same on the keypad and off it, or that exist only once.
-constexpr KeyCode kKeys[] = {
+constexpr KeyCode Keys[] = {
     {Qt::Key_Backspace, 8},
     {Qt::Key_Tab, 9},
     {Qt::Key_Backtab, 9},
@@ -70,7 +70,7 @@ constexpr KeyCode kKeys[] = {
 };
 
 // The keypad's operator keys; its digits are 96 to 105.
-constexpr KeyCode kKeypadKeys[] = {
+constexpr KeyCode KeypadKeys[] = {
     {Qt::Key_Asterisk, 106}, {Qt::Key_Plus, 107},  {Qt::Key_Enter, 108}, {Qt::Key_Minus, 109},
     {Qt::Key_Period, 110},   {Qt::Key_Comma, 110}, {Qt::Key_Slash, 111},
 };
@@ -82,7 +82,7 @@ int Find(const KeyCode (&table)[N], int qtKey) {
             return k.virtualKey;
         }
     }
-    return kNoVirtualKey;
+    return NoVirtualKey;
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ int VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers) {
         return 112 + (qtKey - Qt::Key_F1);
     }
     if (keypad) {
-        if (const int code = Find(kKeypadKeys, qtKey); code != kNoVirtualKey) {
+        if (const int code = Find(KeypadKeys, qtKey); code != NoVirtualKey) {
             return code;
         }
     }
@@ -107,7 +107,7 @@ int VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers) {
     if (qtKey == Qt::Key_Enter) {
         return 108;
     }
-    return Find(kKeys, qtKey);
+    return Find(Keys, qtKey);
 }
 
 }  // namespace zoruka

@@ -44,7 +44,7 @@ QSize DevicePixels(QSize logical, qreal ratio) {
             static_cast<int>(std::ceil(logical.height() * ratio))};
 }
 
-const Picture kPictures[] = {
+const Picture Pictures[] = {
     Picture::Title,   Picture::Foul,          Picture::GoDown, Picture::GoUp, Picture::GoLeft,
     Picture::GoRight, Picture::SignalStripes, Picture::Win,    Picture::Lose, Picture::Draw};
 
@@ -168,7 +168,7 @@ void CardArtTest::goMarksPointFromTheHalfNextToTheirTarget() {
 
 void CardArtTest::marksSignalAndResultsAreYellowOnGreen() {
     const CardArt art(1.0);
-    for (Picture picture : kPictures) {
+    for (Picture picture : Pictures) {
         const QPixmap& pixmap = art.PictureFor(picture);
         QVERIFY(AnyIn(pixmap, QRectF(QPointF(0, 0), pixmap.deviceIndependentSize()), IsYellow));
         if (picture != Picture::SignalStripes) {

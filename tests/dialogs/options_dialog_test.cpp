@@ -47,7 +47,7 @@ void CompareSetup(const GameSettings& actual, const GameSettings& expected) {
 }
 
 using Flag = std::int32_t GameSettings::*;
-const std::array<std::pair<const char*, Flag>, 8> kFlags{{
+const std::array<std::pair<const char*, Flag>, 8> Flags{{
     {"ChkSound", &GameSettings::Sound},
     {"ChkBeep", &GameSettings::Beep},
     {"ChkCount", &GameSettings::Count},
@@ -91,7 +91,7 @@ void OptionsDialogTest::showsTheBuiltInSettings() {
 
     QCOMPARE(dialog.windowTitle(), QStringLiteral("オプション"));
     QCOMPARE(dialog.size(), QSize(456, 400));
-    for (const auto& [name, flag] : kFlags) {
+    for (const auto& [name, flag] : Flags) {
         QCOMPARE(Child<QCheckBox>(dialog, QLatin1String(name))->isChecked(),
                  std::string_view(name) != "ChkRight");
     }
@@ -341,7 +341,7 @@ void OptionsDialogTest::flagsAreShownAsTickedAndStoredAsMinusOne_data() {
     QTest::addColumn<bool>("click");
     QTest::addColumn<std::int32_t>("saved");
     for (int flag = 0; flag < 8; ++flag) {
-        const char* name = kFlags[static_cast<std::size_t>(flag)].first;
+        const char* name = Flags[static_cast<std::size_t>(flag)].first;
         QTest::addRow("%s stored as 1", name) << flag << 1 << true << false << -1;
         QTest::addRow("%s stored as 0", name) << flag << 0 << false << false << 0;
         QTest::addRow("%s ticked off", name) << flag << -1 << true << true << 0;
@@ -356,7 +356,7 @@ void OptionsDialogTest::flagsAreShownAsTickedAndStoredAsMinusOne() {
     QFETCH(bool, ticked);
     QFETCH(bool, click);
     QFETCH(std::int32_t, saved);
-    const auto& [name, field] = kFlags[static_cast<std::size_t>(flag)];
+    const auto& [name, field] = Flags[static_cast<std::size_t>(flag)];
     TempSettings temp;
     temp.settings.*field = stored;
     OptionsDialog dialog(temp.settings, temp.random);
@@ -370,7 +370,7 @@ void OptionsDialogTest::flagsAreShownAsTickedAndStoredAsMinusOne() {
     QCOMPARE(temp.settings.*field, saved);
     QCOMPARE(temp.Reloaded().*field, saved);
     // The other flags keep their first-run values.
-    for (const auto& [otherName, otherField] : kFlags) {
+    for (const auto& [otherName, otherField] : Flags) {
         if (otherField != field) {
             QCOMPARE(temp.settings.*otherField, InitialSettings().*otherField);
         }

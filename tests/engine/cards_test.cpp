@@ -44,7 +44,7 @@ TEST(Cards, BuildDeckHoldsEachRemainingCardOnce) {
     Deck deck;
     EXPECT_EQ(deck.BuildDeck(0, random), 53);
     EXPECT_EQ(DeckCards(deck), Codes(1, 53));
-    EXPECT_EQ(deck.BuildDeck(kExcludeJoker, random), 52);
+    EXPECT_EQ(deck.BuildDeck(ExcludeJoker, random), 52);
     EXPECT_EQ(DeckCards(deck), Codes(1, 52));
 
     // Aces and all spades: the ace of spades is subtracted once, and the joker (rank 1 of
@@ -52,7 +52,7 @@ TEST(Cards, BuildDeckHoldsEachRemainingCardOnce) {
     EXPECT_EQ(deck.BuildDeck(ExcludeRank(1) | ExcludeSuit(0), random), 37);
     for (CardCode c : DeckCards(deck)) {
         EXPECT_NE(CardSuit(c), 0);
-        EXPECT_TRUE(CardRank(c) != 1 || c == kJoker) << c;
+        EXPECT_TRUE(CardRank(c) != 1 || c == JokerCard) << c;
     }
     // Bits above 17 are ignored.
     EXPECT_EQ(deck.BuildDeck(1 << 20, random), 53);
@@ -95,21 +95,21 @@ TEST(Cards, BuildDeckRedrawsTakenCandidates) {
 TEST(Cards, DrawingFromAnEmptyDeckGivesNoCard) {
     SeededRandom random(1);
     Deck deck;
-    EXPECT_EQ(deck.DrawCard(), kNoCard);
-    deck.BuildDeck(kExcludeJoker, random);
+    EXPECT_EQ(deck.DrawCard(), NoCard);
+    deck.BuildDeck(ExcludeJoker, random);
     for (int i = 0; i < 52; ++i) {
-        EXPECT_NE(deck.DrawCard(), kNoCard);
+        EXPECT_NE(deck.DrawCard(), NoCard);
     }
-    EXPECT_EQ(deck.DrawCard(), kNoCard);
+    EXPECT_EQ(deck.DrawCard(), NoCard);
     EXPECT_EQ(deck.DeckCount(), 0);
 }
 
 TEST(Cards, EveryCardIsEquallyLikelyOnTop) {
     SeededRandom random(2024);
     std::vector<int> onTop(54, 0);
-    constexpr int kBuilds = 26500;
+    constexpr int builds = 26500;
     Deck deck;
-    for (int i = 0; i < kBuilds; ++i) {
+    for (int i = 0; i < builds; ++i) {
         deck.BuildDeck(0, random);
         ++onTop[static_cast<std::size_t>(deck.At(53))];
     }

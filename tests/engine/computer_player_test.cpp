@@ -28,7 +28,7 @@ TEST(Computer, WaitsStrictlyForItsThinkTime) {
     ComputerMoves(t.table, now);
     EXPECT_EQ(t.table.match.FieldCard[0][0], Spade(5));
     ComputerMoves(t.table, now + 1);
-    EXPECT_EQ(t.table.match.FieldCard[0][0], kNoCard);
+    EXPECT_EQ(t.table.match.FieldCard[0][0], NoCard);
     EXPECT_EQ(t.table.match.LastAction, now + 1);
     EXPECT_GT(t.table.match.ThinkDue[0], now + 1);
 }
@@ -55,7 +55,7 @@ TEST(Computer, TriesSlotsFromARandomStart) {
     t.table.match.ThinkDue = {0, t.clock.Now() + 100000};
     t.random.Push(FractionForChoice(3, 4));  // slot 3 fits nowhere, slot 0 is next
     ComputerMoves(t.table, t.clock.Now());
-    EXPECT_EQ(t.table.match.FieldCard[0][0], kNoCard);
+    EXPECT_EQ(t.table.match.FieldCard[0][0], NoCard);
     EXPECT_EQ(t.table.match.FieldCard[0][2], Heart(5));
 }
 
@@ -63,8 +63,8 @@ TEST(Computer, EachSlotIsTriedFirstAboutEquallyOften) {
     Computer t;
     t.Prepare({{{Spade(5), Spade(5), Spade(5), Spade(5)}, {0, 0, 0, 0}}}, {Spade(4), Spade(4)});
     std::array<int, 4> played{};
-    constexpr int kPasses = 2000;
-    for (int i = 0; i < kPasses; ++i) {
+    constexpr int passes = 2000;
+    for (int i = 0; i < passes; ++i) {
         Match& m = t.table.match;
         m.FieldCard[0] = {Spade(5), Spade(5), Spade(5), Spade(5)};
         m.FieldCount[0] = 4;
@@ -72,11 +72,11 @@ TEST(Computer, EachSlotIsTriedFirstAboutEquallyOften) {
         m.ThinkDue = {0, t.clock.Now() + 100000};
         ComputerMoves(t.table, t.clock.Now());
         for (int slot = 0; slot < 4; ++slot) {
-            played[slot] += m.FieldCard[0][slot] == kNoCard ? 1 : 0;
+            played[slot] += m.FieldCard[0][slot] == NoCard ? 1 : 0;
         }
     }
     for (int slot = 0; slot < 4; ++slot) {
-        EXPECT_NEAR(played[slot], kPasses / 4, 120) << slot;
+        EXPECT_NEAR(played[slot], passes / 4, 120) << slot;
     }
 }
 

@@ -17,16 +17,16 @@ TEST(Countdown, LampsChangeEvery760MillisecondsThenTheFlip) {
     TestTable t;
     t.Deal({});
     const Tick start = t.clock.Now();
-    const Rgb off = kLampOff;
+    const Rgb off = LampOff;
     struct Step {
         Tick at;
         Rgb left, middle, right;
         MatchState state;
     } const steps[] = {
-        {759, off, off, off, StateCountdown},         {760, kLampGreen, off, off, StateCountdown},
-        {1519, kLampGreen, off, off, StateCountdown}, {1520, off, kLampYellow, off, StateCountdown},
-        {2280, off, off, kLampRed, StateCountdown},   {3039, off, off, kLampRed, StateCountdown},
-        {3040, off, off, kLampRed, StatePlaying},
+        {759, off, off, off, StateCountdown},        {760, LampGreen, off, off, StateCountdown},
+        {1519, LampGreen, off, off, StateCountdown}, {1520, off, LampYellow, off, StateCountdown},
+        {2280, off, off, LampRed, StateCountdown},   {3039, off, off, LampRed, StateCountdown},
+        {3040, off, off, LampRed, StatePlaying},
     };
     for (const Step& s : steps) {
         t.clock.Set(start + s.at);
@@ -138,7 +138,7 @@ TEST(Flip, RandomFieldFlipCountsOnCyclicallyToAnOccupiedSlot) {
     FlipToPiles(t.table);
     EXPECT_EQ(t.table.match.PileTop[1], Spade(13)) << "slots 1, 2 empty: slot 3";
     EXPECT_EQ(t.table.match.PileTop[0], Heart(4)) << "slots 2, 3 empty: wraps to slot 0";
-    EXPECT_EQ(t.table.match.FieldCard[1][0], kNoCard);
+    EXPECT_EQ(t.table.match.FieldCard[1][0], NoCard);
     EXPECT_FALSE(t.scene.IsShown(BaPic(4)));
 }
 
@@ -181,7 +181,7 @@ TEST(Refill, DueSlotsFillStrictlyAfterTheirTime) {
     const CardCode top = t.table.deck.At(t.table.deck.DeckCount());
     const CardCode next = t.table.deck.At(t.table.deck.DeckCount() - 1);
     t.Tick(50);
-    EXPECT_EQ(m.FieldCard[0][0], kNoCard) << "due time equal to now is not yet passed";
+    EXPECT_EQ(m.FieldCard[0][0], NoCard) << "due time equal to now is not yet passed";
     EXPECT_EQ(m.FieldCard[0][2], top) << "side 0 first";
     EXPECT_EQ(m.FieldCard[1][0], next);
     EXPECT_EQ(m.HandCount, (std::array<int, 2>{2, 0}));
@@ -203,7 +203,7 @@ TEST(Refill, NoHandCardsLeavesTheSlotEmpty) {
                   {Spade(12), Spade(12)}, {0, 0});
     t.table.match.RefillDue[0][0] = 0;
     t.Tick(50);
-    EXPECT_EQ(t.table.match.FieldCard[0][0], kNoCard);
+    EXPECT_EQ(t.table.match.FieldCard[0][0], NoCard);
 }
 
 TEST(Foul, EndsOnTheFirstTickAfterItsTime) {
@@ -267,7 +267,7 @@ TEST(Clock, AMatchEndedByTheComputerEndsTheTick) {
     t.scene.SetVisible(FoulPic(1), true);
     t.Tick(50);
     EXPECT_EQ(m.State, StateIdle);
-    EXPECT_EQ(m.FieldCard[1][0], kNoCard) << "no refill after the end";
+    EXPECT_EQ(m.FieldCard[1][0], NoCard) << "no refill after the end";
     EXPECT_FALSE(t.scene.IsShown(FoulPic(1)));
     EXPECT_EQ(t.outside.sounds.back(), GameSound::Lose) << "the human upper side lost";
 }

@@ -12,11 +12,11 @@
 namespace zoruka {
 namespace {
 
-constexpr int kSeedsPerRow = 40;
-constexpr std::int64_t kTickLimit = 20'000;
+constexpr int SeedsPerRow = 40;
+constexpr std::int64_t TickLimit = 20'000;
 
 // Each level gets timings of its own (think, open, foul, lock), so that the rows differ.
-constexpr LevelTimes kTimesByLevel[kLevelCount] = {
+constexpr LevelTimes TimesByLevel[LevelCount] = {
     {1500, 1200, 1000, 3000, 0, 0}, {1000, 1000, 1000, 3000, 0, 0}, {400, 700, 2000, 1500, 0, 0}};
 
 struct Variant {
@@ -27,12 +27,12 @@ struct Variant {
     std::int32_t lowerDevice;
 };
 
-constexpr Variant kVariants[] = {
-    {"computers", kFlagOn, kFlagOn, kFlagOff, DevicePaso},
-    {"computers-part-end", kFlagOff, kFlagOn, kFlagOff, DevicePaso},
-    {"computers-no-joker-joint", kFlagOn, kFlagOff, kFlagOn, DevicePaso},
-    {"mouse-person", kFlagOn, kFlagOn, kFlagOn, DeviceMouse},
-    {"keyboard-person", kFlagOff, kFlagOn, kFlagOff, DeviceKeybd},
+constexpr Variant Variants[] = {
+    {"computers", FlagOn, FlagOn, FlagOff, DevicePaso},
+    {"computers-part-end", FlagOff, FlagOn, FlagOff, DevicePaso},
+    {"computers-no-joker-joint", FlagOn, FlagOff, FlagOn, DevicePaso},
+    {"mouse-person", FlagOn, FlagOn, FlagOn, DeviceMouse},
+    {"keyboard-person", FlagOff, FlagOn, FlagOff, DeviceKeybd},
 };
 
 // A person who presses now and then: a random control with a random button, or a random key
@@ -43,11 +43,11 @@ void PressAtRandom(Table& table, std::mt19937& person) {
     }
     const GameSettings& settings = table.settings;
     if (PlaysWithMouse(settings, 0)) {
-        constexpr int kButtons[] = {kLeftButton, kRightButton, kMiddleButton};
-        ControlPressed(table, static_cast<int>(person() % kControlCount), kButtons[person() % 3]);
+        constexpr int buttons[] = {LeftButton, RightButton, MiddleButton};
+        ControlPressed(table, static_cast<int>(person() % ControlCount), buttons[person() % 3]);
     } else {
-        const std::uint32_t pick = person() % (kSlotCount + 1);
-        KeyPressed(table, pick == kSlotCount ? settings.Isse : settings.KeyCode[0][pick]);
+        const std::uint32_t pick = person() % (SlotCount + 1);
+        KeyPressed(table, pick == SlotCount ? settings.Isse : settings.KeyCode[0][pick]);
     }
 }
 
@@ -56,10 +56,10 @@ void PrintRow(int level, const Variant& variant) {
     std::int64_t unfinished = 0;
     std::int64_t ticks = 0;
     std::int64_t draws = 0;
-    for (int seed = 1; seed <= kSeedsPerRow; ++seed) {
+    for (int seed = 1; seed <= SeedsPerRow; ++seed) {
         GameSettings settings = InitialSettings();
         settings.Skill = level;
-        settings.Times[static_cast<std::size_t>(level)] = kTimesByLevel[level];
+        settings.Times[static_cast<std::size_t>(level)] = TimesByLevel[level];
         settings.Whole = variant.whole;
         settings.Joker = variant.joker;
         settings.Joint = variant.joint;
@@ -67,7 +67,7 @@ void PrintRow(int level, const Variant& variant) {
         HeadlessMatch match(settings, static_cast<std::uint64_t>(seed));
         std::mt19937 person(static_cast<std::uint32_t>(seed));
         match.Start();
-        const int result = match.RunToEnd(kTickLimit, [&](Table& table) {
+        const int result = match.RunToEnd(TickLimit, [&](Table& table) {
             if (variant.lowerDevice != DevicePaso) {
                 PressAtRandom(table, person);
             }
@@ -77,8 +77,8 @@ void PrintRow(int level, const Variant& variant) {
         } else {
             ++results[result + 1];
         }
-        ticks += match.ticks();
-        draws += match.draws();
+        ticks += match.Ticks();
+        draws += match.Draws();
     }
     std::printf(
         "level %d %-24s lower %3lld upper %3lld draw %3lld unfinished %lld ticks %8lld "
@@ -92,8 +92,8 @@ void PrintRow(int level, const Variant& variant) {
 }  // namespace zoruka
 
 int main() {
-    for (int level = 0; level < zoruka::kLevelCount; ++level) {
-        for (const zoruka::Variant& variant : zoruka::kVariants) {
+    for (int level = 0; level < zoruka::LevelCount; ++level) {
+        for (const zoruka::Variant& variant : zoruka::Variants) {
             zoruka::PrintRow(level, variant);
         }
     }

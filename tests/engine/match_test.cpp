@@ -24,8 +24,8 @@ TEST(Stacking, RanksNextToEachOtherAndTheJoker) {
         {Spade(1), Heart(13), false, false}, {Spade(1), Heart(13), true, true},
         {Heart(13), Spade(1), true, true},   {Heart(13), Spade(1), false, false},
         {Spade(1), Spade(2), false, true},   {Spade(2), Spade(13), true, false},
-        {kJoker, Spade(5), false, true},     {Spade(5), kJoker, false, true},
-        {kJoker, kJoker, false, true},       {Spade(1), kJoker, true, true},
+        {JokerCard, Spade(5), false, true},  {Spade(5), JokerCard, false, true},
+        {JokerCard, JokerCard, false, true}, {Spade(1), JokerCard, true, true},
     };
     GameSettings settings = InitialSettings();
     for (const Case& c : cases) {
@@ -60,11 +60,11 @@ TEST(PileChoice, EitherPileIsChosenWithEvenOdds) {
     TestTable t;
     t.table.match.PileTop = {Spade(6), Spade(8)};
     int right = 0;
-    constexpr int kTries = 4000;
-    for (int i = 0; i < kTries; ++i) {
+    constexpr int tries = 4000;
+    for (int i = 0; i < tries; ++i) {
         right += ChoosePile(t.table, Heart(7), kEitherPile);
     }
-    EXPECT_NEAR(right, kTries / 2, 200);  // over six standard deviations
+    EXPECT_NEAR(right, tries / 2, 200);  // over six standard deviations
 }
 
 TEST(Deal, CardByCardFromTheTopOfTheDeck) {
@@ -98,14 +98,14 @@ TEST(Deal, CardByCardFromTheTopOfTheDeck) {
     // Both hand piles as two backs, the counts showing, the signal with dark lamps.
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(t.scene.IsShown(TePic(i)));
-        EXPECT_EQ(t.scene.At(TePic(i)).card, kNoCard);
+        EXPECT_EQ(t.scene.At(TePic(i)).card, NoCard);
     }
     EXPECT_EQ(t.scene.At(TeTxt(0)).text, "23");
     EXPECT_EQ(t.scene.At(TeTxt(1)).text, "22");
     EXPECT_TRUE(t.scene.IsShown(TeTxt(1)));
     EXPECT_TRUE(t.scene.IsShown(SigBackPic));
     for (int lamp = 0; lamp < 3; ++lamp) {
-        EXPECT_EQ(t.scene.At(SigColor(lamp)).fill, kLampOff);
+        EXPECT_EQ(t.scene.At(SigColor(lamp)).fill, LampOff);
         EXPECT_TRUE(t.scene.IsShown(SigColor(lamp)));
     }
 }
@@ -117,7 +117,7 @@ TEST(Deal, WithoutTheJokerBothHandsHoldTwentyTwo) {
     EXPECT_EQ(t.table.match.HandCount, (std::array<int, 2>{22, 22}));
     EXPECT_EQ(t.table.deck.DeckCount(), 44);
     for (int i = 1; i <= 52; ++i) {
-        EXPECT_NE(t.table.deck.At(i), kJoker);
+        EXPECT_NE(t.table.deck.At(i), JokerCard);
     }
 }
 
@@ -166,7 +166,7 @@ TEST(Play, PutsTheCardOnAPileAndSchedulesTheRefill) {
     EXPECT_EQ(m.PileFace[0], 1);
     EXPECT_TRUE(t.scene.IsShown(DaiPic(0)));
     EXPECT_EQ(t.scene.At(DaiPic(0)).card, Spade(7));
-    EXPECT_EQ(m.FieldCard[0][0], kNoCard);
+    EXPECT_EQ(m.FieldCard[0][0], NoCard);
     EXPECT_FALSE(t.scene.IsShown(BaPic(0)));
     EXPECT_EQ(m.FieldCount[0], 1);
     EXPECT_EQ(m.RefillDue[0][0], t.clock.Now() + 500);

@@ -12,7 +12,7 @@ using testing::Heart;
 using testing::Spade;
 using testing::TestTable;
 
-constexpr std::int32_t kKeyJ = 74, kKeyA = 65, kKeyReturn = 13, kKeyX = 88;
+constexpr std::int32_t KeyJ = 74, KeyA = 65, KeyReturn = 13, KeyX = 88;
 
 struct Input : TestTable {
     Input(std::int32_t lower, std::int32_t upper) { settings.Device = {lower, upper}; }
@@ -34,9 +34,9 @@ TEST(Input, MousePlaysTheCardOntoThePileItsButtonNames) {
         int button;
         bool played, foul;
     } const cases[] = {
-        {0, kLeftButton, true, false},   {0, kRightButton, true, false},
-        {-1, kLeftButton, true, false},  {-1, kRightButton, false, true},
-        {1, kMiddleButton, false, true},
+        {0, LeftButton, true, false},   {0, RightButton, true, false},
+        {-1, LeftButton, true, false},  {-1, RightButton, false, true},
+        {1, MiddleButton, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "Right " << c.right << " button " << c.button);
@@ -44,7 +44,7 @@ TEST(Input, MousePlaysTheCardOntoThePileItsButtonNames) {
         t.settings.Right = c.right;
         t.Prepare();
         ControlPressed(t.table, BaPic(0), c.button);
-        EXPECT_EQ(t.m().FieldCard[0][0] == kNoCard, c.played);
+        EXPECT_EQ(t.m().FieldCard[0][0] == NoCard, c.played);
         EXPECT_EQ(t.scene.IsShown(FoulPic(0)), c.foul);
         EXPECT_EQ(t.outside.beeps, c.foul ? 1 : 0);
         EXPECT_EQ(t.m().FoulUntil[0], c.foul ? t.clock.Now() + 1000 : 0);
@@ -59,17 +59,17 @@ TEST(Input, ALockedOutMouseSideIsIgnoredUnlessForgiven) {
         t.settings.Candy = candy;
         t.settings.Beep = 0;
         t.Prepare();
-        ControlPressed(t.table, BaPic(1), kLeftButton);  // the 9: a foul
+        ControlPressed(t.table, BaPic(1), LeftButton);  // the 9: a foul
         ASSERT_TRUE(t.scene.IsShown(FoulPic(0)));
         EXPECT_EQ(t.outside.beeps, 0) << "Beep off";
         const Tick until = t.m().FoulUntil[0];
         t.clock.Advance(100);
-        ControlPressed(t.table, BaPic(0), kLeftButton);
+        ControlPressed(t.table, BaPic(0), LeftButton);
         if (candy == 0) {
             EXPECT_EQ(t.m().FieldCard[0][0], Spade(5)) << "ignored";
             EXPECT_EQ(t.m().FoulUntil[0], until) << "not extended";
         } else {
-            EXPECT_EQ(t.m().FieldCard[0][0], kNoCard) << "played after the mark was lifted";
+            EXPECT_EQ(t.m().FieldCard[0][0], NoCard) << "played after the mark was lifted";
             EXPECT_EQ(t.m().FoulUntil[0], 0);
             EXPECT_FALSE(t.scene.IsShown(FoulPic(0)));
         }
@@ -80,15 +80,15 @@ TEST(Input, PressesOnlyReachTheirOwnSidesDevice) {
     Input t(DeviceKeybd, DevicePaso);
     t.Prepare();
     const Match before = t.table.match;
-    ControlPressed(t.table, BaPic(0), kLeftButton);  // keyboard side: stamp only
-    ControlPressed(t.table, BaPic(4), kLeftButton);  // computer side: stamp only
+    ControlPressed(t.table, BaPic(0), LeftButton);  // keyboard side: stamp only
+    ControlPressed(t.table, BaPic(4), LeftButton);  // computer side: stamp only
     Match expected = before;
     expected.LastAction = t.clock.Now();
     EXPECT_EQ(t.table.match, expected);
     // The centre piles, the signal, marks and pictures do not even stamp.
     t.clock.Advance(10);
     for (int c : {DaiPic(0), SigBackPic, FoulPic(0), GoTePic(0), TitlePic, MsgWinPic, -1}) {
-        ControlPressed(t.table, c, kLeftButton);
+        ControlPressed(t.table, c, LeftButton);
     }
     EXPECT_EQ(t.table.match, expected);
 }
@@ -97,10 +97,10 @@ TEST(Input, NothingActsOutsidePlay) {
     Input t(DeviceKeybd, DeviceMouse);
     t.Deal({});
     const Match before = t.table.match;
-    ControlPressed(t.table, BaPic(4), kLeftButton);
-    ControlPressed(t.table, TePic(2), kLeftButton);
-    KeyPressed(t.table, kKeyJ);
-    KeyPressed(t.table, kKeyReturn);
+    ControlPressed(t.table, BaPic(4), LeftButton);
+    ControlPressed(t.table, TePic(2), LeftButton);
+    KeyPressed(t.table, KeyJ);
+    KeyPressed(t.table, KeyReturn);
     EXPECT_EQ(t.table.match, before);
     EXPECT_EQ(t.outside.beeps, 0);
 }
@@ -115,65 +115,65 @@ TEST(Input, KeysFindTheFirstMatchingSlotLowerSideFirst) {
     } const cases[] = {
         {"lower side's key",
          {DeviceKeybd, DeviceKeybd},
-         {kKeyJ, 75, 76, 186},
-         {kKeyA, 83, 68, 70},
-         kKeyJ,
+         {KeyJ, 75, 76, 186},
+         {KeyA, 83, 68, 70},
+         KeyJ,
          true,
          false,
          false},
         {"upper side's key",
          {DeviceKeybd, DeviceKeybd},
-         {kKeyJ, 75, 76, 186},
-         {kKeyA, 83, 68, 70},
-         kKeyA,
+         {KeyJ, 75, 76, 186},
+         {KeyA, 83, 68, 70},
+         KeyA,
          false,
          true,
          false},
         {"shared key goes to the lower side",
          {DeviceKeybd, DeviceKeybd},
-         {kKeyX, 75, 76, 186},
-         {kKeyX, 83, 68, 70},
-         kKeyX,
+         {KeyX, 75, 76, 186},
+         {KeyX, 83, 68, 70},
+         KeyX,
          true,
          false,
          false},
         {"a mouse side's keys do nothing",
          {DeviceMouse, DeviceKeybd},
-         {kKeyX, 75, 76, 186},
-         {kKeyX, 83, 68, 70},
-         kKeyX,
+         {KeyX, 75, 76, 186},
+         {KeyX, 83, 68, 70},
+         KeyX,
          false,
          true,
          false},
         {"two slots: the lower-numbered",
          {DeviceKeybd, DevicePaso},
-         {kKeyX, kKeyX, 76, 186},
+         {KeyX, KeyX, 76, 186},
          {65, 83, 68, 70},
-         kKeyX,
+         KeyX,
          true,
          false,
          false},
         {"the 9 under the key is a foul",
          {DeviceKeybd, DevicePaso},
-         {75, kKeyX, 76, 186},
+         {75, KeyX, 76, 186},
          {65, 83, 68, 70},
-         kKeyX,
+         KeyX,
          false,
          false,
          true},
         {"empty slot first: ignored",
          {DeviceKeybd, DeviceKeybd},
-         {75, 76, 186, kKeyX},
-         {kKeyX, 83, 68, 70},
-         kKeyX,
+         {75, 76, 186, KeyX},
+         {KeyX, 83, 68, 70},
+         KeyX,
          false,
          false,
          false},
         {"the isse key wins over a slot key",
          {DeviceKeybd, DevicePaso},
-         {kKeyReturn, 75, 76, 186},
+         {KeyReturn, 75, 76, 186},
          {65, 83, 68, 70},
-         kKeyReturn,
+         KeyReturn,
          false,
          false,
          false},
@@ -184,8 +184,8 @@ TEST(Input, KeysFindTheFirstMatchingSlotLowerSideFirst) {
         t.settings.KeyCode = {c.lowerKeys, c.upperKeys};
         t.Prepare();
         KeyPressed(t.table, c.key);
-        EXPECT_EQ(t.m().FieldCard[0][0] == kNoCard, c.lowerSlot0Played);
-        EXPECT_EQ(t.m().FieldCard[1][0] == kNoCard, c.upperSlot0Played);
+        EXPECT_EQ(t.m().FieldCard[0][0] == NoCard, c.lowerSlot0Played);
+        EXPECT_EQ(t.m().FieldCard[1][0] == NoCard, c.upperSlot0Played);
         EXPECT_EQ(t.scene.IsShown(FoulPic(0)), c.foul);
         EXPECT_EQ(t.m().LastAction, t.clock.Now());
     }
@@ -210,7 +210,7 @@ TEST(Input, KeyboardSidesAreLockedOutWhatCandySays) {
     t.Prepare();
     KeyPressed(t.table, 75);  // slot 1, the 9
     ASSERT_TRUE(t.scene.IsShown(FoulPic(0)));
-    KeyPressed(t.table, kKeyJ);
+    KeyPressed(t.table, KeyJ);
     EXPECT_EQ(t.m().FieldCard[0][0], Spade(5));
     EXPECT_EQ(t.outside.beeps, 1) << "a locked-out key is ignored silently";
 }
@@ -219,7 +219,7 @@ TEST(Input, IsseDeclaresForEveryHumanSideWithHandCards) {
     Input t(DeviceMouse, DeviceKeybd);
     t.Prepare();
     // Not a stalemate: the isse input only beeps.
-    ControlPressed(t.table, TePic(1), kLeftButton);
+    ControlPressed(t.table, TePic(1), LeftButton);
     EXPECT_EQ(t.outside.beeps, 1);
     EXPECT_FALSE(t.scene.IsShown(FoulPic(0)));
     EXPECT_EQ(t.m().FlipChoice, (std::array<int, 2>{FlipNone, FlipNone}));
@@ -227,7 +227,7 @@ TEST(Input, IsseDeclaresForEveryHumanSideWithHandCards) {
     t.SetPosition(
         {{{Spade(9), Spade(9), Spade(9), Spade(9)}, {Heart(9), Heart(9), Heart(9), Heart(9)}}},
         {Spade(4), Spade(12)}, {10, 10});
-    ControlPressed(t.table, TeTxt(1), kRightButton);
+    ControlPressed(t.table, TeTxt(1), RightButton);
     EXPECT_EQ(t.m().FlipChoice, (std::array<int, 2>{FlipFromHand, FlipFromHand}));
     EXPECT_EQ(t.m().State, StateCountdown);
     EXPECT_EQ(t.outside.beeps, 1);
@@ -236,7 +236,7 @@ TEST(Input, IsseDeclaresForEveryHumanSideWithHandCards) {
 TEST(Input, APressOnTheComputersPileOnlyStamps) {
     Input t(DeviceMouse, DevicePaso);
     t.Prepare();
-    ControlPressed(t.table, TePic(3), kLeftButton);
+    ControlPressed(t.table, TePic(3), LeftButton);
     EXPECT_EQ(t.outside.beeps, 0);
     EXPECT_EQ(t.m().LastAction, t.clock.Now());
 }
@@ -247,9 +247,9 @@ TEST(Input, WithoutHandCardsAFieldCardDeclaresUnderWhole) {
     t.SetPosition({{{Spade(9), 0, Spade(9), 0}, {Heart(9), Heart(9), Heart(9), Heart(9)}}},
                   {Spade(4), Spade(12)}, {0, 10});
     // The isse key finds no human with hand cards: a beep, no declaration.
-    KeyPressed(t.table, kKeyReturn);
+    KeyPressed(t.table, KeyReturn);
     EXPECT_EQ(t.outside.beeps, 1);
-    ControlPressed(t.table, BaPic(2), kLeftButton);
+    ControlPressed(t.table, BaPic(2), LeftButton);
     EXPECT_EQ(t.m().FlipChoice, (std::array<int, 2>{2, FlipFromHand}));
     EXPECT_EQ(t.m().State, StateCountdown);
     EXPECT_FALSE(t.scene.IsShown(FoulPic(0)));

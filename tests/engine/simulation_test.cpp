@@ -47,11 +47,11 @@ class CardLedger {
             int count = 0;
             for (int slot = 0; slot < 4; ++slot) {
                 const CardCode card = m.FieldCard[side][slot];
-                if (card != kNoCard) {
+                if (card != NoCard) {
                     ++count;
                     ++seen[static_cast<std::size_t>(card)];
                 }
-                ASSERT_EQ(table.scene.IsShown(BaPic(side * 4 + slot)), card != kNoCard);
+                ASSERT_EQ(table.scene.IsShown(BaPic(side * 4 + slot)), card != NoCard);
             }
             ASSERT_EQ(m.FieldCount[side], count);
             ASSERT_GE(m.HandCount[side], 0);
@@ -109,7 +109,7 @@ void PersonActs(Table& table, std::mt19937& rng) {
     const auto button = static_cast<int>(1 << (rng() % 3));
     if (rng() % 5 == 0 || IsComputerSide(s, side)) {
         if (rng() % 2 == 0) {
-            ControlPressed(table, static_cast<int>(rng() % kControlCount), button);
+            ControlPressed(table, static_cast<int>(rng() % ControlCount), button);
         } else {
             KeyPressed(table, rng() % 3 == 0 ? s.Isse : static_cast<std::int32_t>(65 + rng() % 6));
         }
@@ -127,7 +127,7 @@ void PersonActs(Table& table, std::mt19937& rng) {
     for (int slot = 0; slot < 4 && rng() % 3 != 0; ++slot) {
         const CardCode card =
             m.FieldCard[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)];
-        if (card != kNoCard &&
+        if (card != NoCard &&
             (CanStack(s, card, m.PileTop[0]) || CanStack(s, card, m.PileTop[1]))) {
             press(slot);
             return;
@@ -146,17 +146,17 @@ void PersonActs(Table& table, std::mt19937& rng) {
 
 TEST(Simulation, RandomMatchesLoseNoCard) {
     std::mt19937 rng(20261220);
-    constexpr int kMatches = 2000;
+    constexpr int matches = 2000;
     int playable = 0;
     int ended = 0;
-    for (int n = 0; n < kMatches; ++n) {
+    for (int n = 0; n < matches; ++n) {
         SCOPED_TRACE(::testing::Message() << "match " << n);
         const GameSettings settings = RandomSettings(rng);
         // A side played by neither mouse nor keys (device 3) can hold a match up for ever.
         const bool canEnd = settings.Device[0] != 3 && settings.Device[1] != 3;
         playable += canEnd ? 1 : 0;
         HeadlessMatch match(settings, rng());
-        Table& table = match.table();
+        Table& table = match.MatchTable();
         CardLedger ledger;
         match.Start();
         ledger.Deal(table.deck, table.match.HandCount[0] + table.match.HandCount[1] + 8);
@@ -192,8 +192,8 @@ TEST(Simulation, ComputerMatchesAllEndAndSplitEvenly) {
         settings.Joker = 0;
         HeadlessMatch match(settings, 99);
         std::array<int, 3> results{};  // draw, lower, upper
-        constexpr int kMatches = 1000;
-        for (int n = 0; n < kMatches; ++n) {
+        constexpr int matches = 1000;
+        for (int n = 0; n < matches; ++n) {
             match.Start();
             const int winner = match.RunToEnd(200000);
             ASSERT_NE(winner, kNoResult) << "match " << n << " did not end";
@@ -202,8 +202,8 @@ TEST(Simulation, ComputerMatchesAllEndAndSplitEvenly) {
         const int decided = results[1] + results[2];
         EXPECT_GT(results[1], decided * 2 / 5);
         EXPECT_GT(results[2], decided * 2 / 5);
-        EXPECT_TRUE(match.outside().sounds.empty());
-        EXPECT_EQ(match.outside().scoreSaves, kMatches);
+        EXPECT_TRUE(match.Outside().sounds.empty());
+        EXPECT_EQ(match.Outside().scoreSaves, matches);
     }
 }
 

@@ -12,13 +12,13 @@ using testing::Spade;
 using testing::TestTable;
 
 // A locked board: every field card is a 5 or a 9, both piles show a queen.
-constexpr std::array<CardCode, 4> kStuck = {Spade(5), Heart(5), Spade(9), Heart(9)};
-constexpr std::array<CardCode, 2> kQueens = {Spade(12), Heart(12)};
+constexpr std::array<CardCode, 4> Stuck = {Spade(5), Heart(5), Spade(9), Heart(9)};
+constexpr std::array<CardCode, 2> Queens = {Spade(12), Heart(12)};
 
 struct Stalemate : TestTable {
     void Lock(std::array<std::array<CardCode, 4>, 2> field, std::array<int, 2> hands) {
         DealAndPlay();
-        SetPosition(field, kQueens, hands);
+        SetPosition(field, Queens, hands);
         table.match.LastAction = clock.Now();
     }
 };
@@ -26,7 +26,7 @@ struct Stalemate : TestTable {
 TEST(Watcher, ActsOnceAfterTheIdleTime) {
     Stalemate t;
     t.settings.Device = {DevicePaso, DevicePaso};
-    t.Lock({kStuck, kStuck}, {5, 5});
+    t.Lock({Stuck, Stuck}, {5, 5});
     const Tick locked = t.clock.Now();
     WatchStalemate(t.table, locked + 2999);
     EXPECT_EQ(t.table.match.State, StatePlaying);
@@ -100,9 +100,9 @@ TEST(Watcher, ShowsEachHumanWhereToAct) {
         Stalemate t;
         t.settings.Device = c.devices;
         t.settings.Whole = c.whole;
-        std::array<CardCode, 4> three = kStuck;
-        three[3] = kNoCard;
-        t.Lock({c.hands[0] > 0 ? kStuck : three, c.hands[1] > 0 ? kStuck : three}, c.hands);
+        std::array<CardCode, 4> three = Stuck;
+        three[3] = NoCard;
+        t.Lock({c.hands[0] > 0 ? Stuck : three, c.hands[1] > 0 ? Stuck : three}, c.hands);
         WatchStalemate(t.table, t.clock.Now() + 3000);
         EXPECT_EQ(t.scene.IsShown(GoTePic(0)), c.handMark0);
         EXPECT_EQ(t.scene.IsShown(GoBaPic(0)), c.fieldMark0);
@@ -157,11 +157,11 @@ TEST(Declare, TestsRunInTheirOrder) {
         Stalemate t;
         t.settings.Device = {c.device, DeviceMouse};
         t.settings.Whole = c.whole;
-        std::array<CardCode, 4> lower = kStuck;
+        std::array<CardCode, 4> lower = Stuck;
         if (c.hand == 0) {
-            lower[3] = kNoCard;
+            lower[3] = NoCard;
         }
-        t.Lock({lower, kStuck}, {c.hand, 5});
+        t.Lock({lower, Stuck}, {c.hand, 5});
         if (!c.stalemate) {
             t.table.match.FieldCard[1][0] = Spade(11);
         }
@@ -177,9 +177,9 @@ TEST(Declare, TheLastNeededDeclarationStartsTheCountdown) {
         Stalemate t;
         t.settings.Device = {DeviceMouse, DeviceKeybd};
         t.settings.Whole = 0;
-        std::array<CardCode, 4> three = kStuck;
-        three[0] = kNoCard;
-        t.Lock({three, kStuck}, {0, 5});
+        std::array<CardCode, 4> three = Stuck;
+        three[0] = NoCard;
+        t.Lock({three, Stuck}, {0, 5});
         t.scene.SetVisible(GoTePic(1), true);
         EXPECT_TRUE(Declare(t.table, 1, FlipFromHand));
         EXPECT_EQ(t.table.match.State, StateCountdown);
@@ -189,9 +189,9 @@ TEST(Declare, TheLastNeededDeclarationStartsTheCountdown) {
         SCOPED_TRACE("Whole on: a slot declaration gives the opponent its hand flip");
         Stalemate t;
         t.settings.Device = {DeviceMouse, DeviceKeybd};
-        std::array<CardCode, 4> three = kStuck;
-        three[0] = kNoCard;
-        t.Lock({three, kStuck}, {0, 5});
+        std::array<CardCode, 4> three = Stuck;
+        three[0] = NoCard;
+        t.Lock({three, Stuck}, {0, 5});
         t.scene.SetVisible(GoBaPic(0), true);
         t.scene.SetVisible(GoTePic(1), true);
         EXPECT_TRUE(Declare(t.table, 0, 2));
@@ -203,7 +203,7 @@ TEST(Declare, TheLastNeededDeclarationStartsTheCountdown) {
         SCOPED_TRACE("two humans with hands: both must declare");
         Stalemate t;
         t.settings.Device = {DeviceMouse, DeviceKeybd};
-        t.Lock({kStuck, kStuck}, {5, 5});
+        t.Lock({Stuck, Stuck}, {5, 5});
         EXPECT_TRUE(Declare(t.table, 0, FlipFromHand));
         EXPECT_EQ(t.table.match.State, StatePlaying);
         EXPECT_TRUE(Declare(t.table, 1, FlipFromHand));
@@ -241,7 +241,7 @@ TEST(GameEnd, ByEmptySidesAndAtStalemates) {
         std::array<std::array<CardCode, 4>, 2> field{};
         for (int side = 0; side < 2; ++side) {
             for (int slot = 0; slot < c.fieldCounts[side]; ++slot) {
-                field[side][slot] = kStuck[slot];
+                field[side][slot] = Stuck[slot];
             }
         }
         if (!c.stalemate) {

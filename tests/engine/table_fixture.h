@@ -112,8 +112,8 @@ struct TestTable {
             m.FieldCount[side] = 0;
             for (int slot = 0; slot < 4; ++slot) {
                 m.FieldCard[side][slot] = field[side][slot];
-                scene.SetVisible(BaPic(side * 4 + slot), field[side][slot] != kNoCard);
-                m.FieldCount[side] += field[side][slot] != kNoCard ? 1 : 0;
+                scene.SetVisible(BaPic(side * 4 + slot), field[side][slot] != NoCard);
+                m.FieldCount[side] += field[side][slot] != NoCard ? 1 : 0;
             }
             m.HandCount[side] = hands[side];
         }

@@ -20,7 +20,7 @@
 namespace zoruka {
 namespace {
 
-const QString kGameHelp = QStringLiteral(ZORUKA_ASSET_DIR "/zoruka.html");
+const QString GameHelp = QStringLiteral(ZORUKA_ASSET_DIR "/zoruka.html");
 
 // The viewer's window: the one visible top-level window with a help page in it.
 QWidget* VisibleHelpWindow() {
@@ -318,7 +318,7 @@ void HelpViewerTest::linksLeadingOutsideAreNotFollowed() {
 }
 
 void HelpViewerTest::theGameHelpHasEveryIndexTargetAndLink() {
-    QVERIFY(viewer_.ShowTopicFinder(kGameHelp.toStdString()));
+    QVERIFY(viewer_.ShowTopicFinder(GameHelp.toStdString()));
     QWidget* window = VisibleHelpWindow();
     const QTextDocument* document = Part<QTextBrowser>(window, "browser")->document();
 
@@ -400,7 +400,7 @@ void HelpViewerTest::theGameHelpCoversTheGame_data() {
 
 void HelpViewerTest::theGameHelpCoversTheGame() {
     QFETCH(QString, text);
-    QVERIFY(viewer_.ShowTopicFinder(kGameHelp.toStdString()));
+    QVERIFY(viewer_.ShowTopicFinder(GameHelp.toStdString()));
     auto* page = Part<QTextBrowser>(VisibleHelpWindow(), "browser");
     QVERIFY(page->toPlainText().contains(text));
 }

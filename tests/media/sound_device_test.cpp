@@ -13,7 +13,7 @@
 namespace zoruka {
 namespace {
 
-constexpr int kStreamTimeoutMs = 10000;
+constexpr int StreamTimeoutMs = 10000;
 
 std::string AssetPath(const char* name) {
     return std::string(ZORUKA_ASSET_DIR) + "/" + name;
@@ -36,7 +36,7 @@ QStringList Streams() {
 bool NeverTwoStreamsUntilSilence() {
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < kStreamTimeoutMs) {
+    while (waited.elapsed() < StreamTimeoutMs) {
         const QStringList streams = Streams();
         if (streams.size() > 1) {
             qWarning() << "streams at once:" << streams;
@@ -71,14 +71,14 @@ void SoundDeviceTest::aPlayOpensOneStreamAndGivesItBackAtTheEnd() {
     QtWaveOutput output;
     QVERIFY(Streams().isEmpty());
     QVERIFY(output.PlayAsync(AssetPath("Yattaa.wav")));
-    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 1, kStreamTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 0, kStreamTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 1, StreamTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 0, StreamTimeoutMs);
 }
 
 void SoundDeviceTest::aNewPlayCutsOffTheOneStillPlaying() {
     QtWaveOutput output;
     QVERIFY(output.PlayAsync(AssetPath("Moikkai.wav")));
-    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 1, kStreamTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 1, StreamTimeoutMs);
     QVERIFY(output.PlayAsync(AssetPath("Yattaa.wav")));
     QVERIFY(output.PlayAsync(AssetPath("Issenose.wav")));
     QVERIFY(output.PlayAsync(AssetPath("Issenose.wav")));
@@ -104,13 +104,13 @@ void SoundDeviceTest::eachFileIsPlayedInItsOwnFormat() {
 
     QtWaveOutput output;
     QVERIFY(output.PlayAsync(stereoPath.toStdString()));
-    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 1, kStreamTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 1, StreamTimeoutMs);
     QVERIFY2(Streams().value(0).contains(QStringLiteral("2ch 44100Hz")),
              qPrintable(Streams().join(' ')));
 
     QVERIFY(output.PlayAsync(AssetPath("Hikiwake.wav")));
     QTRY_VERIFY_WITH_TIMEOUT(Streams().value(0).contains(QStringLiteral("1ch 22050Hz")),
-                             kStreamTimeoutMs);
+                             StreamTimeoutMs);
     QVERIFY(NeverTwoStreamsUntilSilence());
 }
 

@@ -48,16 +48,16 @@ std::string ExtensibleBody(std::uint32_t subTag, std::uint32_t bits, bool knownG
            tail;
 }
 
-const std::string kSamples16 = Le16(0x0102) + Le16(0xFFFE) + Le16(0x7FFF) + Le16(0x8000);
+const std::string Samples16 = Le16(0x0102) + Le16(0xFFFE) + Le16(0x7FFF) + Le16(0x8000);
 
 TEST(DecodeWave, PlainPcmKeepsItsSamples) {
     const auto sound =
-        DecodeWave(Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16)) + Chunk("data", kSamples16)));
+        DecodeWave(Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16)) + Chunk("data", Samples16)));
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->type, SampleType::Int16);
     EXPECT_EQ(sound->channels, 1);
     EXPECT_EQ(sound->sampleRate, 22050);
-    EXPECT_EQ(sound->samples, kSamples16);
+    EXPECT_EQ(sound->samples, Samples16);
 }
 
 struct FormatCase {
@@ -107,7 +107,7 @@ TEST(DecodeWave, OtherChunksAnyOrderAndPaddingAreWalkedOver) {
 }
 
 TEST(DecodeWave, AWrongRiffSizeIsNotTrusted) {
-    std::string file = Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16)) + Chunk("data", kSamples16));
+    std::string file = Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16)) + Chunk("data", Samples16));
     file.replace(4, 4, Le32(0));
     ASSERT_TRUE(DecodeWave(file));
     file.replace(4, 4, Le32(0xFFFFFFFF));
@@ -116,9 +116,9 @@ TEST(DecodeWave, AWrongRiffSizeIsNotTrusted) {
 
 TEST(DecodeWave, APartLastFrameIsDropped) {
     const auto sound = DecodeWave(
-        Riff(Chunk("fmt ", FormatBody(1, 2, 22050, 16)) + Chunk("data", kSamples16 + "xyz")));
+        Riff(Chunk("fmt ", FormatBody(1, 2, 22050, 16)) + Chunk("data", Samples16 + "xyz")));
     ASSERT_TRUE(sound);
-    EXPECT_EQ(sound->samples, kSamples16);
+    EXPECT_EQ(sound->samples, Samples16);
 }
 
 TEST(DecodeWave, AnOddDataChunkAtTheEndNeedsNoPadByte) {
@@ -143,10 +143,10 @@ struct RefusedCase {
 
 TEST(DecodeWave, RefusesWhatIsNoPlayableWave) {
     const std::string fmt16 = Chunk("fmt ", FormatBody(1, 1, 22050, 16));
-    const std::string data = Chunk("data", kSamples16);
+    const std::string data = Chunk("data", Samples16);
     const std::string whole = Riff(fmt16 + data);
-    std::string longData = Riff(fmt16 + "data" + Le32(1000) + kSamples16);
-    std::string unfinished = Riff(fmt16 + "data" + Le32(0xFFFFFFFF) + kSamples16);
+    std::string longData = Riff(fmt16 + "data" + Le32(1000) + Samples16);
+    std::string unfinished = Riff(fmt16 + "data" + Le32(0xFFFFFFFF) + Samples16);
     std::string badAlign = FormatBody(1, 2, 22050, 16);
     badAlign.replace(12, 2, Le16(3));
 
@@ -188,7 +188,7 @@ TEST(DecodeWave, EveryCutOfAWaveIsRefusedSafely) {
     // Each prefix of a file is what a broken copy leaves; none may read past its end.
     const std::string whole =
         Riff(Chunk("LIST", "abcd") + Chunk("fmt ", FormatBody(1, 1, 22050, 16)) +
-             Chunk("data", kSamples16));
+             Chunk("data", Samples16));
     for (std::size_t size = 0; size < whole.size(); ++size) {
         SCOPED_TRACE(size);
         EXPECT_FALSE(DecodeWave(whole.substr(0, size)));

@@ -13,7 +13,7 @@ struct Expected {
 };
 
 // Every control's place as the board lays it out, on the board (children included).
-const Expected kBoardPlaces[] = {
+const Expected BoardPlaces[] = {
     {BaPic(0), 144, 312},    {BaPic(1), 232, 312},    {BaPic(2), 320, 312},
     {BaPic(3), 408, 312},    {BaPic(4), 144, 24},     {BaPic(5), 232, 24},
     {BaPic(6), 320, 24},     {BaPic(7), 408, 24},     {DaiPic(0), 144, 152},
@@ -31,7 +31,7 @@ const Expected kBoardPlaces[] = {
 TEST(BoardScene, LayoutPutsEveryControlInPlaceHidden) {
     BoardScene scene;
     scene.LayoutBoard();
-    for (const Expected& e : kBoardPlaces) {
+    for (const Expected& e : BoardPlaces) {
         const Rect r = scene.BoundsOnBoard(e.control);
         EXPECT_EQ(r.left, e.left) << e.control;
         EXPECT_EQ(r.top, e.top) << e.control;

@@ -33,7 +33,7 @@ TEST(KeyNameTable, RunsInTheOrderOfTheLists) {
 // come back as another entry.
 TEST(KeyNameTable, EveryNamedCodeIsFoundAtItsOwnIndex) {
     std::set<std::int32_t> codes;
-    for (int index = 0; index < kFreeKeyIndex; ++index) {
+    for (int index = 0; index < FreeKeyIndex; ++index) {
         const std::int32_t code = KeyNameTable[static_cast<std::size_t>(index)].code;
         EXPECT_TRUE(codes.insert(code).second) << "code " << code << " listed twice";
         EXPECT_EQ(FindKeyIndex(code), index);
@@ -44,7 +44,7 @@ TEST(FindKeyIndex, GivesTheFreeEntryForCodesTheTableLacks) {
     // 186 is the default fourth key of the lower side; -1 is the free entry's own code,
     // which is never matched; 65 + 65536 is "A" only in its low 16 bits.
     for (std::int32_t code : {0, -1, 186, 220, 9, 18, 65 + 65536, -65536 + 13}) {
-        EXPECT_EQ(FindKeyIndex(code), kFreeKeyIndex) << "code " << code;
+        EXPECT_EQ(FindKeyIndex(code), FreeKeyIndex) << "code " << code;
     }
 }
 

@@ -8,8 +8,8 @@
 namespace zoruka {
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 
 struct NumberCase {
     std::string text;
@@ -76,16 +76,16 @@ TEST(ReadNumber, ReadsTheLongestLeadingDecimalNumber) {
         {"0e99999999999999999999", 0},
         {"1 e 3", 1000},
         // Beyond the signed 32-bit range the nearest end of the range.
-        {"2147483647", kMax},
-        {"-2147483648", kMin},
-        {"2147483648", kMax},
-        {"-2147483649", kMin},
-        {"2147483647.5", kMax},
-        {"-2147483648.5", kMin},
+        {"2147483647", Max},
+        {"-2147483648", Min},
+        {"2147483648", Max},
+        {"-2147483649", Min},
+        {"2147483647.5", Max},
+        {"-2147483648.5", Min},
         {"2147483646.5", 2147483646},
-        {"99999999999999999999999999", kMax},
-        {"1e10", kMax},
-        {"-1e99999999999999999999", kMin},
+        {"99999999999999999999999999", Max},
+        {"1e10", Max},
+        {"-1e99999999999999999999", Min},
         {"0.000000000000000000001e30", 1000000000},
     };
     for (const NumberCase& c : cases) {

@@ -11,8 +11,8 @@ using namespace std::string_literals;
 namespace zoruka {
 namespace {
 
-constexpr std::int32_t kIntFallback = 77;
-constexpr std::string_view kTextFallback = "fallback";
+constexpr std::int32_t IntFallback = 77;
+constexpr std::string_view TextFallback = "fallback";
 
 struct ReadCase {
     const char* name;
@@ -34,30 +34,25 @@ TEST(ProfileText, ReadsAsTheProfileFunctionsDo) {
          "2", 2},
         {"a section name runs to the last bracket", "[Se]tup]\nSound=3\n", "Se]tup", "Sound", "3",
          3},
-        {"a part of the name is no section",
-         "[Se]tup]\nSound=3\n",
-         "Se",
-         "Sound",
-         {},
-         kIntFallback},
+        {"a part of the name is no section", "[Se]tup]\nSound=3\n", "Se", "Sound", {}, IntFallback},
         {"a bracket line without a close stays in the section before",
          "[Setup]\n[Broken\nSound=4\n", "Setup", "Sound", "4", 4},
         {"a blank line does not end a section", "[Setup]\n\n\nSound=4\n", "Setup", "Sound", "4", 4},
         {"inner blanks and tabs of a value are kept", "[S]\nK = a \t b \t\n", "S", "K", "a \t b",
          0},
-        {"a line without an equals sign is no entry", "[S]\nK\n", "S", "K", {}, kIntFallback},
+        {"a line without an equals sign is no entry", "[S]\nK\n", "S", "K", {}, IntFallback},
         {"the key ends at the first equals sign", "[S]\nK=a=b\n", "S", "K", "a=b", 0},
         {"a comment line is never an entry", "[S]\n;K=1\nK=2\n", "S", "K", "2", 2},
-        {"only a comment", "[S]\n;K=1\n", "S", "K", {}, kIntFallback},
+        {"only a comment", "[S]\n;K=1\n", "S", "K", {}, IntFallback},
         {"a hash has no meaning", "[S]\n#K=1\n", "S", "#K", "1", 1},
-        {"a hash is part of the key", "[S]\n#K=1\n", "S", "K", {}, kIntFallback},
+        {"a hash is part of the key", "[S]\n#K=1\n", "S", "K", {}, IntFallback},
         {"there are no inline comments", "[S]\nSkill=1 ; note\n", "S", "Skill", "1 ; note", 1},
         {"double quotes are removed", "[S]\nK=\"1,2\"\n", "S", "K", "1,2", 1},
         {"single quotes are removed", "[S]\nK='1,2'\n", "S", "K", "1,2", 1},
         {"mismatched quotes stay", "[S]\nK=\"1,2'\n", "S", "K", "\"1,2'", 0},
         {"a lone quote stays", "[S]\nK=\"\n", "S", "K", "\"", 0},
         {"quoted blanks around a number", "[S]\nK=\" 5 \"\n", "S", "K", " 5 ", 5},
-        {"quotes around nothing", "[S]\nK=\"\"\n", "S", "K", "", kIntFallback},
+        {"quotes around nothing", "[S]\nK=\"\"\n", "S", "K", "", IntFallback},
         {"the first of two keys counts", "[S]\nK=1\nk=2\n", "S", "K", "1", 1},
         {"the first of two sections counts", "[S]\nA=1\n[s]\nA=2\nB=3\n", "S", "A", "1", 1},
         {"the second of two sections is not seen",
@@ -65,12 +60,12 @@ TEST(ProfileText, ReadsAsTheProfileFunctionsDo) {
          "S",
          "B",
          {},
-         kIntFallback},
+         IntFallback},
         {"CR LF line ends", "[S]\r\nA=1\r\nK=2\r\n", "S", "K", "2", 2},
         {"CR line ends", "[S]\rA=1\rK=2\r", "S", "K", "2", 2},
         {"a last line without a line end", "[S]\nK=2", "S", "K", "2", 2},
-        {"an empty value", "[S]\nK=\n", "S", "K", "", kIntFallback},
-        {"a blank value", "[S]\nK=  \t \n", "S", "K", "", kIntFallback},
+        {"an empty value", "[S]\nK=\n", "S", "K", "", IntFallback},
+        {"a blank value", "[S]\nK=  \t \n", "S", "K", "", IntFallback},
         {"decimal only", "[S]\nK=0x10\n", "S", "K", "0x10", 0},
         {"a number with a tail", "[S]\nK=-12abc\n", "S", "K", "-12abc", -12},
         {"a plus sign", "[S]\nK=+5\n", "S", "K", "+5", 5},
@@ -96,16 +91,16 @@ TEST(ProfileText, ReadsAsTheProfileFunctionsDo) {
          "S",
          "K",
          {},
-         kIntFallback},
-        {"a missing section", "[T]\nK=1\n", "S", "K", {}, kIntFallback},
-        {"an empty text", "", "S", "K", {}, kIntFallback},
+         IntFallback},
+        {"a missing section", "[T]\nK=1\n", "S", "K", {}, IntFallback},
+        {"an empty text", "", "S", "K", {}, IntFallback},
     };
     for (const ReadCase& c : cases) {
         const ProfileText text(c.text);
-        EXPECT_EQ(text.ReadString(c.section, c.key, kTextFallback),
-                  c.expectedText.value_or(std::string(kTextFallback)))
+        EXPECT_EQ(text.ReadString(c.section, c.key, TextFallback),
+                  c.expectedText.value_or(std::string(TextFallback)))
             << c.name;
-        EXPECT_EQ(text.ReadInt(c.section, c.key, kIntFallback), c.expectedInt) << c.name;
+        EXPECT_EQ(text.ReadInt(c.section, c.key, IntFallback), c.expectedInt) << c.name;
     }
 }
 

@@ -9,8 +9,8 @@
 namespace zoruka {
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 
 TEST(SplitRecord, FillsFieldsFromACommaText) {
     struct Case {
@@ -28,7 +28,7 @@ TEST(SplitRecord, FillsFieldsFromACommaText) {
         {"1,2,3,4,5,", {1, 2, 3, 4, 5}},
         {" 1 , 2\t,3 ,4,  5 ", {1, 2, 3, 4, 5}},
         {"1.5,2.5,x,-7e1,0x9", {2, 2, 0, -70, 0}},
-        {"99999999999,-99999999999", {kMax, kMin, 0, 0, 0}},
+        {"99999999999,-99999999999", {Max, Min, 0, 0, 0}},
         {"'1',\"2\"", {0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -39,7 +39,7 @@ TEST(SplitRecord, FillsFieldsFromACommaText) {
 }
 
 TEST(JoinRecord, JoinsTheFirstFieldsWithSingleCommas) {
-    const std::vector<std::int32_t> record = {-1, 0, 13, 1000, kMin, kMax};
+    const std::vector<std::int32_t> record = {-1, 0, 13, 1000, Min, Max};
     EXPECT_EQ(JoinRecord(record, 6), "-1,0,13,1000,-2147483648,2147483647");
     EXPECT_EQ(JoinRecord(record, 2), "-1,0");
     EXPECT_EQ(JoinRecord(record, 1), "-1");
@@ -51,8 +51,8 @@ TEST(JoinRecord, JoinsTheFirstFieldsWithSingleCommas) {
 // The constants are part of the file format: changing them would make every player's stored
 // tallies and timings fail their checks, so the exact values are pinned here.
 TEST(RecordCheck, IsTheTruncatedRemainderOfTheSumPlusTheOffset) {
-    EXPECT_EQ(kCheckModulus, 32749);
-    EXPECT_EQ(kCheckOffset, 1801);
+    EXPECT_EQ(CheckModulus, 32749);
+    EXPECT_EQ(CheckOffset, 1801);
     struct Case {
         std::vector<std::int32_t> record;
         std::int16_t n;
@@ -74,10 +74,10 @@ TEST(RecordCheck, IsTheTruncatedRemainderOfTheSumPlusTheOffset) {
         {{5, 7, 1000}, 0, 1801},
         {{5, 7, 1000}, -1, 1801},
         {{5, 7}, 9, 1813},
-        // The sum wraps within 32 bits: kMax + 1 is kMin, whose remainder is -(2^31 mod m).
-        {{kMax, 1}, 2, 1801 - static_cast<std::int32_t>(2147483648LL % 32749)},
-        {{kMin, kMin}, 2, 1801},
-        {{kMax, kMax, kMax, kMax, kMax}, 5, 1801 + (2147483643 % 32749)},
+        // The sum wraps within 32 bits: Max + 1 is Min, whose remainder is -(2^31 mod m).
+        {{Max, 1}, 2, 1801 - static_cast<std::int32_t>(2147483648LL % 32749)},
+        {{Min, Min}, 2, 1801},
+        {{Max, Max, Max, Max, Max}, 5, 1801 + (2147483643 % 32749)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RecordCheck(c.record, c.n), c.expected)
@@ -94,9 +94,9 @@ TEST(BuiltInSideRecord, HoldsTheFirstRunSidesAndPassesItsCheck) {
 // Every record the game writes must read back as written, check included.
 TEST(Records, JoinedRecordsSplitBackUnchanged) {
     std::mt19937 generator(20240601);
-    std::uniform_int_distribution<std::int32_t> any(kMin, kMax);
+    std::uniform_int_distribution<std::int32_t> any(Min, Max);
     std::uniform_int_distribution<std::int32_t> small(-5000, 5000);
-    const std::int32_t edges[] = {0, -1, 1, kMin, kMax, kMin + 1, kMax - 1};
+    const std::int32_t edges[] = {0, -1, 1, Min, Max, Min + 1, Max - 1};
     for (int round = 0; round < 2000; ++round) {
         TimingRecord record{};
         for (std::int32_t& field : record) {

@@ -22,17 +22,17 @@
 namespace zoruka {
 namespace {
 
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNoGroup = 65534;
+constexpr uid_t Nobody = 65534;
+constexpr gid_t NoGroup = 65534;
 
-const std::string kOldFile =
+const std::string OldFile =
     "; kept by hand\r\n[Setup]\r\nSkill=1\r\nSkipSoundError=-1\r\n[Window]\r\nLeft=10\r\n"
     "[Score]\r\nScore0=3,5,1,42,1852\r\nscore1=junk\r\n[Other]\r\nx=\xE3\x82\xBE\r\n";
 
 GameSettings WithTallies(std::int32_t base, const std::string& path) {
     GameSettings s = InitialSettings();
     s.IniPath = path;
-    for (std::size_t level = 0; level < kLevelCount; ++level) {
+    for (std::size_t level = 0; level < LevelCount; ++level) {
         const auto n = static_cast<std::int32_t>(level);
         s.Scores[level] = {base + n, base * 2 + n, base * 3 + n, 0, 0};
     }
@@ -55,13 +55,13 @@ std::string FileAfterSave(const std::string& start, std::int32_t base) {
 TEST(SettingsFileFaults, KilledSavesLeaveTheOldOrTheNewFileWhole) {
     const testing::TempFolder folder;
     const std::string path = folder.File("ZORUKA.INI");
-    const std::string savedA = FileAfterSave(kOldFile, 10);
+    const std::string savedA = FileAfterSave(OldFile, 10);
     const std::string savedB = FileAfterSave(savedA, 5000);
     ASSERT_EQ(FileAfterSave(savedB, 10), savedA);
-    testing::PutBytes(path, kOldFile);
+    testing::PutBytes(path, OldFile);
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
 
-    constexpr int kKills = 300;
+    constexpr int kills = 300;
     std::mt19937 generator(4242);
     std::uniform_int_distribution<int> delay(0, 6000);
     int oldSeen = 0;
@@ -70,7 +70,7 @@ TEST(SettingsFileFaults, KilledSavesLeaveTheOldOrTheNewFileWhole) {
     int temporariesLeft = 0;
     std::size_t mostFilesSeen = 0;
     const auto started = std::chrono::steady_clock::now();
-    for (int kill = 0; kill < kKills; ++kill) {
+    for (int kill = 0; kill < kills; ++kill) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -89,10 +89,10 @@ TEST(SettingsFileFaults, KilledSavesLeaveTheOldOrTheNewFileWhole) {
         ASSERT_TRUE(WIFSIGNALED(status));
 
         const std::string bytes = testing::FileBytes(path).value_or("(no file)");
-        ASSERT_TRUE(bytes == kOldFile || bytes == savedA || bytes == savedB)
+        ASSERT_TRUE(bytes == OldFile || bytes == savedA || bytes == savedB)
             << "after kill " << kill << " the file holds:\n"
             << bytes;
-        oldSeen += bytes == kOldFile ? 1 : 0;
+        oldSeen += bytes == OldFile ? 1 : 0;
         aSeen += bytes == savedA ? 1 : 0;
         bSeen += bytes == savedB ? 1 : 0;
         // A kill between making the temporary file and renaming it leaves that file behind;
@@ -106,7 +106,7 @@ TEST(SettingsFileFaults, KilledSavesLeaveTheOldOrTheNewFileWhole) {
     std::printf(
         "%d kills in %.1f s: old file %d, first new %d, second new %d; "
         "a temporary file left by %d kills, at most %zu files at once\n",
-        kKills, seconds, oldSeen, aSeen, bSeen, temporariesLeft, mostFilesSeen);
+        kills, seconds, oldSeen, aSeen, bSeen, temporariesLeft, mostFilesSeen);
     // Both new texts seen: the kills landed all through the saves, not only before the first.
     EXPECT_GT(aSeen, 0);
     EXPECT_GT(bSeen, 0);
@@ -121,7 +121,7 @@ TEST(SettingsFileFaults, KilledSavesLeaveTheOldOrTheNewFileWhole) {
 }
 
 // Every save the program makes, with values that differ from the file's.
-const std::function<void(GameSettings&)> kEverySave[] = {
+const std::function<void(GameSettings&)> EverySave[] = {
     [](GameSettings& s) { SaveSetup(s); },
     [](GameSettings& s) {
         SeededRandom random(1);
@@ -146,14 +146,14 @@ GameSettings ChangedSettings(const std::string& path) {
 // A read-only file is one the player keeps as it is; even a process that could replace it
 // (the folder being writable, or running as root) leaves it, and the record keeps its values.
 TEST(SettingsFileFaults, ReadOnlyFileIsLeftAsItIs) {
-    for (const auto& save : kEverySave) {
+    for (const auto& save : EverySave) {
         const testing::TempFolder folder;
         const std::string path = folder.File("ZORUKA.INI");
-        testing::PutBytes(path, kOldFile);
+        testing::PutBytes(path, OldFile);
         ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
         GameSettings settings = ChangedSettings(path);
         save(settings);
-        EXPECT_EQ(testing::FileBytes(path), kOldFile);
+        EXPECT_EQ(testing::FileBytes(path), OldFile);
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"ZORUKA.INI"});
         EXPECT_EQ(DescribeSettings(settings, false),
                   DescribeSettings(ChangedSettings(path), false));
@@ -161,7 +161,7 @@ TEST(SettingsFileFaults, ReadOnlyFileIsLeftAsItIs) {
 }
 
 TEST(SettingsFileFaults, MissingFolderGetsNothingMade) {
-    for (const auto& save : kEverySave) {
+    for (const auto& save : EverySave) {
         const testing::TempFolder folder;
         const std::string path = folder.File("gone/ZORUKA.INI");
         GameSettings settings = ChangedSettings(path);
@@ -177,7 +177,7 @@ TEST(SettingsFileFaults, MissingFolderGetsNothingMade) {
 int RunAsOrdinaryUser(const std::function<int()>& body) {
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0)) {
+        if (::geteuid() == 0 && (::setgid(NoGroup) != 0 || ::setuid(Nobody) != 0)) {
             ::_exit(100);
         }
         ::_exit(body());
@@ -207,10 +207,10 @@ TEST(SettingsFileFaults, SavesThePlatformRefusesChangeNothing) {
     };
     const bool root = ::geteuid() == 0;
     for (const PermissionCase& c : cases) {
-        for (const auto& save : kEverySave) {
+        for (const auto& save : EverySave) {
             const testing::TempFolder folder;
             const std::string path = folder.File("ZORUKA.INI");
-            testing::PutBytes(path, kOldFile);
+            testing::PutBytes(path, OldFile);
             ASSERT_EQ(::chmod(path.c_str(), root ? c.fileModeAsRoot : c.fileModeAsUser), 0);
             ASSERT_EQ(::chmod(folder.Path().c_str(), c.folderMode), 0);
             const int status = RunAsOrdinaryUser([&] {
@@ -226,7 +226,7 @@ TEST(SettingsFileFaults, SavesThePlatformRefusesChangeNothing) {
             });
             EXPECT_EQ(status, 0) << c.name;
             ASSERT_EQ(::chmod(folder.Path().c_str(), 0700), 0);
-            EXPECT_EQ(testing::FileBytes(path), kOldFile) << c.name;
+            EXPECT_EQ(testing::FileBytes(path), OldFile) << c.name;
             EXPECT_EQ(folder.Names(), std::vector<std::string>{"ZORUKA.INI"}) << c.name;
         }
     }
@@ -276,11 +276,11 @@ TEST(SettingsFileFaults, NamedPipeIsNoSettingsFile) {
 TEST(SettingsFileFaults, ReplacedFileKeepsModeAndOwner) {
     const testing::TempFolder folder;
     const std::string path = folder.File("ZORUKA.INI");
-    testing::PutBytes(path, kOldFile);
+    testing::PutBytes(path, OldFile);
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     const bool root = ::geteuid() == 0;
     if (root) {
-        ASSERT_EQ(::chown(path.c_str(), kNobody, kNoGroup), 0);
+        ASSERT_EQ(::chown(path.c_str(), Nobody, NoGroup), 0);
     }
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
@@ -301,7 +301,7 @@ TEST(SettingsFileFaults, LinkedFileIsSavedWhereItLeads) {
     const testing::TempFolder elsewhere;
     const std::string path = folder.File("ZORUKA.INI");
     const std::string real = elsewhere.File("real.INI");
-    testing::PutBytes(real, kOldFile);
+    testing::PutBytes(real, OldFile);
     std::filesystem::create_symlink(real, path);
     GameSettings settings = ChangedSettings(path);
     SaveSetup(settings);

@@ -16,7 +16,7 @@ using namespace std::string_literals;
 namespace zoruka {
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
 
 struct LoadCase {
     const char* name;
@@ -33,7 +33,7 @@ void Level1TimesAndTallies(GameSettings& s) {
     s.Scores[1] = {10, 2, 0, 0, 0};
 }
 
-const std::string kGameWrittenFile =
+const std::string GameWrittenFile =
     "[Setup]\r\n"
     "Sound=0\r\n"
     "Beep=0\r\n"
@@ -56,10 +56,10 @@ const std::string kGameWrittenFile =
     "Score1=10,2,0,9999,11812\r\n"
     "Score2=7,7,7,100,1922\r\n";
 
-const LoadCase kLoadCases[] = {
+const LoadCase LoadCases[] = {
     {"no settings file: a first run", std::nullopt, NoDifferences},
     {"an empty file", "", NoDifferences},
-    {"a file the game wrote", kGameWrittenFile,
+    {"a file the game wrote", GameWrittenFile,
      [](GameSettings& s) {
          s.Sound = s.Beep = s.Joker = s.Whole = s.Candy = 0;
          s.Right = -1;
@@ -98,7 +98,7 @@ const LoadCase kLoadCases[] = {
     {"Skill beyond the 32-bit range reads as level 0", "[Setup]\nSkill=99999999999\n",
      NoDifferences},
     {"an integer entry beyond the range holds at its end", "[Setup]\nIsse=99999999999\n",
-     [](GameSettings& s) { s.Isse = kMax; }},
+     [](GameSettings& s) { s.Isse = Max; }},
     {"an integer entry is decimal only", "[Setup]\nIsse=0x20\n",
      [](GameSettings& s) { s.Isse = 0; }},
     {"SkipSoundError -1 is read", "[Setup]\nSkipSoundError=-1\n",
@@ -148,10 +148,10 @@ const LoadCase kLoadCases[] = {
      "[Timer]\nTimer1=700,800,900,2500,17," + std::string(200, ' ') + "6718\n", NoDifferences},
     {"a field beyond the 32-bit range holds at its end",
      "[Timer]\nTimer1=99999999999,0,0,0,0,2522\n",
-     [](GameSettings& s) { s.Times[1] = {kMax, 0, 0, 0, 0, 0}; }},
+     [](GameSettings& s) { s.Times[1] = {Max, 0, 0, 0, 0, 0}; }},
     {"a sum beyond 32 bits wraps around", "[Score]\nScore1=2147483647,1,0,0,1079\n",
      [](GameSettings& s) {
-         s.Scores[1] = {kMax, 1, 0, 0, 0};
+         s.Scores[1] = {Max, 1, 0, 0, 0};
      }},
     {"negative tallies pass with their check", "[Score]\nScore1=-5,-6,-7,123,1906\n",
      [](GameSettings& s) {
@@ -185,7 +185,7 @@ const LoadCase kLoadCases[] = {
 };
 
 TEST(SettingsFileLoad, StoredTextReadsAsTheRulesSay) {
-    for (const LoadCase& c : kLoadCases) {
+    for (const LoadCase& c : LoadCases) {
         const testing::TempFolder folder;
         const std::string path = folder.File("ZORUKA.INI");
         if (c.file) {

@@ -14,8 +14,8 @@
 namespace zoruka {
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 
 struct SaveCase {
     // The golden file is "<name>.INI".
@@ -32,7 +32,7 @@ void LoadAll(GameSettings& s) {
     LoadScores(s);
 }
 
-const SaveCase kSaveCases[] = {
+const SaveCase SaveCases[] = {
     // A new file in CR LF, its lines in the order of the saves; SkipSoundError stays out of
     // it even when set.
     {"first_run_setup", nullptr,
@@ -74,16 +74,16 @@ const SaveCase kSaveCases[] = {
     // file lacked.
     {"times_without_final_line_end", "times_without_final_line_end.before.INI",
      [](GameSettings& s, RandomSource& random) {
-         s.Times[0] = {kMax, kMin, 0, -1, 0, 0};
+         s.Times[0] = {Max, Min, 0, -1, 0, 0};
          s.Times[1] = {1, 2, 3, 4, 0, 0};
-         s.Times[2] = {kMax, kMax, kMax, kMax, 0, 0};
+         s.Times[2] = {Max, Max, Max, Max, 0, 0};
          SaveTimes(s, random);
      }},
     // A lone side record; the new line ends in CR like the file's own lines.
     {"side_record_in_cr_file", "side_record_in_cr_file.before.INI",
      [](GameSettings& s, RandomSource& /*random*/) {
          s.Device[1] = 3;
-         s.KeyCode[1] = {-1, 0, 255, kMin};
+         s.KeyCode[1] = {-1, 0, 255, Min};
          WriteSideRecord(s, 1, "Rival");
          s.Device[0] = DeviceKeybd;
          WriteSideRecord(s, 0, "Human");
@@ -102,7 +102,7 @@ std::string GoldenPath(const std::string& name) {
 }
 
 TEST(SettingsFileSave, RecordWritesTheGoldenText) {
-    for (const SaveCase& c : kSaveCases) {
+    for (const SaveCase& c : SaveCases) {
         const testing::TempFolder folder;
         const std::string path = folder.File("ZORUKA.INI");
         if (c.before != nullptr) {
@@ -141,7 +141,7 @@ TEST(SettingsFileSave, SaltsAndChecksAreDrawnAtEverySave) {
     SaveScores(settings, random);
     EXPECT_EQ(settings.Scores[0].Salt, 0);
     EXPECT_EQ(settings.Scores[1].Salt, 5003);
-    EXPECT_EQ(settings.Scores[2].Salt, kScoreSaltBound - 1);
+    EXPECT_EQ(settings.Scores[2].Salt, ScoreSaltBound - 1);
     EXPECT_EQ(settings.Scores[1].Check, 1801 + 4 + 5 + 6 + 5003);
     const std::string first = *testing::FileBytes(settings.IniPath);
     SaveScores(settings, random);
@@ -150,8 +150,8 @@ TEST(SettingsFileSave, SaltsAndChecksAreDrawnAtEverySave) {
 
     testing::ScriptedRandom timing({0.5});
     SaveTimes(settings, timing);
-    EXPECT_EQ(settings.Times[2].Salt, kTimingSaltBound / 2);
-    EXPECT_EQ(settings.Times[2].Check, 1801 + 6000 + kTimingSaltBound / 2);
+    EXPECT_EQ(settings.Times[2].Salt, TimingSaltBound / 2);
+    EXPECT_EQ(settings.Times[2].Check, 1801 + 6000 + TimingSaltBound / 2);
 }
 
 // A generator that strays outside [0, 1) still gives salts below their bound.
@@ -161,7 +161,7 @@ TEST(SettingsFileSave, SaltsStayInBoundsForAnyFraction) {
     settings.IniPath = folder.File("ZORUKA.INI");
     testing::ScriptedRandom random({1.0, -0.5, std::numeric_limits<double>::quiet_NaN()});
     SaveScores(settings, random);
-    EXPECT_EQ(settings.Scores[0].Salt, kScoreSaltBound - 1);
+    EXPECT_EQ(settings.Scores[0].Salt, ScoreSaltBound - 1);
     EXPECT_EQ(settings.Scores[1].Salt, 0);
     EXPECT_EQ(settings.Scores[2].Salt, 0);
 }

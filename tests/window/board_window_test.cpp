@@ -46,7 +46,7 @@ struct Harness {
     void StartAndPlay() {
         window->Menus().start->trigger();
         for (int step = 0; step < 4; ++step) {
-            fakes.clock.Advance(kCountdownStepTime);
+            fakes.clock.Advance(CountdownStepTime);
             Tick();
         }
         QCOMPARE(match().State, StatePlaying);
@@ -248,7 +248,7 @@ void BoardWindowTest::dealtBoardIsPaintedFromTheScene() {
     QVERIFY(!h.scene().IsShown(TitlePic));
     QVERIFY(IsBoardGreen(board.At(312, 150)));
 
-    h.fakes.clock.Advance(kCountdownStepTime);
+    h.fakes.clock.Advance(CountdownStepTime);
     h.Tick();
     QCOMPARE(Painted(h.view()).At(lamp.left + 8, lamp.top + 8), QColor(0, 255, 0));
 }
@@ -309,14 +309,14 @@ void BoardWindowTest::fieldPressReachesTheEngineWithItsButton_data() {
 void BoardWindowTest::fieldPressReachesTheEngineWithItsButton() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, played);
-    Harness h([](GameSettings& s) { s.Right = kFlagOn; });
+    Harness h([](GameSettings& s) { s.Right = FlagOn; });
     h.ShowActive();
     h.StartAndPlay();
     h.PutSixOfHeartsInSlot(0, 2);
     h.Click(BaPic(2), button);
     if (played) {
         QCOMPARE(h.match().PileTop[0], CardCode{19});
-        QCOMPARE(h.match().FieldCard[0][2], kNoCard);
+        QCOMPARE(h.match().FieldCard[0][2], NoCard);
         QVERIFY(!h.scene().IsShown(BaPic(2)));
         QCOMPARE(h.match().FoulUntil[0], Tick{0});
     } else {
@@ -382,7 +382,7 @@ void BoardWindowTest::enterPressesStartOnlyWhileItIsTheDefault() {
 
     // During a match Enter is the isse key: it is stamped, and starts nothing.
     for (int step = 0; step < 4; ++step) {
-        h.fakes.clock.Advance(kCountdownStepTime);
+        h.fakes.clock.Advance(CountdownStepTime);
         h.Tick();
     }
     // A card that fits a pile: no stalemate, so the isse declaration is refused.
@@ -424,11 +424,11 @@ void BoardWindowTest::slotKeysPlayAKeyboardSide() {
     h.PutSixOfHeartsInSlot(0, 3);
     QTest::keyClick(h.view(), Qt::Key_Colon, Qt::ShiftModifier);
     QCOMPARE(h.match().PileTop[0], CardCode{19});
-    QCOMPARE(h.match().FieldCard[0][3], kNoCard);
+    QCOMPARE(h.match().FieldCard[0][3], NoCard);
     h.PutSixOfHeartsInSlot(0, 0);
     QTest::keyClick(h.view(), Qt::Key_J);
     QCOMPARE(h.match().PileTop[0], CardCode{19});
-    QCOMPARE(h.match().FieldCard[0][0], kNoCard);
+    QCOMPARE(h.match().FieldCard[0][0], NoCard);
 }
 
 void BoardWindowTest::gameMenuStatesChangeOnlyWhenItOpens() {
@@ -599,7 +599,7 @@ void BoardWindowTest::masterClockKeepsRunningUnderAModalBox() {
     h.window->Menus().start->trigger();
     int stepUnderTheBox = 0;
     WhileModal([&](QWidget* box) {
-        h.fakes.clock.Advance(kCountdownStepTime);
+        h.fakes.clock.Advance(CountdownStepTime);
         auto* poll = new QTimer(box);
         QObject::connect(poll, &QTimer::timeout, box, [&, box] {
             if (h.match().CountdownStep != 3) {
@@ -616,7 +616,7 @@ void BoardWindowTest::masterClockKeepsRunningUnderAModalBox() {
 void BoardWindowTest::matchSoundsAndScoresReachTheirServices() {
     Harness h;
     h.window->Menus().start->trigger();
-    h.fakes.clock.Advance(kCountdownStepTime);
+    h.fakes.clock.Advance(CountdownStepTime);
     h.Tick();
     const std::string dir = QCoreApplication::applicationDirPath().toStdString();
     QCOMPARE(h.fakes.wave.played, std::vector<std::string>{dir + "/Issenose.wav"});
@@ -624,7 +624,7 @@ void BoardWindowTest::matchSoundsAndScoresReachTheirServices() {
     // Two computer sides play a whole match; its end is saved and shown.
     h.table().settings.Device = {DevicePaso, DevicePaso};
     for (int i = 0; i < 200000 && h.match().State != StateIdle; ++i) {
-        h.fakes.clock.Advance(kMasterClockPeriod);
+        h.fakes.clock.Advance(MasterClockPeriod);
         h.Tick();
     }
     QCOMPARE(h.match().State, StateIdle);
