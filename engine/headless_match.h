@@ -12,11 +12,6 @@
 
 namespace zoruka {
 
-inline constexpr int kNoResult = -2;
-
-// The winner as the board shows it (-1 a draw, 0 lower, 1 upper), or kNoResult.
-int ResultOnBoard(const BoardScene& scene);
-
 // The generator of the rules, counting the fractions it hands out.
 class CountingRandom final : public RandomSource {
   public:
@@ -46,8 +41,9 @@ class HeadlessMatch {
     void Step();
 
     // Steps until the match is idle again or maxTicks have passed; `between` runs before each
-    // tick, as input arriving between ticks does. Returns the result shown, or kNoResult.
-    int RunToEnd(std::int64_t maxTicks, const std::function<void(Table&)>& between = {});
+    // tick, as input arriving between ticks does. Returns the match's result, which is
+    // MatchResult::None when maxTicks ran out first.
+    MatchResult RunToEnd(std::int64_t maxTicks, const std::function<void(Table&)>& between = {});
 
     Table& MatchTable() { return table_; }
     RecordingOutside& Outside() { return outside_; }

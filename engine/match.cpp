@@ -118,8 +118,19 @@ void ResetBoard(Table& table) {
     }
     m.ThinkDue.fill(0);
     m.FoulUntil.fill(0);
+    m.Fouled.fill(false);  // the layout hides the foul marks
     m.LastAction = 0;
     table.outside.SwitchMasterClock(false);
+}
+
+void ShowFoulMark(Table& table, int side) {
+    table.scene.SetVisible(FoulPic(side), true);
+    table.match.Fouled[At(side)] = true;
+}
+
+void HideFoulMark(Table& table, int side) {
+    table.scene.SetVisible(FoulPic(side), false);
+    table.match.Fouled[At(side)] = false;
 }
 
 void UpdateHandDisplay(Table& table, int side) {
@@ -131,6 +142,7 @@ void StartGame(Table& table) {
     const int count =
         table.deck.BuildDeck(JokerOn(table.settings) ? 0 : ExcludeJoker, table.random);
     Match& m = table.match;
+    m.Result = MatchResult::None;
     m.HandCount[1] = count / 2;
     m.HandCount[0] = count - m.HandCount[1];
     for (int slot = 0; slot < SlotCount; ++slot) {

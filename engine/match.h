@@ -16,6 +16,17 @@ enum MatchState : std::int16_t { StateIdle = 0, StateCountdown = 1, StatePlaying
 inline constexpr int FlipNone = -2;
 inline constexpr int FlipFromHand = -1;
 
+// How a match ended. The values are those of a winning side, -1 for a draw and -2 while the
+// match is undecided.
+enum class MatchResult : std::int8_t { None = -2, Draw = -1, LowerWon = 0, UpperWon = 1 };
+
+constexpr MatchResult WonBy(int side) {
+    return side == 0 ? MatchResult::LowerWon : MatchResult::UpperWon;
+}
+constexpr int WinnerOf(MatchResult result) {
+    return result == MatchResult::UpperWon ? 1 : 0;
+}
+
 inline constexpr int kNoPile = -2;
 inline constexpr int kEitherPile = -1;
 
@@ -34,6 +45,9 @@ struct Match {
     int CountdownStep = 0;
     Tick CountdownAt = 0;
     std::array<Tick, SideCount> FoulUntil{};
+    // The side is under a foul: its mark shows until FoulUntil has passed.
+    std::array<bool, SideCount> Fouled{};
+    MatchResult Result = MatchResult::None;
     Tick LastAction = 0;
 
     friend bool operator==(const Match&, const Match&) = default;
@@ -79,6 +93,10 @@ bool TryPlay(Table& table, int side, int slot, int which);
 bool IsStalemate(Table& table);
 void ResetBoard(Table& table);
 void StartGame(Table& table);
+
+// A foul mark and the record's foul state change together.
+void ShowFoulMark(Table& table, int side);
+void HideFoulMark(Table& table, int side);
 
 // Int(base * (x + 0.5)) for a fresh fraction x: half to just under one and a half times base.
 Tick RandomDelay(Table& table, std::int32_t base);

@@ -73,7 +73,7 @@ void StartCountdown(Table& table) {
     scene.SetVisible(SigBackPic, true);
     m.CountdownStep = 3;
     for (int side = 0; side < SideCount; ++side) {
-        scene.SetVisible(FoulPic(side), false);
+        HideFoulMark(table, side);
         m.FoulUntil[At(side)] = 0;
         scene.SetVisible(GoBaPic(side), false);
         scene.SetVisible(GoTePic(side), false);
@@ -162,8 +162,8 @@ void RefillField(Table& table, Tick now) {
 }
 
 void ExpireFoul(Table& table, int side, Tick now) {
-    if (table.match.FoulUntil[At(side)] < now && table.scene.At(FoulPic(side)).visible) {
-        table.scene.SetVisible(FoulPic(side), false);
+    if (table.match.FoulUntil[At(side)] < now && table.match.Fouled[At(side)]) {
+        HideFoulMark(table, side);
         table.match.FoulUntil[At(side)] = 0;
     }
 }
@@ -172,6 +172,7 @@ void StopGame(Table& table) {
     table.match.State = StateIdle;
     table.outside.SwitchMasterClock(false);
     table.scene.ShowIdleScreen();
+    table.match.Fouled.fill(false);  // the idle screen hides the foul marks
 }
 
 }  // namespace zoruka

@@ -35,7 +35,7 @@ int PileForButton(const GameSettings& settings, int button) {
 }
 
 void ApplyFoul(Table& table, int side) {
-    table.scene.SetVisible(FoulPic(side), true);
+    ShowFoulMark(table, side);
     table.match.FoulUntil[At(side)] = table.clock.Now() + CurrentTimes(table.settings).Foul;
 }
 

@@ -141,7 +141,7 @@ bool CheckGameEnd(Table& table) {
     const Match& m = table.match;
     for (int side = 0; side < SideCount; ++side) {
         if (m.HandCount[At(side)] == 0 && m.FieldCount[At(side)] == 0) {
-            FinishGame(table, side);
+            FinishGame(table, WonBy(side));
             return true;
         }
     }
@@ -153,11 +153,11 @@ bool CheckGameEnd(Table& table) {
     if (WholeOn(table.settings)) {
         // A side down to its last field card at a stalemate has no hand cards left: it wins.
         if (lower == 1 && upper == 1) {
-            FinishGame(table, kDraw);
+            FinishGame(table, MatchResult::Draw);
         } else if (lower == 1) {
-            FinishGame(table, 0);
+            FinishGame(table, MatchResult::LowerWon);
         } else if (upper == 1) {
-            FinishGame(table, 1);
+            FinishGame(table, MatchResult::UpperWon);
         } else {
             return false;
         }
@@ -166,21 +166,25 @@ bool CheckGameEnd(Table& table) {
     if (m.HandCount[0] > 0 || m.HandCount[1] > 0) {
         return false;
     }
-    FinishGame(table, lower == upper ? kDraw : (lower < upper ? 0 : 1));
+    FinishGame(table, lower == upper
+                          ? MatchResult::Draw
+                          : (lower < upper ? MatchResult::LowerWon : MatchResult::UpperWon));
     return true;
 }
 
-void FinishGame(Table& table, int winner) {
+void FinishGame(Table& table, MatchResult result) {
     BoardScene& scene = table.scene;
     GameSettings& settings = table.settings;
-    scene.SetVisible(FoulPic(0), false);
-    scene.SetVisible(FoulPic(1), false);
+    table.match.Result = result;
+    HideFoulMark(table, 0);
+    HideFoulMark(table, 1);
     const bool lowerHuman = IsHumanSide(settings, 0);
     const bool upperHuman = IsHumanSide(settings, 1);
 
     // Every human side sees its own result; with no human side both results show. The draw
     // has one place, the lower side's.
-    if (winner == kDraw) {
+    const int winner = WinnerOf(result);
+    if (result == MatchResult::Draw) {
         ShowResult(table, MsgDrawPic, 0);
     } else {
         const int loser = OtherSide(winner);
@@ -198,7 +202,7 @@ void FinishGame(Table& table, int winner) {
     if (lowerHuman || upperHuman) {
         const int viewer = lowerHuman ? 0 : 1;
         ScoreTally& tally = CurrentTally(settings);
-        if (winner == kDraw) {
+        if (result == MatchResult::Draw) {
             table.outside.PlaySound(GameSound::Draw);
             CountOne(tally.Draw);
         } else if (winner == viewer) {

@@ -212,15 +212,16 @@ TEST(Foul, EndsOnTheFirstTickAfterItsTime) {
     t.DealAndPlay();
     const Tick until = t.clock.Now() + 100;
     t.table.match.FoulUntil = {until, until + 10};
-    t.scene.SetVisible(FoulPic(0), true);
+    ShowFoulMark(t.table, 0);
     t.clock.Set(until);
     ExpireFoul(t.table, 0, until);
     EXPECT_TRUE(t.scene.IsShown(FoulPic(0)));
     ExpireFoul(t.table, 0, until + 1);
     EXPECT_FALSE(t.scene.IsShown(FoulPic(0)));
+    EXPECT_FALSE(t.table.match.Fouled[0]);
     EXPECT_EQ(t.table.match.FoulUntil[0], 0);
     ExpireFoul(t.table, 1, until + 50);
-    EXPECT_EQ(t.table.match.FoulUntil[1], until + 10) << "a hidden mark is left alone";
+    EXPECT_EQ(t.table.match.FoulUntil[1], until + 10) << "a side without a foul is left alone";
 }
 
 TEST(Clock, IdleTicksChangeNothing) {
@@ -264,7 +265,7 @@ TEST(Clock, AMatchEndedByTheComputerEndsTheTick) {
     m.ThinkDue[0] = 0;
     m.RefillDue[1][0] = 0;
     m.FoulUntil[1] = 1;
-    t.scene.SetVisible(FoulPic(1), true);
+    ShowFoulMark(t.table, 1);
     t.Tick(50);
     EXPECT_EQ(m.State, StateIdle);
     EXPECT_EQ(m.FieldCard[1][0], NoCard) << "no refill after the end";

@@ -67,15 +67,15 @@ void PrintRow(int level, const Variant& variant) {
         HeadlessMatch match(settings, static_cast<std::uint64_t>(seed));
         std::mt19937 person(static_cast<std::uint32_t>(seed));
         match.Start();
-        const int result = match.RunToEnd(TickLimit, [&](Table& table) {
+        const MatchResult result = match.RunToEnd(TickLimit, [&](Table& table) {
             if (variant.lowerDevice != DevicePaso) {
                 PressAtRandom(table, person);
             }
         });
-        if (result == kNoResult) {
+        if (result == MatchResult::None) {
             ++unfinished;
         } else {
-            ++results[result + 1];
+            ++results[static_cast<int>(result) + 1];
         }
         ticks += match.Ticks();
         draws += match.Draws();

@@ -93,6 +93,8 @@ TEST(Deal, CardByCardFromTheTopOfTheDeck) {
     EXPECT_EQ(m.CountdownAt, t.clock.Now());
     EXPECT_EQ(m.ThinkDue, (std::array<Tick, 2>{0, 0}));
     EXPECT_EQ(m.FoulUntil, (std::array<Tick, 2>{0, 0}));
+    EXPECT_EQ(m.Fouled, (std::array<bool, 2>{false, false}));
+    EXPECT_EQ(m.Result, MatchResult::None);
     EXPECT_EQ(m.LastAction, 0);
     EXPECT_TRUE(t.outside.clockOn);
     // Both hand piles as two backs, the counts showing, the signal with dark lamps.
@@ -136,12 +138,15 @@ TEST(Deal, StartingAgainDiscardsTheRunningMatch) {
     t.table.match.ThinkDue = {1, 2};
     t.table.match.RefillDue[0][2] = 99;
     t.table.match.LastAction = 77;
-    t.scene.SetVisible(FoulPic(1), true);
+    ShowFoulMark(t.table, 1);
+    t.table.match.Result = MatchResult::Draw;
     StartGame(t.table);
     const Match& m = t.table.match;
     EXPECT_EQ(m.State, StateCountdown);
     EXPECT_EQ(m.ThinkDue, (std::array<Tick, 2>{0, 0}));
     EXPECT_EQ(m.FoulUntil, (std::array<Tick, 2>{0, 0}));
+    EXPECT_EQ(m.Fouled, (std::array<bool, 2>{false, false}));
+    EXPECT_EQ(m.Result, MatchResult::None);
     EXPECT_EQ(m.RefillDue[0][2], 0);
     EXPECT_EQ(m.LastAction, 0);
     EXPECT_EQ(m.HandCount[0] + m.HandCount[1], t.table.deck.DeckCount());

@@ -14,6 +14,24 @@
 namespace zoruka {
 namespace {
 
+// The result as a person reads it off the board. Result pictures are centred on the foul
+// marks, so the lower side's lies further down.
+MatchResult ResultOnBoard(const BoardScene& scene) {
+    if (scene.IsShown(MsgDrawPic)) {
+        return MatchResult::Draw;
+    }
+    const auto sideOf = [&](int picture) {
+        return scene.At(picture).top >= scene.At(FoulPic(0)).top ? 0 : 1;
+    };
+    if (scene.IsShown(MsgWinPic)) {
+        return WonBy(sideOf(MsgWinPic));
+    }
+    if (scene.IsShown(MsgLosePic)) {
+        return WonBy(OtherSide(sideOf(MsgLosePic)));
+    }
+    return MatchResult::None;
+}
+
 class CardLedger {
   public:
     // The deck as built: positions 1..count hold every card of the match once.
@@ -175,7 +193,8 @@ TEST(Simulation, RandomMatchesLoseNoCard) {
         }
         if (table.match.State == StateIdle) {
             ended += canEnd ? 1 : 0;
-            EXPECT_NE(ResultOnBoard(table.scene), kNoResult);
+            EXPECT_NE(table.match.Result, MatchResult::None);
+            EXPECT_EQ(ResultOnBoard(table.scene), table.match.Result) << "the board shows it";
         }
     }
     // People pressing at random still finish most matches.
@@ -195,9 +214,10 @@ TEST(Simulation, ComputerMatchesAllEndAndSplitEvenly) {
         constexpr int matches = 1000;
         for (int n = 0; n < matches; ++n) {
             match.Start();
-            const int winner = match.RunToEnd(200000);
-            ASSERT_NE(winner, kNoResult) << "match " << n << " did not end";
-            ++results[static_cast<std::size_t>(winner + 1)];
+            const MatchResult result = match.RunToEnd(200000);
+            ASSERT_NE(result, MatchResult::None) << "match " << n << " did not end";
+            EXPECT_EQ(ResultOnBoard(match.MatchTable().scene), result);
+            ++results[static_cast<std::size_t>(static_cast<int>(result) + 1)];
         }
         const int decided = results[1] + results[2];
         EXPECT_GT(results[1], decided * 2 / 5);

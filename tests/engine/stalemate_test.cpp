@@ -217,21 +217,21 @@ TEST(GameEnd, ByEmptySidesAndAtStalemates) {
         std::int32_t whole;
         std::array<int, 2> fieldCounts, hands;
         bool stalemate;
-        int winner;  // -2 the match goes on
+        MatchResult result;  // None: the match goes on
     } const cases[] = {
-        {"lower side out of cards", -1, {0, 2}, {0, 4}, false, 0},
-        {"upper side out of cards", 0, {3, 0}, {2, 0}, true, 1},
-        {"both out: the lower side first", -1, {0, 0}, {0, 0}, true, 0},
-        {"no stalemate", -1, {1, 3}, {0, 0}, false, -2},
-        {"Whole: 1 and 3", -1, {1, 3}, {0, 0}, true, 0},
-        {"Whole: 3 and 1", 1, {3, 1}, {0, 0}, true, 1},
-        {"Whole: 1 and 1", -1, {1, 1}, {0, 0}, true, kDraw},
-        {"Whole: 2 and 3", -1, {2, 3}, {0, 0}, true, -2},
-        {"Whole: 1 and 4 with hand cards", -1, {1, 4}, {0, 3}, true, 0},
-        {"no Whole: 2 and 3", 0, {2, 3}, {0, 0}, true, 0},
-        {"no Whole: 3 and 2", 0, {3, 2}, {0, 0}, true, 1},
-        {"no Whole: 3 and 3", 0, {3, 3}, {0, 0}, true, kDraw},
-        {"no Whole: a hand card left", 0, {2, 4}, {0, 1}, true, -2},
+        {"lower side out of cards", -1, {0, 2}, {0, 4}, false, MatchResult::LowerWon},
+        {"upper side out of cards", 0, {3, 0}, {2, 0}, true, MatchResult::UpperWon},
+        {"both out: the lower side first", -1, {0, 0}, {0, 0}, true, MatchResult::LowerWon},
+        {"no stalemate", -1, {1, 3}, {0, 0}, false, MatchResult::None},
+        {"Whole: 1 and 3", -1, {1, 3}, {0, 0}, true, MatchResult::LowerWon},
+        {"Whole: 3 and 1", 1, {3, 1}, {0, 0}, true, MatchResult::UpperWon},
+        {"Whole: 1 and 1", -1, {1, 1}, {0, 0}, true, MatchResult::Draw},
+        {"Whole: 2 and 3", -1, {2, 3}, {0, 0}, true, MatchResult::None},
+        {"Whole: 1 and 4 with hand cards", -1, {1, 4}, {0, 3}, true, MatchResult::LowerWon},
+        {"no Whole: 2 and 3", 0, {2, 3}, {0, 0}, true, MatchResult::LowerWon},
+        {"no Whole: 3 and 2", 0, {3, 2}, {0, 0}, true, MatchResult::UpperWon},
+        {"no Whole: 3 and 3", 0, {3, 3}, {0, 0}, true, MatchResult::Draw},
+        {"no Whole: a hand card left", 0, {2, 4}, {0, 1}, true, MatchResult::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,13 +250,14 @@ TEST(GameEnd, ByEmptySidesAndAtStalemates) {
         }
         t.Lock(field, c.hands);
         const bool ended = CheckGameEnd(t.table);
-        EXPECT_EQ(ended, c.winner != -2);
+        EXPECT_EQ(ended, c.result != MatchResult::None);
         EXPECT_EQ(t.table.match.State, ended ? StateIdle : StatePlaying);
-        if (c.winner == kDraw) {
+        EXPECT_EQ(t.table.match.Result, c.result);
+        if (c.result == MatchResult::Draw) {
             EXPECT_TRUE(t.scene.IsShown(MsgDrawPic));
-        } else if (c.winner == 0) {
+        } else if (c.result == MatchResult::LowerWon) {
             EXPECT_TRUE(t.scene.IsShown(MsgWinPic));
-        } else if (c.winner == 1) {
+        } else if (c.result == MatchResult::UpperWon) {
             EXPECT_TRUE(t.scene.IsShown(MsgLosePic));
         }
     }
@@ -266,37 +267,91 @@ TEST(Finish, FollowsTheResultTableRowByRow) {
     constexpr int kNone = -1;
     struct Case {
         std::array<std::int32_t, 2> devices;
-        int winner;
+        MatchResult result;
         int winAt, loseAt, drawAt;  // side whose foul mark the picture is centred on
         std::vector<GameSound> sounds;
         std::array<int, 3> tally;  // win, lose, draw
     } const cases[] = {
-        {{DevicePaso, DevicePaso}, 0, 0, 1, kNone, {}, {0, 0, 0}},
-        {{DevicePaso, DevicePaso}, 1, 1, 0, kNone, {}, {0, 0, 0}},
-        {{DevicePaso, DevicePaso}, kDraw, kNone, kNone, 0, {}, {0, 0, 0}},
-        {{DeviceMouse, DevicePaso}, 0, 0, kNone, kNone, {GameSound::Win}, {1, 0, 0}},
-        {{DeviceMouse, DevicePaso}, 1, kNone, 0, kNone, {GameSound::Lose}, {0, 1, 0}},
-        {{DeviceMouse, DevicePaso}, kDraw, kNone, kNone, 0, {GameSound::Draw}, {0, 0, 1}},
-        {{DevicePaso, DeviceKeybd}, 0, kNone, 1, kNone, {GameSound::Lose}, {0, 1, 0}},
-        {{DevicePaso, DeviceKeybd}, 1, 1, kNone, kNone, {GameSound::Win}, {1, 0, 0}},
-        {{DevicePaso, DeviceKeybd}, kDraw, kNone, kNone, 0, {GameSound::Draw}, {0, 0, 1}},
-        {{DeviceKeybd, DeviceMouse}, 0, 0, 1, kNone, {GameSound::Win}, {1, 0, 0}},
-        {{DeviceKeybd, DeviceMouse}, 1, 1, 0, kNone, {GameSound::Lose}, {0, 1, 0}},
-        {{DeviceKeybd, DeviceMouse}, kDraw, kNone, kNone, 0, {GameSound::Draw}, {0, 0, 1}},
+        {{DevicePaso, DevicePaso}, MatchResult::LowerWon, 0, 1, kNone, {}, {0, 0, 0}},
+        {{DevicePaso, DevicePaso}, MatchResult::UpperWon, 1, 0, kNone, {}, {0, 0, 0}},
+        {{DevicePaso, DevicePaso}, MatchResult::Draw, kNone, kNone, 0, {}, {0, 0, 0}},
+        {{DeviceMouse, DevicePaso},
+         MatchResult::LowerWon,
+         0,
+         kNone,
+         kNone,
+         {GameSound::Win},
+         {1, 0, 0}},
+        {{DeviceMouse, DevicePaso},
+         MatchResult::UpperWon,
+         kNone,
+         0,
+         kNone,
+         {GameSound::Lose},
+         {0, 1, 0}},
+        {{DeviceMouse, DevicePaso},
+         MatchResult::Draw,
+         kNone,
+         kNone,
+         0,
+         {GameSound::Draw},
+         {0, 0, 1}},
+        {{DevicePaso, DeviceKeybd},
+         MatchResult::LowerWon,
+         kNone,
+         1,
+         kNone,
+         {GameSound::Lose},
+         {0, 1, 0}},
+        {{DevicePaso, DeviceKeybd},
+         MatchResult::UpperWon,
+         1,
+         kNone,
+         kNone,
+         {GameSound::Win},
+         {1, 0, 0}},
+        {{DevicePaso, DeviceKeybd},
+         MatchResult::Draw,
+         kNone,
+         kNone,
+         0,
+         {GameSound::Draw},
+         {0, 0, 1}},
+        {{DeviceKeybd, DeviceMouse},
+         MatchResult::LowerWon,
+         0,
+         1,
+         kNone,
+         {GameSound::Win},
+         {1, 0, 0}},
+        {{DeviceKeybd, DeviceMouse},
+         MatchResult::UpperWon,
+         1,
+         0,
+         kNone,
+         {GameSound::Lose},
+         {0, 1, 0}},
+        {{DeviceKeybd, DeviceMouse},
+         MatchResult::Draw,
+         kNone,
+         kNone,
+         0,
+         {GameSound::Draw},
+         {0, 0, 1}},
     };
     const Rect resultPlace[2] = {{276, 256, 72, 32}, {276, 144, 72, 32}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "devices " << c.devices[0] << "," << c.devices[1]
-                                          << " winner " << c.winner);
+                                          << " result " << static_cast<int>(c.result));
         TestTable t;
         t.settings.Device = c.devices;
         t.settings.Skill = 2;
         t.settings.Scores[2] = {10, 20, 30, 0, 0};
         t.DealAndPlay();
         t.outside.sounds.clear();
-        t.scene.SetVisible(FoulPic(0), true);
-        t.scene.SetVisible(FoulPic(1), true);
-        FinishGame(t.table, c.winner);
+        ShowFoulMark(t.table, 0);
+        ShowFoulMark(t.table, 1);
+        FinishGame(t.table, c.result);
         const std::pair<int, int> pictures[] = {
             {MsgWinPic, c.winAt}, {MsgLosePic, c.loseAt}, {MsgDrawPic, c.drawAt}};
         for (auto [picture, side] : pictures) {
@@ -312,6 +367,8 @@ TEST(Finish, FollowsTheResultTableRowByRow) {
         EXPECT_EQ(t.settings.Scores[0].Win, 0);
         EXPECT_EQ(t.outside.scoreSaves, 1) << "saved every time";
         EXPECT_EQ(t.table.match.State, StateIdle);
+        EXPECT_EQ(t.table.match.Result, c.result);
+        EXPECT_EQ(t.table.match.Fouled, (std::array<bool, 2>{false, false}));
         EXPECT_FALSE(t.scene.IsShown(FoulPic(0)));
         EXPECT_FALSE(t.scene.IsShown(FoulPic(1)));
         EXPECT_TRUE(t.scene.IsShown(CmdStart));
@@ -325,7 +382,7 @@ TEST(Finish, ATallyAtTheTopOfItsRangeStaysThere) {
     TestTable t;
     t.settings.Scores[0].Win = std::numeric_limits<std::int32_t>::max();
     t.DealAndPlay();
-    FinishGame(t.table, 0);
+    FinishGame(t.table, MatchResult::LowerWon);
     EXPECT_EQ(t.settings.Scores[0].Win, std::numeric_limits<std::int32_t>::max());
 }
 
