@@ -66,7 +66,7 @@ QString ControlName(const char* name, int index) {
 }
 
 QWidget* AddLevelRowHead(QWidget* parent, int level, int top) {
-    // Each name begins with a blank, as the level column has always shown them.
+    // Each name begins with a blank: it keeps the name clear of the level mark beside it.
     constexpr std::array<const char*, LevelCount> levelNames{" はじめて", " まあまあ", " すごいよ"};
     auto* mark = new LevelMark(parent);
     mark->setGeometry(16, top, 17, 17);

@@ -1,5 +1,5 @@
 #pragma once
-// The names the key lists show for the Windows virtual-key codes the game stores, and the
+// The names the key lists show for the virtual-key codes the settings file stores, and the
 // free entry that stands for any code the table lacks.
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
-// The settings file's keyed text form, read and written the way the Windows profile functions
-// do it, so that a file edited by hand or carried over from there reads as it did.
+// The settings file's keyed text form: sections of "key=value" lines, read leniently so that a
+// file edited by hand in any text editor still reads as its author meant.
 //
 // A section starts with a line whose first non-blank character is '[' and which holds a ']';
 // its name runs to the last ']' of the line. A line with '=' is an entry: key before the first
@@ -17,7 +17,7 @@
 
 namespace zoruka {
 
-// Characters of a value that a read sees, as through the 200-character buffer of the original.
+// The most characters of a value a read returns; the rest of a longer value is cut off.
 inline constexpr std::size_t ProfileValueLimit = 199;
 
 class ProfileText {

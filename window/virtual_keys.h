@@ -1,5 +1,5 @@
 #pragma once
-// The one table from Qt's key events to the Windows virtual-key codes that the game stores in
+// The one table from Qt's key events to the virtual-key codes that the game stores in
 // its key lists and compares in play.
 
 #include <Qt>
