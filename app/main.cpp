@@ -19,7 +19,7 @@ class WindowDialogs final : public zoruka::GameDialogs {
   public:
     void Attach(zoruka::BoardWindow& window) {
         zoruka::Table& table = window.MatchTable();
-        dialogs_.emplace(&window, table.settings, table.random);
+        dialogs_.emplace(&window, table.Settings, table.Random);
     }
     void ShowOptions() override { dialogs_->ShowOptions(); }
     void ShowScores() override { dialogs_->ShowScores(); }

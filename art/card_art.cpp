@@ -61,7 +61,7 @@ const QPixmap& CardArt::PictureFor(Picture picture) const {
 }
 
 const QPixmap& CardArt::ImageOf(const Control& control) const {
-    return control.picture == Picture::Card ? Card(control.card) : PictureFor(control.picture);
+    return control.Shows == Picture::Card ? Card(control.Card) : PictureFor(control.Shows);
 }
 
 }  // namespace zoruka

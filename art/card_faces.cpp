@@ -26,7 +26,7 @@ const QRectF CardRect(0.5, 0.5, W - 1.0, H - 1.0);
 // Pip centres as fractions of the pip field, per rank 2..10. Pips below the middle are
 // drawn upside down, as on a printed card.
 struct Pip {
-    double x, y;
+    double X, Y;
 };
 constexpr double L = 0.0, M = 0.5, R = 1.0;
 const std::array<std::vector<Pip>, 11> PipLayouts = {{
@@ -130,9 +130,9 @@ void DrawPips(QPainter& p, int rank, int suit) {
     p.setPen(Qt::NoPen);
     p.setBrush(SuitColour(suit));
     for (const Pip& pip : PipLayouts[static_cast<std::size_t>(rank)]) {
-        const QPointF centre(PipField.left() + pip.x * PipField.width(),
-                             PipField.top() + pip.y * PipField.height());
-        DrawPip(p, suit, centre, pip.y > 0.5);
+        const QPointF centre(PipField.left() + pip.X * PipField.width(),
+                             PipField.top() + pip.Y * PipField.height());
+        DrawPip(p, suit, centre, pip.Y > 0.5);
     }
 }
 

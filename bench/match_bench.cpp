@@ -37,7 +37,7 @@ void BM_PlayingTick(benchmark::State& state) {
     HeadlessMatch match(ComputerAgainstComputer(0), 7);
     match.Start();
     for (auto _ : state) {
-        if (match.MatchTable().match.State == StateIdle) {
+        if (match.MatchTable().Record.State == StateIdle) {
             state.PauseTiming();
             match.Start();
             state.ResumeTiming();

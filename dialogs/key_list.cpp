@@ -12,7 +12,7 @@ namespace zoruka {
 
 KeyList::KeyList(QWidget* parent) : QComboBox(parent) {
     for (const KeyName& key : KeyNameTable) {
-        addItem(QString::fromUtf8(key.name));
+        addItem(QString::fromUtf8(key.Name));
     }
     // A short list that drops down below the box, not one as tall as the screen.
     setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
@@ -34,7 +34,7 @@ std::int32_t KeyList::ReadKeyChoice() const {
     if (index == FreeKeyIndex) {
         return FreeKeyCode(itemText(FreeKeyIndex).toStdString());
     }
-    return KeyNameTable[static_cast<std::size_t>(index)].code;
+    return KeyNameTable[static_cast<std::size_t>(index)].Code;
 }
 
 void KeyList::keyPressEvent(QKeyEvent* event) {

@@ -27,10 +27,10 @@ const QColor DisabledText(128, 128, 128);
 constexpr double LargeFramePointSize = 11.25;
 
 struct FlagBox {
-    const char* name;
-    const char* caption;
-    std::int32_t GameSettings::*flag;
-    QPoint place;
+    const char* Name;
+    const char* Caption;
+    std::int32_t GameSettings::*Flag;
+    QPoint Place;
 };
 
 // In the order the flags are shown and read: Sound, Beep, Count, Right, Joker, Joint, Whole,
@@ -48,10 +48,10 @@ const std::array<FlagBox, 8> FlagBoxes{{
 constexpr QSize FlagBoxSize(193, 25);
 
 struct DeviceButton {
-    const char* name;
-    const char* caption;
-    std::int32_t device;
-    QRect place;
+    const char* Name;
+    const char* Caption;
+    std::int32_t Device;
+    QRect Place;
 };
 
 // Left to right inside FrameDevice(side).
@@ -100,7 +100,7 @@ OptionsDialog::OptionsDialog(GameSettings& settings, RandomSource& random, QWidg
     BuildFoot();
 
     for (std::size_t i = 0; i < FlagBoxes.size(); ++i) {
-        flagBoxes_[i]->setChecked(settings_.*FlagBoxes[i].flag != 0);
+        flagBoxes_[i]->setChecked(settings_.*FlagBoxes[i].Flag != 0);
     }
     ShowSide(0);
     ShowSide(1);
@@ -113,9 +113,9 @@ void OptionsDialog::BuildFlags() {
     frame->setObjectName(QStringLiteral("FrameSetup"));
     for (std::size_t i = 0; i < FlagBoxes.size(); ++i) {
         const FlagBox& flag = FlagBoxes[i];
-        auto* box = InFrame(new QCheckBox(QString::fromUtf8(flag.caption), frame),
-                            QRect(flag.place, FlagBoxSize));
-        box->setObjectName(QLatin1String(flag.name));
+        auto* box = InFrame(new QCheckBox(QString::fromUtf8(flag.Caption), frame),
+                            QRect(flag.Place, FlagBoxSize));
+        box->setObjectName(QLatin1String(flag.Name));
         flagBoxes_[i] = box;
     }
 }
@@ -129,9 +129,9 @@ void OptionsDialog::BuildSide(int side) {
     auto* group = new QButtonGroup(this);
     for (const DeviceButton& button : DeviceButtons) {
         auto* radio =
-            InFrame(new QRadioButton(QString::fromUtf8(button.caption), frame), button.place);
-        radio->setObjectName(ControlName(button.name, side));
-        group->addButton(radio, button.device);
+            InFrame(new QRadioButton(QString::fromUtf8(button.Caption), frame), button.Place);
+        radio->setObjectName(ControlName(button.Name, side));
+        group->addButton(radio, button.Device);
     }
     // Selecting a button, by a click or by ShowSide, enables the keys for the keyboard only.
     connect(group, &QButtonGroup::idToggled, this, [this, side](int device, bool checked) {
@@ -229,7 +229,7 @@ KeyList* OptionsDialog::SlotList(int side, int slot) const {
 
 void OptionsDialog::Okay() {
     for (std::size_t i = 0; i < FlagBoxes.size(); ++i) {
-        settings_.*FlagBoxes[i].flag = flagBoxes_[i]->isChecked() ? FlagOn : FlagOff;
+        settings_.*FlagBoxes[i].Flag = flagBoxes_[i]->isChecked() ? FlagOn : FlagOff;
     }
     ReadSide(0);
     ReadSide(1);

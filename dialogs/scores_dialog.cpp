@@ -37,15 +37,15 @@ ScoresDialog::ScoresDialog(GameSettings& settings, RandomSource& random, QWidget
             AddLabel(this, QStringLiteral("合  計"), {32, top, 65, 17}, Qt::AlignHCenter);
         }
         RowLabels& labels = rows_[static_cast<std::size_t>(row)];
-        labels.win = AddLabel(this, {}, {112, top, 49, 17}, Qt::AlignHCenter, true);
-        labels.lose = AddLabel(this, {}, {176, top, 49, 17}, Qt::AlignHCenter, true);
-        labels.draw = AddLabel(this, {}, {240, top, 49, 17}, Qt::AlignHCenter, true);
-        labels.rate = AddLabel(this, {}, {304, top, 49, 17}, Qt::AlignRight, true);
+        labels.Win = AddLabel(this, {}, {112, top, 49, 17}, Qt::AlignHCenter, true);
+        labels.Lose = AddLabel(this, {}, {176, top, 49, 17}, Qt::AlignHCenter, true);
+        labels.Draw = AddLabel(this, {}, {240, top, 49, 17}, Qt::AlignHCenter, true);
+        labels.Rate = AddLabel(this, {}, {304, top, 49, 17}, Qt::AlignRight, true);
         AddLabel(this, QStringLiteral("%"), {360, top, 17, 17}, Qt::AlignLeft, true);
-        labels.win->setObjectName(ControlName("TxtWin", row));
-        labels.lose->setObjectName(ControlName("TxtLose", row));
-        labels.draw->setObjectName(ControlName("TxtDraw", row));
-        labels.rate->setObjectName(ControlName("TxtRate", row));
+        labels.Win->setObjectName(ControlName("TxtWin", row));
+        labels.Lose->setObjectName(ControlName("TxtLose", row));
+        labels.Draw->setObjectName(ControlName("TxtDraw", row));
+        labels.Rate->setObjectName(ControlName("TxtRate", row));
 
         auto* clear = new QPushButton(QStringLiteral("クリア"), this);
         clear->setObjectName(ControlName("CmdClear", row));
@@ -79,10 +79,10 @@ void ScoresDialog::ShowScore() {
     for (std::size_t row = 0; row < table.size(); ++row) {
         const ScoreRow& numbers = table[row];
         const RowLabels& labels = rows_[row];
-        labels.win->setText(QString::number(numbers.Win));
-        labels.lose->setText(QString::number(numbers.Lose));
-        labels.draw->setText(QString::number(numbers.Draw));
-        labels.rate->setText(QString::fromStdString(numbers.Rate));
+        labels.Win->setText(QString::number(numbers.Win));
+        labels.Lose->setText(QString::number(numbers.Lose));
+        labels.Draw->setText(QString::number(numbers.Draw));
+        labels.Rate->setText(QString::fromStdString(numbers.Rate));
     }
     for (std::size_t level = 0; level < levelMarks_.size(); ++level) {
         levelMarks_[level]->setVisible(static_cast<std::int32_t>(level) == settings_.Skill);

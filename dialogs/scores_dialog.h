@@ -26,10 +26,10 @@ class ScoresDialog : public FixedDialog {
     static constexpr int Rows = LevelCount + 1;
 
     struct RowLabels {
-        QLabel* win = nullptr;
-        QLabel* lose = nullptr;
-        QLabel* draw = nullptr;
-        QLabel* rate = nullptr;
+        QLabel* Win = nullptr;
+        QLabel* Lose = nullptr;
+        QLabel* Draw = nullptr;
+        QLabel* Rate = nullptr;
     };
 
     void ShowScore();

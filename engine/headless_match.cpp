@@ -21,20 +21,20 @@ void HeadlessMatch::Start() {
 void HeadlessMatch::Step() {
     clock_.Advance(MasterClockPeriod);
     ++ticks_;
-    if (outside_.clockOn) {
+    if (outside_.ClockOn) {
         MasterClockTick(table_);
     }
 }
 
 MatchResult HeadlessMatch::RunToEnd(std::int64_t maxTicks,
                                     const std::function<void(Table&)>& between) {
-    for (std::int64_t i = 0; i < maxTicks && table_.match.State != StateIdle; ++i) {
+    for (std::int64_t i = 0; i < maxTicks && table_.Record.State != StateIdle; ++i) {
         if (between) {
             between(table_);
         }
         Step();
     }
-    return table_.match.Result;
+    return table_.Record.Result;
 }
 
 }  // namespace zoruka

@@ -33,14 +33,14 @@ bool CanStack(const GameSettings& settings, CardCode card, CardCode top) {
 }
 
 int TryPile(const Table& table, CardCode card, int pile) {
-    return CanStack(table.settings, card, table.match.PileTop[At(pile)]) ? pile : kNoPile;
+    return CanStack(table.Settings, card, table.Record.PileTop[At(pile)]) ? pile : kNoPile;
 }
 
 int ChoosePile(Table& table, CardCode card, int which) {
     if (which != kEitherPile) {
         return TryPile(table, card, which);
     }
-    const bool rightFirst = std::floor(2.0 * table.random.NextFraction()) != 0.0;
+    const bool rightFirst = std::floor(2.0 * table.Random.NextFraction()) != 0.0;
     const int first = rightFirst ? 1 : 0;
     if (TryPile(table, card, first) != kNoPile) {
         return first;
@@ -49,34 +49,34 @@ int ChoosePile(Table& table, CardCode card, int which) {
 }
 
 void PutOnPile(Table& table, int pile, CardCode card) {
-    Match& m = table.match;
+    Match& m = table.Record;
     m.PileTop[At(pile)] = card;
     const int face = m.PileFace[At(pile)];
     const int picture = DaiPic(pile * 4 + face);
-    table.scene.ShowCard(picture, card);
-    table.scene.BringToFront(picture);
+    table.Scene.ShowCard(picture, card);
+    table.Scene.BringToFront(picture);
     m.PileFace[At(pile)] = (face + 1) % 4;
 }
 
 Tick RandomDelay(Table& table, std::int32_t base) {
-    return static_cast<Tick>(std::floor(base * (table.random.NextFraction() + 0.5)));
+    return static_cast<Tick>(std::floor(base * (table.Random.NextFraction() + 0.5)));
 }
 
 void TakeFromField(Table& table, int side, int slot) {
-    Match& m = table.match;
+    Match& m = table.Record;
     m.FieldCard[At(side)][At(slot)] = NoCard;
-    table.scene.SetVisible(BaPic(side * 4 + slot), false);
+    table.Scene.SetVisible(BaPic(side * 4 + slot), false);
     m.RefillDue[At(side)][At(slot)] =
-        RandomDelay(table, CurrentTimes(table.settings).Open) + table.clock.Now();
+        RandomDelay(table, CurrentTimes(table.Settings).Open) + table.Clock.Now();
     --m.FieldCount[At(side)];
 }
 
 Tick NextThinkTime(Table& table) {
-    return RandomDelay(table, CurrentTimes(table.settings).Paso) + table.clock.Now();
+    return RandomDelay(table, CurrentTimes(table.Settings).Paso) + table.Clock.Now();
 }
 
 bool TryPlay(Table& table, int side, int slot, int which) {
-    const CardCode card = table.match.FieldCard[At(side)][At(slot)];
+    const CardCode card = table.Record.FieldCard[At(side)][At(slot)];
     if (card == NoCard) {
         return false;
     }
@@ -86,12 +86,12 @@ bool TryPlay(Table& table, int side, int slot, int which) {
     }
     PutOnPile(table, pile, card);
     TakeFromField(table, side, slot);
-    table.match.ThinkDue[At(OtherSide(side))] = NextThinkTime(table);
+    table.Record.ThinkDue[At(OtherSide(side))] = NextThinkTime(table);
     return true;
 }
 
 bool IsStalemate(Table& table) {
-    const Match& m = table.match;
+    const Match& m = table.Record;
     for (int side = 0; side < SideCount; ++side) {
         for (int slot = 0; slot < SlotCount; ++slot) {
             const CardCode card = m.FieldCard[At(side)][At(slot)];
@@ -108,11 +108,11 @@ bool IsStalemate(Table& table) {
 }
 
 void ResetBoard(Table& table) {
-    table.scene.LayoutBoard();
+    table.Scene.LayoutBoard();
     for (int i = 0; i < 4; ++i) {
-        table.scene.ShowCard(TePic(i), NoCard);
+        table.Scene.ShowCard(TePic(i), NoCard);
     }
-    Match& m = table.match;
+    Match& m = table.Record;
     for (auto& side : m.RefillDue) {
         side.fill(0);
     }
@@ -120,36 +120,36 @@ void ResetBoard(Table& table) {
     m.FoulUntil.fill(0);
     m.Fouled.fill(false);  // the layout hides the foul marks
     m.LastAction = 0;
-    table.outside.SwitchMasterClock(false);
+    table.Outside.SwitchMasterClock(false);
 }
 
 void ShowFoulMark(Table& table, int side) {
-    table.scene.SetVisible(FoulPic(side), true);
-    table.match.Fouled[At(side)] = true;
+    table.Scene.SetVisible(FoulPic(side), true);
+    table.Record.Fouled[At(side)] = true;
 }
 
 void HideFoulMark(Table& table, int side) {
-    table.scene.SetVisible(FoulPic(side), false);
-    table.match.Fouled[At(side)] = false;
+    table.Scene.SetVisible(FoulPic(side), false);
+    table.Record.Fouled[At(side)] = false;
 }
 
 void UpdateHandDisplay(Table& table, int side) {
-    table.scene.UpdateHandDisplay(side, table.match.HandCount[At(side)], CountOn(table.settings));
+    table.Scene.UpdateHandDisplay(side, table.Record.HandCount[At(side)], CountOn(table.Settings));
 }
 
 void StartGame(Table& table) {
     ResetBoard(table);
     const int count =
-        table.deck.BuildDeck(JokerOn(table.settings) ? 0 : ExcludeJoker, table.random);
-    Match& m = table.match;
+        table.Cards.BuildDeck(JokerOn(table.Settings) ? 0 : ExcludeJoker, table.Random);
+    Match& m = table.Record;
     m.Result = MatchResult::None;
     m.HandCount[1] = count / 2;
     m.HandCount[0] = count - m.HandCount[1];
     for (int slot = 0; slot < SlotCount; ++slot) {
         for (int side = 0; side < SideCount; ++side) {
-            const CardCode card = table.deck.DrawCard();
+            const CardCode card = table.Cards.DrawCard();
             m.FieldCard[At(side)][At(slot)] = card;
-            table.scene.ShowCard(BaPic(side * 4 + slot), card);
+            table.Scene.ShowCard(BaPic(side * 4 + slot), card);
             --m.HandCount[At(side)];
         }
     }
@@ -161,7 +161,7 @@ void StartGame(Table& table) {
     m.PileTop.fill(NoCard);
     m.PileFace.fill(0);
     StartCountdown(table);
-    table.outside.SwitchMasterClock(true);
+    table.Outside.SwitchMasterClock(true);
 }
 
 }  // namespace zoruka

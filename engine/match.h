@@ -58,20 +58,20 @@ struct Match {
 struct Table {
     Table(GameSettings& gameSettings, BoardScene& boardScene, TickSource& tickSource,
           RandomSource& randomSource, MatchOutside& matchOutside)
-        : settings(gameSettings),
-          scene(boardScene),
-          clock(tickSource),
-          random(randomSource),
-          outside(matchOutside) {}
+        : Settings(gameSettings),
+          Scene(boardScene),
+          Clock(tickSource),
+          Random(randomSource),
+          Outside(matchOutside) {}
 
-    GameSettings& settings;
-    BoardScene& scene;
-    TickSource& clock;
-    RandomSource& random;
-    MatchOutside& outside;
-    Deck deck;
-    Match match;
-    bool tickRunning = false;  // a sound error box inside a tick must not let the tick re-enter
+    GameSettings& Settings;
+    BoardScene& Scene;
+    TickSource& Clock;
+    RandomSource& Random;
+    MatchOutside& Outside;
+    Deck Cards;
+    Match Record;
+    bool TickRunning = false;  // a sound error box inside a tick must not let the tick re-enter
 };
 
 constexpr int OtherSide(int side) {

@@ -14,23 +14,23 @@ constexpr int MiddleLamp = SigColor(1);
 constexpr int RightLamp = SigColor(0);
 
 void FlipFromHandOnto(Table& table, int side, int pile) {
-    PutOnPile(table, pile, table.deck.DrawCard());
-    --table.match.HandCount[At(side)];
+    PutOnPile(table, pile, table.Cards.DrawCard());
+    --table.Record.HandCount[At(side)];
     UpdateHandDisplay(table, side);
 }
 
 void FlipFieldCardOnto(Table& table, int side, int slot, int pile) {
-    PutOnPile(table, pile, table.match.FieldCard[At(side)][At(slot)]);
+    PutOnPile(table, pile, table.Record.FieldCard[At(side)][At(slot)]);
     TakeFromField(table, side, slot);
 }
 
 // A side without declaration and without hand cards turns, under Whole, the first occupied
 // slot counted cyclically from a random start.
 void FlipRandomFieldCardOnto(Table& table, int side, int pile) {
-    const int start = static_cast<int>(std::floor(4.0 * table.random.NextFraction()));
+    const int start = static_cast<int>(std::floor(4.0 * table.Random.NextFraction()));
     for (int k = start; k <= start + 3; ++k) {
         const int slot = k % SlotCount;
-        if (table.match.FieldCard[At(side)][At(slot)] != NoCard) {
+        if (table.Record.FieldCard[At(side)][At(slot)] != NoCard) {
             FlipFieldCardOnto(table, side, slot, pile);
             return;
         }
@@ -40,12 +40,12 @@ void FlipRandomFieldCardOnto(Table& table, int side, int pile) {
 }  // namespace
 
 void MasterClockTick(Table& table) {
-    if (table.tickRunning) {
+    if (table.TickRunning) {
         return;
     }
-    table.tickRunning = true;
-    const Tick now = table.clock.Now();
-    const Match& m = table.match;
+    table.TickRunning = true;
+    const Tick now = table.Clock.Now();
+    const Match& m = table.Record;
     if (m.State == StateCountdown) {
         CountdownTick(table, now);
     } else if (m.State == StatePlaying) {
@@ -60,12 +60,12 @@ void MasterClockTick(Table& table) {
             WatchStalemate(table, now);
         }
     }
-    table.tickRunning = false;
+    table.TickRunning = false;
 }
 
 void StartCountdown(Table& table) {
-    Match& m = table.match;
-    BoardScene& scene = table.scene;
+    Match& m = table.Record;
+    BoardScene& scene = table.Scene;
     m.State = StateCountdown;
     for (int lamp = 0; lamp < 3; ++lamp) {
         scene.SetLampColour(SigColor(lamp), LampOff);
@@ -78,20 +78,20 @@ void StartCountdown(Table& table) {
         scene.SetVisible(GoBaPic(side), false);
         scene.SetVisible(GoTePic(side), false);
     }
-    m.CountdownAt = table.clock.Now();
+    m.CountdownAt = table.Clock.Now();
 }
 
 void CountdownTick(Table& table, Tick now) {
-    Match& m = table.match;
-    BoardScene& scene = table.scene;
+    Match& m = table.Record;
+    BoardScene& scene = table.Scene;
     if (now - m.CountdownAt < CountdownStepTime) {
         return;
     }
     switch (m.CountdownStep) {
         case 3:
             scene.SetLampColour(LeftLamp, LampGreen);
-            if (HumanSideCount(table.settings) > 0) {
-                table.outside.PlaySound(GameSound::Countdown);
+            if (HumanSideCount(table.Settings) > 0) {
+                table.Outside.PlaySound(GameSound::Countdown);
             }
             break;
         case 2:
@@ -121,14 +121,14 @@ void CountdownTick(Table& table, Tick now) {
 }
 
 void FlipToPiles(Table& table) {
-    const Match& m = table.match;
+    const Match& m = table.Record;
     for (int side = 0; side < SideCount; ++side) {
         const int pile = OtherSide(side);
         const int choice = m.FlipChoice[At(side)];
         if (choice == FlipNone) {
             if (m.HandCount[At(side)] > 0) {
                 FlipFromHandOnto(table, side, pile);
-            } else if (WholeOn(table.settings)) {
+            } else if (WholeOn(table.Settings)) {
                 FlipRandomFieldCardOnto(table, side, pile);
             }
         } else if (choice == FlipFromHand) {
@@ -141,16 +141,16 @@ void FlipToPiles(Table& table) {
 }
 
 void RefillField(Table& table, Tick now) {
-    Match& m = table.match;
+    Match& m = table.Record;
     for (int side = 0; side < SideCount; ++side) {
         for (int slot = 0; slot < SlotCount; ++slot) {
             if (m.FieldCard[At(side)][At(slot)] != NoCard || m.HandCount[At(side)] <= 0 ||
                 !(m.RefillDue[At(side)][At(slot)] < now)) {
                 continue;
             }
-            const CardCode card = table.deck.DrawCard();
+            const CardCode card = table.Cards.DrawCard();
             m.FieldCard[At(side)][At(slot)] = card;
-            table.scene.ShowCard(BaPic(side * 4 + slot), card);
+            table.Scene.ShowCard(BaPic(side * 4 + slot), card);
             ++m.FieldCount[At(side)];
             --m.HandCount[At(side)];
             UpdateHandDisplay(table, side);
@@ -162,17 +162,17 @@ void RefillField(Table& table, Tick now) {
 }
 
 void ExpireFoul(Table& table, int side, Tick now) {
-    if (table.match.FoulUntil[At(side)] < now && table.match.Fouled[At(side)]) {
+    if (table.Record.FoulUntil[At(side)] < now && table.Record.Fouled[At(side)]) {
         HideFoulMark(table, side);
-        table.match.FoulUntil[At(side)] = 0;
+        table.Record.FoulUntil[At(side)] = 0;
     }
 }
 
 void StopGame(Table& table) {
-    table.match.State = StateIdle;
-    table.outside.SwitchMasterClock(false);
-    table.scene.ShowIdleScreen();
-    table.match.Fouled.fill(false);  // the idle screen hides the foul marks
+    table.Record.State = StateIdle;
+    table.Outside.SwitchMasterClock(false);
+    table.Scene.ShowIdleScreen();
+    table.Record.Fouled.fill(false);  // the idle screen hides the foul marks
 }
 
 }  // namespace zoruka

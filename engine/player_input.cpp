@@ -8,10 +8,10 @@ namespace {
 
 // Whatever an input then does, it first shows the stalemate watcher that someone is there.
 bool StampIfPlaying(Table& table) {
-    if (table.match.State != StatePlaying) {
+    if (table.Record.State != StatePlaying) {
         return false;
     }
-    table.match.LastAction = table.clock.Now();
+    table.Record.LastAction = table.Clock.Now();
     return true;
 }
 
@@ -36,12 +36,12 @@ int PileForButton(const GameSettings& settings, int button) {
 
 void ApplyFoul(Table& table, int side) {
     ShowFoulMark(table, side);
-    table.match.FoulUntil[At(side)] = table.clock.Now() + CurrentTimes(table.settings).Foul;
+    table.Record.FoulUntil[At(side)] = table.Clock.Now() + CurrentTimes(table.Settings).Foul;
 }
 
 void BeepIfEnabled(Table& table) {
-    if (BeepOn(table.settings)) {
-        table.outside.Beep();
+    if (BeepOn(table.Settings)) {
+        table.Outside.Beep();
     }
 }
 
@@ -49,7 +49,7 @@ void HandClicked(Table& table, int side) {
     if (!StampIfPlaying(table)) {
         return;
     }
-    if (IsHumanSide(table.settings, side)) {
+    if (IsHumanSide(table.Settings, side)) {
         DeclareIsse(table);
     }
 }
@@ -57,7 +57,7 @@ void HandClicked(Table& table, int side) {
 void DeclareIsse(Table& table) {
     int accepted = 0;
     for (int side = 0; side < SideCount; ++side) {
-        if (IsHumanSide(table.settings, side) && table.match.HandCount[At(side)] > 0 &&
+        if (IsHumanSide(table.Settings, side) && table.Record.HandCount[At(side)] > 0 &&
             Declare(table, side, FlipFromHand)) {
             ++accepted;
         }
@@ -70,15 +70,15 @@ void DeclareIsse(Table& table) {
 void FieldCardPressed(Table& table, int index, int button) {
     const int side = index / SlotCount;
     const int slot = index % SlotCount;
-    if (!StampIfPlaying(table) || !PlaysWithMouse(table.settings, side)) {
+    if (!StampIfPlaying(table) || !PlaysWithMouse(table.Settings, side)) {
         return;
     }
-    if (CandyOn(table.settings)) {
+    if (CandyOn(table.Settings)) {
         ExpireFoul(table, side, ForeverTick);
-    } else if (table.match.FoulUntil[At(side)] != 0) {
+    } else if (table.Record.FoulUntil[At(side)] != 0) {
         return;
     }
-    PlayOrDeclare(table, side, slot, PileForButton(table.settings, button));
+    PlayOrDeclare(table, side, slot, PileForButton(table.Settings, button));
 }
 
 void HandPilePressed(Table& table, int index) {
@@ -107,21 +107,21 @@ void KeyPressed(Table& table, std::int32_t keyCode) {
     if (!StampIfPlaying(table)) {
         return;
     }
-    if (keyCode == table.settings.Isse) {
+    if (keyCode == table.Settings.Isse) {
         DeclareIsse(table);
         return;
     }
     // The first slot under this key, lower side first, is the target whatever follows.
     for (int side = 0; side < SideCount; ++side) {
-        if (!PlaysWithKeys(table.settings, side)) {
+        if (!PlaysWithKeys(table.Settings, side)) {
             continue;
         }
         for (int slot = 0; slot < SlotCount; ++slot) {
-            if (table.settings.KeyCode[At(side)][At(slot)] != keyCode) {
+            if (table.Settings.KeyCode[At(side)][At(slot)] != keyCode) {
                 continue;
             }
-            if (table.match.FieldCard[At(side)][At(slot)] == NoCard ||
-                table.match.FoulUntil[At(side)] != 0) {
+            if (table.Record.FieldCard[At(side)][At(slot)] == NoCard ||
+                table.Record.FoulUntil[At(side)] != 0) {
                 return;
             }
             PlayOrDeclare(table, side, slot, kEitherPile);

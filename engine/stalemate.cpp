@@ -13,11 +13,11 @@ constexpr int ColumnStep = 88;
 // The side's mark where it has something to declare: its hand, or under Whole its field.
 // Returns false when the side has nothing to declare.
 bool ShowDeclarationMark(Table& table, int side) {
-    if (table.match.HandCount[At(side)] != 0) {
+    if (table.Record.HandCount[At(side)] != 0) {
         ShowHandMark(table, side);
         return true;
     }
-    if (WholeOn(table.settings)) {
+    if (WholeOn(table.Settings)) {
         ShowFieldMark(table, side);
         return true;
     }
@@ -26,11 +26,11 @@ bool ShowDeclarationMark(Table& table, int side) {
 
 // Centres a result picture on the side's foul mark.
 void ShowResult(Table& table, int picture, int side) {
-    BoardScene& scene = table.scene;
+    BoardScene& scene = table.Scene;
     const Control& foul = scene.At(FoulPic(side));
     const Control& message = scene.At(MsgWinPic);  // all three pictures share its size
-    const int left = foul.left + static_cast<int>(std::floor((foul.width - message.width) / 2.0));
-    const int top = foul.top + static_cast<int>(std::floor((foul.height - message.height) / 2.0));
+    const int left = foul.Left + static_cast<int>(std::floor((foul.Width - message.Width) / 2.0));
+    const int top = foul.Top + static_cast<int>(std::floor((foul.Height - message.Height) / 2.0));
     scene.MoveControl(picture, left, top, true);
 }
 
@@ -44,20 +44,20 @@ void CountOne(std::int32_t& tally) {
 }  // namespace
 
 void WatchStalemate(Table& table, Tick now) {
-    Match& m = table.match;
-    if (m.StalemateSeen || now - m.LastAction < CurrentTimes(table.settings).Lock ||
+    Match& m = table.Record;
+    if (m.StalemateSeen || now - m.LastAction < CurrentTimes(table.Settings).Lock ||
         !IsStalemate(table)) {
         return;
     }
     m.StalemateSeen = true;
-    const int humans = HumanSideCount(table.settings);
+    const int humans = HumanSideCount(table.Settings);
     if (humans == 0) {
         StartCountdown(table);
     } else if (humans == 2) {
         ShowDeclarationMark(table, 0);
         ShowDeclarationMark(table, 1);
     } else {
-        const int human = IsHumanSide(table.settings, 0) ? 0 : 1;
+        const int human = IsHumanSide(table.Settings, 0) ? 0 : 1;
         if (!ShowDeclarationMark(table, human)) {
             StartCountdown(table);
         }
@@ -65,30 +65,30 @@ void WatchStalemate(Table& table, Tick now) {
 }
 
 void ShowHandMark(Table& table, int side) {
-    if (table.match.FlipChoice[At(side)] == FlipNone) {
-        table.scene.SetVisible(GoTePic(side), true);
+    if (table.Record.FlipChoice[At(side)] == FlipNone) {
+        table.Scene.SetVisible(GoTePic(side), true);
     }
 }
 
 void ShowFieldMark(Table& table, int side) {
-    const Match& m = table.match;
+    const Match& m = table.Record;
     if (m.FlipChoice[At(side)] != FlipNone) {
         return;
     }
     // One column outside the side's outermost card: right of the lower row, left of the upper.
-    BoardScene& scene = table.scene;
-    int left = scene.At(GoBaPic(side)).left;
+    BoardScene& scene = table.Scene;
+    int left = scene.At(GoBaPic(side)).Left;
     if (side == 0) {
         for (int slot = 3; slot >= 0; --slot) {
             if (m.FieldCard[0][At(slot)] != NoCard) {
-                left = scene.At(BaPic(slot)).left + ColumnStep;
+                left = scene.At(BaPic(slot)).Left + ColumnStep;
                 break;
             }
         }
     } else {
         for (int slot = 0; slot < SlotCount; ++slot) {
             if (m.FieldCard[1][At(slot)] != NoCard) {
-                left = scene.At(BaPic(4 + slot)).left - ColumnStep;
+                left = scene.At(BaPic(4 + slot)).Left - ColumnStep;
                 break;
             }
         }
@@ -98,8 +98,8 @@ void ShowFieldMark(Table& table, int side) {
 }
 
 bool Declare(Table& table, int side, int choice) {
-    Match& m = table.match;
-    const GameSettings& settings = table.settings;
+    Match& m = table.Record;
+    const GameSettings& settings = table.Settings;
     if (IsComputerSide(settings, side)) {
         return false;
     }
@@ -115,7 +115,7 @@ bool Declare(Table& table, int side, int choice) {
         return false;
     }
     m.FlipChoice[At(side)] = choice;
-    table.scene.SetVisible(slotChoice ? GoBaPic(side) : GoTePic(side), false);
+    table.Scene.SetVisible(slotChoice ? GoBaPic(side) : GoTePic(side), false);
     const int other = OtherSide(side);
     if (slotChoice && WholeOn(settings) && m.HandCount[At(other)] > 0 &&
         m.FlipChoice[At(other)] == FlipNone) {
@@ -138,7 +138,7 @@ bool Declare(Table& table, int side, int choice) {
 }
 
 bool CheckGameEnd(Table& table) {
-    const Match& m = table.match;
+    const Match& m = table.Record;
     for (int side = 0; side < SideCount; ++side) {
         if (m.HandCount[At(side)] == 0 && m.FieldCount[At(side)] == 0) {
             FinishGame(table, WonBy(side));
@@ -150,7 +150,7 @@ bool CheckGameEnd(Table& table) {
     }
     const int lower = m.FieldCount[0];
     const int upper = m.FieldCount[1];
-    if (WholeOn(table.settings)) {
+    if (WholeOn(table.Settings)) {
         // A side down to its last field card at a stalemate has no hand cards left: it wins.
         if (lower == 1 && upper == 1) {
             FinishGame(table, MatchResult::Draw);
@@ -173,9 +173,9 @@ bool CheckGameEnd(Table& table) {
 }
 
 void FinishGame(Table& table, MatchResult result) {
-    BoardScene& scene = table.scene;
-    GameSettings& settings = table.settings;
-    table.match.Result = result;
+    BoardScene& scene = table.Scene;
+    GameSettings& settings = table.Settings;
+    table.Record.Result = result;
     HideFoulMark(table, 0);
     HideFoulMark(table, 1);
     const bool lowerHuman = IsHumanSide(settings, 0);
@@ -203,18 +203,18 @@ void FinishGame(Table& table, MatchResult result) {
         const int viewer = lowerHuman ? 0 : 1;
         ScoreTally& tally = CurrentTally(settings);
         if (result == MatchResult::Draw) {
-            table.outside.PlaySound(GameSound::Draw);
+            table.Outside.PlaySound(GameSound::Draw);
             CountOne(tally.Draw);
         } else if (winner == viewer) {
-            table.outside.PlaySound(GameSound::Win);
+            table.Outside.PlaySound(GameSound::Win);
             CountOne(tally.Win);
         } else {
-            table.outside.PlaySound(GameSound::Lose);
+            table.Outside.PlaySound(GameSound::Lose);
             CountOne(tally.Lose);
         }
     }
-    table.match.State = StateIdle;
-    table.outside.SaveScores();
+    table.Record.State = StateIdle;
+    table.Outside.SaveScores();
     scene.PlaceStartButton(true, true);
 }
 

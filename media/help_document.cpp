@@ -17,7 +17,7 @@ int DocumentEnd(const QTextDocument& document) {
 int TopicAt(const QList<HelpTopic>& topics, int position) {
     const auto after =
         std::upper_bound(topics.begin(), topics.end(), position,
-                         [](int at, const HelpTopic& topic) { return at < topic.start; });
+                         [](int at, const HelpTopic& topic) { return at < topic.Start; });
     return static_cast<int>(after - topics.begin()) - 1;
 }
 
@@ -31,7 +31,7 @@ QList<HelpTopic> FindTopics(const QTextDocument& document) {
             continue;
         }
         if (!topics.isEmpty()) {
-            topics.last().end = block.position();
+            topics.last().End = block.position();
         }
         QString title = block.text();
         title.replace(QChar::LineSeparator, QLatin1Char(' '));
@@ -57,11 +57,11 @@ QList<HelpKeyword> FindKeywords(const QTextDocument& document, const QList<HelpT
         return {};
     }
     // The index section runs on through its own subheadings.
-    const int level = topics[indexTopic].level;
+    const int level = topics[indexTopic].Level;
     int sectionEnd = DocumentEnd(document);
     for (qsizetype i = indexTopic + 1; i < topics.size(); ++i) {
-        if (topics[i].level <= level) {
-            sectionEnd = topics[i].start;
+        if (topics[i].Level <= level) {
+            sectionEnd = topics[i].Start;
             break;
         }
     }
@@ -80,7 +80,7 @@ QList<HelpKeyword> FindKeywords(const QTextDocument& document, const QList<HelpT
         href.clear();
         text.clear();
     };
-    for (QTextBlock block = document.findBlock(topics[indexTopic].start);
+    for (QTextBlock block = document.findBlock(topics[indexTopic].Start);
          block.isValid() && block.position() < sectionEnd; block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -113,10 +113,10 @@ QList<HelpTopicHits> SearchTopics(const QTextDocument& document, const QList<Hel
         if (topic < 0) {
             continue;
         }
-        if (hits.isEmpty() || hits.last().topic != topic) {
+        if (hits.isEmpty() || hits.last().Topic != topic) {
             hits.append(HelpTopicHits{topic, {}});
         }
-        hits.last().places.append(found.selectionStart());
+        hits.last().Places.append(found.selectionStart());
     }
     return hits;
 }

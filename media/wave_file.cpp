@@ -34,11 +34,11 @@ std::uint32_t Read32(std::string_view bytes, std::size_t at) {
 }
 
 struct FormatChunk {
-    std::uint16_t tag = 0;
-    int channels = 0;
-    std::uint32_t sampleRate = 0;
-    int blockAlign = 0;
-    int bitsPerSample = 0;
+    std::uint16_t Tag = 0;
+    int Channels = 0;
+    std::uint32_t SampleRate = 0;
+    int BlockAlign = 0;
+    int BitsPerSample = 0;
 };
 
 std::optional<FormatChunk> ReadFormat(std::string_view body) {
@@ -46,12 +46,12 @@ std::optional<FormatChunk> ReadFormat(std::string_view body) {
         return std::nullopt;
     }
     FormatChunk format;
-    format.tag = Read16(body, 0);
-    format.channels = Read16(body, 2);
-    format.sampleRate = Read32(body, 4);
-    format.blockAlign = Read16(body, 12);
-    format.bitsPerSample = Read16(body, 14);
-    if (format.tag == FormatExtensible) {
+    format.Tag = Read16(body, 0);
+    format.Channels = Read16(body, 2);
+    format.SampleRate = Read32(body, 4);
+    format.BlockAlign = Read16(body, 12);
+    format.BitsPerSample = Read16(body, 14);
+    if (format.Tag == FormatExtensible) {
         if (body.size() < ExtensibleFormatBytes) {
             return std::nullopt;
         }
@@ -61,14 +61,14 @@ std::optional<FormatChunk> ReadFormat(std::string_view body) {
                 return std::nullopt;
             }
         }
-        format.tag = Read16(guid, 0);
+        format.Tag = Read16(guid, 0);
     }
     return format;
 }
 
 std::optional<SampleType> PlayableType(const FormatChunk& format) {
-    if (format.tag == FormatPcm) {
-        switch (format.bitsPerSample) {
+    if (format.Tag == FormatPcm) {
+        switch (format.BitsPerSample) {
             case 8:
                 return SampleType::UInt8;
             case 16:
@@ -80,7 +80,7 @@ std::optional<SampleType> PlayableType(const FormatChunk& format) {
                 return std::nullopt;
         }
     }
-    if (format.tag == FormatFloat && format.bitsPerSample == 32) {
+    if (format.Tag == FormatFloat && format.BitsPerSample == 32) {
         return SampleType::Float32;
     }
     return std::nullopt;
@@ -134,20 +134,20 @@ std::optional<PcmSound> DecodeWave(std::string_view file) {
         return std::nullopt;
     }
     const std::optional<SampleType> type = PlayableType(*format);
-    if (!type || format->channels < 1 || format->channels > MaxChannels || format->sampleRate < 1 ||
-        format->sampleRate > MaxSampleRate ||
-        format->blockAlign != format->channels * format->bitsPerSample / 8) {
+    if (!type || format->Channels < 1 || format->Channels > MaxChannels || format->SampleRate < 1 ||
+        format->SampleRate > MaxSampleRate ||
+        format->BlockAlign != format->Channels * format->BitsPerSample / 8) {
         return std::nullopt;
     }
     // A last frame that is not whole is dropped rather than played as noise.
-    const auto frameBytes = static_cast<std::size_t>(format->blockAlign);
+    const auto frameBytes = static_cast<std::size_t>(format->BlockAlign);
     const std::string_view frames = data->substr(0, data->size() - data->size() % frameBytes);
 
     PcmSound sound;
-    sound.type = *type;
-    sound.channels = format->channels;
-    sound.sampleRate = static_cast<int>(format->sampleRate);
-    sound.samples = format->bitsPerSample == 24 ? Widen24To32(frames) : std::string(frames);
+    sound.Type = *type;
+    sound.Channels = format->Channels;
+    sound.SampleRate = static_cast<int>(format->SampleRate);
+    sound.Samples = format->BitsPerSample == 24 ? Widen24To32(frames) : std::string(frames);
     return sound;
 }
 

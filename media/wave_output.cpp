@@ -97,7 +97,7 @@ bool QtWaveOutput::PlayAsync(const std::string& path) {
     }
     QMetaObject::invokeMethod(
         stream_,
-        [stream = stream_, format = sound->format, samples = sound->samples] {
+        [stream = stream_, format = sound->Format, samples = sound->Samples] {
             stream->Play(format, samples);
         },
         Qt::QueuedConnection);
@@ -132,11 +132,11 @@ const QtWaveOutput::Sound* QtWaveOutput::Find(const std::string& path) {
         return nullptr;
     }
     Sound sound;
-    sound.format.setSampleFormat(QtSampleFormat(decoded->type));
-    sound.format.setChannelCount(decoded->channels);
-    sound.format.setSampleRate(decoded->sampleRate);
-    sound.samples =
-        QByteArray(decoded->samples.data(), static_cast<qsizetype>(decoded->samples.size()));
+    sound.Format.setSampleFormat(QtSampleFormat(decoded->Type));
+    sound.Format.setChannelCount(decoded->Channels);
+    sound.Format.setSampleRate(decoded->SampleRate);
+    sound.Samples =
+        QByteArray(decoded->Samples.data(), static_cast<qsizetype>(decoded->Samples.size()));
     return &sounds_.emplace(path, std::move(sound)).first->second;
 }
 

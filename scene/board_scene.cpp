@@ -8,8 +8,8 @@ namespace zoruka {
 namespace {
 
 struct Placement {
-    int control;
-    int left, top, width, height;
+    int Control;
+    int Left, Top, Width, Height;
 };
 
 // Where LayoutBoard puts each control. Card boxes are 71 x 95 until a card is shown.
@@ -58,7 +58,7 @@ constexpr Placement Layout[] = {
 constexpr bool LayoutIsInControlOrder() {
     int row = 0;
     for (const auto& place : Layout) {
-        if (place.control != row++) {
+        if (place.Control != row++) {
             return false;
         }
     }
@@ -78,26 +78,26 @@ bool HasChildren(int control) {
 
 BoardScene::BoardScene() {
     for (const Placement& p : Layout) {
-        Control& c = controls_[Index(p.control)];
-        c.left = p.left;
-        c.top = p.top;
-        c.width = p.width;
-        c.height = p.height;
+        Control& c = controls_[Index(p.Control)];
+        c.Left = p.Left;
+        c.Top = p.Top;
+        c.Width = p.Width;
+        c.Height = p.Height;
     }
-    controls_[Index(TeTxt(0))].parent = TePic(0);
-    controls_[Index(TeTxt(1))].parent = TePic(2);
+    controls_[Index(TeTxt(0))].Parent = TePic(0);
+    controls_[Index(TeTxt(1))].Parent = TePic(2);
     for (int i = 0; i < 3; ++i) {
-        controls_[Index(SigColor(i))].parent = SigBackPic;
-        controls_[Index(SigColor(i))].kind = ControlKind::Lamp;
+        controls_[Index(SigColor(i))].Parent = SigBackPic;
+        controls_[Index(SigColor(i))].Kind = ControlKind::Lamp;
     }
     for (int i = 0; i < 2; ++i) {
-        controls_[Index(TeTxt(i))].kind = ControlKind::Label;
-        controls_[Index(TeTxt(i))].text = "00";
+        controls_[Index(TeTxt(i))].Kind = ControlKind::Label;
+        controls_[Index(TeTxt(i))].Text = "00";
     }
-    controls_[Index(CmdStart)].kind = ControlKind::Button;
+    controls_[Index(CmdStart)].Kind = ControlKind::Button;
 
     const auto setPicture = [this](int control, Picture picture) {
-        controls_[Index(control)].picture = picture;
+        controls_[Index(control)].Shows = picture;
     };
     for (int i = 0; i < 8; ++i) {
         setPicture(BaPic(i), Picture::Card);
@@ -121,10 +121,10 @@ BoardScene::BoardScene() {
     // Stacking order as placed: in control order, except that the front image of a hand
     // pile lies above its back image.
     for (int c = 0; c < ControlCount; ++c) {
-        controls_[Index(c)].z = c;
+        controls_[Index(c)].Z = c;
     }
-    std::swap(controls_[Index(TePic(0))].z, controls_[Index(TePic(1))].z);
-    std::swap(controls_[Index(TePic(2))].z, controls_[Index(TePic(3))].z);
+    std::swap(controls_[Index(TePic(0))].Z, controls_[Index(TePic(1))].Z);
+    std::swap(controls_[Index(TePic(2))].Z, controls_[Index(TePic(3))].Z);
     topZ_ = ControlCount;
     changed_.set();
 }
@@ -133,7 +133,7 @@ Control& BoardScene::Mutable(int control) {
     changed_.set(Index(control));
     if (HasChildren(control)) {
         for (int c = 0; c < ControlCount; ++c) {
-            if (controls_[Index(c)].parent == control) {
+            if (controls_[Index(c)].Parent == control) {
                 changed_.set(Index(c));
             }
         }
@@ -143,17 +143,17 @@ Control& BoardScene::Mutable(int control) {
 
 Rect BoardScene::BoundsOnBoard(int control) const {
     const Control& c = At(control);
-    Rect r{c.left, c.top, c.width, c.height};
-    if (c.parent >= 0) {
-        r.left += At(c.parent).left;
-        r.top += At(c.parent).top;
+    Rect r{c.Left, c.Top, c.Width, c.Height};
+    if (c.Parent >= 0) {
+        r.Left += At(c.Parent).Left;
+        r.Top += At(c.Parent).Top;
     }
     return r;
 }
 
 bool BoardScene::IsShown(int control) const {
     const Control& c = At(control);
-    return c.visible && (c.parent < 0 || At(c.parent).visible);
+    return c.Visible && (c.Parent < 0 || At(c.Parent).Visible);
 }
 
 Rect BoardScene::PaintedBounds(int control) const {
@@ -163,8 +163,8 @@ Rect BoardScene::PaintedBounds(int control) const {
 int BoardScene::ControlAt(int x, int y) const {
     int hit = -1;
     for (int c = 0; c < ControlCount; ++c) {
-        if (At(c).parent < 0 && IsShown(c) && BoundsOnBoard(c).Contains(x, y) &&
-            (hit < 0 || At(c).z > At(hit).z)) {
+        if (At(c).Parent < 0 && IsShown(c) && BoundsOnBoard(c).Contains(x, y) &&
+            (hit < 0 || At(c).Z > At(hit).Z)) {
             hit = c;
         }
     }
@@ -172,7 +172,7 @@ int BoardScene::ControlAt(int x, int y) const {
         return -1;
     }
     for (int c = 0; c < ControlCount; ++c) {
-        if (At(c).parent == hit && IsShown(c) && BoundsOnBoard(c).Contains(x, y)) {
+        if (At(c).Parent == hit && IsShown(c) && BoundsOnBoard(c).Contains(x, y)) {
             return c;
         }
     }
@@ -181,40 +181,40 @@ int BoardScene::ControlAt(int x, int y) const {
 
 void BoardScene::MoveControl(int control, int left, int top, bool visible) {
     Control& c = Mutable(control);
-    c.left = left;
-    c.top = top;
-    c.visible = visible;
+    c.Left = left;
+    c.Top = top;
+    c.Visible = visible;
 }
 
 void BoardScene::SetVisible(int control, bool visible) {
-    if (At(control).visible != visible) {
-        Mutable(control).visible = visible;
+    if (At(control).Visible != visible) {
+        Mutable(control).Visible = visible;
     }
 }
 
 void BoardScene::SetLeft(int control, int left) {
-    Mutable(control).left = left;
+    Mutable(control).Left = left;
 }
 
 void BoardScene::SetLampColour(int lamp, Rgb colour) {
-    if (!(At(lamp).fill == colour)) {
-        Mutable(lamp).fill = colour;
+    if (!(At(lamp).Fill == colour)) {
+        Mutable(lamp).Fill = colour;
     }
 }
 
 void BoardScene::BringToFront(int control) {
-    if (At(control).z != topZ_) {
-        Mutable(control).z = ++topZ_;
+    if (At(control).Z != topZ_) {
+        Mutable(control).Z = ++topZ_;
     }
 }
 
 void BoardScene::ShowCard(int box, std::int16_t card) {
     Control& c = Mutable(box);
-    c.picture = Picture::Card;
-    c.card = card;
-    c.width = CardWidth;
-    c.height = CardHeight;
-    c.visible = true;
+    c.Shows = Picture::Card;
+    c.Card = card;
+    c.Width = CardWidth;
+    c.Height = CardHeight;
+    c.Visible = true;
 }
 
 void BoardScene::LayoutBoard() {
@@ -222,25 +222,25 @@ void BoardScene::LayoutBoard() {
     SetVisible(MsgLosePic, false);
     SetVisible(MsgDrawPic, false);
     for (const Placement& p : Layout) {
-        const int c = p.control;
+        const int c = p.Control;
         const bool laidOutHere = c < SigColor(0);  // field, piles, hands, counts, signal
         if (laidOutHere) {
-            MoveControl(c, p.left, p.top, false);
+            MoveControl(c, p.Left, p.Top, false);
         }
     }
     countFontPoints_ = static_cast<int>(std::floor(40.0 * twipsPerPixel_ / 15.0));
-    Mutable(TeTxt(0)).width = 57;
-    Mutable(TeTxt(0)).height = 49;
-    Mutable(TeTxt(1)).width = 57;
-    Mutable(TeTxt(1)).height = 49;
+    Mutable(TeTxt(0)).Width = 57;
+    Mutable(TeTxt(0)).Height = 49;
+    Mutable(TeTxt(1)).Width = 57;
+    Mutable(TeTxt(1)).Height = 49;
     for (int lamp = 0; lamp < 3; ++lamp) {
         const Placement& p = Layout[Index(SigColor(lamp))];
-        MoveControl(SigColor(lamp), p.left, p.top, true);
+        MoveControl(SigColor(lamp), p.Left, p.Top, true);
     }
     for (int c :
          {FoulPic(0), FoulPic(1), GoTePic(0), GoTePic(1), GoBaPic(0), GoBaPic(1), TitlePic}) {
         const Placement& p = Layout[Index(c)];
-        MoveControl(c, p.left, p.top, false);
+        MoveControl(c, p.Left, p.Top, false);
     }
     PlaceStartButton(true, false);
     startFontPoints_ = static_cast<int>(std::floor(14.0 * twipsPerPixel_ / 15.0));
@@ -249,8 +249,8 @@ void BoardScene::LayoutBoard() {
 void BoardScene::UpdateHandDisplay(int side, int handCount, bool showCount) {
     if (showCount) {
         Control& label = Mutable(TeTxt(side));
-        label.text = std::to_string(handCount);
-        label.visible = true;
+        label.Text = std::to_string(handCount);
+        label.Visible = true;
     }
     if (handCount > 4) {
         return;

@@ -13,7 +13,7 @@ inline constexpr int BoardWidth = 634;
 inline constexpr int BoardHeight = 436;
 
 struct Rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
+    std::uint8_t R = 0, G = 0, B = 0;
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
@@ -24,9 +24,9 @@ inline constexpr Rgb LampYellow{255, 255, 0};
 inline constexpr Rgb LampRed{255, 0, 0};
 
 struct Rect {
-    int left = 0, top = 0, width = 0, height = 0;
+    int Left = 0, Top = 0, Width = 0, Height = 0;
     bool Contains(int x, int y) const {
-        return x >= left && y >= top && x < left + width && y < top + height;
+        return x >= Left && y >= Top && x < Left + Width && y < Top + Height;
     }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
@@ -86,15 +86,15 @@ inline constexpr int CardWidth = 71;
 inline constexpr int CardHeight = 96;
 
 struct Control {
-    ControlKind kind = ControlKind::Image;
-    int parent = -1;  // labels and lamps sit inside an image; their place is relative to it
-    int left = 0, top = 0, width = 0, height = 0;
-    bool visible = false;
-    Picture picture = Picture::None;
-    std::int16_t card = 0;
-    int z = 0;  // stacking order among top-level controls: higher lies in front
-    std::string text;
-    Rgb fill{};
+    ControlKind Kind = ControlKind::Image;
+    int Parent = -1;  // labels and lamps sit inside an image; their place is relative to it
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    bool Visible = false;
+    Picture Shows = Picture::None;
+    std::int16_t Card = 0;
+    int Z = 0;  // stacking order among top-level controls: higher lies in front
+    std::string Text;
+    Rgb Fill{};
 };
 
 class BoardScene {

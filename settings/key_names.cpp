@@ -28,7 +28,7 @@ const std::array<KeyName, KeyNameCount> KeyNameTable{{
 
 int FindKeyIndex(std::int32_t code) {
     for (int index = 0; index < FreeKeyIndex; ++index) {
-        if (KeyNameTable[static_cast<std::size_t>(index)].code == code) {
+        if (KeyNameTable[static_cast<std::size_t>(index)].Code == code) {
             return index;
         }
     }

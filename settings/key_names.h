@@ -10,8 +10,8 @@
 namespace zoruka {
 
 struct KeyName {
-    const char* name;  // UTF-8
-    std::int32_t code;
+    const char* Name;  // UTF-8
+    std::int32_t Code;
 };
 
 inline constexpr int KeyNameCount = 85;

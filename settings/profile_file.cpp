@@ -37,9 +37,9 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // One line of the text: its bytes run from begin to end, its line end (if any) up to next.
 struct Line {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    std::size_t next = 0;
+    std::size_t Begin = 0;
+    std::size_t End = 0;
+    std::size_t Next = 0;
 };
 
 constexpr std::string_view LineEnds = "\r\n";
@@ -51,17 +51,17 @@ std::vector<Line> SplitLines(std::string_view text) {
         Line line{pos, text.size(), text.size()};
         const std::size_t lineEnd = text.find_first_of(LineEnds, pos);
         if (lineEnd != std::string_view::npos) {
-            line.end = lineEnd;
-            line.next = text.compare(lineEnd, 2, "\r\n") == 0 ? lineEnd + 2 : lineEnd + 1;
+            line.End = lineEnd;
+            line.Next = text.compare(lineEnd, 2, "\r\n") == 0 ? lineEnd + 2 : lineEnd + 1;
         }
         lines.push_back(line);
-        pos = line.next;
+        pos = line.Next;
     }
     return lines;
 }
 
 std::string_view LineText(std::string_view text, const Line& line) {
-    return text.substr(line.begin, line.end - line.begin);
+    return text.substr(line.Begin, line.End - line.Begin);
 }
 
 std::optional<std::string_view> SectionName(std::string_view line) {
@@ -78,8 +78,8 @@ std::optional<std::string_view> SectionName(std::string_view line) {
 
 // Where a section's lines lie in the list of lines: the header first, then its body.
 struct SectionLines {
-    std::size_t header = 0;
-    std::size_t end = 0;
+    std::size_t Header = 0;
+    std::size_t End = 0;
 };
 
 std::optional<SectionLines> FindSection(std::string_view text, const std::vector<Line>& lines,
@@ -100,8 +100,8 @@ std::optional<SectionLines> FindSection(std::string_view text, const std::vector
 
 // The value of an entry as it stands in the text, blanks and tabs around it left out.
 struct ValueSpan {
-    std::size_t begin = 0;
-    std::size_t end = 0;
+    std::size_t Begin = 0;
+    std::size_t End = 0;
 };
 
 std::optional<ValueSpan> FindValue(std::string_view text, std::string_view section,
@@ -111,7 +111,7 @@ std::optional<ValueSpan> FindValue(std::string_view text, std::string_view secti
     if (!found) {
         return std::nullopt;
     }
-    for (std::size_t i = found->header + 1; i < found->end; ++i) {
+    for (std::size_t i = found->Header + 1; i < found->End; ++i) {
         const std::string_view line = LineText(text, lines[i]);
         const std::size_t equals = line.find('=');
         if (line.starts_with(';') || equals == std::string_view::npos ||
@@ -122,7 +122,7 @@ std::optional<ValueSpan> FindValue(std::string_view text, std::string_view secti
         value = value.substr(0, value.find('\0'));
         const std::size_t lead = std::min(value.find_first_not_of(" \t"), value.size());
         value = TrimBlanks(value);
-        const std::size_t begin = lines[i].begin + equals + 1 + lead;
+        const std::size_t begin = lines[i].Begin + equals + 1 + lead;
         return ValueSpan{begin, begin + value.size()};
     }
     return std::nullopt;
@@ -143,7 +143,7 @@ std::optional<std::string_view> SeenValue(std::string_view text, std::string_vie
     if (!span) {
         return std::nullopt;
     }
-    return WithoutQuotes(text.substr(span->begin, span->end - span->begin))
+    return WithoutQuotes(text.substr(span->Begin, span->End - span->Begin))
         .substr(0, ProfileValueLimit);
 }
 
@@ -208,7 +208,7 @@ void ProfileText::WriteString(std::string_view section, std::string_view key,
         return;
     }
     if (const std::optional<ValueSpan> span = FindValue(content_, section, key)) {
-        content_.replace(span->begin, span->end - span->begin, value);
+        content_.replace(span->Begin, span->End - span->Begin, value);
         return;
     }
     const std::string lineEnd(LineEndOf(content_));
@@ -222,16 +222,16 @@ void ProfileText::WriteString(std::string_view section, std::string_view key,
         content_ += "[" + std::string(section) + "]" + lineEnd + entry;
         return;
     }
-    std::size_t last = found->end - 1;
-    while (last > found->header && TrimBlanks(LineText(content_, lines[last])).empty()) {
+    std::size_t last = found->End - 1;
+    while (last > found->Header && TrimBlanks(LineText(content_, lines[last])).empty()) {
         --last;
     }
     const Line& after = lines[last];
-    if (after.next == after.end) {
+    if (after.Next == after.End) {
         // The last line of the text has no line end of its own yet.
-        content_.insert(after.end, lineEnd + entry);
+        content_.insert(after.End, lineEnd + entry);
     } else {
-        content_.insert(after.next, entry);
+        content_.insert(after.Next, entry);
     }
 }
 
@@ -244,7 +244,7 @@ void WriteProfileEntries(const std::string& path, std::string_view section,
     RewriteFile(path, [&](std::string& bytes) {
         ProfileText text(std::move(bytes));
         for (const ProfileEntry& entry : entries) {
-            text.WriteString(section, entry.key, entry.value);
+            text.WriteString(section, entry.Key, entry.Value);
         }
         bytes = text.Content();
     });

@@ -52,8 +52,8 @@ class ProfileText {
 };
 
 struct ProfileEntry {
-    std::string key;
-    std::string value;
+    std::string Key;
+    std::string Value;
 };
 
 // The file as it is on disk now; an empty text when it is missing or unreadable, so that

@@ -151,24 +151,24 @@ std::optional<std::string> ReplacedFile(const std::string& path) {
 
 // The file as it is before a write, and whether the write may replace it.
 struct CurrentFile {
-    bool replaceable = false;
-    bool exists = false;
-    std::string bytes;
-    struct stat info {};
+    bool Replaceable = false;
+    bool Exists = false;
+    std::string Bytes;
+    struct stat Info {};
 };
 
 CurrentFile ReadCurrent(const std::string& target) {
     CurrentFile file;
     const Descriptor fd(::open(target.c_str(), ReadFlags));
     if (!fd.Valid()) {
-        file.replaceable = errno == ENOENT;
+        file.Replaceable = errno == ENOENT;
         return file;
     }
-    file.exists = true;
-    file.replaceable = ::fstat(fd.Get(), &file.info) == 0 && S_ISREG(file.info.st_mode) &&
-                       (file.info.st_mode & AnyWriteBit) != 0 &&
+    file.Exists = true;
+    file.Replaceable = ::fstat(fd.Get(), &file.Info) == 0 && S_ISREG(file.Info.st_mode) &&
+                       (file.Info.st_mode & AnyWriteBit) != 0 &&
                        ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 &&
-                       ReadAll(fd.Get(), file.bytes);
+                       ReadAll(fd.Get(), file.Bytes);
     return file;
 }
 
@@ -195,13 +195,13 @@ bool FillTemporary(Descriptor& fd, const std::string& bytes, const CurrentFile& 
     if (!WriteAll(fd.Get(), bytes)) {
         return false;
     }
-    if (old.exists) {
-        if (old.info.st_uid != ::geteuid() || old.info.st_gid != ::getegid()) {
+    if (old.Exists) {
+        if (old.Info.st_uid != ::geteuid() || old.Info.st_gid != ::getegid()) {
             // Only a privileged process may hand a file to another owner; failing that, the
             // file is still saved, owned by whoever runs the game.
-            (void)::fchown(fd.Get(), old.info.st_uid, old.info.st_gid);
+            (void)::fchown(fd.Get(), old.Info.st_uid, old.Info.st_gid);
         }
-        if (::fchmod(fd.Get(), old.info.st_mode & PermissionBits) != 0) {
+        if (::fchmod(fd.Get(), old.Info.st_mode & PermissionBits) != 0) {
             return false;
         }
     }
@@ -235,17 +235,17 @@ void RewriteFile(const std::string& path, const std::function<void(std::string&)
         return;
     }
     const CurrentFile old = ReadCurrent(*target);
-    if (!old.replaceable) {
+    if (!old.Replaceable) {
         return;
     }
     RemoveStaleTemporaries(*target);
-    std::string bytes = old.bytes;
+    std::string bytes = old.Bytes;
     edit(bytes);
-    if (old.exists && bytes == old.bytes) {
+    if (old.Exists && bytes == old.Bytes) {
         return;
     }
     int rawFd = -1;
-    const std::optional<std::string> temporary = CreateTemporary(*target, old.exists, rawFd);
+    const std::optional<std::string> temporary = CreateTemporary(*target, old.Exists, rawFd);
     if (!temporary) {
         return;
     }

@@ -17,8 +17,8 @@ constexpr std::string_view TimerSection = "Timer";
 constexpr std::array<std::string_view, SideCount> SideKeys = {"Human", "Rival"};
 
 struct IntegerEntry {
-    std::string_view key;
-    std::int32_t GameSettings::*field;
+    std::string_view Key;
+    std::int32_t GameSettings::*Field;
 };
 
 // The integer entries of "Setup", in the order they are read, written and first created.
@@ -155,7 +155,7 @@ void LoadSetup(GameSettings& settings) {
     const ProfileText file = ReadProfileFile(settings.IniPath);
     const GameSettings defaults = InitialSettings();
     for (const IntegerEntry& entry : SetupIntegers) {
-        settings.*entry.field = file.ReadInt(SetupSection, entry.key, defaults.*entry.field);
+        settings.*entry.Field = file.ReadInt(SetupSection, entry.Key, defaults.*entry.Field);
     }
     if (settings.Skill < 0 || settings.Skill >= LevelCount) {
         settings.Skill = 0;
@@ -164,8 +164,8 @@ void LoadSetup(GameSettings& settings) {
         ReadSide(file, settings, side, SideKeys[side],
                  BuiltInSideRecord(static_cast<std::int16_t>(side)));
     }
-    settings.*SkipSoundErrorEntry.field =
-        file.ReadInt(SetupSection, SkipSoundErrorEntry.key, defaults.*SkipSoundErrorEntry.field);
+    settings.*SkipSoundErrorEntry.Field =
+        file.ReadInt(SetupSection, SkipSoundErrorEntry.Key, defaults.*SkipSoundErrorEntry.Field);
 }
 
 void SaveSetup(const GameSettings& settings) {
@@ -174,7 +174,7 @@ void SaveSetup(const GameSettings& settings) {
     std::transform(
         SetupIntegers.begin(), SetupIntegers.end(), std::back_inserter(entries),
         [&settings](const IntegerEntry& entry) {
-            return ProfileEntry{std::string(entry.key), std::to_string(settings.*entry.field)};
+            return ProfileEntry{std::string(entry.Key), std::to_string(settings.*entry.Field)};
         });
     for (std::size_t side = 0; side < SideCount; ++side) {
         entries.push_back(SideEntry(settings, side, SideKeys[side]));

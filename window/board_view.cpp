@@ -14,11 +14,11 @@ namespace zoruka {
 namespace {
 
 QRect ToQRect(const Rect& r) {
-    return {r.left, r.top, r.width, r.height};
+    return {r.Left, r.Top, r.Width, r.Height};
 }
 
 QColor ToQColor(Rgb c) {
-    return {c.r, c.g, c.b};
+    return {c.R, c.G, c.B};
 }
 
 constexpr QColor CountText(255, 255, 255);
@@ -70,10 +70,10 @@ void BoardView::ShowChanges() {
 void BoardView::SyncStartButton() {
     const Control& c = scene_.At(CmdStart);
     start_->setFont(GothicFont(scene_.StartFontPoints()));
-    start_->setGeometry(c.left, c.top, c.width, c.height);
+    start_->setGeometry(c.Left, c.Top, c.Width, c.Height);
     start_->setDefault(scene_.StartIsDefault());
     start_->setVisible(scene_.IsShown(CmdStart));
-    if (c.visible) {
+    if (c.Visible) {
         start_->raise();
     }
 }
@@ -101,18 +101,18 @@ std::vector<int> BoardView::StackingOrder() const {
     std::vector<int> top;
     top.reserve(ControlCount);
     for (int c = 0; c < ControlCount; ++c) {
-        if (scene_.At(c).parent < 0) {
+        if (scene_.At(c).Parent < 0) {
             top.push_back(c);
         }
     }
     std::stable_sort(top.begin(), top.end(),
-                     [this](int a, int b) { return scene_.At(a).z < scene_.At(b).z; });
+                     [this](int a, int b) { return scene_.At(a).Z < scene_.At(b).Z; });
     std::vector<int> order;
     order.reserve(ControlCount);
     for (int c : top) {
         order.push_back(c);
         for (int child = 0; child < ControlCount; ++child) {
-            if (scene_.At(child).parent == c) {
+            if (scene_.At(child).Parent == c) {
                 order.push_back(child);
             }
         }
@@ -126,9 +126,9 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
     if (!scene_.IsShown(control) || !bounds.intersects(dirty)) {
         return;
     }
-    switch (c.kind) {
+    switch (c.Kind) {
         case ControlKind::Image:
-            if (c.picture != Picture::None) {
+            if (c.Shows != Picture::None) {
                 // A box shows its image from the top left, cut to its own size.
                 const QPixmap& image = art_->ImageOf(c);
                 const qreal ratio = image.devicePixelRatio();
@@ -145,17 +145,17 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
             painter.setPen(CountRim);
             for (const QPoint offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
                 painter.drawText(bounds.translated(offset), Qt::AlignHCenter | Qt::AlignTop,
-                                 QString::fromStdString(c.text));
+                                 QString::fromStdString(c.Text));
             }
             painter.setPen(CountText);
             painter.drawText(bounds, Qt::AlignHCenter | Qt::AlignTop,
-                             QString::fromStdString(c.text));
+                             QString::fromStdString(c.Text));
             break;
         case ControlKind::Lamp:
             painter.save();
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(QPen(LampRim, 1.0));
-            painter.setBrush(ToQColor(c.fill));
+            painter.setBrush(ToQColor(c.Fill));
             painter.drawEllipse(QRectF(bounds).adjusted(0.5, 0.5, -0.5, -0.5));
             painter.restore();
             break;

@@ -54,9 +54,9 @@ BoardWindow::BoardWindow(const WindowServices& services, QWidget* parent)
     : QMainWindow(parent),
       services_(services),
       settings_(InitialSettings()),
-      outside_(masterClock_, settings_, random_, services.waveOutput, services.boxes,
-               services.storage, ProgramDir()),
-      table_(settings_, scene_, services.clock, random_, outside_) {
+      outside_(masterClock_, settings_, random_, services.Wave, services.Boxes, services.Storage,
+               ProgramDir()),
+      table_(settings_, scene_, services.Clock, random_, outside_) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -88,7 +88,7 @@ BoardWindow::~BoardWindow() {
     qApp->removeEventFilter(this);
     // Unloading the window without a close request still lets the help viewer go.
     if (!quitting_) {
-        services_.help.Release(settings_.HelpPath);
+        services_.Help.Release(settings_.HelpPath);
     }
 }
 
@@ -96,9 +96,9 @@ void BoardWindow::InitProgram() {
     const std::string stem = ProgramStem();
     settings_.HelpPath = stem + ".html";
     settings_.IniPath = stem + ".INI";
-    settings_.WaveDevices = services_.waveOutput.CountDevices();
-    services_.storage.Load(settings_);
-    table_.match.State = StateIdle;
+    settings_.WaveDevices = services_.Wave.CountDevices();
+    services_.Storage.Load(settings_);
+    table_.Record.State = StateIdle;
     // The font rules of the layout need the screen's resolution before the first layout.
     scene_.SetTwipsPerPixel(TwipsPerInch / logicalDpiX());
     ResetBoard(table_);
@@ -130,19 +130,19 @@ void BoardWindow::showEvent(QShowEvent* event) {
 }
 
 void BoardWindow::ConnectMenus() {
-    connect(menus_.game, &QMenu::aboutToShow, this,
-            [this] { RefreshGameMenu(menus_, table_.match.State, settings_.Skill); });
-    connect(menus_.start, &QAction::triggered, this, &BoardWindow::OnStart);
-    connect(menus_.stop, &QAction::triggered, this, &BoardWindow::OnStop);
+    connect(menus_.Game, &QMenu::aboutToShow, this,
+            [this] { RefreshGameMenu(menus_, table_.Record.State, settings_.Skill); });
+    connect(menus_.Start, &QAction::triggered, this, &BoardWindow::OnStart);
+    connect(menus_.Stop, &QAction::triggered, this, &BoardWindow::OnStop);
     for (int level = 0; level < LevelCount; ++level) {
-        connect(menus_.skill[static_cast<std::size_t>(level)], &QAction::triggered, this,
+        connect(menus_.Skill[static_cast<std::size_t>(level)], &QAction::triggered, this,
                 [this, level] { OnSkill(level); });
     }
-    connect(menus_.setup, &QAction::triggered, this, [this] { services_.dialogs.ShowOptions(); });
-    connect(menus_.score, &QAction::triggered, this, [this] { services_.dialogs.ShowScores(); });
-    connect(menus_.exit, &QAction::triggered, this, &BoardWindow::QuitProgram);
-    connect(menus_.howto, &QAction::triggered, this, &BoardWindow::OnHowTo);
-    connect(menus_.about, &QAction::triggered, this, &BoardWindow::OnAbout);
+    connect(menus_.Setup, &QAction::triggered, this, [this] { services_.Dialogs.ShowOptions(); });
+    connect(menus_.Score, &QAction::triggered, this, [this] { services_.Dialogs.ShowScores(); });
+    connect(menus_.Exit, &QAction::triggered, this, &BoardWindow::QuitProgram);
+    connect(menus_.Howto, &QAction::triggered, this, &BoardWindow::OnHowTo);
+    connect(menus_.About, &QAction::triggered, this, &BoardWindow::OnAbout);
 }
 
 void BoardWindow::ShowChanges() {
@@ -171,17 +171,17 @@ void BoardWindow::OnStop() {
 
 void BoardWindow::OnSkill(int level) {
     settings_.Skill = level;
-    services_.storage.SaveSetup(settings_);
+    services_.Storage.SaveSetup(settings_);
 }
 
 void BoardWindow::OnHowTo() {
-    if (!services_.help.ShowTopicFinder(settings_.HelpPath)) {
-        services_.boxes.ShowMessage(HelpErrorText);
+    if (!services_.Help.ShowTopicFinder(settings_.HelpPath)) {
+        services_.Boxes.ShowMessage(HelpErrorText);
     }
 }
 
 void BoardWindow::OnAbout() {
-    AboutBox box(view_->Art().ProgramIcon(), services_.help, settings_.HelpPath, this);
+    AboutBox box(view_->Art().ProgramIcon(), services_.Help, settings_.HelpPath, this);
     box.exec();
 }
 
@@ -192,8 +192,8 @@ void BoardWindow::QuitProgram() {
     quitting_ = true;
     // The match is dropped, not finished behind the error box.
     masterClock_.stop();
-    if (!services_.help.Release(settings_.HelpPath)) {
-        services_.boxes.ShowMessage(HelpErrorText);
+    if (!services_.Help.Release(settings_.HelpPath)) {
+        services_.Boxes.ShowMessage(HelpErrorText);
     }
     QCoreApplication::exit(0);
 }

@@ -13,16 +13,16 @@
 namespace zoruka {
 
 struct GameMenus {
-    QMenu* game = nullptr;
-    QAction* start = nullptr;
-    QAction* stop = nullptr;
-    std::array<QAction*, LevelCount> skill{};
-    QAction* setup = nullptr;
-    QAction* score = nullptr;
-    QAction* exit = nullptr;
-    QMenu* help = nullptr;
-    QAction* howto = nullptr;
-    QAction* about = nullptr;
+    QMenu* Game = nullptr;
+    QAction* Start = nullptr;
+    QAction* Stop = nullptr;
+    std::array<QAction*, LevelCount> Skill{};
+    QAction* Setup = nullptr;
+    QAction* Score = nullptr;
+    QAction* Exit = nullptr;
+    QMenu* Help = nullptr;
+    QAction* Howto = nullptr;
+    QAction* About = nullptr;
 };
 
 // Every item starts enabled; each action is named after its menu item (MenuStart ...).

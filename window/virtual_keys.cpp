@@ -4,8 +4,8 @@ namespace zoruka {
 namespace {
 
 struct KeyCode {
-    int qtKey;
-    int virtualKey;
+    int QtKey;
+    int VirtualKey;
 };
 
 // Keys whose code is the same on the keypad and off it, or that exist only once.
@@ -78,8 +78,8 @@ constexpr KeyCode KeypadKeys[] = {
 template <std::size_t N>
 int Find(const KeyCode (&table)[N], int qtKey) {
     for (const KeyCode& k : table) {
-        if (k.qtKey == qtKey) {
-            return k.virtualKey;
+        if (k.QtKey == qtKey) {
+            return k.VirtualKey;
         }
     }
     return NoVirtualKey;

@@ -7,12 +7,12 @@
 namespace zoruka {
 
 struct WindowServices {
-    SettingsStorage& storage;
-    HelpViewer& help;
-    WaveOutput& waveOutput;
-    MessageBoxes& boxes;
-    GameDialogs& dialogs;
-    TickSource& clock;
+    SettingsStorage& Storage;
+    HelpViewer& Help;
+    WaveOutput& Wave;
+    MessageBoxes& Boxes;
+    GameDialogs& Dialogs;
+    TickSource& Clock;
 };
 
 }  // namespace zoruka

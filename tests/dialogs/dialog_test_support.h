@@ -31,28 +31,28 @@ class SteppingRandom : public RandomSource {
 };
 
 struct TempSettings {
-    QTemporaryDir dir;
-    GameSettings settings = InitialSettings();
-    SteppingRandom random;
+    QTemporaryDir Dir;
+    GameSettings Settings = InitialSettings();
+    SteppingRandom Random;
 
-    TempSettings() { settings.IniPath = dir.filePath(QStringLiteral("ZORUKA.INI")).toStdString(); }
+    TempSettings() { Settings.IniPath = Dir.filePath(QStringLiteral("ZORUKA.INI")).toStdString(); }
 
     QByteArray FileText() const {
-        QFile file(QString::fromStdString(settings.IniPath));
+        QFile file(QString::fromStdString(Settings.IniPath));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     void WriteFile(const QByteArray& text) const {
-        QFile file(QString::fromStdString(settings.IniPath));
+        QFile file(QString::fromStdString(Settings.IniPath));
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
-            qFatal("cannot write %s", settings.IniPath.c_str());
+            qFatal("cannot write %s", Settings.IniPath.c_str());
         }
     }
 
     // What the next start of the program would read from the file.
     GameSettings Reloaded() const {
         GameSettings loaded;
-        loaded.IniPath = settings.IniPath;
+        loaded.IniPath = Settings.IniPath;
         LoadSetup(loaded);
         LoadTimes(loaded);
         LoadScores(loaded);

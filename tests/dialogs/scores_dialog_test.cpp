@@ -69,8 +69,8 @@ void ScoresDialogTest::showsEachLevelsRate() {
     QFETCH(int, draw);
     QFETCH(QString, rate);
     TempSettings temp;
-    temp.settings.Scores[1] = {win, lose, draw, 0, 0};
-    ScoresDialog dialog(temp.settings, temp.random);
+    temp.Settings.Scores[1] = {win, lose, draw, 0, 0};
+    ScoresDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     const QStringList expected{QString::number(win), QString::number(lose), QString::number(draw),
                                rate};
@@ -84,10 +84,10 @@ void ScoresDialogTest::showsEachLevelsRate() {
 void ScoresDialogTest::addsTheLevelsIntoTheTotals() {
     TempSettings temp;
     constexpr std::int32_t most = 2147483647;
-    temp.settings.Scores[0] = {most, 1, 0, 0, 0};
-    temp.settings.Scores[1] = {most, 0, 40000, 0, 0};
-    temp.settings.Scores[2] = {most, most, 32767, 0, 0};
-    ScoresDialog dialog(temp.settings, temp.random);
+    temp.Settings.Scores[0] = {most, 1, 0, 0, 0};
+    temp.Settings.Scores[1] = {most, 0, 40000, 0, 0};
+    temp.Settings.Scores[2] = {most, most, 32767, 0, 0};
+    ScoresDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QCOMPARE(Row(dialog, 0), (QStringList{"2147483647", "1", "0", "100.00"}));
     QCOMPARE(Row(dialog, 2), (QStringList{"2147483647", "2147483647", "32767", "50.00"}));
@@ -98,8 +98,8 @@ void ScoresDialogTest::addsTheLevelsIntoTheTotals() {
 void ScoresDialogTest::marksTheCurrentLevelOnly() {
     for (int skill = 0; skill < 3; ++skill) {
         TempSettings temp;
-        temp.settings.Skill = skill;
-        ScoresDialog dialog(temp.settings, temp.random);
+        temp.Settings.Skill = skill;
+        ScoresDialog dialog(temp.Settings, temp.Random);
         dialog.show();
         for (int level = 0; level < 3; ++level) {
             QWidget* mark = Child<QWidget>(dialog, QStringLiteral("ChkLevel(%1)").arg(level));
@@ -132,14 +132,14 @@ void ScoresDialogTest::clearActsAtOnce() {
     QFETCH(QStringList, level2);
     QFETCH(QStringList, total);
     TempSettings temp;
-    temp.settings.Scores[0] = {3, 1, 0, 0, 0};
-    temp.settings.Scores[1] = {2, 2, 4, 0, 0};
-    temp.settings.Scores[2] = {1, 7, 0, 0, 0};
-    SaveScores(temp.settings, temp.random);
+    temp.Settings.Scores[0] = {3, 1, 0, 0, 0};
+    temp.Settings.Scores[1] = {2, 2, 4, 0, 0};
+    temp.Settings.Scores[2] = {1, 7, 0, 0, 0};
+    SaveScores(temp.Settings, temp.Random);
     const QList<QByteArray> before = ScoreLines(temp.FileText());
     QCOMPARE(before.size(), 3);
 
-    ScoresDialog dialog(temp.settings, temp.random);
+    ScoresDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QTest::mouseClick(Child<QPushButton>(dialog, QStringLiteral("CmdClear(%1)").arg(row)),
                       Qt::LeftButton);
@@ -152,9 +152,9 @@ void ScoresDialogTest::clearActsAtOnce() {
     // Written at once: the file holds what the record holds, every record with a new salt.
     const GameSettings stored = temp.Reloaded();
     for (std::size_t level = 0; level < 3; ++level) {
-        QCOMPARE(stored.Scores[level].Win, temp.settings.Scores[level].Win);
-        QCOMPARE(stored.Scores[level].Lose, temp.settings.Scores[level].Lose);
-        QCOMPARE(stored.Scores[level].Draw, temp.settings.Scores[level].Draw);
+        QCOMPARE(stored.Scores[level].Win, temp.Settings.Scores[level].Win);
+        QCOMPARE(stored.Scores[level].Lose, temp.Settings.Scores[level].Lose);
+        QCOMPARE(stored.Scores[level].Draw, temp.Settings.Scores[level].Draw);
     }
     const QList<QByteArray> after = ScoreLines(temp.FileText());
     QCOMPARE(after.size(), 3);
@@ -165,9 +165,9 @@ void ScoresDialogTest::clearActsAtOnce() {
 
 void ScoresDialogTest::returnClosesAndEscapeDoesNot() {
     TempSettings temp;
-    temp.settings.Scores[0] = {1, 2, 3, 0, 0};
+    temp.Settings.Scores[0] = {1, 2, 3, 0, 0};
     {
-        ScoresDialog dialog(temp.settings, temp.random);
+        ScoresDialog dialog(temp.Settings, temp.Random);
         dialog.show();
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(dialog.isVisible());
@@ -177,9 +177,9 @@ void ScoresDialogTest::returnClosesAndEscapeDoesNot() {
         QTest::keyClick(clear, Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(temp.settings.Scores[0].Win, 1);
+        QCOMPARE(temp.Settings.Scores[0].Win, 1);
     }
-    ScoresDialog dialog(temp.settings, temp.random);
+    ScoresDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QVERIFY(dialog.close());
     QVERIFY(!dialog.isVisible());

@@ -36,17 +36,17 @@ void Check(bool ok, const char* what) {
 
 // A screenshot with the board's top left at origin, read in board pixels.
 struct Shot {
-    QImage image;
-    QPoint origin;  // device pixels
-    qreal scale = 1;
+    QImage Image;
+    QPoint Origin;  // device pixels
+    qreal Scale = 1;
 
     QColor At(int x, int y) const {
-        return image.pixelColor(origin.x() + static_cast<int>(x * scale),
-                                origin.y() + static_cast<int>(y * scale));
+        return Image.pixelColor(Origin.x() + static_cast<int>(x * Scale),
+                                Origin.y() + static_cast<int>(y * Scale));
     }
     bool Any(const Rect& r, bool (*test)(const QColor&)) const {
-        for (int y = r.top; y < r.top + r.height; ++y) {
-            for (int x = r.left; x < r.left + r.width; ++x) {
+        for (int y = r.Top; y < r.Top + r.Height; ++y) {
+            for (int x = r.Left; x < r.Left + r.Width; ++x) {
                 if (test(At(x, y))) {
                     return true;
                 }
@@ -167,7 +167,7 @@ void CheckBoardMatchesScene(const Shot& shot, const BoardScene& scene) {
     bool fieldOk = true;
     for (int i = 0; i < 8; ++i) {
         const Rect r = scene.BoundsOnBoard(BaPic(i));
-        const QColor top = shot.At(r.left + 35, r.top + 3);
+        const QColor top = shot.At(r.Left + 35, r.Top + 3);
         fieldOk = fieldOk && (scene.IsShown(BaPic(i)) ? IsWhite(top) : IsGreen(top));
     }
     Check(fieldOk, "field cards show as white faces exactly where the scene has them");
@@ -193,29 +193,29 @@ void PlayAMatch(const QString& folder) {
     window.show();
     Check(QTest::qWaitForWindowExposed(&window, 10000), "the board window is shown");
     QTest::keyClick(&window, Qt::Key_Return);
-    Check(window.MatchTable().match.State == StateCountdown, "Enter starts the match");
+    Check(window.MatchTable().Record.State == StateCountdown, "Enter starts the match");
 
     // The first look is right after the flip, before a quick stalemate can end play again.
     QElapsedTimer waited;
     waited.start();
-    while (window.MatchTable().match.State != StatePlaying && waited.elapsed() < 10000) {
+    while (window.MatchTable().Record.State != StatePlaying && waited.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    if (window.MatchTable().match.State == StatePlaying) {
+    if (window.MatchTable().Record.State == StatePlaying) {
         const Shot play = GrabBoard(window);
-        Save(play.image, folder, "match.png");
-        CheckBoardMatchesScene(play, window.MatchTable().scene);
+        Save(play.Image, folder, "match.png");
+        CheckBoardMatchesScene(play, window.MatchTable().Scene);
     } else {
         Check(false, "the countdown ends in play");
     }
 
-    while (window.MatchTable().match.State != StateIdle && waited.elapsed() < 180000) {
+    while (window.MatchTable().Record.State != StateIdle && waited.elapsed() < 180000) {
         WaitFor(100);
     }
-    Check(window.MatchTable().match.State == StateIdle, "the match ends");
+    Check(window.MatchTable().Record.State == StateIdle, "the match ends");
     const Shot result = GrabBoard(window);
-    Save(result.image, folder, "result.png");
-    const BoardScene& scene = window.MatchTable().scene;
+    Save(result.Image, folder, "result.png");
+    const BoardScene& scene = window.MatchTable().Scene;
     bool resultsOk = true;
     int shown = 0;
     for (int picture : {MsgWinPic, MsgLosePic, MsgDrawPic}) {
@@ -241,7 +241,7 @@ void PlayAMatch(const QString& folder) {
         greyBox = shot.pixelColor(inside) == QColor(192, 192, 192);
         box->close();
     });
-    window.Menus().about->trigger();
+    window.Menus().About->trigger();
     Check(greyBox, "the About box is light grey and closes");
 }
 

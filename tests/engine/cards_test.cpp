@@ -12,13 +12,13 @@ namespace {
 
 TEST(Cards, SuitAndRankOfEveryCode) {
     struct Case {
-        CardCode code;
-        int suit, rank;
+        CardCode Code;
+        int Suit, Rank;
     } const cases[] = {{0, -1, 13}, {1, 0, 1},  {13, 0, 13}, {14, 1, 1},
                        {26, 1, 13}, {27, 2, 1}, {52, 3, 13}, {53, 4, 1}};
     for (const Case& c : cases) {
-        EXPECT_EQ(CardSuit(c.code), c.suit) << c.code;
-        EXPECT_EQ(CardRank(c.code), c.rank) << c.code;
+        EXPECT_EQ(CardSuit(c.Code), c.Suit) << c.Code;
+        EXPECT_EQ(CardRank(c.Code), c.Rank) << c.Code;
     }
 }
 

@@ -20,11 +20,11 @@ constexpr LevelTimes TimesByLevel[LevelCount] = {
     {1500, 1200, 1000, 3000, 0, 0}, {1000, 1000, 1000, 3000, 0, 0}, {400, 700, 2000, 1500, 0, 0}};
 
 struct Variant {
-    const char* name;
-    std::int32_t whole;
-    std::int32_t joker;
-    std::int32_t joint;
-    std::int32_t lowerDevice;
+    const char* Name;
+    std::int32_t Whole;
+    std::int32_t Joker;
+    std::int32_t Joint;
+    std::int32_t LowerDevice;
 };
 
 constexpr Variant Variants[] = {
@@ -41,7 +41,7 @@ void PressAtRandom(Table& table, std::mt19937& person) {
     if (person() % 4 != 0) {
         return;
     }
-    const GameSettings& settings = table.settings;
+    const GameSettings& settings = table.Settings;
     if (PlaysWithMouse(settings, 0)) {
         constexpr int buttons[] = {LeftButton, RightButton, MiddleButton};
         ControlPressed(table, static_cast<int>(person() % ControlCount), buttons[person() % 3]);
@@ -60,15 +60,15 @@ void PrintRow(int level, const Variant& variant) {
         GameSettings settings = InitialSettings();
         settings.Skill = level;
         settings.Times[static_cast<std::size_t>(level)] = TimesByLevel[level];
-        settings.Whole = variant.whole;
-        settings.Joker = variant.joker;
-        settings.Joint = variant.joint;
-        settings.Device = {variant.lowerDevice, DevicePaso};
+        settings.Whole = variant.Whole;
+        settings.Joker = variant.Joker;
+        settings.Joint = variant.Joint;
+        settings.Device = {variant.LowerDevice, DevicePaso};
         HeadlessMatch match(settings, static_cast<std::uint64_t>(seed));
         std::mt19937 person(static_cast<std::uint32_t>(seed));
         match.Start();
         const MatchResult result = match.RunToEnd(TickLimit, [&](Table& table) {
-            if (variant.lowerDevice != DevicePaso) {
+            if (variant.LowerDevice != DevicePaso) {
                 PressAtRandom(table, person);
             }
         });
@@ -83,7 +83,7 @@ void PrintRow(int level, const Variant& variant) {
     std::printf(
         "level %d %-24s lower %3lld upper %3lld draw %3lld unfinished %lld ticks %8lld "
         "draws %8lld\n",
-        level, variant.name, static_cast<long long>(results[1]), static_cast<long long>(results[2]),
+        level, variant.Name, static_cast<long long>(results[1]), static_cast<long long>(results[2]),
         static_cast<long long>(results[0]), static_cast<long long>(unfinished),
         static_cast<long long>(ticks), static_cast<long long>(draws));
 }

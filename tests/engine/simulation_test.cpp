@@ -21,7 +21,7 @@ MatchResult ResultOnBoard(const BoardScene& scene) {
         return MatchResult::Draw;
     }
     const auto sideOf = [&](int picture) {
-        return scene.At(picture).top >= scene.At(FoulPic(0)).top ? 0 : 1;
+        return scene.At(picture).Top >= scene.At(FoulPic(0)).Top ? 0 : 1;
     };
     if (scene.IsShown(MsgWinPic)) {
         return WonBy(sideOf(MsgWinPic));
@@ -47,14 +47,14 @@ class CardLedger {
     void NotePiles(BoardScene& scene) {
         scene.TakeChanges([&](int control, Rect, Rect) {
             if (control >= DaiPic(0) && control <= DaiPic(7) && scene.IsShown(control)) {
-                ++piled_[static_cast<std::size_t>(scene.At(control).card)];
+                ++piled_[static_cast<std::size_t>(scene.At(control).Card)];
             }
         });
     }
 
     void Check(const Table& table, const char* event) {
-        const Match& m = table.match;
-        const Deck& deck = table.deck;
+        const Match& m = table.Record;
+        const Deck& deck = table.Cards;
         SCOPED_TRACE(event);
         ASSERT_EQ(m.HandCount[0] + m.HandCount[1], deck.DeckCount());
         std::vector<int> seen(54, 0);
@@ -69,7 +69,7 @@ class CardLedger {
                     ++count;
                     ++seen[static_cast<std::size_t>(card)];
                 }
-                ASSERT_EQ(table.scene.IsShown(BaPic(side * 4 + slot)), card != NoCard);
+                ASSERT_EQ(table.Scene.IsShown(BaPic(side * 4 + slot)), card != NoCard);
             }
             ASSERT_EQ(m.FieldCount[side], count);
             ASSERT_GE(m.HandCount[side], 0);
@@ -122,7 +122,7 @@ void PersonActs(Table& table, std::mt19937& rng) {
     if (rng() % 10 != 0) {
         return;
     }
-    const GameSettings& s = table.settings;
+    const GameSettings& s = table.Settings;
     const int side = static_cast<int>(rng() % 2);
     const auto button = static_cast<int>(1 << (rng() % 3));
     if (rng() % 5 == 0 || IsComputerSide(s, side)) {
@@ -133,7 +133,7 @@ void PersonActs(Table& table, std::mt19937& rng) {
         }
         return;
     }
-    const Match& m = table.match;
+    const Match& m = table.Record;
     const auto press = [&](int slot) {
         if (PlaysWithKeys(s, side)) {
             KeyPressed(table,
@@ -177,24 +177,24 @@ TEST(Simulation, RandomMatchesLoseNoCard) {
         Table& table = match.MatchTable();
         CardLedger ledger;
         match.Start();
-        ledger.Deal(table.deck, table.match.HandCount[0] + table.match.HandCount[1] + 8);
-        ledger.NotePiles(table.scene);
+        ledger.Deal(table.Cards, table.Record.HandCount[0] + table.Record.HandCount[1] + 8);
+        ledger.NotePiles(table.Scene);
         ledger.Check(table, "deal");
-        for (int tick = 0; tick < 6000 && table.match.State != StateIdle; ++tick) {
+        for (int tick = 0; tick < 6000 && table.Record.State != StateIdle; ++tick) {
             PersonActs(table, rng);
-            ledger.NotePiles(table.scene);
+            ledger.NotePiles(table.Scene);
             ledger.Check(table, "input");
             match.Step();
-            ledger.NotePiles(table.scene);
+            ledger.NotePiles(table.Scene);
             ledger.Check(table, "tick");
             if (::testing::Test::HasFatalFailure()) {
                 return;
             }
         }
-        if (table.match.State == StateIdle) {
+        if (table.Record.State == StateIdle) {
             ended += canEnd ? 1 : 0;
-            EXPECT_NE(table.match.Result, MatchResult::None);
-            EXPECT_EQ(ResultOnBoard(table.scene), table.match.Result) << "the board shows it";
+            EXPECT_NE(table.Record.Result, MatchResult::None);
+            EXPECT_EQ(ResultOnBoard(table.Scene), table.Record.Result) << "the board shows it";
         }
     }
     // People pressing at random still finish most matches.
@@ -216,14 +216,14 @@ TEST(Simulation, ComputerMatchesAllEndAndSplitEvenly) {
             match.Start();
             const MatchResult result = match.RunToEnd(200000);
             ASSERT_NE(result, MatchResult::None) << "match " << n << " did not end";
-            EXPECT_EQ(ResultOnBoard(match.MatchTable().scene), result);
+            EXPECT_EQ(ResultOnBoard(match.MatchTable().Scene), result);
             ++results[static_cast<std::size_t>(static_cast<int>(result) + 1)];
         }
         const int decided = results[1] + results[2];
         EXPECT_GT(results[1], decided * 2 / 5);
         EXPECT_GT(results[2], decided * 2 / 5);
-        EXPECT_TRUE(match.Outside().sounds.empty());
-        EXPECT_EQ(match.Outside().scoreSaves, matches);
+        EXPECT_TRUE(match.Outside().Sounds.empty());
+        EXPECT_EQ(match.Outside().ScoreSaves, matches);
     }
 }
 

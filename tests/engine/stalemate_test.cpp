@@ -19,35 +19,35 @@ struct Stalemate : TestTable {
     void Lock(std::array<std::array<CardCode, 4>, 2> field, std::array<int, 2> hands) {
         DealAndPlay();
         SetPosition(field, Queens, hands);
-        table.match.LastAction = clock.Now();
+        Game.Record.LastAction = Clock.Now();
     }
 };
 
 TEST(Watcher, ActsOnceAfterTheIdleTime) {
     Stalemate t;
-    t.settings.Device = {DevicePaso, DevicePaso};
+    t.Settings.Device = {DevicePaso, DevicePaso};
     t.Lock({Stuck, Stuck}, {5, 5});
-    const Tick locked = t.clock.Now();
-    WatchStalemate(t.table, locked + 2999);
-    EXPECT_EQ(t.table.match.State, StatePlaying);
-    WatchStalemate(t.table, locked + 3000);
-    EXPECT_EQ(t.table.match.State, StateCountdown) << "no human to ask";
-    EXPECT_TRUE(t.table.match.StalemateSeen);
+    const Tick locked = t.Clock.Now();
+    WatchStalemate(t.Game, locked + 2999);
+    EXPECT_EQ(t.Game.Record.State, StatePlaying);
+    WatchStalemate(t.Game, locked + 3000);
+    EXPECT_EQ(t.Game.Record.State, StateCountdown) << "no human to ask";
+    EXPECT_TRUE(t.Game.Record.StalemateSeen);
     for (int c : {GoTePic(0), GoTePic(1), GoBaPic(0), GoBaPic(1)}) {
-        EXPECT_FALSE(t.scene.IsShown(c));
+        EXPECT_FALSE(t.Scene.IsShown(c));
     }
-    t.table.match.State = StatePlaying;
-    WatchStalemate(t.table, locked + 9000);
-    EXPECT_EQ(t.table.match.State, StatePlaying) << "a stalemate is acted on once";
+    t.Game.Record.State = StatePlaying;
+    WatchStalemate(t.Game, locked + 9000);
+    EXPECT_EQ(t.Game.Record.State, StatePlaying) << "a stalemate is acted on once";
 }
 
 TEST(Watcher, ShowsEachHumanWhereToAct) {
     struct Case {
-        const char* name;
-        std::array<std::int32_t, 2> devices;
-        std::array<int, 2> hands;
-        std::int32_t whole;
-        bool handMark0, fieldMark0, handMark1, fieldMark1, countdown;
+        const char* Name;
+        std::array<std::int32_t, 2> Devices;
+        std::array<int, 2> Hands;
+        std::int32_t Whole;
+        bool HandMark0, FieldMark0, HandMark1, FieldMark1, Countdown;
     } const cases[] = {
         {"one human with hand cards",
          {DeviceKeybd, DevicePaso},
@@ -96,47 +96,47 @@ TEST(Watcher, ShowsEachHumanWhereToAct) {
          false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.Name);
         Stalemate t;
-        t.settings.Device = c.devices;
-        t.settings.Whole = c.whole;
+        t.Settings.Device = c.Devices;
+        t.Settings.Whole = c.Whole;
         std::array<CardCode, 4> three = Stuck;
         three[3] = NoCard;
-        t.Lock({c.hands[0] > 0 ? Stuck : three, c.hands[1] > 0 ? Stuck : three}, c.hands);
-        WatchStalemate(t.table, t.clock.Now() + 3000);
-        EXPECT_EQ(t.scene.IsShown(GoTePic(0)), c.handMark0);
-        EXPECT_EQ(t.scene.IsShown(GoBaPic(0)), c.fieldMark0);
-        EXPECT_EQ(t.scene.IsShown(GoTePic(1)), c.handMark1);
-        EXPECT_EQ(t.scene.IsShown(GoBaPic(1)), c.fieldMark1);
-        EXPECT_EQ(t.table.match.State == StateCountdown, c.countdown);
+        t.Lock({c.Hands[0] > 0 ? Stuck : three, c.Hands[1] > 0 ? Stuck : three}, c.Hands);
+        WatchStalemate(t.Game, t.Clock.Now() + 3000);
+        EXPECT_EQ(t.Scene.IsShown(GoTePic(0)), c.HandMark0);
+        EXPECT_EQ(t.Scene.IsShown(GoBaPic(0)), c.FieldMark0);
+        EXPECT_EQ(t.Scene.IsShown(GoTePic(1)), c.HandMark1);
+        EXPECT_EQ(t.Scene.IsShown(GoBaPic(1)), c.FieldMark1);
+        EXPECT_EQ(t.Game.Record.State == StateCountdown, c.Countdown);
     }
 }
 
 TEST(Watcher, FieldMarkGoesOneColumnOutsideTheOutermostCard) {
     Stalemate t;
-    t.settings.Device = {DeviceMouse, DeviceMouse};
+    t.Settings.Device = {DeviceMouse, DeviceMouse};
     t.Lock({{{Spade(5), 0, Spade(9), 0}, {0, Spade(5), 0, Heart(9)}}}, {0, 0});
-    ShowFieldMark(t.table, 0);
-    ShowFieldMark(t.table, 1);
-    EXPECT_EQ(t.scene.BoundsOnBoard(GoBaPic(0)), (Rect{408, 312, 71, 95}));
-    EXPECT_EQ(t.scene.BoundsOnBoard(GoBaPic(1)), (Rect{144, 24, 71, 95}));
-    t.scene.SetVisible(GoBaPic(0), false);
-    t.table.match.FlipChoice[0] = 2;
-    ShowFieldMark(t.table, 0);
-    EXPECT_FALSE(t.scene.IsShown(GoBaPic(0))) << "a side that has declared gets no mark";
+    ShowFieldMark(t.Game, 0);
+    ShowFieldMark(t.Game, 1);
+    EXPECT_EQ(t.Scene.BoundsOnBoard(GoBaPic(0)), (Rect{408, 312, 71, 95}));
+    EXPECT_EQ(t.Scene.BoundsOnBoard(GoBaPic(1)), (Rect{144, 24, 71, 95}));
+    t.Scene.SetVisible(GoBaPic(0), false);
+    t.Game.Record.FlipChoice[0] = 2;
+    ShowFieldMark(t.Game, 0);
+    EXPECT_FALSE(t.Scene.IsShown(GoBaPic(0))) << "a side that has declared gets no mark";
 }
 
 TEST(Declare, TestsRunInTheirOrder) {
     struct Case {
-        const char* name;
-        std::int32_t device;
-        int choice;
-        int hand;
-        std::int32_t whole;
-        bool stalemate;
-        int declaredBefore;
-        bool accepted;
-        int choiceAfter;
+        const char* Name;
+        std::int32_t Device;
+        int Choice;
+        int Hand;
+        std::int32_t Whole;
+        bool Stalemate;
+        int DeclaredBefore;
+        bool Accepted;
+        int ChoiceAfter;
     } const cases[] = {
         {"computer side", DevicePaso, FlipFromHand, 5, -1, true, FlipNone, false, FlipNone},
         {"hand at a stalemate", DeviceKeybd, FlipFromHand, 5, -1, true, FlipNone, true,
@@ -153,21 +153,21 @@ TEST(Declare, TestsRunInTheirOrder) {
         {"device 3 is a person", 3, FlipFromHand, 5, -1, true, FlipNone, true, FlipFromHand},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.Name);
         Stalemate t;
-        t.settings.Device = {c.device, DeviceMouse};
-        t.settings.Whole = c.whole;
+        t.Settings.Device = {c.Device, DeviceMouse};
+        t.Settings.Whole = c.Whole;
         std::array<CardCode, 4> lower = Stuck;
-        if (c.hand == 0) {
+        if (c.Hand == 0) {
             lower[3] = NoCard;
         }
-        t.Lock({lower, Stuck}, {c.hand, 5});
-        if (!c.stalemate) {
-            t.table.match.FieldCard[1][0] = Spade(11);
+        t.Lock({lower, Stuck}, {c.Hand, 5});
+        if (!c.Stalemate) {
+            t.Game.Record.FieldCard[1][0] = Spade(11);
         }
-        t.table.match.FlipChoice[0] = c.declaredBefore;
-        EXPECT_EQ(Declare(t.table, 0, c.choice), c.accepted);
-        EXPECT_EQ(t.table.match.FlipChoice[0], c.choiceAfter);
+        t.Game.Record.FlipChoice[0] = c.DeclaredBefore;
+        EXPECT_EQ(Declare(t.Game, 0, c.Choice), c.Accepted);
+        EXPECT_EQ(t.Game.Record.FlipChoice[0], c.ChoiceAfter);
     }
 }
 
@@ -175,49 +175,49 @@ TEST(Declare, TheLastNeededDeclarationStartsTheCountdown) {
     {
         SCOPED_TRACE("Whole off: only humans with hand cards are needed");
         Stalemate t;
-        t.settings.Device = {DeviceMouse, DeviceKeybd};
-        t.settings.Whole = 0;
+        t.Settings.Device = {DeviceMouse, DeviceKeybd};
+        t.Settings.Whole = 0;
         std::array<CardCode, 4> three = Stuck;
         three[0] = NoCard;
         t.Lock({three, Stuck}, {0, 5});
-        t.scene.SetVisible(GoTePic(1), true);
-        EXPECT_TRUE(Declare(t.table, 1, FlipFromHand));
-        EXPECT_EQ(t.table.match.State, StateCountdown);
-        EXPECT_FALSE(t.scene.IsShown(GoTePic(1)));
+        t.Scene.SetVisible(GoTePic(1), true);
+        EXPECT_TRUE(Declare(t.Game, 1, FlipFromHand));
+        EXPECT_EQ(t.Game.Record.State, StateCountdown);
+        EXPECT_FALSE(t.Scene.IsShown(GoTePic(1)));
     }
     {
         SCOPED_TRACE("Whole on: a slot declaration gives the opponent its hand flip");
         Stalemate t;
-        t.settings.Device = {DeviceMouse, DeviceKeybd};
+        t.Settings.Device = {DeviceMouse, DeviceKeybd};
         std::array<CardCode, 4> three = Stuck;
         three[0] = NoCard;
         t.Lock({three, Stuck}, {0, 5});
-        t.scene.SetVisible(GoBaPic(0), true);
-        t.scene.SetVisible(GoTePic(1), true);
-        EXPECT_TRUE(Declare(t.table, 0, 2));
-        EXPECT_EQ(t.table.match.FlipChoice, (std::array<int, 2>{2, FlipFromHand}));
-        EXPECT_EQ(t.table.match.State, StateCountdown);
-        EXPECT_FALSE(t.scene.IsShown(GoBaPic(0)));
+        t.Scene.SetVisible(GoBaPic(0), true);
+        t.Scene.SetVisible(GoTePic(1), true);
+        EXPECT_TRUE(Declare(t.Game, 0, 2));
+        EXPECT_EQ(t.Game.Record.FlipChoice, (std::array<int, 2>{2, FlipFromHand}));
+        EXPECT_EQ(t.Game.Record.State, StateCountdown);
+        EXPECT_FALSE(t.Scene.IsShown(GoBaPic(0)));
     }
     {
         SCOPED_TRACE("two humans with hands: both must declare");
         Stalemate t;
-        t.settings.Device = {DeviceMouse, DeviceKeybd};
+        t.Settings.Device = {DeviceMouse, DeviceKeybd};
         t.Lock({Stuck, Stuck}, {5, 5});
-        EXPECT_TRUE(Declare(t.table, 0, FlipFromHand));
-        EXPECT_EQ(t.table.match.State, StatePlaying);
-        EXPECT_TRUE(Declare(t.table, 1, FlipFromHand));
-        EXPECT_EQ(t.table.match.State, StateCountdown);
+        EXPECT_TRUE(Declare(t.Game, 0, FlipFromHand));
+        EXPECT_EQ(t.Game.Record.State, StatePlaying);
+        EXPECT_TRUE(Declare(t.Game, 1, FlipFromHand));
+        EXPECT_EQ(t.Game.Record.State, StateCountdown);
     }
 }
 
 TEST(GameEnd, ByEmptySidesAndAtStalemates) {
     struct Case {
-        const char* name;
-        std::int32_t whole;
-        std::array<int, 2> fieldCounts, hands;
-        bool stalemate;
-        MatchResult result;  // None: the match goes on
+        const char* Name;
+        std::int32_t Whole;
+        std::array<int, 2> FieldCounts, Hands;
+        bool Stalemate;
+        MatchResult Result;  // None: the match goes on
     } const cases[] = {
         {"lower side out of cards", -1, {0, 2}, {0, 4}, false, MatchResult::LowerWon},
         {"upper side out of cards", 0, {3, 0}, {2, 0}, true, MatchResult::UpperWon},
@@ -234,31 +234,31 @@ TEST(GameEnd, ByEmptySidesAndAtStalemates) {
         {"no Whole: a hand card left", 0, {2, 4}, {0, 1}, true, MatchResult::None},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.Name);
         Stalemate t;
-        t.settings.Device = {DeviceMouse, DevicePaso};
-        t.settings.Whole = c.whole;
+        t.Settings.Device = {DeviceMouse, DevicePaso};
+        t.Settings.Whole = c.Whole;
         std::array<std::array<CardCode, 4>, 2> field{};
         for (int side = 0; side < 2; ++side) {
-            for (int slot = 0; slot < c.fieldCounts[side]; ++slot) {
+            for (int slot = 0; slot < c.FieldCounts[side]; ++slot) {
                 field[side][slot] = Stuck[slot];
             }
         }
-        if (!c.stalemate) {
+        if (!c.Stalemate) {
             field[1][0] = Spade(11);
             field[1][1] = Spade(11);
         }
-        t.Lock(field, c.hands);
-        const bool ended = CheckGameEnd(t.table);
-        EXPECT_EQ(ended, c.result != MatchResult::None);
-        EXPECT_EQ(t.table.match.State, ended ? StateIdle : StatePlaying);
-        EXPECT_EQ(t.table.match.Result, c.result);
-        if (c.result == MatchResult::Draw) {
-            EXPECT_TRUE(t.scene.IsShown(MsgDrawPic));
-        } else if (c.result == MatchResult::LowerWon) {
-            EXPECT_TRUE(t.scene.IsShown(MsgWinPic));
-        } else if (c.result == MatchResult::UpperWon) {
-            EXPECT_TRUE(t.scene.IsShown(MsgLosePic));
+        t.Lock(field, c.Hands);
+        const bool ended = CheckGameEnd(t.Game);
+        EXPECT_EQ(ended, c.Result != MatchResult::None);
+        EXPECT_EQ(t.Game.Record.State, ended ? StateIdle : StatePlaying);
+        EXPECT_EQ(t.Game.Record.Result, c.Result);
+        if (c.Result == MatchResult::Draw) {
+            EXPECT_TRUE(t.Scene.IsShown(MsgDrawPic));
+        } else if (c.Result == MatchResult::LowerWon) {
+            EXPECT_TRUE(t.Scene.IsShown(MsgWinPic));
+        } else if (c.Result == MatchResult::UpperWon) {
+            EXPECT_TRUE(t.Scene.IsShown(MsgLosePic));
         }
     }
 }
@@ -266,11 +266,11 @@ TEST(GameEnd, ByEmptySidesAndAtStalemates) {
 TEST(Finish, FollowsTheResultTableRowByRow) {
     constexpr int kNone = -1;
     struct Case {
-        std::array<std::int32_t, 2> devices;
-        MatchResult result;
-        int winAt, loseAt, drawAt;  // side whose foul mark the picture is centred on
-        std::vector<GameSound> sounds;
-        std::array<int, 3> tally;  // win, lose, draw
+        std::array<std::int32_t, 2> Devices;
+        MatchResult Result;
+        int WinAt, LoseAt, DrawAt;  // side whose foul mark the picture is centred on
+        std::vector<GameSound> Sounds;
+        std::array<int, 3> Tally;  // win, lose, draw
     } const cases[] = {
         {{DevicePaso, DevicePaso}, MatchResult::LowerWon, 0, 1, kNone, {}, {0, 0, 0}},
         {{DevicePaso, DevicePaso}, MatchResult::UpperWon, 1, 0, kNone, {}, {0, 0, 0}},
@@ -341,49 +341,49 @@ TEST(Finish, FollowsTheResultTableRowByRow) {
     };
     const Rect resultPlace[2] = {{276, 256, 72, 32}, {276, 144, 72, 32}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "devices " << c.devices[0] << "," << c.devices[1]
-                                          << " result " << static_cast<int>(c.result));
+        SCOPED_TRACE(::testing::Message() << "devices " << c.Devices[0] << "," << c.Devices[1]
+                                          << " result " << static_cast<int>(c.Result));
         TestTable t;
-        t.settings.Device = c.devices;
-        t.settings.Skill = 2;
-        t.settings.Scores[2] = {10, 20, 30, 0, 0};
+        t.Settings.Device = c.Devices;
+        t.Settings.Skill = 2;
+        t.Settings.Scores[2] = {10, 20, 30, 0, 0};
         t.DealAndPlay();
-        t.outside.sounds.clear();
-        ShowFoulMark(t.table, 0);
-        ShowFoulMark(t.table, 1);
-        FinishGame(t.table, c.result);
+        t.Outside.Sounds.clear();
+        ShowFoulMark(t.Game, 0);
+        ShowFoulMark(t.Game, 1);
+        FinishGame(t.Game, c.Result);
         const std::pair<int, int> pictures[] = {
-            {MsgWinPic, c.winAt}, {MsgLosePic, c.loseAt}, {MsgDrawPic, c.drawAt}};
+            {MsgWinPic, c.WinAt}, {MsgLosePic, c.LoseAt}, {MsgDrawPic, c.DrawAt}};
         for (auto [picture, side] : pictures) {
-            EXPECT_EQ(t.scene.IsShown(picture), side != kNone) << picture;
+            EXPECT_EQ(t.Scene.IsShown(picture), side != kNone) << picture;
             if (side != kNone) {
-                EXPECT_EQ(t.scene.BoundsOnBoard(picture), resultPlace[side]) << picture;
+                EXPECT_EQ(t.Scene.BoundsOnBoard(picture), resultPlace[side]) << picture;
             }
         }
-        EXPECT_EQ(t.outside.sounds, c.sounds);
-        EXPECT_EQ(t.settings.Scores[2].Win, 10 + c.tally[0]);
-        EXPECT_EQ(t.settings.Scores[2].Lose, 20 + c.tally[1]);
-        EXPECT_EQ(t.settings.Scores[2].Draw, 30 + c.tally[2]);
-        EXPECT_EQ(t.settings.Scores[0].Win, 0);
-        EXPECT_EQ(t.outside.scoreSaves, 1) << "saved every time";
-        EXPECT_EQ(t.table.match.State, StateIdle);
-        EXPECT_EQ(t.table.match.Result, c.result);
-        EXPECT_EQ(t.table.match.Fouled, (std::array<bool, 2>{false, false}));
-        EXPECT_FALSE(t.scene.IsShown(FoulPic(0)));
-        EXPECT_FALSE(t.scene.IsShown(FoulPic(1)));
-        EXPECT_TRUE(t.scene.IsShown(CmdStart));
-        EXPECT_EQ(t.scene.BoundsOnBoard(CmdStart).top, 204);
-        EXPECT_TRUE(t.scene.StartIsDefault());
-        EXPECT_TRUE(t.outside.clockOn) << "the clock runs on; idle ticks do nothing";
+        EXPECT_EQ(t.Outside.Sounds, c.Sounds);
+        EXPECT_EQ(t.Settings.Scores[2].Win, 10 + c.Tally[0]);
+        EXPECT_EQ(t.Settings.Scores[2].Lose, 20 + c.Tally[1]);
+        EXPECT_EQ(t.Settings.Scores[2].Draw, 30 + c.Tally[2]);
+        EXPECT_EQ(t.Settings.Scores[0].Win, 0);
+        EXPECT_EQ(t.Outside.ScoreSaves, 1) << "saved every time";
+        EXPECT_EQ(t.Game.Record.State, StateIdle);
+        EXPECT_EQ(t.Game.Record.Result, c.Result);
+        EXPECT_EQ(t.Game.Record.Fouled, (std::array<bool, 2>{false, false}));
+        EXPECT_FALSE(t.Scene.IsShown(FoulPic(0)));
+        EXPECT_FALSE(t.Scene.IsShown(FoulPic(1)));
+        EXPECT_TRUE(t.Scene.IsShown(CmdStart));
+        EXPECT_EQ(t.Scene.BoundsOnBoard(CmdStart).Top, 204);
+        EXPECT_TRUE(t.Scene.StartIsDefault());
+        EXPECT_TRUE(t.Outside.ClockOn) << "the clock runs on; idle ticks do nothing";
     }
 }
 
 TEST(Finish, ATallyAtTheTopOfItsRangeStaysThere) {
     TestTable t;
-    t.settings.Scores[0].Win = std::numeric_limits<std::int32_t>::max();
+    t.Settings.Scores[0].Win = std::numeric_limits<std::int32_t>::max();
     t.DealAndPlay();
-    FinishGame(t.table, MatchResult::LowerWon);
-    EXPECT_EQ(t.settings.Scores[0].Win, std::numeric_limits<std::int32_t>::max());
+    FinishGame(t.Game, MatchResult::LowerWon);
+    EXPECT_EQ(t.Settings.Scores[0].Win, std::numeric_limits<std::int32_t>::max());
 }
 
 }  // namespace

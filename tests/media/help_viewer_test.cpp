@@ -348,7 +348,7 @@ void HelpViewerTest::theGameHelpHasEveryIndexTargetAndLink() {
     QVERIFY(indexLinks >= 30);
     QCOMPARE(Part<QListWidget>(window, "index")->count(), indexLinks);
     QCOMPARE(Part<QTreeWidget>(window, "contents")->topLevelItemCount(), 1);
-    QCOMPARE(topics.first().title, QStringLiteral("ゾルカ あそびかた"));
+    QCOMPARE(topics.first().Title, QStringLiteral("ゾルカ あそびかた"));
 }
 
 void HelpViewerTest::theGameHelpCoversTheGame_data() {

@@ -17,17 +17,17 @@ class FakeWaveOutput final : public WaveOutput {
   public:
     int CountDevices() override { return 1; }
     bool PlayAsync(const std::string& path) override {
-        plays.push_back(path);
-        return answer;
+        Plays.push_back(path);
+        return Answer;
     }
-    bool answer = true;
-    std::vector<std::string> plays;
+    bool Answer = true;
+    std::vector<std::string> Plays;
 };
 
 class FakeMessageBoxes final : public MessageBoxes {
   public:
-    void ShowMessage(const std::string& text) override { shown.push_back(text); }
-    std::vector<std::string> shown;
+    void ShowMessage(const std::string& text) override { Shown.push_back(text); }
+    std::vector<std::string> Shown;
 };
 
 GameSettings SoundSettings(int devices, int sound, int skipSoundError) {
@@ -95,13 +95,13 @@ void SoundTest::whenAPlayIsTried() {
     QFETCH(int, boxes);
 
     FakeWaveOutput output;
-    output.answer = outputAnswer;
+    output.Answer = outputAnswer;
     FakeMessageBoxes messages;
     PlayWave(SoundSettings(devices, sound, skipSoundError), output, messages, "/game/Yattaa.wav");
 
-    QCOMPARE(static_cast<int>(output.plays.size()), plays ? 1 : 0);
-    QCOMPARE(static_cast<int>(messages.shown.size()), boxes);
-    for (const std::string& text : messages.shown) {
+    QCOMPARE(static_cast<int>(output.Plays.size()), plays ? 1 : 0);
+    QCOMPARE(static_cast<int>(messages.Shown.size()), boxes);
+    for (const std::string& text : messages.Shown) {
         QCOMPARE(QString::fromStdString(text), QStringLiteral("サウンド・エラー"));
     }
 }
@@ -142,9 +142,9 @@ void SoundTest::badFilesShowTheErrorOncePerPlay() {
     const GameSettings settings = SoundSettings(1, -1, skipSoundError);
     const std::size_t perPlay = skipSoundError == -1 ? 0 : 1;
     PlayWave(settings, output, messages, path.toStdString());
-    QCOMPARE(messages.shown.size(), perPlay);
+    QCOMPARE(messages.Shown.size(), perPlay);
     PlayWave(settings, output, messages, path.toStdString());
-    QCOMPARE(messages.shown.size(), 2 * perPlay);
+    QCOMPARE(messages.Shown.size(), 2 * perPlay);
 }
 
 void SoundTest::gameSoundsAreAccepted() {

@@ -54,17 +54,17 @@ TEST(DecodeWave, PlainPcmKeepsItsSamples) {
     const auto sound =
         DecodeWave(Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16)) + Chunk("data", Samples16)));
     ASSERT_TRUE(sound);
-    EXPECT_EQ(sound->type, SampleType::Int16);
-    EXPECT_EQ(sound->channels, 1);
-    EXPECT_EQ(sound->sampleRate, 22050);
-    EXPECT_EQ(sound->samples, Samples16);
+    EXPECT_EQ(sound->Type, SampleType::Int16);
+    EXPECT_EQ(sound->Channels, 1);
+    EXPECT_EQ(sound->SampleRate, 22050);
+    EXPECT_EQ(sound->Samples, Samples16);
 }
 
 struct FormatCase {
-    const char* name;
-    std::string format;
-    SampleType type;
-    int channels;
+    const char* Name;
+    std::string Format;
+    SampleType Type;
+    int Channels;
 };
 
 TEST(DecodeWave, EachPlayableFormatIsTakenAsItIs) {
@@ -78,12 +78,12 @@ TEST(DecodeWave, EachPlayableFormatIsTakenAsItIs) {
     };
     const std::string frames(96, '\x11');  // whole frames for every case
     for (const FormatCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto sound = DecodeWave(Riff(Chunk("fmt ", c.format) + Chunk("data", frames)));
+        SCOPED_TRACE(c.Name);
+        const auto sound = DecodeWave(Riff(Chunk("fmt ", c.Format) + Chunk("data", frames)));
         ASSERT_TRUE(sound);
-        EXPECT_EQ(sound->type, c.type);
-        EXPECT_EQ(sound->channels, c.channels);
-        EXPECT_EQ(sound->samples, frames);
+        EXPECT_EQ(sound->Type, c.Type);
+        EXPECT_EQ(sound->Channels, c.Channels);
+        EXPECT_EQ(sound->Samples, frames);
     }
 }
 
@@ -92,8 +92,8 @@ TEST(DecodeWave, TwentyFourBitSamplesAreWidenedKeepingTheirSign) {
     const auto sound =
         DecodeWave(Riff(Chunk("fmt ", FormatBody(1, 1, 44100, 24)) + Chunk("data", samples)));
     ASSERT_TRUE(sound);
-    EXPECT_EQ(sound->type, SampleType::Int32);
-    EXPECT_EQ(sound->samples, Le32(0x03020100) + Le32(0xFFFFFF00));
+    EXPECT_EQ(sound->Type, SampleType::Int32);
+    EXPECT_EQ(sound->Samples, Le32(0x03020100) + Le32(0xFFFFFF00));
 }
 
 TEST(DecodeWave, OtherChunksAnyOrderAndPaddingAreWalkedOver) {
@@ -103,7 +103,7 @@ TEST(DecodeWave, OtherChunksAnyOrderAndPaddingAreWalkedOver) {
                                   Chunk("fmt ", FormatBody(1, 1, 8000, 16)));
     const auto sound = DecodeWave(file);
     ASSERT_TRUE(sound);
-    EXPECT_EQ(sound->samples, data);
+    EXPECT_EQ(sound->Samples, data);
 }
 
 TEST(DecodeWave, AWrongRiffSizeIsNotTrusted) {
@@ -118,7 +118,7 @@ TEST(DecodeWave, APartLastFrameIsDropped) {
     const auto sound = DecodeWave(
         Riff(Chunk("fmt ", FormatBody(1, 2, 22050, 16)) + Chunk("data", Samples16 + "xyz")));
     ASSERT_TRUE(sound);
-    EXPECT_EQ(sound->samples, Samples16);
+    EXPECT_EQ(sound->Samples, Samples16);
 }
 
 TEST(DecodeWave, AnOddDataChunkAtTheEndNeedsNoPadByte) {
@@ -126,19 +126,19 @@ TEST(DecodeWave, AnOddDataChunkAtTheEndNeedsNoPadByte) {
     file.pop_back();
     const auto sound = DecodeWave(file);
     ASSERT_TRUE(sound);
-    EXPECT_EQ(sound->samples, "abc");
+    EXPECT_EQ(sound->Samples, "abc");
 }
 
 TEST(DecodeWave, NoSamplesIsStillAWave) {
     const auto sound =
         DecodeWave(Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16)) + Chunk("data", "")));
     ASSERT_TRUE(sound);
-    EXPECT_TRUE(sound->samples.empty());
+    EXPECT_TRUE(sound->Samples.empty());
 }
 
 struct RefusedCase {
-    const char* name;
-    std::string file;
+    const char* Name;
+    std::string File;
 };
 
 TEST(DecodeWave, RefusesWhatIsNoPlayableWave) {
@@ -179,8 +179,8 @@ TEST(DecodeWave, RefusesWhatIsNoPlayableWave) {
          Riff(Chunk("fmt ", ExtensibleBody(1, 16, true).substr(0, 30)) + data)},
     };
     for (const RefusedCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_FALSE(DecodeWave(c.file));
+        SCOPED_TRACE(c.Name);
+        EXPECT_FALSE(DecodeWave(c.File));
     }
 }
 
@@ -205,18 +205,18 @@ TEST(GameSounds, AreShortUnclippedPcm) {
                                std::istreambuf_iterator<char>());
         const auto sound = DecodeWave(file);
         ASSERT_TRUE(sound);
-        EXPECT_EQ(sound->type, SampleType::Int16);
-        EXPECT_TRUE(sound->sampleRate == 22050 || sound->sampleRate == 44100);
+        EXPECT_EQ(sound->Type, SampleType::Int16);
+        EXPECT_TRUE(sound->SampleRate == 22050 || sound->SampleRate == 44100);
         const std::size_t frames =
-            sound->samples.size() / 2 / static_cast<std::size_t>(sound->channels);
-        const double seconds = static_cast<double>(frames) / sound->sampleRate;
+            sound->Samples.size() / 2 / static_cast<std::size_t>(sound->Channels);
+        const double seconds = static_cast<double>(frames) / sound->SampleRate;
         EXPECT_GT(seconds, 0.3);
         EXPECT_LT(seconds, 2.0);
         int peak = 0;
-        for (std::size_t at = 0; at + 1 < sound->samples.size(); at += 2) {
+        for (std::size_t at = 0; at + 1 < sound->Samples.size(); at += 2) {
             const auto sample = static_cast<std::int16_t>(
-                static_cast<unsigned char>(sound->samples[at]) |
-                (static_cast<unsigned char>(sound->samples[at + 1]) << 8U));
+                static_cast<unsigned char>(sound->Samples[at]) |
+                (static_cast<unsigned char>(sound->Samples[at + 1]) << 8U));
             peak = std::max(peak, std::abs(static_cast<int>(sample)));
         }
         EXPECT_LT(peak, 32767);  // headroom: never at full scale

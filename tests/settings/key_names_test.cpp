@@ -10,9 +10,9 @@ namespace {
 
 TEST(KeyNameTable, RunsInTheOrderOfTheLists) {
     struct Expected {
-        int index;
-        std::string name;
-        std::int32_t code;
+        int Index;
+        std::string Name;
+        std::int32_t Code;
     };
     const Expected expected[] = {
         {0, "A", 65},       {25, "Z", 90},        {26, "0", 48},           {35, "9", 57},
@@ -23,9 +23,9 @@ TEST(KeyNameTable, RunsInTheOrderOfTheLists) {
         {84, "(0)", -1},
     };
     for (const Expected& entry : expected) {
-        const KeyName& key = KeyNameTable[static_cast<std::size_t>(entry.index)];
-        EXPECT_EQ(key.name, entry.name) << "index " << entry.index;
-        EXPECT_EQ(key.code, entry.code) << "index " << entry.index;
+        const KeyName& key = KeyNameTable[static_cast<std::size_t>(entry.Index)];
+        EXPECT_EQ(key.Name, entry.Name) << "index " << entry.Index;
+        EXPECT_EQ(key.Code, entry.Code) << "index " << entry.Index;
     }
 }
 
@@ -34,7 +34,7 @@ TEST(KeyNameTable, RunsInTheOrderOfTheLists) {
 TEST(KeyNameTable, EveryNamedCodeIsFoundAtItsOwnIndex) {
     std::set<std::int32_t> codes;
     for (int index = 0; index < FreeKeyIndex; ++index) {
-        const std::int32_t code = KeyNameTable[static_cast<std::size_t>(index)].code;
+        const std::int32_t code = KeyNameTable[static_cast<std::size_t>(index)].Code;
         EXPECT_TRUE(codes.insert(code).second) << "code " << code << " listed twice";
         EXPECT_EQ(FindKeyIndex(code), index);
     }

@@ -12,8 +12,8 @@ constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 
 struct NumberCase {
-    std::string text;
-    std::int32_t expected;
+    std::string Text;
+    std::int32_t Expected;
 };
 
 TEST(ReadNumber, ReadsTheLongestLeadingDecimalNumber) {
@@ -89,7 +89,7 @@ TEST(ReadNumber, ReadsTheLongestLeadingDecimalNumber) {
         {"0.000000000000000000001e30", 1000000000},
     };
     for (const NumberCase& c : cases) {
-        EXPECT_EQ(ReadNumber(c.text), c.expected) << "text: \"" << c.text << "\"";
+        EXPECT_EQ(ReadNumber(c.Text), c.Expected) << "text: \"" << c.Text << "\"";
     }
 }
 

@@ -15,13 +15,13 @@ constexpr std::int32_t IntFallback = 77;
 constexpr std::string_view TextFallback = "fallback";
 
 struct ReadCase {
-    const char* name;
-    std::string text;
-    std::string section;
-    std::string key;
+    const char* Name;
+    std::string Text;
+    std::string Section;
+    std::string Key;
     // Nothing when the key counts as absent, so that the text read gives the fallback.
-    std::optional<std::string> expectedText;
-    std::int32_t expectedInt;
+    std::optional<std::string> ExpectedText;
+    std::int32_t ExpectedInt;
 };
 
 TEST(ProfileText, ReadsAsTheProfileFunctionsDo) {
@@ -96,21 +96,21 @@ TEST(ProfileText, ReadsAsTheProfileFunctionsDo) {
         {"an empty text", "", "S", "K", {}, IntFallback},
     };
     for (const ReadCase& c : cases) {
-        const ProfileText text(c.text);
-        EXPECT_EQ(text.ReadString(c.section, c.key, TextFallback),
-                  c.expectedText.value_or(std::string(TextFallback)))
-            << c.name;
-        EXPECT_EQ(text.ReadInt(c.section, c.key, IntFallback), c.expectedInt) << c.name;
+        const ProfileText text(c.Text);
+        EXPECT_EQ(text.ReadString(c.Section, c.Key, TextFallback),
+                  c.ExpectedText.value_or(std::string(TextFallback)))
+            << c.Name;
+        EXPECT_EQ(text.ReadInt(c.Section, c.Key, IntFallback), c.ExpectedInt) << c.Name;
     }
 }
 
 struct WriteCase {
-    const char* name;
-    std::string before;
-    std::string section;
-    std::string key;
-    std::string value;
-    std::string after;
+    const char* Name;
+    std::string Before;
+    std::string Section;
+    std::string Key;
+    std::string Value;
+    std::string After;
 };
 
 TEST(ProfileText, WritesAsTheProfileFunctionsDo) {
@@ -164,9 +164,9 @@ TEST(ProfileText, WritesAsTheProfileFunctionsDo) {
          "[A]\nX=1\n"},
     };
     for (const WriteCase& c : cases) {
-        ProfileText text(c.before);
-        text.WriteString(c.section, c.key, c.value);
-        EXPECT_EQ(text.Content(), c.after) << c.name;
+        ProfileText text(c.Before);
+        text.WriteString(c.Section, c.Key, c.Value);
+        EXPECT_EQ(text.Content(), c.After) << c.Name;
     }
 }
 

@@ -14,8 +14,8 @@ constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 
 TEST(SplitRecord, FillsFieldsFromACommaText) {
     struct Case {
-        std::string text;
-        std::vector<std::int32_t> expected;
+        std::string Text;
+        std::vector<std::int32_t> Expected;
     };
     const Case cases[] = {
         {"1,2,3,4,5", {1, 2, 3, 4, 5}},
@@ -33,8 +33,8 @@ TEST(SplitRecord, FillsFieldsFromACommaText) {
     };
     for (const Case& c : cases) {
         std::vector<std::int32_t> record(5, 99);
-        SplitRecord(c.text, record);
-        EXPECT_EQ(record, c.expected) << "text: \"" << c.text << "\"";
+        SplitRecord(c.Text, record);
+        EXPECT_EQ(record, c.Expected) << "text: \"" << c.Text << "\"";
     }
 }
 
@@ -54,9 +54,9 @@ TEST(RecordCheck, IsTheTruncatedRemainderOfTheSumPlusTheOffset) {
     EXPECT_EQ(CheckModulus, 32749);
     EXPECT_EQ(CheckOffset, 1801);
     struct Case {
-        std::vector<std::int32_t> record;
-        std::int16_t n;
-        std::int32_t expected;
+        std::vector<std::int32_t> Record;
+        std::int16_t N;
+        std::int32_t Expected;
     };
     const Case cases[] = {
         {{0, 0, 0, 0, 0}, 4, 1801},
@@ -80,8 +80,8 @@ TEST(RecordCheck, IsTheTruncatedRemainderOfTheSumPlusTheOffset) {
         {{Max, Max, Max, Max, Max}, 5, 1801 + (2147483643 % 32749)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RecordCheck(c.record, c.n), c.expected)
-            << JoinRecord(c.record, 9) << " n=" << c.n;
+        EXPECT_EQ(RecordCheck(c.Record, c.N), c.Expected)
+            << JoinRecord(c.Record, 9) << " n=" << c.N;
     }
 }
 

@@ -188,12 +188,12 @@ int RunAsOrdinaryUser(const std::function<int()>& body) {
 }
 
 struct PermissionCase {
-    const char* name;
-    mode_t folderMode;
+    const char* Name;
+    mode_t FolderMode;
     // The file's mode when the tests run as root (the child is then another user) and when
     // they do not (the child is the file's owner).
-    mode_t fileModeAsRoot;
-    mode_t fileModeAsUser;
+    mode_t FileModeAsRoot;
+    mode_t FileModeAsUser;
 };
 
 // What the platform refuses: a folder where no file may be made, a file that may not be
@@ -211,8 +211,8 @@ TEST(SettingsFileFaults, SavesThePlatformRefusesChangeNothing) {
             const testing::TempFolder folder;
             const std::string path = folder.File("ZORUKA.INI");
             testing::PutBytes(path, OldFile);
-            ASSERT_EQ(::chmod(path.c_str(), root ? c.fileModeAsRoot : c.fileModeAsUser), 0);
-            ASSERT_EQ(::chmod(folder.Path().c_str(), c.folderMode), 0);
+            ASSERT_EQ(::chmod(path.c_str(), root ? c.FileModeAsRoot : c.FileModeAsUser), 0);
+            ASSERT_EQ(::chmod(folder.Path().c_str(), c.FolderMode), 0);
             const int status = RunAsOrdinaryUser([&] {
                 if (::access(folder.Path().c_str(), X_OK) != 0) {
                     return 2;  // the folder is out of reach: the case would prove nothing
@@ -224,10 +224,10 @@ TEST(SettingsFileFaults, SavesThePlatformRefusesChangeNothing) {
                            ? 0
                            : 1;
             });
-            EXPECT_EQ(status, 0) << c.name;
+            EXPECT_EQ(status, 0) << c.Name;
             ASSERT_EQ(::chmod(folder.Path().c_str(), 0700), 0);
-            EXPECT_EQ(testing::FileBytes(path), OldFile) << c.name;
-            EXPECT_EQ(folder.Names(), std::vector<std::string>{"ZORUKA.INI"}) << c.name;
+            EXPECT_EQ(testing::FileBytes(path), OldFile) << c.Name;
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{"ZORUKA.INI"}) << c.Name;
         }
     }
 }

@@ -8,9 +8,9 @@ namespace zoruka {
 namespace {
 
 struct RateCase {
-    std::int64_t wins;
-    std::int64_t games;
-    const char* shown;
+    std::int64_t Wins;
+    std::int64_t Games;
+    const char* Shown;
 };
 
 TEST(FormatWinRate, RoundsTheHundredthsHalfUp) {
@@ -32,7 +32,7 @@ TEST(FormatWinRate, RoundsTheHundredthsHalfUp) {
         {7, 7, "100.00"},
     };
     for (const RateCase& c : cases) {
-        EXPECT_EQ(FormatWinRate(c.wins, c.games), c.shown) << c.wins << " of " << c.games;
+        EXPECT_EQ(FormatWinRate(c.Wins, c.Games), c.Shown) << c.Wins << " of " << c.Games;
     }
 }
 
@@ -43,7 +43,7 @@ TEST(FormatWinRate, TakesNegativeTalliesWithoutFailing) {
         {-1, 32, "-3.13"}, {-1, 0, "0.00"},   {-1, 40000, "0.00"},
     };
     for (const RateCase& c : cases) {
-        EXPECT_EQ(FormatWinRate(c.wins, c.games), c.shown) << c.wins << " of " << c.games;
+        EXPECT_EQ(FormatWinRate(c.Wins, c.Games), c.Shown) << c.Wins << " of " << c.Games;
     }
 }
 

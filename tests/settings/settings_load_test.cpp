@@ -19,11 +19,11 @@ namespace {
 constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
 
 struct LoadCase {
-    const char* name;
+    const char* Name;
     // Nothing: there is no settings file at all.
-    std::optional<std::string> file;
+    std::optional<std::string> File;
     // How the loaded record differs from a first run's.
-    std::function<void(GameSettings&)> differences;
+    std::function<void(GameSettings&)> Differences;
 };
 
 void NoDifferences(GameSettings& /*settings*/) {}
@@ -188,8 +188,8 @@ TEST(SettingsFileLoad, StoredTextReadsAsTheRulesSay) {
     for (const LoadCase& c : LoadCases) {
         const testing::TempFolder folder;
         const std::string path = folder.File("ZORUKA.INI");
-        if (c.file) {
-            testing::PutBytes(path, *c.file);
+        if (c.File) {
+            testing::PutBytes(path, *c.File);
         }
         // The record is all zero at start-up, so every field must come from the loads.
         GameSettings loaded;
@@ -200,9 +200,9 @@ TEST(SettingsFileLoad, StoredTextReadsAsTheRulesSay) {
 
         GameSettings expected = InitialSettings();
         expected.IniPath = path;
-        c.differences(expected);
-        EXPECT_EQ(DescribeSettings(loaded), DescribeSettings(expected)) << c.name;
-        EXPECT_EQ(testing::FileBytes(path), c.file) << c.name << ": a load changed the file";
+        c.Differences(expected);
+        EXPECT_EQ(DescribeSettings(loaded), DescribeSettings(expected)) << c.Name;
+        EXPECT_EQ(testing::FileBytes(path), c.File) << c.Name << ": a load changed the file";
     }
 }
 

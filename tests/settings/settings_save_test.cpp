@@ -19,11 +19,11 @@ constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 
 struct SaveCase {
     // The golden file is "<name>.INI".
-    const char* name;
+    const char* Name;
     // The golden file the settings file starts as, or nothing for no file at all.
-    const char* before;
+    const char* Before;
     // Changes the record as the program would, and saves.
-    std::function<void(GameSettings&, RandomSource&)> changeAndSave;
+    std::function<void(GameSettings&, RandomSource&)> ChangeAndSave;
 };
 
 void LoadAll(GameSettings& s) {
@@ -105,29 +105,29 @@ TEST(SettingsFileSave, RecordWritesTheGoldenText) {
     for (const SaveCase& c : SaveCases) {
         const testing::TempFolder folder;
         const std::string path = folder.File("ZORUKA.INI");
-        if (c.before != nullptr) {
-            const std::optional<std::string> before = testing::FileBytes(GoldenPath(c.before));
-            ASSERT_TRUE(before) << c.name;
+        if (c.Before != nullptr) {
+            const std::optional<std::string> before = testing::FileBytes(GoldenPath(c.Before));
+            ASSERT_TRUE(before) << c.Name;
             testing::PutBytes(path, *before);
         }
         GameSettings settings = InitialSettings();
         settings.IniPath = path;
         testing::ScriptedRandom random({0.25, 0.5, 0.75});
-        c.changeAndSave(settings, random);
+        c.ChangeAndSave(settings, random);
 
         const std::optional<std::string> written = testing::FileBytes(path);
         const std::optional<std::string> golden =
-            testing::FileBytes(GoldenPath(std::string(c.name) + ".INI"));
-        ASSERT_TRUE(written) << c.name;
+            testing::FileBytes(GoldenPath(std::string(c.Name) + ".INI"));
+        ASSERT_TRUE(written) << c.Name;
         if (written != golden) {
             // Kept for a look at the difference, never compared against.
             std::filesystem::create_directories(ZORUKA_GOLDEN_ACTUAL_DIR);
-            testing::PutBytes(std::string(ZORUKA_GOLDEN_ACTUAL_DIR) + "/" + c.name + ".INI",
+            testing::PutBytes(std::string(ZORUKA_GOLDEN_ACTUAL_DIR) + "/" + c.Name + ".INI",
                               *written);
         }
-        EXPECT_EQ(written, golden) << c.name << ": written file differs from the golden one; "
+        EXPECT_EQ(written, golden) << c.Name << ": written file differs from the golden one; "
                                    << "see " << ZORUKA_GOLDEN_ACTUAL_DIR;
-        EXPECT_EQ(folder.Names(), std::vector<std::string>{"ZORUKA.INI"}) << c.name;
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"ZORUKA.INI"}) << c.Name;
     }
 }
 

@@ -13,73 +13,73 @@ namespace zoruka {
 
 class FakeStorage final : public SettingsStorage {
   public:
-    std::function<void(GameSettings&)> onLoad;
-    int loads = 0;
-    std::vector<GameSettings> savedSetups;
-    int scoreSaves = 0;
+    std::function<void(GameSettings&)> OnLoad;
+    int Loads = 0;
+    std::vector<GameSettings> SavedSetups;
+    int ScoreSaves = 0;
 
     void Load(GameSettings& settings) override {
-        ++loads;
-        if (onLoad) {
-            onLoad(settings);
+        ++Loads;
+        if (OnLoad) {
+            OnLoad(settings);
         }
     }
-    void SaveSetup(const GameSettings& settings) override { savedSetups.push_back(settings); }
-    void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override { ++scoreSaves; }
+    void SaveSetup(const GameSettings& settings) override { SavedSetups.push_back(settings); }
+    void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override { ++ScoreSaves; }
 };
 
 class FakeHelpViewer final : public HelpViewer {
   public:
-    bool showAnswer = true;
-    bool releaseAnswer = true;
-    std::vector<std::string> shown;
-    std::vector<std::string> released;
+    bool ShowAnswer = true;
+    bool ReleaseAnswer = true;
+    std::vector<std::string> Shown;
+    std::vector<std::string> Released;
 
     bool ShowTopicFinder(const std::string& path) override {
-        shown.push_back(path);
-        return showAnswer;
+        Shown.push_back(path);
+        return ShowAnswer;
     }
     bool Release(const std::string& path) override {
-        released.push_back(path);
-        return releaseAnswer;
+        Released.push_back(path);
+        return ReleaseAnswer;
     }
 };
 
 class FakeWaveOutput final : public WaveOutput {
   public:
-    int devices = 1;
-    std::vector<std::string> played;
+    int Devices = 1;
+    std::vector<std::string> Played;
 
-    int CountDevices() override { return devices; }
+    int CountDevices() override { return Devices; }
     bool PlayAsync(const std::string& path) override {
-        played.push_back(path);
+        Played.push_back(path);
         return true;
     }
 };
 
 class FakeMessageBoxes final : public MessageBoxes {
   public:
-    std::vector<std::string> shown;
-    void ShowMessage(const std::string& text) override { shown.push_back(text); }
+    std::vector<std::string> Shown;
+    void ShowMessage(const std::string& text) override { Shown.push_back(text); }
 };
 
 class FakeDialogs final : public GameDialogs {
   public:
-    int options = 0;
-    int scores = 0;
-    void ShowOptions() override { ++options; }
-    void ShowScores() override { ++scores; }
+    int Options = 0;
+    int Scores = 0;
+    void ShowOptions() override { ++Options; }
+    void ShowScores() override { ++Scores; }
 };
 
 struct FakeServices {
-    FakeStorage storage;
-    FakeHelpViewer help;
-    FakeWaveOutput wave;
-    FakeMessageBoxes boxes;
-    FakeDialogs dialogs;
-    ManualTickSource clock{1000};
+    FakeStorage Storage;
+    FakeHelpViewer Help;
+    FakeWaveOutput Wave;
+    FakeMessageBoxes Boxes;
+    FakeDialogs Dialogs;
+    ManualTickSource Clock{1000};
 
-    WindowServices Services() { return {storage, help, wave, boxes, dialogs, clock}; }
+    WindowServices Services() { return {Storage, Help, Wave, Boxes, Dialogs, Clock}; }
 };
 
 }  // namespace zoruka

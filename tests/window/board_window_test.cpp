@@ -23,30 +23,30 @@ namespace {
 // A window on fakes, with the settings the test gives in place of the settings file.
 struct Harness {
     explicit Harness(std::function<void(GameSettings&)> settingsFile = {}) {
-        fakes.storage.onLoad = std::move(settingsFile);
-        window = std::make_unique<BoardWindow>(fakes.Services());
+        Fakes.Storage.OnLoad = std::move(settingsFile);
+        Window = std::make_unique<BoardWindow>(Fakes.Services());
     }
 
-    Table& table() { return window->MatchTable(); }
-    Match& match() { return table().match; }
-    BoardScene& scene() { return table().scene; }
-    BoardView* view() { return window->Board(); }
+    Table& table() { return Window->MatchTable(); }
+    Match& match() { return table().Record; }
+    BoardScene& scene() { return table().Scene; }
+    BoardView* view() { return Window->Board(); }
     QPushButton* startButton() { return view()->StartButton(); }
 
     void ShowActive() {
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        Window->show();
+        Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Window.get()));
     }
     void Tick() {
         MasterClockTick(table());
-        window->ShowChanges();
+        Window->ShowChanges();
     }
     // From the start through the three lamps to the flip.
     void StartAndPlay() {
-        window->Menus().start->trigger();
+        Window->Menus().Start->trigger();
         for (int step = 0; step < 4; ++step) {
-            fakes.clock.Advance(CountdownStepTime);
+            Fakes.Clock.Advance(CountdownStepTime);
             Tick();
         }
         QCOMPARE(match().State, StatePlaying);
@@ -56,13 +56,13 @@ struct Harness {
         match().PileTop = {5, 30};
         match().FieldCard[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)] = 19;
         scene().ShowCard(BaPic(side * 4 + slot), 19);
-        window->ShowChanges();
+        Window->ShowChanges();
     }
     // A board point where the control is the top-most one.
     QPoint PointOn(int control) {
         const Rect r = scene().BoundsOnBoard(control);
-        for (int y = r.top + r.height / 2; y < r.top + r.height; ++y) {
-            for (int x = r.left + r.width / 2; x < r.left + r.width; ++x) {
+        for (int y = r.Top + r.Height / 2; y < r.Top + r.Height; ++y) {
+            for (int x = r.Left + r.Width / 2; x < r.Left + r.Width; ++x) {
                 if (scene().ControlAt(x, y) == control) {
                     return {x, y};
                 }
@@ -76,18 +76,18 @@ struct Harness {
         QTest::mouseClick(view(), button, {}, at);
     }
 
-    FakeServices fakes;
-    std::unique_ptr<BoardWindow> window;
+    FakeServices Fakes;
+    std::unique_ptr<BoardWindow> Window;
 };
 
 // The board as painted, sampled in board pixels whatever the device pixel ratio.
 struct Painted {
-    explicit Painted(BoardView* view) : image(view->grab().toImage()) {}
+    explicit Painted(BoardView* view) : Image(view->grab().toImage()) {}
     QColor At(int x, int y) const {
-        const qreal ratio = image.devicePixelRatio();
-        return image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+        const qreal ratio = Image.devicePixelRatio();
+        return Image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
     }
-    QImage image;
+    QImage Image;
 };
 
 bool IsBoardGreen(const QColor& c) {
@@ -103,8 +103,8 @@ bool IsYellow(const QColor& c) {
     return c.red() > 220 && c.green() > 190 && c.blue() < 90;
 }
 bool AnyPixelIn(const Painted& painted, const Rect& r, bool (*test)(const QColor&)) {
-    for (int y = r.top; y < r.top + r.height; ++y) {
-        for (int x = r.left; x < r.left + r.width; ++x) {
+    for (int y = r.Top; y < r.Top + r.Height; ++y) {
+        for (int x = r.Left; x < r.Left + r.Width; ++x) {
             if (test(painted.At(x, y))) {
                 return true;
             }
@@ -167,8 +167,8 @@ class BoardWindowTest : public QObject {
 
 void BoardWindowTest::startUpLoadsSettingsAndShowsTheTitleScreen() {
     Harness h([](GameSettings& s) { s.Skill = 2; });
-    const GameSettings& s = h.table().settings;
-    QCOMPARE(h.fakes.storage.loads, 1);
+    const GameSettings& s = h.table().Settings;
+    QCOMPARE(h.Fakes.Storage.Loads, 1);
     QCOMPARE(s.Skill, 2);
     const std::string stem = (QCoreApplication::applicationDirPath() + "/" +
                               QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
@@ -182,14 +182,14 @@ void BoardWindowTest::startUpLoadsSettingsAndShowsTheTitleScreen() {
         QVERIFY(h.scene().IsShown(TePic(i)));
     }
     QVERIFY(!h.scene().IsShown(BaPic(0)));
-    QVERIFY(!h.window->MasterClockRunning());
+    QVERIFY(!h.Window->MasterClockRunning());
     QVERIFY(h.scene().StartIsDefault());
     QCOMPARE(h.startButton()->geometry(), QRect(252, 272, 125, 25));
     QVERIFY(!h.startButton()->isHidden());
     QVERIFY(h.startButton()->isDefault());
     QCOMPARE(h.startButton()->text(), QStringLiteral("スタート"));
     // Font sizes follow the screen's resolution.
-    const double twips = 1440.0 / h.window->logicalDpiX();
+    const double twips = 1440.0 / h.Window->logicalDpiX();
     QCOMPARE(h.scene().CountFontPoints(), static_cast<int>(40 * twips / 15));
     QCOMPARE(h.startButton()->font().pointSize(), static_cast<int>(14 * twips / 15));
 }
@@ -197,7 +197,7 @@ void BoardWindowTest::startUpLoadsSettingsAndShowsTheTitleScreen() {
 void BoardWindowTest::windowIsFixedTitledAndCentred() {
     Harness h;
     h.ShowActive();
-    BoardWindow& w = *h.window;
+    BoardWindow& w = *h.Window;
     QCOMPARE(w.windowTitle(), QStringLiteral("ゾルカ"));
     QVERIFY(!w.windowIcon().isNull());
     QCOMPARE(h.view()->size(), QSize(634, 436));
@@ -233,24 +233,24 @@ void BoardWindowTest::idleBoardIsPaintedFromTheScene() {
 
 void BoardWindowTest::dealtBoardIsPaintedFromTheScene() {
     Harness h;
-    h.window->Menus().start->trigger();
-    h.window->ShowChanges();
+    h.Window->Menus().Start->trigger();
+    h.Window->ShowChanges();
     const Painted board(h.view());
     for (int i = 0; i < 8; ++i) {
         const Rect r = h.scene().BoundsOnBoard(BaPic(i));
-        QVERIFY2(IsWhite(board.At(r.left + 35, r.top + 3)), qPrintable(QString::number(i)));
+        QVERIFY2(IsWhite(board.At(r.Left + 35, r.Top + 3)), qPrintable(QString::number(i)));
     }
     // The counts are white on the backs, the signal shows with its lamps off.
     QVERIFY(AnyPixelIn(board, h.scene().BoundsOnBoard(TeTxt(0)), IsWhite));
     QVERIFY(AnyPixelIn(board, h.scene().BoundsOnBoard(SigBackPic), IsYellow));
     const Rect lamp = h.scene().BoundsOnBoard(SigColor(2));
-    QCOMPARE(board.At(lamp.left + 8, lamp.top + 8), QColor(0, 0, 0));
+    QCOMPARE(board.At(lamp.Left + 8, lamp.Top + 8), QColor(0, 0, 0));
     QVERIFY(!h.scene().IsShown(TitlePic));
     QVERIFY(IsBoardGreen(board.At(312, 150)));
 
-    h.fakes.clock.Advance(CountdownStepTime);
+    h.Fakes.Clock.Advance(CountdownStepTime);
     h.Tick();
-    QCOMPARE(Painted(h.view()).At(lamp.left + 8, lamp.top + 8), QColor(0, 255, 0));
+    QCOMPARE(Painted(h.view()).At(lamp.Left + 8, lamp.Top + 8), QColor(0, 255, 0));
 }
 
 void BoardWindowTest::newestCardOfAPileIsPaintedInFront() {
@@ -259,10 +259,10 @@ void BoardWindowTest::newestCardOfAPileIsPaintedInFront() {
     h.scene().ShowCard(DaiPic(0), 1);
     h.scene().ShowCard(DaiPic(1), 0);
     h.scene().BringToFront(DaiPic(1));
-    h.window->ShowChanges();
+    h.Window->ShowChanges();
     QVERIFY(IsBlueBack(Painted(h.view()).At(150, 200)));
     h.scene().BringToFront(DaiPic(0));
-    h.window->ShowChanges();
+    h.Window->ShowChanges();
     QVERIFY(IsWhite(Painted(h.view()).At(150, 200)));
 }
 
@@ -270,12 +270,12 @@ namespace {
 
 class PaintRecorder : public QObject {
   public:
-    QRegion painted;
+    QRegion Painted;
 
   protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
-            painted += static_cast<QPaintEvent*>(event)->region();
+            Painted += static_cast<QPaintEvent*>(event)->region();
         }
         return false;
     }
@@ -286,15 +286,15 @@ class PaintRecorder : public QObject {
 void BoardWindowTest::onlyChangedControlsAreRepainted() {
     Harness h;
     h.ShowActive();
-    QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(h.Window.get()));
     QCoreApplication::processEvents();
     PaintRecorder recorder;
     h.view()->installEventFilter(&recorder);
     h.scene().SetVisible(FoulPic(0), true);
-    h.window->ShowChanges();
-    QTRY_VERIFY(!recorder.painted.isEmpty());
+    h.Window->ShowChanges();
+    QTRY_VERIFY(!recorder.Painted.isEmpty());
     QCoreApplication::processEvents();
-    QCOMPARE(recorder.painted, QRegion(288, 248, 48, 48));
+    QCOMPARE(recorder.Painted, QRegion(288, 248, 48, 48));
 }
 
 void BoardWindowTest::fieldPressReachesTheEngineWithItsButton_data() {
@@ -352,20 +352,20 @@ void BoardWindowTest::pressesReachOnlyCardsHandsAndCounts() {
     h.PutSixOfHeartsInSlot(0, 0);  // no stalemate: an isse declaration changes nothing
     if (!h.scene().IsShown(control)) {
         const int shown =
-            h.scene().At(control).parent >= 0 ? h.scene().At(control).parent : control;
+            h.scene().At(control).Parent >= 0 ? h.scene().At(control).Parent : control;
         h.scene().SetVisible(shown, true);
         h.scene().SetVisible(control, true);
         if (control == MsgWinPic) {
             h.scene().MoveControl(MsgWinPic, 276, 264, true);
         }
         h.scene().BringToFront(shown);
-        h.window->ShowChanges();
+        h.Window->ShowChanges();
     }
     const Match before = h.match();
     h.match().LastAction = 0;
-    h.fakes.clock.Advance(7);
+    h.Fakes.Clock.Advance(7);
     h.Click(control);
-    QCOMPARE(h.match().LastAction, stamps ? h.fakes.clock.Now() : Tick{0});
+    QCOMPARE(h.match().LastAction, stamps ? h.Fakes.Clock.Now() : Tick{0});
     QCOMPARE(h.match().FieldCard, before.FieldCard);
     QCOMPARE(h.match().PileTop, before.PileTop);
     QCOMPARE(h.match().FoulUntil, before.FoulUntil);
@@ -374,33 +374,33 @@ void BoardWindowTest::pressesReachOnlyCardsHandsAndCounts() {
 void BoardWindowTest::enterPressesStartOnlyWhileItIsTheDefault() {
     Harness h;
     h.ShowActive();
-    QTest::keyClick(h.window.get(), Qt::Key_Return);
+    QTest::keyClick(h.Window.get(), Qt::Key_Return);
     QCOMPARE(h.match().State, StateCountdown);
-    QVERIFY(h.window->MasterClockRunning());
+    QVERIFY(h.Window->MasterClockRunning());
     QVERIFY(h.startButton()->isHidden());
     QVERIFY(!h.startButton()->isDefault());
 
     // During a match Enter is the isse key: it is stamped, and starts nothing.
     for (int step = 0; step < 4; ++step) {
-        h.fakes.clock.Advance(CountdownStepTime);
+        h.Fakes.Clock.Advance(CountdownStepTime);
         h.Tick();
     }
     // A card that fits a pile: no stalemate, so the isse declaration is refused.
     h.PutSixOfHeartsInSlot(0, 0);
     const auto piles = h.match().PileTop;
     h.match().LastAction = 0;
-    h.fakes.clock.Advance(3);
+    h.Fakes.Clock.Advance(3);
     QTest::keyClick(h.view(), Qt::Key_Return);
     QCOMPARE(h.match().State, StatePlaying);
     QCOMPARE(h.match().PileTop, piles);
-    QCOMPARE(h.match().LastAction, h.fakes.clock.Now());
+    QCOMPARE(h.match().LastAction, h.Fakes.Clock.Now());
 
     // On the result screen the keypad's Enter starts the next match too.
-    h.window->Menus().stop->trigger();
-    h.table().scene.PlaceStartButton(true, true);
-    h.window->ShowChanges();
+    h.Window->Menus().Stop->trigger();
+    h.table().Scene.PlaceStartButton(true, true);
+    h.Window->ShowChanges();
     QCOMPARE(h.startButton()->geometry().topLeft(), QPoint(252, 204));
-    QTest::keyClick(h.window.get(), Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(h.Window.get(), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(h.match().State, StateCountdown);
 }
 
@@ -413,7 +413,7 @@ void BoardWindowTest::plainKeysNeverReachTheStartButton() {
     QTest::keyClick(h.startButton(), Qt::Key_Space);
     QTest::keyClick(h.startButton(), Qt::Key_Space, Qt::ShiftModifier);
     QCOMPARE(h.match().State, StateIdle);
-    QVERIFY(!h.window->MasterClockRunning());
+    QVERIFY(!h.Window->MasterClockRunning());
 }
 
 void BoardWindowTest::slotKeysPlayAKeyboardSide() {
@@ -434,41 +434,41 @@ void BoardWindowTest::slotKeysPlayAKeyboardSide() {
 void BoardWindowTest::gameMenuStatesChangeOnlyWhenItOpens() {
     Harness h([](GameSettings& s) { s.Skill = 1; });
     h.ShowActive();
-    const GameMenus& menus = h.window->Menus();
+    const GameMenus& menus = h.Window->Menus();
     const auto openAndClose = [&] {
-        QTest::keyClick(h.window.get(), Qt::Key_G, Qt::AltModifier);
-        QTRY_VERIFY(menus.game->isVisible());
-        menus.game->hide();
+        QTest::keyClick(h.Window.get(), Qt::Key_G, Qt::AltModifier);
+        QTRY_VERIFY(menus.Game->isVisible());
+        menus.Game->hide();
     };
-    for (QAction* item : {menus.start, menus.stop, menus.setup, menus.score, menus.exit,
-                          menus.skill[0], menus.skill[1], menus.skill[2]}) {
+    for (QAction* item : {menus.Start, menus.Stop, menus.Setup, menus.Score, menus.Exit,
+                          menus.Skill[0], menus.Skill[1], menus.Skill[2]}) {
         QVERIFY(item->isEnabled());
     }
 
     openAndClose();
-    QVERIFY(!menus.stop->isEnabled());
-    QVERIFY(menus.setup->isEnabled());
-    QVERIFY(menus.skill[1]->isChecked());
-    QVERIFY(!menus.skill[0]->isChecked() && !menus.skill[2]->isChecked());
+    QVERIFY(!menus.Stop->isEnabled());
+    QVERIFY(menus.Setup->isEnabled());
+    QVERIFY(menus.Skill[1]->isChecked());
+    QVERIFY(!menus.Skill[0]->isChecked() && !menus.Skill[2]->isChecked());
 
     // A running match does not change the items until the menu opens again: Stop stays
     // greyed out and its shortcut does nothing.
-    QTest::keyClick(h.window.get(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(h.Window.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(h.match().State, StateCountdown);
-    QVERIFY(!menus.stop->isEnabled());
-    QTest::keyClick(h.window.get(), Qt::Key_T, Qt::ControlModifier);
+    QVERIFY(!menus.Stop->isEnabled());
+    QTest::keyClick(h.Window.get(), Qt::Key_T, Qt::ControlModifier);
     QCOMPARE(h.match().State, StateCountdown);
 
     openAndClose();
-    QVERIFY(menus.stop->isEnabled());
-    QVERIFY(!menus.setup->isEnabled());
-    for (QAction* level : menus.skill) {
+    QVERIFY(menus.Stop->isEnabled());
+    QVERIFY(!menus.Setup->isEnabled());
+    for (QAction* level : menus.Skill) {
         QVERIFY(!level->isEnabled());
     }
-    QVERIFY(menus.start->isEnabled() && menus.score->isEnabled() && menus.exit->isEnabled());
-    QTest::keyClick(h.window.get(), Qt::Key_T, Qt::ControlModifier);
+    QVERIFY(menus.Start->isEnabled() && menus.Score->isEnabled() && menus.Exit->isEnabled());
+    QTest::keyClick(h.Window.get(), Qt::Key_T, Qt::ControlModifier);
     QCOMPARE(h.match().State, StateIdle);
-    QVERIFY(!h.window->MasterClockRunning());
+    QVERIFY(!h.Window->MasterClockRunning());
     QVERIFY(h.scene().IsShown(TitlePic));
     QCOMPARE(h.startButton()->geometry().topLeft(), QPoint(252, 272));
 }
@@ -476,11 +476,11 @@ void BoardWindowTest::gameMenuStatesChangeOnlyWhenItOpens() {
 void BoardWindowTest::stopShortcutWorksBeforeTheMenuWasEverOpened() {
     Harness h;
     h.ShowActive();
-    QTest::keyClick(h.window.get(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(h.Window.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(h.match().State, StateCountdown);
-    QTest::keyClick(h.window.get(), Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(h.Window.get(), Qt::Key_T, Qt::ControlModifier);
     QCOMPARE(h.match().State, StateIdle);
-    QVERIFY(!h.window->MasterClockRunning());
+    QVERIFY(!h.Window->MasterClockRunning());
 }
 
 void BoardWindowTest::startShortcutRestartsARunningMatch() {
@@ -490,38 +490,38 @@ void BoardWindowTest::startShortcutRestartsARunningMatch() {
     h.PutSixOfHeartsInSlot(0, 0);
     h.Click(BaPic(0));
     QCOMPARE(h.match().FieldCount[0], 3);
-    QTest::keyClick(h.window.get(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(h.Window.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(h.match().State, StateCountdown);
     QCOMPARE(h.match().CountdownStep, 3);
     QCOMPARE(h.match().FieldCount[0], 4);
     QVERIFY(h.scene().IsShown(BaPic(0)));
     QVERIFY(!h.scene().IsShown(DaiPic(0)));
-    QVERIFY(h.window->MasterClockRunning());
-    QCOMPARE(h.fakes.storage.scoreSaves, 0);
+    QVERIFY(h.Window->MasterClockRunning());
+    QCOMPARE(h.Fakes.Storage.ScoreSaves, 0);
 }
 
 void BoardWindowTest::levelItemSetsTheLevelAndSavesAtOnce() {
     Harness h;
-    h.window->Menus().skill[2]->trigger();
-    QCOMPARE(h.table().settings.Skill, 2);
-    QCOMPARE(h.fakes.storage.savedSetups.size(), std::size_t{1});
-    QCOMPARE(h.fakes.storage.savedSetups[0].Skill, 2);
+    h.Window->Menus().Skill[2]->trigger();
+    QCOMPARE(h.table().Settings.Skill, 2);
+    QCOMPARE(h.Fakes.Storage.SavedSetups.size(), std::size_t{1});
+    QCOMPARE(h.Fakes.Storage.SavedSetups[0].Skill, 2);
 }
 
 void BoardWindowTest::optionsScoresAndHowToPlayUseTheirServices() {
     Harness h;
-    const GameMenus& menus = h.window->Menus();
-    menus.setup->trigger();
-    menus.score->trigger();
-    QCOMPARE(h.fakes.dialogs.options, 1);
-    QCOMPARE(h.fakes.dialogs.scores, 1);
+    const GameMenus& menus = h.Window->Menus();
+    menus.Setup->trigger();
+    menus.Score->trigger();
+    QCOMPARE(h.Fakes.Dialogs.Options, 1);
+    QCOMPARE(h.Fakes.Dialogs.Scores, 1);
 
-    menus.howto->trigger();
-    QCOMPARE(h.fakes.help.shown, std::vector<std::string>{h.table().settings.HelpPath});
-    QVERIFY(h.fakes.boxes.shown.empty());
-    h.fakes.help.showAnswer = false;
-    menus.howto->trigger();
-    QCOMPARE(h.fakes.boxes.shown, std::vector<std::string>{"ヘルプエラー"});
+    menus.Howto->trigger();
+    QCOMPARE(h.Fakes.Help.Shown, std::vector<std::string>{h.table().Settings.HelpPath});
+    QVERIFY(h.Fakes.Boxes.Shown.empty());
+    h.Fakes.Help.ShowAnswer = false;
+    menus.Howto->trigger();
+    QCOMPARE(h.Fakes.Boxes.Shown, std::vector<std::string>{"ヘルプエラー"});
     QCOMPARE(h.match().State, StateIdle);
 }
 
@@ -530,28 +530,28 @@ void BoardWindowTest::closeBoxExitAndUnloadReleaseTheHelpViewer() {
         Harness h;
         h.ShowActive();
         h.StartAndPlay();
-        h.fakes.help.releaseAnswer = false;
-        QVERIFY(EndsTheProgram([&] { h.window->close(); }));
-        QCOMPARE(h.fakes.help.released, std::vector<std::string>{h.table().settings.HelpPath});
-        QCOMPARE(h.fakes.boxes.shown, std::vector<std::string>{"ヘルプエラー"});
-        QVERIFY(!h.window->MasterClockRunning());
-        QVERIFY(!h.window->isVisible());
-        QCOMPARE(h.fakes.storage.scoreSaves, 0);
+        h.Fakes.Help.ReleaseAnswer = false;
+        QVERIFY(EndsTheProgram([&] { h.Window->close(); }));
+        QCOMPARE(h.Fakes.Help.Released, std::vector<std::string>{h.table().Settings.HelpPath});
+        QCOMPARE(h.Fakes.Boxes.Shown, std::vector<std::string>{"ヘルプエラー"});
+        QVERIFY(!h.Window->MasterClockRunning());
+        QVERIFY(!h.Window->isVisible());
+        QCOMPARE(h.Fakes.Storage.ScoreSaves, 0);
     }
     {
         Harness h;
         h.ShowActive();
         QVERIFY(EndsTheProgram(
-            [&] { QTest::keyClick(h.window.get(), Qt::Key_E, Qt::ControlModifier); }));
-        QCOMPARE(h.fakes.help.released.size(), std::size_t{1});
-        QVERIFY(h.fakes.boxes.shown.empty());
+            [&] { QTest::keyClick(h.Window.get(), Qt::Key_E, Qt::ControlModifier); }));
+        QCOMPARE(h.Fakes.Help.Released.size(), std::size_t{1});
+        QVERIFY(h.Fakes.Boxes.Shown.empty());
     }
     {
         // Unloaded without a close request, the window still lets the help viewer go.
         Harness h;
-        const std::string helpPath = h.table().settings.HelpPath;
-        h.window.reset();
-        QCOMPARE(h.fakes.help.released, std::vector<std::string>{helpPath});
+        const std::string helpPath = h.table().Settings.HelpPath;
+        h.Window.reset();
+        QCOMPARE(h.Fakes.Help.Released, std::vector<std::string>{helpPath});
     }
 }
 
@@ -580,7 +580,7 @@ void BoardWindowTest::aboutBoxShowsVersionAndReleasesHelpOnOk() {
         QTest::keyClick(box, Qt::Key_Escape);  // does not end the box
         QTimer::singleShot(0, ok, [ok] { ok->click(); });
     });
-    h.window->Menus().about->trigger();
+    h.Window->Menus().About->trigger();
     QCOMPARE(title, QStringLiteral("バージョン情報"));
     QCOMPARE(version, QStringLiteral("ゾルカ V2.0"));
     QCOMPARE(versionPlace, QRect(80, 16, 113, 17));
@@ -589,17 +589,17 @@ void BoardWindowTest::aboutBoxShowsVersionAndReleasesHelpOnOk() {
     QVERIFY(okIsDefault);
     QVERIFY(fixed);
     QCOMPARE(background, QColor(192, 192, 192));
-    QCOMPARE(h.fakes.help.released, std::vector<std::string>{h.table().settings.HelpPath});
-    QVERIFY(h.fakes.boxes.shown.empty());
+    QCOMPARE(h.Fakes.Help.Released, std::vector<std::string>{h.table().Settings.HelpPath});
+    QVERIFY(h.Fakes.Boxes.Shown.empty());
 }
 
 void BoardWindowTest::masterClockKeepsRunningUnderAModalBox() {
     Harness h;
     h.ShowActive();
-    h.window->Menus().start->trigger();
+    h.Window->Menus().Start->trigger();
     int stepUnderTheBox = 0;
     WhileModal([&](QWidget* box) {
-        h.fakes.clock.Advance(CountdownStepTime);
+        h.Fakes.Clock.Advance(CountdownStepTime);
         auto* poll = new QTimer(box);
         QObject::connect(poll, &QTimer::timeout, box, [&, box] {
             if (h.match().CountdownStep != 3) {
@@ -609,26 +609,26 @@ void BoardWindowTest::masterClockKeepsRunningUnderAModalBox() {
         });
         poll->start(10);
     });
-    h.window->Menus().about->trigger();
+    h.Window->Menus().About->trigger();
     QCOMPARE(stepUnderTheBox, 2);
 }
 
 void BoardWindowTest::matchSoundsAndScoresReachTheirServices() {
     Harness h;
-    h.window->Menus().start->trigger();
-    h.fakes.clock.Advance(CountdownStepTime);
+    h.Window->Menus().Start->trigger();
+    h.Fakes.Clock.Advance(CountdownStepTime);
     h.Tick();
     const std::string dir = QCoreApplication::applicationDirPath().toStdString();
-    QCOMPARE(h.fakes.wave.played, std::vector<std::string>{dir + "/Issenose.wav"});
+    QCOMPARE(h.Fakes.Wave.Played, std::vector<std::string>{dir + "/Issenose.wav"});
 
     // Two computer sides play a whole match; its end is saved and shown.
-    h.table().settings.Device = {DevicePaso, DevicePaso};
+    h.table().Settings.Device = {DevicePaso, DevicePaso};
     for (int i = 0; i < 200000 && h.match().State != StateIdle; ++i) {
-        h.fakes.clock.Advance(MasterClockPeriod);
+        h.Fakes.Clock.Advance(MasterClockPeriod);
         h.Tick();
     }
     QCOMPARE(h.match().State, StateIdle);
-    QCOMPARE(h.fakes.storage.scoreSaves, 1);
+    QCOMPARE(h.Fakes.Storage.ScoreSaves, 1);
     QCOMPARE(h.startButton()->geometry().topLeft(), QPoint(252, 204));
     QVERIFY(!h.startButton()->isHidden());
     const Painted board(h.view());

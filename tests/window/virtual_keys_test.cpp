@@ -6,9 +6,9 @@ namespace zoruka {
 namespace {
 
 struct KeyCase {
-    int qtKey;
-    Qt::KeyboardModifiers modifiers;
-    int code;
+    int QtKey;
+    Qt::KeyboardModifiers Modifiers;
+    int Code;
 };
 
 constexpr Qt::KeyboardModifiers Plain = Qt::NoModifier;
@@ -37,7 +37,7 @@ TEST(VirtualKeys, EveryKeyOfTheKeyListsHasItsCode) {
         {Qt::Key_Delete, Plain, 46},     {Qt::Key_NumLock, Keypad, 144},
     };
     for (const KeyCase& k : cases) {
-        EXPECT_EQ(VirtualKeyFromQt(k.qtKey, k.modifiers), k.code) << "Qt key " << k.qtKey;
+        EXPECT_EQ(VirtualKeyFromQt(k.QtKey, k.Modifiers), k.Code) << "Qt key " << k.QtKey;
     }
 }
 
@@ -59,7 +59,7 @@ TEST(VirtualKeys, PunctuationAndShiftedSymbolsGiveTheCodeOfTheirKey) {
         {Qt::Key_ParenRight, Shift, 48},
     };
     for (const KeyCase& k : cases) {
-        EXPECT_EQ(VirtualKeyFromQt(k.qtKey, k.modifiers), k.code) << "Qt key " << k.qtKey;
+        EXPECT_EQ(VirtualKeyFromQt(k.QtKey, k.Modifiers), k.Code) << "Qt key " << k.QtKey;
     }
 }
 
