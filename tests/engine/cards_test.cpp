@@ -64,7 +64,7 @@ class ListedFractions final : public RandomSource {
   public:
     explicit ListedFractions(std::vector<double> fractions) : fractions_(std::move(fractions)) {}
     double NextFraction() override { return fractions_.at(next_++); }
-    std::size_t used() const { return next_; }
+    std::size_t Used() const { return next_; }
 
   private:
     std::vector<double> fractions_;
@@ -83,7 +83,7 @@ TEST(Cards, BuildDeckRedrawsTakenCandidates) {
                             fraction(50), fraction(52), fraction(51)});
     Deck deck;
     ASSERT_EQ(deck.BuildDeck(mask, random), 4);
-    EXPECT_EQ(random.used(), 8u);
+    EXPECT_EQ(random.Used(), 8u);
     EXPECT_EQ(deck.At(1), 53);
     EXPECT_EQ(deck.At(2), 52);
     EXPECT_EQ(deck.At(3), 50);

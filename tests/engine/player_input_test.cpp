@@ -25,7 +25,7 @@ struct Input : TestTable {
         Outside.Beeps = 0;
         Clock.Advance(10);
     }
-    const Match& m() const { return Game.Record; }
+    const Match& Record() const { return Game.Record; }
 };
 
 TEST(Input, MousePlaysTheCardOntoThePileItsButtonNames) {
@@ -44,11 +44,11 @@ TEST(Input, MousePlaysTheCardOntoThePileItsButtonNames) {
         t.Settings.Right = c.Right;
         t.Prepare();
         ControlPressed(t.Game, BaPic(0), c.Button);
-        EXPECT_EQ(t.m().FieldCard[0][0] == NoCard, c.Played);
+        EXPECT_EQ(t.Record().FieldCard[0][0] == NoCard, c.Played);
         EXPECT_EQ(t.Scene.IsShown(FoulPic(0)), c.Foul);
         EXPECT_EQ(t.Outside.Beeps, c.Foul ? 1 : 0);
-        EXPECT_EQ(t.m().FoulUntil[0], c.Foul ? t.Clock.Now() + 1000 : 0);
-        EXPECT_EQ(t.m().LastAction, t.Clock.Now());
+        EXPECT_EQ(t.Record().FoulUntil[0], c.Foul ? t.Clock.Now() + 1000 : 0);
+        EXPECT_EQ(t.Record().LastAction, t.Clock.Now());
     }
 }
 
@@ -62,15 +62,15 @@ TEST(Input, ALockedOutMouseSideIsIgnoredUnlessForgiven) {
         ControlPressed(t.Game, BaPic(1), LeftButton);  // the 9: a foul
         ASSERT_TRUE(t.Scene.IsShown(FoulPic(0)));
         EXPECT_EQ(t.Outside.Beeps, 0) << "Beep off";
-        const Tick until = t.m().FoulUntil[0];
+        const Tick until = t.Record().FoulUntil[0];
         t.Clock.Advance(100);
         ControlPressed(t.Game, BaPic(0), LeftButton);
         if (candy == 0) {
-            EXPECT_EQ(t.m().FieldCard[0][0], Spade(5)) << "ignored";
-            EXPECT_EQ(t.m().FoulUntil[0], until) << "not extended";
+            EXPECT_EQ(t.Record().FieldCard[0][0], Spade(5)) << "ignored";
+            EXPECT_EQ(t.Record().FoulUntil[0], until) << "not extended";
         } else {
-            EXPECT_EQ(t.m().FieldCard[0][0], NoCard) << "played after the mark was lifted";
-            EXPECT_EQ(t.m().FoulUntil[0], 0);
+            EXPECT_EQ(t.Record().FieldCard[0][0], NoCard) << "played after the mark was lifted";
+            EXPECT_EQ(t.Record().FoulUntil[0], 0);
             EXPECT_FALSE(t.Scene.IsShown(FoulPic(0)));
         }
     }
@@ -184,10 +184,10 @@ TEST(Input, KeysFindTheFirstMatchingSlotLowerSideFirst) {
         t.Settings.KeyCode = {c.LowerKeys, c.UpperKeys};
         t.Prepare();
         KeyPressed(t.Game, c.Key);
-        EXPECT_EQ(t.m().FieldCard[0][0] == NoCard, c.LowerSlot0Played);
-        EXPECT_EQ(t.m().FieldCard[1][0] == NoCard, c.UpperSlot0Played);
+        EXPECT_EQ(t.Record().FieldCard[0][0] == NoCard, c.LowerSlot0Played);
+        EXPECT_EQ(t.Record().FieldCard[1][0] == NoCard, c.UpperSlot0Played);
         EXPECT_EQ(t.Scene.IsShown(FoulPic(0)), c.Foul);
-        EXPECT_EQ(t.m().LastAction, t.Clock.Now());
+        EXPECT_EQ(t.Record().LastAction, t.Clock.Now());
     }
 }
 
@@ -211,7 +211,7 @@ TEST(Input, KeyboardSidesAreLockedOutWhatCandySays) {
     KeyPressed(t.Game, 75);  // slot 1, the 9
     ASSERT_TRUE(t.Scene.IsShown(FoulPic(0)));
     KeyPressed(t.Game, KeyJ);
-    EXPECT_EQ(t.m().FieldCard[0][0], Spade(5));
+    EXPECT_EQ(t.Record().FieldCard[0][0], Spade(5));
     EXPECT_EQ(t.Outside.Beeps, 1) << "a locked-out key is ignored silently";
 }
 
@@ -222,14 +222,14 @@ TEST(Input, IsseDeclaresForEveryHumanSideWithHandCards) {
     ControlPressed(t.Game, TePic(1), LeftButton);
     EXPECT_EQ(t.Outside.Beeps, 1);
     EXPECT_FALSE(t.Scene.IsShown(FoulPic(0)));
-    EXPECT_EQ(t.m().FlipChoice, (std::array<int, 2>{FlipNone, FlipNone}));
+    EXPECT_EQ(t.Record().FlipChoice, (std::array<int, 2>{FlipNone, FlipNone}));
     // Lock the board: one input declares for both humans and starts the countdown.
     t.SetPosition(
         {{{Spade(9), Spade(9), Spade(9), Spade(9)}, {Heart(9), Heart(9), Heart(9), Heart(9)}}},
         {Spade(4), Spade(12)}, {10, 10});
     ControlPressed(t.Game, TeTxt(1), RightButton);
-    EXPECT_EQ(t.m().FlipChoice, (std::array<int, 2>{FlipFromHand, FlipFromHand}));
-    EXPECT_EQ(t.m().State, StateCountdown);
+    EXPECT_EQ(t.Record().FlipChoice, (std::array<int, 2>{FlipFromHand, FlipFromHand}));
+    EXPECT_EQ(t.Record().State, StateCountdown);
     EXPECT_EQ(t.Outside.Beeps, 1);
 }
 
@@ -238,7 +238,7 @@ TEST(Input, APressOnTheComputersPileOnlyStamps) {
     t.Prepare();
     ControlPressed(t.Game, TePic(3), LeftButton);
     EXPECT_EQ(t.Outside.Beeps, 0);
-    EXPECT_EQ(t.m().LastAction, t.Clock.Now());
+    EXPECT_EQ(t.Record().LastAction, t.Clock.Now());
 }
 
 TEST(Input, WithoutHandCardsAFieldCardDeclaresUnderWhole) {
@@ -250,8 +250,8 @@ TEST(Input, WithoutHandCardsAFieldCardDeclaresUnderWhole) {
     KeyPressed(t.Game, KeyReturn);
     EXPECT_EQ(t.Outside.Beeps, 1);
     ControlPressed(t.Game, BaPic(2), LeftButton);
-    EXPECT_EQ(t.m().FlipChoice, (std::array<int, 2>{2, FlipFromHand}));
-    EXPECT_EQ(t.m().State, StateCountdown);
+    EXPECT_EQ(t.Record().FlipChoice, (std::array<int, 2>{2, FlipFromHand}));
+    EXPECT_EQ(t.Record().State, StateCountdown);
     EXPECT_FALSE(t.Scene.IsShown(FoulPic(0)));
     EXPECT_EQ(t.Outside.Beeps, 1);
 }

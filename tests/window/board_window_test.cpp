@@ -27,11 +27,11 @@ struct Harness {
         Window = std::make_unique<BoardWindow>(Fakes.Services());
     }
 
-    Table& table() { return Window->MatchTable(); }
-    Match& match() { return table().Record; }
-    BoardScene& scene() { return table().Scene; }
-    BoardView* view() { return Window->Board(); }
-    QPushButton* startButton() { return view()->StartButton(); }
+    Table& MatchTable() { return Window->MatchTable(); }
+    Match& Record() { return MatchTable().Record; }
+    BoardScene& Scene() { return MatchTable().Scene; }
+    BoardView* Board() { return Window->Board(); }
+    QPushButton* StartButton() { return Board()->StartButton(); }
 
     void ShowActive() {
         Window->show();
@@ -39,7 +39,7 @@ struct Harness {
         QVERIFY(QTest::qWaitForWindowActive(Window.get()));
     }
     void Tick() {
-        MasterClockTick(table());
+        MasterClockTick(MatchTable());
         Window->ShowChanges();
     }
     // From the start through the three lamps to the flip.
@@ -49,21 +49,21 @@ struct Harness {
             Fakes.Clock.Advance(CountdownStepTime);
             Tick();
         }
-        QCOMPARE(match().State, StatePlaying);
+        QCOMPARE(Record().State, StatePlaying);
     }
     // Piles 5 of spades and 4 of diamonds: the 6 of hearts fits only the left one.
     void PutSixOfHeartsInSlot(int side, int slot) {
-        match().PileTop = {5, 30};
-        match().FieldCard[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)] = 19;
-        scene().ShowCard(BaPic(side * 4 + slot), 19);
+        Record().PileTop = {5, 30};
+        Record().FieldCard[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)] = 19;
+        Scene().ShowCard(BaPic(side * 4 + slot), 19);
         Window->ShowChanges();
     }
     // A board point where the control is the top-most one.
     QPoint PointOn(int control) {
-        const Rect r = scene().BoundsOnBoard(control);
+        const Rect r = Scene().BoundsOnBoard(control);
         for (int y = r.Top + r.Height / 2; y < r.Top + r.Height; ++y) {
             for (int x = r.Left + r.Width / 2; x < r.Left + r.Width; ++x) {
-                if (scene().ControlAt(x, y) == control) {
+                if (Scene().ControlAt(x, y) == control) {
                     return {x, y};
                 }
             }
@@ -73,7 +73,7 @@ struct Harness {
     void Click(int control, Qt::MouseButton button = Qt::LeftButton) {
         const QPoint at = PointOn(control);
         QVERIFY2(at.x() >= 0, "the control is covered");
-        QTest::mouseClick(view(), button, {}, at);
+        QTest::mouseClick(Board(), button, {}, at);
     }
 
     FakeServices Fakes;
@@ -167,7 +167,7 @@ class BoardWindowTest : public QObject {
 
 void BoardWindowTest::startUpLoadsSettingsAndShowsTheTitleScreen() {
     Harness h([](GameSettings& s) { s.Skill = 2; });
-    const GameSettings& s = h.table().Settings;
+    const GameSettings& s = h.MatchTable().Settings;
     QCOMPARE(h.Fakes.Storage.Loads, 1);
     QCOMPARE(s.Skill, 2);
     const std::string stem = (QCoreApplication::applicationDirPath() + "/" +
@@ -176,22 +176,22 @@ void BoardWindowTest::startUpLoadsSettingsAndShowsTheTitleScreen() {
     QCOMPARE(s.HelpPath, stem + ".html");
     QCOMPARE(s.IniPath, stem + ".INI");
     QCOMPARE(s.WaveDevices, 1);
-    QCOMPARE(h.match().State, StateIdle);
-    QVERIFY(h.scene().IsShown(TitlePic));
+    QCOMPARE(h.Record().State, StateIdle);
+    QVERIFY(h.Scene().IsShown(TitlePic));
     for (int i = 0; i < 4; ++i) {
-        QVERIFY(h.scene().IsShown(TePic(i)));
+        QVERIFY(h.Scene().IsShown(TePic(i)));
     }
-    QVERIFY(!h.scene().IsShown(BaPic(0)));
+    QVERIFY(!h.Scene().IsShown(BaPic(0)));
     QVERIFY(!h.Window->MasterClockRunning());
-    QVERIFY(h.scene().StartIsDefault());
-    QCOMPARE(h.startButton()->geometry(), QRect(252, 272, 125, 25));
-    QVERIFY(!h.startButton()->isHidden());
-    QVERIFY(h.startButton()->isDefault());
-    QCOMPARE(h.startButton()->text(), QStringLiteral("スタート"));
+    QVERIFY(h.Scene().StartIsDefault());
+    QCOMPARE(h.StartButton()->geometry(), QRect(252, 272, 125, 25));
+    QVERIFY(!h.StartButton()->isHidden());
+    QVERIFY(h.StartButton()->isDefault());
+    QCOMPARE(h.StartButton()->text(), QStringLiteral("スタート"));
     // Font sizes follow the screen's resolution.
     const double twips = 1440.0 / h.Window->logicalDpiX();
-    QCOMPARE(h.scene().CountFontPoints(), static_cast<int>(40 * twips / 15));
-    QCOMPARE(h.startButton()->font().pointSize(), static_cast<int>(14 * twips / 15));
+    QCOMPARE(h.Scene().CountFontPoints(), static_cast<int>(40 * twips / 15));
+    QCOMPARE(h.StartButton()->font().pointSize(), static_cast<int>(14 * twips / 15));
 }
 
 void BoardWindowTest::windowIsFixedTitledAndCentred() {
@@ -200,8 +200,8 @@ void BoardWindowTest::windowIsFixedTitledAndCentred() {
     BoardWindow& w = *h.Window;
     QCOMPARE(w.windowTitle(), QStringLiteral("ゾルカ"));
     QVERIFY(!w.windowIcon().isNull());
-    QCOMPARE(h.view()->size(), QSize(634, 436));
-    QCOMPARE(w.centralWidget(), h.view());
+    QCOMPARE(h.Board()->size(), QSize(634, 436));
+    QCOMPARE(w.centralWidget(), h.Board());
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QCOMPARE(w.size(), QSize(634, 436 + w.menuBar()->height()));
     QVERIFY(!w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
@@ -219,10 +219,10 @@ void BoardWindowTest::windowIsFixedTitledAndCentred() {
 
 void BoardWindowTest::idleBoardIsPaintedFromTheScene() {
     Harness h;
-    const Painted board(h.view());
+    const Painted board(h.Board());
     QVERIFY(IsBoardGreen(board.At(2, 2)));
     QVERIFY(IsBoardGreen(board.At(317, 420)));
-    QVERIFY(AnyPixelIn(board, h.scene().BoundsOnBoard(TitlePic), IsYellow));
+    QVERIFY(AnyPixelIn(board, h.Scene().BoundsOnBoard(TitlePic), IsYellow));
     // Both hand piles as card backs, the back image peeking out above the front one.
     QVERIFY(IsBlueBack(board.At(40 + 20, 312 + 30)));
     QVERIFY(IsBlueBack(board.At(504 + 20, 24 + 30)));
@@ -235,35 +235,35 @@ void BoardWindowTest::dealtBoardIsPaintedFromTheScene() {
     Harness h;
     h.Window->Menus().Start->trigger();
     h.Window->ShowChanges();
-    const Painted board(h.view());
+    const Painted board(h.Board());
     for (int i = 0; i < 8; ++i) {
-        const Rect r = h.scene().BoundsOnBoard(BaPic(i));
+        const Rect r = h.Scene().BoundsOnBoard(BaPic(i));
         QVERIFY2(IsWhite(board.At(r.Left + 35, r.Top + 3)), qPrintable(QString::number(i)));
     }
     // The counts are white on the backs, the signal shows with its lamps off.
-    QVERIFY(AnyPixelIn(board, h.scene().BoundsOnBoard(TeTxt(0)), IsWhite));
-    QVERIFY(AnyPixelIn(board, h.scene().BoundsOnBoard(SigBackPic), IsYellow));
-    const Rect lamp = h.scene().BoundsOnBoard(SigColor(2));
+    QVERIFY(AnyPixelIn(board, h.Scene().BoundsOnBoard(TeTxt(0)), IsWhite));
+    QVERIFY(AnyPixelIn(board, h.Scene().BoundsOnBoard(SigBackPic), IsYellow));
+    const Rect lamp = h.Scene().BoundsOnBoard(SigColor(2));
     QCOMPARE(board.At(lamp.Left + 8, lamp.Top + 8), QColor(0, 0, 0));
-    QVERIFY(!h.scene().IsShown(TitlePic));
+    QVERIFY(!h.Scene().IsShown(TitlePic));
     QVERIFY(IsBoardGreen(board.At(312, 150)));
 
     h.Fakes.Clock.Advance(CountdownStepTime);
     h.Tick();
-    QCOMPARE(Painted(h.view()).At(lamp.Left + 8, lamp.Top + 8), QColor(0, 255, 0));
+    QCOMPARE(Painted(h.Board()).At(lamp.Left + 8, lamp.Top + 8), QColor(0, 255, 0));
 }
 
 void BoardWindowTest::newestCardOfAPileIsPaintedInFront() {
     Harness h;
     // The ace of spades at the pile's top image, a back over it at the left image.
-    h.scene().ShowCard(DaiPic(0), 1);
-    h.scene().ShowCard(DaiPic(1), 0);
-    h.scene().BringToFront(DaiPic(1));
+    h.Scene().ShowCard(DaiPic(0), 1);
+    h.Scene().ShowCard(DaiPic(1), 0);
+    h.Scene().BringToFront(DaiPic(1));
     h.Window->ShowChanges();
-    QVERIFY(IsBlueBack(Painted(h.view()).At(150, 200)));
-    h.scene().BringToFront(DaiPic(0));
+    QVERIFY(IsBlueBack(Painted(h.Board()).At(150, 200)));
+    h.Scene().BringToFront(DaiPic(0));
     h.Window->ShowChanges();
-    QVERIFY(IsWhite(Painted(h.view()).At(150, 200)));
+    QVERIFY(IsWhite(Painted(h.Board()).At(150, 200)));
 }
 
 namespace {
@@ -289,8 +289,8 @@ void BoardWindowTest::onlyChangedControlsAreRepainted() {
     QVERIFY(QTest::qWaitForWindowExposed(h.Window.get()));
     QCoreApplication::processEvents();
     PaintRecorder recorder;
-    h.view()->installEventFilter(&recorder);
-    h.scene().SetVisible(FoulPic(0), true);
+    h.Board()->installEventFilter(&recorder);
+    h.Scene().SetVisible(FoulPic(0), true);
     h.Window->ShowChanges();
     QTRY_VERIFY(!recorder.Painted.isEmpty());
     QCoreApplication::processEvents();
@@ -315,15 +315,15 @@ void BoardWindowTest::fieldPressReachesTheEngineWithItsButton() {
     h.PutSixOfHeartsInSlot(0, 2);
     h.Click(BaPic(2), button);
     if (played) {
-        QCOMPARE(h.match().PileTop[0], CardCode{19});
-        QCOMPARE(h.match().FieldCard[0][2], NoCard);
-        QVERIFY(!h.scene().IsShown(BaPic(2)));
-        QCOMPARE(h.match().FoulUntil[0], Tick{0});
+        QCOMPARE(h.Record().PileTop[0], CardCode{19});
+        QCOMPARE(h.Record().FieldCard[0][2], NoCard);
+        QVERIFY(!h.Scene().IsShown(BaPic(2)));
+        QCOMPARE(h.Record().FoulUntil[0], Tick{0});
     } else {
-        QCOMPARE(h.match().PileTop, (std::array<CardCode, 2>{5, 30}));
-        QCOMPARE(h.match().FieldCard[0][2], CardCode{19});
-        QVERIFY(h.match().FoulUntil[0] != 0);
-        QVERIFY(h.scene().IsShown(FoulPic(0)));
+        QCOMPARE(h.Record().PileTop, (std::array<CardCode, 2>{5, 30}));
+        QCOMPARE(h.Record().FieldCard[0][2], CardCode{19});
+        QVERIFY(h.Record().FoulUntil[0] != 0);
+        QVERIFY(h.Scene().IsShown(FoulPic(0)));
     }
 }
 
@@ -350,35 +350,35 @@ void BoardWindowTest::pressesReachOnlyCardsHandsAndCounts() {
     h.ShowActive();
     h.StartAndPlay();
     h.PutSixOfHeartsInSlot(0, 0);  // no stalemate: an isse declaration changes nothing
-    if (!h.scene().IsShown(control)) {
+    if (!h.Scene().IsShown(control)) {
         const int shown =
-            h.scene().At(control).Parent >= 0 ? h.scene().At(control).Parent : control;
-        h.scene().SetVisible(shown, true);
-        h.scene().SetVisible(control, true);
+            h.Scene().At(control).Parent >= 0 ? h.Scene().At(control).Parent : control;
+        h.Scene().SetVisible(shown, true);
+        h.Scene().SetVisible(control, true);
         if (control == MsgWinPic) {
-            h.scene().MoveControl(MsgWinPic, 276, 264, true);
+            h.Scene().MoveControl(MsgWinPic, 276, 264, true);
         }
-        h.scene().BringToFront(shown);
+        h.Scene().BringToFront(shown);
         h.Window->ShowChanges();
     }
-    const Match before = h.match();
-    h.match().LastAction = 0;
+    const Match before = h.Record();
+    h.Record().LastAction = 0;
     h.Fakes.Clock.Advance(7);
     h.Click(control);
-    QCOMPARE(h.match().LastAction, stamps ? h.Fakes.Clock.Now() : Tick{0});
-    QCOMPARE(h.match().FieldCard, before.FieldCard);
-    QCOMPARE(h.match().PileTop, before.PileTop);
-    QCOMPARE(h.match().FoulUntil, before.FoulUntil);
+    QCOMPARE(h.Record().LastAction, stamps ? h.Fakes.Clock.Now() : Tick{0});
+    QCOMPARE(h.Record().FieldCard, before.FieldCard);
+    QCOMPARE(h.Record().PileTop, before.PileTop);
+    QCOMPARE(h.Record().FoulUntil, before.FoulUntil);
 }
 
 void BoardWindowTest::enterPressesStartOnlyWhileItIsTheDefault() {
     Harness h;
     h.ShowActive();
     QTest::keyClick(h.Window.get(), Qt::Key_Return);
-    QCOMPARE(h.match().State, StateCountdown);
+    QCOMPARE(h.Record().State, StateCountdown);
     QVERIFY(h.Window->MasterClockRunning());
-    QVERIFY(h.startButton()->isHidden());
-    QVERIFY(!h.startButton()->isDefault());
+    QVERIFY(h.StartButton()->isHidden());
+    QVERIFY(!h.StartButton()->isDefault());
 
     // During a match Enter is the isse key: it is stamped, and starts nothing.
     for (int step = 0; step < 4; ++step) {
@@ -387,32 +387,32 @@ void BoardWindowTest::enterPressesStartOnlyWhileItIsTheDefault() {
     }
     // A card that fits a pile: no stalemate, so the isse declaration is refused.
     h.PutSixOfHeartsInSlot(0, 0);
-    const auto piles = h.match().PileTop;
-    h.match().LastAction = 0;
+    const auto piles = h.Record().PileTop;
+    h.Record().LastAction = 0;
     h.Fakes.Clock.Advance(3);
-    QTest::keyClick(h.view(), Qt::Key_Return);
-    QCOMPARE(h.match().State, StatePlaying);
-    QCOMPARE(h.match().PileTop, piles);
-    QCOMPARE(h.match().LastAction, h.Fakes.Clock.Now());
+    QTest::keyClick(h.Board(), Qt::Key_Return);
+    QCOMPARE(h.Record().State, StatePlaying);
+    QCOMPARE(h.Record().PileTop, piles);
+    QCOMPARE(h.Record().LastAction, h.Fakes.Clock.Now());
 
     // On the result screen the keypad's Enter starts the next match too.
     h.Window->Menus().Stop->trigger();
-    h.table().Scene.PlaceStartButton(true, true);
+    h.MatchTable().Scene.PlaceStartButton(true, true);
     h.Window->ShowChanges();
-    QCOMPARE(h.startButton()->geometry().topLeft(), QPoint(252, 204));
+    QCOMPARE(h.StartButton()->geometry().topLeft(), QPoint(252, 204));
     QTest::keyClick(h.Window.get(), Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(h.match().State, StateCountdown);
+    QCOMPARE(h.Record().State, StateCountdown);
 }
 
 void BoardWindowTest::plainKeysNeverReachTheStartButton() {
     Harness h;
     h.ShowActive();
-    h.startButton()->setFocus();
-    QVERIFY(h.startButton()->hasFocus());
+    h.StartButton()->setFocus();
+    QVERIFY(h.StartButton()->hasFocus());
     // Space would click a focused push button.
-    QTest::keyClick(h.startButton(), Qt::Key_Space);
-    QTest::keyClick(h.startButton(), Qt::Key_Space, Qt::ShiftModifier);
-    QCOMPARE(h.match().State, StateIdle);
+    QTest::keyClick(h.StartButton(), Qt::Key_Space);
+    QTest::keyClick(h.StartButton(), Qt::Key_Space, Qt::ShiftModifier);
+    QCOMPARE(h.Record().State, StateIdle);
     QVERIFY(!h.Window->MasterClockRunning());
 }
 
@@ -422,13 +422,13 @@ void BoardWindowTest::slotKeysPlayAKeyboardSide() {
     h.StartAndPlay();
     // The lower side's keys are J, K, L and ';'; Shift does not matter.
     h.PutSixOfHeartsInSlot(0, 3);
-    QTest::keyClick(h.view(), Qt::Key_Colon, Qt::ShiftModifier);
-    QCOMPARE(h.match().PileTop[0], CardCode{19});
-    QCOMPARE(h.match().FieldCard[0][3], NoCard);
+    QTest::keyClick(h.Board(), Qt::Key_Colon, Qt::ShiftModifier);
+    QCOMPARE(h.Record().PileTop[0], CardCode{19});
+    QCOMPARE(h.Record().FieldCard[0][3], NoCard);
     h.PutSixOfHeartsInSlot(0, 0);
-    QTest::keyClick(h.view(), Qt::Key_J);
-    QCOMPARE(h.match().PileTop[0], CardCode{19});
-    QCOMPARE(h.match().FieldCard[0][0], NoCard);
+    QTest::keyClick(h.Board(), Qt::Key_J);
+    QCOMPARE(h.Record().PileTop[0], CardCode{19});
+    QCOMPARE(h.Record().FieldCard[0][0], NoCard);
 }
 
 void BoardWindowTest::gameMenuStatesChangeOnlyWhenItOpens() {
@@ -454,10 +454,10 @@ void BoardWindowTest::gameMenuStatesChangeOnlyWhenItOpens() {
     // A running match does not change the items until the menu opens again: Stop stays
     // greyed out and its shortcut does nothing.
     QTest::keyClick(h.Window.get(), Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(h.match().State, StateCountdown);
+    QCOMPARE(h.Record().State, StateCountdown);
     QVERIFY(!menus.Stop->isEnabled());
     QTest::keyClick(h.Window.get(), Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(h.match().State, StateCountdown);
+    QCOMPARE(h.Record().State, StateCountdown);
 
     openAndClose();
     QVERIFY(menus.Stop->isEnabled());
@@ -467,19 +467,19 @@ void BoardWindowTest::gameMenuStatesChangeOnlyWhenItOpens() {
     }
     QVERIFY(menus.Start->isEnabled() && menus.Score->isEnabled() && menus.Exit->isEnabled());
     QTest::keyClick(h.Window.get(), Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(h.match().State, StateIdle);
+    QCOMPARE(h.Record().State, StateIdle);
     QVERIFY(!h.Window->MasterClockRunning());
-    QVERIFY(h.scene().IsShown(TitlePic));
-    QCOMPARE(h.startButton()->geometry().topLeft(), QPoint(252, 272));
+    QVERIFY(h.Scene().IsShown(TitlePic));
+    QCOMPARE(h.StartButton()->geometry().topLeft(), QPoint(252, 272));
 }
 
 void BoardWindowTest::stopShortcutWorksBeforeTheMenuWasEverOpened() {
     Harness h;
     h.ShowActive();
     QTest::keyClick(h.Window.get(), Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(h.match().State, StateCountdown);
+    QCOMPARE(h.Record().State, StateCountdown);
     QTest::keyClick(h.Window.get(), Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(h.match().State, StateIdle);
+    QCOMPARE(h.Record().State, StateIdle);
     QVERIFY(!h.Window->MasterClockRunning());
 }
 
@@ -489,13 +489,13 @@ void BoardWindowTest::startShortcutRestartsARunningMatch() {
     h.StartAndPlay();
     h.PutSixOfHeartsInSlot(0, 0);
     h.Click(BaPic(0));
-    QCOMPARE(h.match().FieldCount[0], 3);
+    QCOMPARE(h.Record().FieldCount[0], 3);
     QTest::keyClick(h.Window.get(), Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(h.match().State, StateCountdown);
-    QCOMPARE(h.match().CountdownStep, 3);
-    QCOMPARE(h.match().FieldCount[0], 4);
-    QVERIFY(h.scene().IsShown(BaPic(0)));
-    QVERIFY(!h.scene().IsShown(DaiPic(0)));
+    QCOMPARE(h.Record().State, StateCountdown);
+    QCOMPARE(h.Record().CountdownStep, 3);
+    QCOMPARE(h.Record().FieldCount[0], 4);
+    QVERIFY(h.Scene().IsShown(BaPic(0)));
+    QVERIFY(!h.Scene().IsShown(DaiPic(0)));
     QVERIFY(h.Window->MasterClockRunning());
     QCOMPARE(h.Fakes.Storage.ScoreSaves, 0);
 }
@@ -503,7 +503,7 @@ void BoardWindowTest::startShortcutRestartsARunningMatch() {
 void BoardWindowTest::levelItemSetsTheLevelAndSavesAtOnce() {
     Harness h;
     h.Window->Menus().Skill[2]->trigger();
-    QCOMPARE(h.table().Settings.Skill, 2);
+    QCOMPARE(h.MatchTable().Settings.Skill, 2);
     QCOMPARE(h.Fakes.Storage.SavedSetups.size(), std::size_t{1});
     QCOMPARE(h.Fakes.Storage.SavedSetups[0].Skill, 2);
 }
@@ -517,12 +517,12 @@ void BoardWindowTest::optionsScoresAndHowToPlayUseTheirServices() {
     QCOMPARE(h.Fakes.Dialogs.Scores, 1);
 
     menus.Howto->trigger();
-    QCOMPARE(h.Fakes.Help.Shown, std::vector<std::string>{h.table().Settings.HelpPath});
+    QCOMPARE(h.Fakes.Help.Shown, std::vector<std::string>{h.MatchTable().Settings.HelpPath});
     QVERIFY(h.Fakes.Boxes.Shown.empty());
     h.Fakes.Help.ShowAnswer = false;
     menus.Howto->trigger();
     QCOMPARE(h.Fakes.Boxes.Shown, std::vector<std::string>{"ヘルプエラー"});
-    QCOMPARE(h.match().State, StateIdle);
+    QCOMPARE(h.Record().State, StateIdle);
 }
 
 void BoardWindowTest::closeBoxExitAndUnloadReleaseTheHelpViewer() {
@@ -532,7 +532,7 @@ void BoardWindowTest::closeBoxExitAndUnloadReleaseTheHelpViewer() {
         h.StartAndPlay();
         h.Fakes.Help.ReleaseAnswer = false;
         QVERIFY(EndsTheProgram([&] { h.Window->close(); }));
-        QCOMPARE(h.Fakes.Help.Released, std::vector<std::string>{h.table().Settings.HelpPath});
+        QCOMPARE(h.Fakes.Help.Released, std::vector<std::string>{h.MatchTable().Settings.HelpPath});
         QCOMPARE(h.Fakes.Boxes.Shown, std::vector<std::string>{"ヘルプエラー"});
         QVERIFY(!h.Window->MasterClockRunning());
         QVERIFY(!h.Window->isVisible());
@@ -549,7 +549,7 @@ void BoardWindowTest::closeBoxExitAndUnloadReleaseTheHelpViewer() {
     {
         // Unloaded without a close request, the window still lets the help viewer go.
         Harness h;
-        const std::string helpPath = h.table().Settings.HelpPath;
+        const std::string helpPath = h.MatchTable().Settings.HelpPath;
         h.Window.reset();
         QCOMPARE(h.Fakes.Help.Released, std::vector<std::string>{helpPath});
     }
@@ -589,7 +589,7 @@ void BoardWindowTest::aboutBoxShowsVersionAndReleasesHelpOnOk() {
     QVERIFY(okIsDefault);
     QVERIFY(fixed);
     QCOMPARE(background, QColor(192, 192, 192));
-    QCOMPARE(h.Fakes.Help.Released, std::vector<std::string>{h.table().Settings.HelpPath});
+    QCOMPARE(h.Fakes.Help.Released, std::vector<std::string>{h.MatchTable().Settings.HelpPath});
     QVERIFY(h.Fakes.Boxes.Shown.empty());
 }
 
@@ -602,8 +602,8 @@ void BoardWindowTest::masterClockKeepsRunningUnderAModalBox() {
         h.Fakes.Clock.Advance(CountdownStepTime);
         auto* poll = new QTimer(box);
         QObject::connect(poll, &QTimer::timeout, box, [&, box] {
-            if (h.match().CountdownStep != 3) {
-                stepUnderTheBox = h.match().CountdownStep;
+            if (h.Record().CountdownStep != 3) {
+                stepUnderTheBox = h.Record().CountdownStep;
                 box->findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
             }
         });
@@ -622,21 +622,21 @@ void BoardWindowTest::matchSoundsAndScoresReachTheirServices() {
     QCOMPARE(h.Fakes.Wave.Played, std::vector<std::string>{dir + "/Issenose.wav"});
 
     // Two computer sides play a whole match; its end is saved and shown.
-    h.table().Settings.Device = {DevicePaso, DevicePaso};
-    for (int i = 0; i < 200000 && h.match().State != StateIdle; ++i) {
+    h.MatchTable().Settings.Device = {DevicePaso, DevicePaso};
+    for (int i = 0; i < 200000 && h.Record().State != StateIdle; ++i) {
         h.Fakes.Clock.Advance(MasterClockPeriod);
         h.Tick();
     }
-    QCOMPARE(h.match().State, StateIdle);
+    QCOMPARE(h.Record().State, StateIdle);
     QCOMPARE(h.Fakes.Storage.ScoreSaves, 1);
-    QCOMPARE(h.startButton()->geometry().topLeft(), QPoint(252, 204));
-    QVERIFY(!h.startButton()->isHidden());
-    const Painted board(h.view());
+    QCOMPARE(h.StartButton()->geometry().topLeft(), QPoint(252, 204));
+    QVERIFY(!h.StartButton()->isHidden());
+    const Painted board(h.Board());
     bool resultShown = false;
     for (int result : {MsgWinPic, MsgLosePic, MsgDrawPic}) {
-        if (h.scene().IsShown(result)) {
+        if (h.Scene().IsShown(result)) {
             resultShown = true;
-            QVERIFY(AnyPixelIn(board, h.scene().BoundsOnBoard(result), IsYellow));
+            QVERIFY(AnyPixelIn(board, h.Scene().BoundsOnBoard(result), IsYellow));
         }
     }
     QVERIFY(resultShown);
