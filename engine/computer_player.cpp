@@ -15,7 +15,7 @@ void ComputerMoves(Table& table, Tick now) {
         // A random start slot, so that no slot is favoured when several cards fit.
         const int start = static_cast<int>(std::floor(4.0 * table.Random.NextFraction()));
         for (int k = 0; k < SlotCount; ++k) {
-            if (!TryPlay(table, side, (start + k) % SlotCount, kEitherPile)) {
+            if (!TryPlay(table, side, (start + k) % SlotCount, PileChoice::Either)) {
                 continue;
             }
             if (CheckGameEnd(table)) {

@@ -32,18 +32,19 @@ bool CanStack(const GameSettings& settings, CardCode card, CardCode top) {
            ((cardRank == 1 && topRank == 13) || (cardRank == 13 && topRank == 1));
 }
 
-int TryPile(const Table& table, CardCode card, int pile) {
-    return CanStack(table.Settings, card, table.Record.PileTop[At(pile)]) ? pile : kNoPile;
+PileChoice TryPile(const Table& table, CardCode card, int pile) {
+    return CanStack(table.Settings, card, table.Record.PileTop[At(pile)]) ? PileAt(pile)
+                                                                          : PileChoice::None;
 }
 
-int ChoosePile(Table& table, CardCode card, int which) {
-    if (which != kEitherPile) {
-        return TryPile(table, card, which);
+PileChoice ChoosePile(Table& table, CardCode card, PileChoice which) {
+    if (which != PileChoice::Either) {
+        return TryPile(table, card, PileIndex(which));
     }
     const bool rightFirst = std::floor(2.0 * table.Random.NextFraction()) != 0.0;
     const int first = rightFirst ? 1 : 0;
-    if (TryPile(table, card, first) != kNoPile) {
-        return first;
+    if (TryPile(table, card, first) != PileChoice::None) {
+        return PileAt(first);
     }
     return TryPile(table, card, OtherSide(first));
 }
@@ -75,16 +76,16 @@ Tick NextThinkTime(Table& table) {
     return RandomDelay(table, CurrentTimes(table.Settings).Paso) + table.Clock.Now();
 }
 
-bool TryPlay(Table& table, int side, int slot, int which) {
+bool TryPlay(Table& table, int side, int slot, PileChoice which) {
     const CardCode card = table.Record.FieldCard[At(side)][At(slot)];
     if (card == NoCard) {
         return false;
     }
-    const int pile = ChoosePile(table, card, which);
-    if (pile == kNoPile) {
+    const PileChoice pile = ChoosePile(table, card, which);
+    if (pile == PileChoice::None) {
         return false;
     }
-    PutOnPile(table, pile, card);
+    PutOnPile(table, PileIndex(pile), card);
     TakeFromField(table, side, slot);
     table.Record.ThinkDue[At(OtherSide(side))] = NextThinkTime(table);
     return true;
@@ -96,7 +97,7 @@ bool IsStalemate(Table& table) {
         for (int slot = 0; slot < SlotCount; ++slot) {
             const CardCode card = m.FieldCard[At(side)][At(slot)];
             if (card != NoCard) {
-                if (ChoosePile(table, card, kEitherPile) != kNoPile) {
+                if (ChoosePile(table, card, PileChoice::Either) != PileChoice::None) {
                     return false;
                 }
             } else if (m.HandCount[At(side)] > 0) {

@@ -13,8 +13,17 @@ namespace zoruka {
 
 enum MatchState : std::int16_t { StateIdle = 0, StateCountdown = 1, StatePlaying = 2 };
 
-inline constexpr int FlipNone = -2;
-inline constexpr int FlipFromHand = -1;
+// What a side turns over at the next flip: nothing declared yet, the top of its hand, or one
+// of its field cards, whose slot 0..3 is then the value.
+enum class Flip : std::int8_t { None = -2, FromHand = -1 };
+inline constexpr Flip FlipNone = Flip::None;
+inline constexpr Flip FlipFromHand = Flip::FromHand;
+constexpr Flip FlipSlot(int slot) {
+    return static_cast<Flip>(slot);
+}
+constexpr int SlotOf(Flip choice) {
+    return static_cast<int>(choice);
+}
 
 // How a match ended. The values are those of a winning side, -1 for a draw and -2 while the
 // match is undecided.
@@ -27,8 +36,15 @@ constexpr int WinnerOf(MatchResult result) {
     return result == MatchResult::UpperWon ? 1 : 0;
 }
 
-inline constexpr int kNoPile = -2;
-inline constexpr int kEitherPile = -1;
+// The centre pile a play aims at (Either lets ChoosePile pick), or the one ChoosePile found
+// (None when neither takes the card). Left and Right are the piles 0 and 1.
+enum class PileChoice : std::int8_t { None = -2, Either = -1, Left = 0, Right = 1 };
+constexpr PileChoice PileAt(int pile) {
+    return pile == 0 ? PileChoice::Left : PileChoice::Right;
+}
+constexpr int PileIndex(PileChoice pile) {
+    return pile == PileChoice::Right ? 1 : 0;
+}
 
 // Counts and card codes are ints: they never leave 0..53, so no width can overflow.
 struct Match {
@@ -40,7 +56,7 @@ struct Match {
     std::array<Tick, SideCount> ThinkDue{};
     std::array<CardCode, 2> PileTop{};
     std::array<int, 2> PileFace{};
-    std::array<int, SideCount> FlipChoice{FlipNone, FlipNone};
+    std::array<Flip, SideCount> FlipChoice{FlipNone, FlipNone};
     bool StalemateSeen = false;
     int CountdownStep = 0;
     Tick CountdownAt = 0;
@@ -84,12 +100,12 @@ constexpr std::size_t At(int index) {
 }
 
 bool CanStack(const GameSettings& settings, CardCode card, CardCode top);
-int TryPile(const Table& table, CardCode card, int pile);
-int ChoosePile(Table& table, CardCode card, int which);
+PileChoice TryPile(const Table& table, CardCode card, int pile);
+PileChoice ChoosePile(Table& table, CardCode card, PileChoice which);
 void PutOnPile(Table& table, int pile, CardCode card);
 void TakeFromField(Table& table, int side, int slot);
 Tick NextThinkTime(Table& table);
-bool TryPlay(Table& table, int side, int slot, int which);
+bool TryPlay(Table& table, int side, int slot, PileChoice which);
 bool IsStalemate(Table& table);
 void ResetBoard(Table& table);
 void StartGame(Table& table);

@@ -124,7 +124,7 @@ void FlipToPiles(Table& table) {
     const Match& m = table.Record;
     for (int side = 0; side < SideCount; ++side) {
         const int pile = OtherSide(side);
-        const int choice = m.FlipChoice[At(side)];
+        const Flip choice = m.FlipChoice[At(side)];
         if (choice == FlipNone) {
             if (m.HandCount[At(side)] > 0) {
                 FlipFromHandOnto(table, side, pile);
@@ -134,7 +134,7 @@ void FlipToPiles(Table& table) {
         } else if (choice == FlipFromHand) {
             FlipFromHandOnto(table, side, pile);
         } else {
-            FlipFieldCardOnto(table, side, choice, pile);
+            FlipFieldCardOnto(table, side, SlotOf(choice), pile);
         }
     }
     CheckGameEnd(table);

@@ -16,10 +16,10 @@ bool StampIfPlaying(Table& table) {
 }
 
 // A card that could not go where it was aimed is a foul, unless it declares the flip.
-void PlayOrDeclare(Table& table, int side, int slot, int which) {
+void PlayOrDeclare(Table& table, int side, int slot, PileChoice which) {
     if (TryPlay(table, side, slot, which)) {
         CheckGameEnd(table);
-    } else if (!Declare(table, side, slot)) {
+    } else if (!Declare(table, side, FlipSlot(slot))) {
         BeepIfEnabled(table);
         ApplyFoul(table, side);
     }
@@ -27,11 +27,11 @@ void PlayOrDeclare(Table& table, int side, int slot, int which) {
 
 }  // namespace
 
-int PileForButton(const GameSettings& settings, int button) {
+PileChoice PileForButton(const GameSettings& settings, int button) {
     if (!RightOn(settings)) {
-        return kEitherPile;
+        return PileChoice::Either;
     }
-    return button == LeftButton ? 0 : 1;
+    return button == LeftButton ? PileChoice::Left : PileChoice::Right;
 }
 
 void ApplyFoul(Table& table, int side) {
@@ -124,7 +124,7 @@ void KeyPressed(Table& table, std::int32_t keyCode) {
                 table.Record.FoulUntil[At(side)] != 0) {
                 return;
             }
-            PlayOrDeclare(table, side, slot, kEitherPile);
+            PlayOrDeclare(table, side, slot, PileChoice::Either);
             return;
         }
     }

@@ -12,7 +12,7 @@ inline constexpr int LeftButton = 1;
 inline constexpr int RightButton = 2;
 inline constexpr int MiddleButton = 4;
 
-int PileForButton(const GameSettings& settings, int button);
+PileChoice PileForButton(const GameSettings& settings, int button);
 void ApplyFoul(Table& table, int side);
 void BeepIfEnabled(Table& table);
 void HandClicked(Table& table, int side);

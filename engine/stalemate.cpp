@@ -97,15 +97,16 @@ void ShowFieldMark(Table& table, int side) {
     scene.SetVisible(GoBaPic(side), true);
 }
 
-bool Declare(Table& table, int side, int choice) {
+bool Declare(Table& table, int side, Flip choice) {
     Match& m = table.Record;
     const GameSettings& settings = table.Settings;
     if (IsComputerSide(settings, side)) {
         return false;
     }
     const bool slotChoice = choice != FlipFromHand;
-    if (slotChoice && (m.HandCount[At(side)] > 0 || m.FieldCard[At(side)][At(choice)] == NoCard ||
-                       !WholeAcceptsFieldDeclaration(settings))) {
+    if (slotChoice &&
+        (m.HandCount[At(side)] > 0 || m.FieldCard[At(side)][At(SlotOf(choice))] == NoCard ||
+         !WholeAcceptsFieldDeclaration(settings))) {
         return false;
     }
     if (m.FlipChoice[At(side)] != FlipNone) {

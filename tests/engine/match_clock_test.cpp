@@ -79,7 +79,7 @@ TEST(Flip, TheFirstFlipTurnsAHandCardForEachSide) {
     EXPECT_EQ(m.PileTop[0], Heart(10));
     EXPECT_EQ(m.HandCount, (std::array<int, 2>{22, 21}));
     EXPECT_EQ(t.Scene.At(TeTxt(0)).Text, "22");
-    EXPECT_EQ(m.FlipChoice, (std::array<int, 2>{FlipNone, FlipNone}));
+    EXPECT_EQ(m.FlipChoice, (std::array<Flip, 2>{FlipNone, FlipNone}));
     EXPECT_FALSE(m.StalemateSeen);
     EXPECT_EQ(m.LastAction, t.Clock.Now());
     EXPECT_GT(m.ThinkDue[0], t.Clock.Now());
@@ -88,7 +88,7 @@ TEST(Flip, TheFirstFlipTurnsAHandCardForEachSide) {
 
 struct FlipCase {
     const char* Name;
-    int Choice;
+    Flip Choice;
     int Hand;
     std::int32_t Whole;
     CardCode ExpectedTop;  // on the pile the lower side turns onto
@@ -103,7 +103,7 @@ TEST(Flip, WhatASideTurnsByItsChoice) {
         {"no choice, no hand, Whole as 1 counts on", FlipNone, 0, 1, Spade(9), 3},
         {"no choice, no hand, Whole off: nothing", FlipNone, 0, 0, Heart(2), 4},
         {"from hand", FlipFromHand, 3, 0, Club(6), 4},
-        {"declared slot that fits nowhere", 3, 0, -1, Spade(13), 3},
+        {"declared slot that fits nowhere", FlipSlot(3), 0, -1, Spade(13), 3},
     };
     for (const FlipCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -163,7 +163,7 @@ TEST(Flip, AFlipThatEndsTheMatchStillResetsTheRound) {
     EXPECT_EQ(m.State, StateIdle);
     EXPECT_TRUE(t.Scene.IsShown(MsgWinPic));
     EXPECT_EQ(t.Scene.At(MsgWinPic).Top, 256);
-    EXPECT_EQ(m.FlipChoice, (std::array<int, 2>{FlipNone, FlipNone}));
+    EXPECT_EQ(m.FlipChoice, (std::array<Flip, 2>{FlipNone, FlipNone}));
     EXPECT_FALSE(m.StalemateSeen);
     EXPECT_EQ(m.LastAction, t.Clock.Now());
 }

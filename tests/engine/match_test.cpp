@@ -41,19 +41,20 @@ TEST(PileChoice, AFixedPileNeverFallsBack) {
     TestTable t;
     t.Game.Record.PileTop = {Spade(6), Spade(2)};
     const int before = t.Random.Draws;
-    EXPECT_EQ(ChoosePile(t.Game, Heart(7), 1), kNoPile);
-    EXPECT_EQ(ChoosePile(t.Game, Heart(7), 0), 0);
-    EXPECT_EQ(ChoosePile(t.Game, Heart(3), 1), 1);
+    EXPECT_EQ(ChoosePile(t.Game, Heart(7), PileChoice::Right), PileChoice::None);
+    EXPECT_EQ(ChoosePile(t.Game, Heart(7), PileChoice::Left), PileChoice::Left);
+    EXPECT_EQ(ChoosePile(t.Game, Heart(3), PileChoice::Right), PileChoice::Right);
     EXPECT_EQ(t.Random.Draws, before) << "a fixed pile takes no random draw";
 
     // Either pile: x >= 0.5 tries the right pile first.
     t.Game.Record.PileTop = {Spade(6), Spade(8)};
     t.Random.Push({0.49, 0.5});
-    EXPECT_EQ(ChoosePile(t.Game, Heart(7), kEitherPile), 0);
-    EXPECT_EQ(ChoosePile(t.Game, Heart(7), kEitherPile), 1);
+    EXPECT_EQ(ChoosePile(t.Game, Heart(7), PileChoice::Either), PileChoice::Left);
+    EXPECT_EQ(ChoosePile(t.Game, Heart(7), PileChoice::Either), PileChoice::Right);
     t.Random.Push({0.9});
-    EXPECT_EQ(ChoosePile(t.Game, Heart(5), kEitherPile), 0) << "falls to the pile that fits";
-    EXPECT_EQ(ChoosePile(t.Game, Heart(1), kEitherPile), kNoPile);
+    EXPECT_EQ(ChoosePile(t.Game, Heart(5), PileChoice::Either), PileChoice::Left)
+        << "falls to the pile that fits";
+    EXPECT_EQ(ChoosePile(t.Game, Heart(1), PileChoice::Either), PileChoice::None);
 }
 
 TEST(PileChoice, EitherPileIsChosenWithEvenOdds) {
@@ -62,7 +63,7 @@ TEST(PileChoice, EitherPileIsChosenWithEvenOdds) {
     int right = 0;
     constexpr int tries = 4000;
     for (int i = 0; i < tries; ++i) {
-        right += ChoosePile(t.Game, Heart(7), kEitherPile);
+        right += ChoosePile(t.Game, Heart(7), PileChoice::Either) == PileChoice::Right ? 1 : 0;
     }
     EXPECT_NEAR(right, tries / 2, 200);  // over six standard deviations
 }
@@ -85,7 +86,7 @@ TEST(Deal, CardByCardFromTheTopOfTheDeck) {
     EXPECT_EQ(m.HandCount[1], 22);
     EXPECT_EQ(t.Game.Cards.DeckCount(), 45);
     EXPECT_EQ(m.FieldCount, (std::array<int, 2>{4, 4}));
-    EXPECT_EQ(m.FlipChoice, (std::array<int, 2>{FlipFromHand, FlipFromHand}));
+    EXPECT_EQ(m.FlipChoice, (std::array<Flip, 2>{FlipFromHand, FlipFromHand}));
     EXPECT_EQ(m.PileTop, (std::array<CardCode, 2>{0, 0}));
     EXPECT_EQ(m.PileFace, (std::array<int, 2>{0, 0}));
     EXPECT_EQ(m.State, StateCountdown);
@@ -165,7 +166,7 @@ TEST(Play, PutsTheCardOnAPileAndSchedulesTheRefill) {
                   {10, 10});
     // Pile draw, refill delay draw, opponent's think time draw.
     t.Random.Push({0.2, 0.0, 0.999});
-    ASSERT_TRUE(TryPlay(t.Game, 0, 0, kEitherPile));
+    ASSERT_TRUE(TryPlay(t.Game, 0, 0, PileChoice::Either));
     const Match& m = t.Game.Record;
     EXPECT_EQ(m.PileTop[0], Spade(7));
     EXPECT_EQ(m.PileFace[0], 1);
@@ -185,9 +186,9 @@ TEST(Play, AFailedPlayChangesNothing) {
     t.Deal({});
     t.SetPosition({{{Spade(7), 0, 0, 0}, {0, 0, 0, 0}}}, {Spade(2), Spade(12)}, {10, 10});
     const Match before = t.Game.Record;
-    EXPECT_FALSE(TryPlay(t.Game, 0, 0, kEitherPile));
-    EXPECT_FALSE(TryPlay(t.Game, 0, 1, kEitherPile)) << "empty slot";
-    EXPECT_FALSE(TryPlay(t.Game, 1, 0, 0));
+    EXPECT_FALSE(TryPlay(t.Game, 0, 0, PileChoice::Either));
+    EXPECT_FALSE(TryPlay(t.Game, 0, 1, PileChoice::Either)) << "empty slot";
+    EXPECT_FALSE(TryPlay(t.Game, 1, 0, PileChoice::Left));
     EXPECT_EQ(t.Game.Record, before);
 }
 

@@ -222,13 +222,13 @@ TEST(Input, IsseDeclaresForEveryHumanSideWithHandCards) {
     ControlPressed(t.Game, TePic(1), LeftButton);
     EXPECT_EQ(t.Outside.Beeps, 1);
     EXPECT_FALSE(t.Scene.IsShown(FoulPic(0)));
-    EXPECT_EQ(t.Record().FlipChoice, (std::array<int, 2>{FlipNone, FlipNone}));
+    EXPECT_EQ(t.Record().FlipChoice, (std::array<Flip, 2>{FlipNone, FlipNone}));
     // Lock the board: one input declares for both humans and starts the countdown.
     t.SetPosition(
         {{{Spade(9), Spade(9), Spade(9), Spade(9)}, {Heart(9), Heart(9), Heart(9), Heart(9)}}},
         {Spade(4), Spade(12)}, {10, 10});
     ControlPressed(t.Game, TeTxt(1), RightButton);
-    EXPECT_EQ(t.Record().FlipChoice, (std::array<int, 2>{FlipFromHand, FlipFromHand}));
+    EXPECT_EQ(t.Record().FlipChoice, (std::array<Flip, 2>{FlipFromHand, FlipFromHand}));
     EXPECT_EQ(t.Record().State, StateCountdown);
     EXPECT_EQ(t.Outside.Beeps, 1);
 }
@@ -250,7 +250,7 @@ TEST(Input, WithoutHandCardsAFieldCardDeclaresUnderWhole) {
     KeyPressed(t.Game, KeyReturn);
     EXPECT_EQ(t.Outside.Beeps, 1);
     ControlPressed(t.Game, BaPic(2), LeftButton);
-    EXPECT_EQ(t.Record().FlipChoice, (std::array<int, 2>{2, FlipFromHand}));
+    EXPECT_EQ(t.Record().FlipChoice, (std::array<Flip, 2>{FlipSlot(2), FlipFromHand}));
     EXPECT_EQ(t.Record().State, StateCountdown);
     EXPECT_FALSE(t.Scene.IsShown(FoulPic(0)));
     EXPECT_EQ(t.Outside.Beeps, 1);

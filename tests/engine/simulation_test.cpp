@@ -77,8 +77,9 @@ class CardLedger {
         for (std::size_t c = 0; c < seen.size(); ++c) {
             ASSERT_EQ(seen[c] + piled_[c], built_[c]) << "card " << c;
         }
-        ASSERT_TRUE(m.FlipChoice[0] >= FlipNone && m.FlipChoice[0] <= 3);
-        ASSERT_TRUE(m.FlipChoice[1] >= FlipNone && m.FlipChoice[1] <= 3);
+        for (const Flip choice : m.FlipChoice) {
+            ASSERT_TRUE(SlotOf(choice) >= SlotOf(FlipNone) && SlotOf(choice) < SlotCount);
+        }
     }
 
   private:

@@ -121,7 +121,7 @@ TEST(Watcher, FieldMarkGoesOneColumnOutsideTheOutermostCard) {
     EXPECT_EQ(t.Scene.BoundsOnBoard(GoBaPic(0)), (Rect{408, 312, 71, 95}));
     EXPECT_EQ(t.Scene.BoundsOnBoard(GoBaPic(1)), (Rect{144, 24, 71, 95}));
     t.Scene.SetVisible(GoBaPic(0), false);
-    t.Game.Record.FlipChoice[0] = 2;
+    t.Game.Record.FlipChoice[0] = FlipSlot(2);
     ShowFieldMark(t.Game, 0);
     EXPECT_FALSE(t.Scene.IsShown(GoBaPic(0))) << "a side that has declared gets no mark";
 }
@@ -130,13 +130,13 @@ TEST(Declare, TestsRunInTheirOrder) {
     struct Case {
         const char* Name;
         std::int32_t Device;
-        int Choice;
+        Flip Choice;
         int Hand;
         std::int32_t Whole;
         bool Stalemate;
-        int DeclaredBefore;
+        Flip DeclaredBefore;
         bool Accepted;
-        int ChoiceAfter;
+        Flip ChoiceAfter;
     } const cases[] = {
         {"computer side", DevicePaso, FlipFromHand, 5, -1, true, FlipNone, false, FlipNone},
         {"hand at a stalemate", DeviceKeybd, FlipFromHand, 5, -1, true, FlipNone, true,
@@ -144,12 +144,13 @@ TEST(Declare, TestsRunInTheirOrder) {
         {"hand, no stalemate", DeviceMouse, FlipFromHand, 5, -1, false, FlipNone, false, FlipNone},
         {"already declared, no stalemate", DeviceMouse, FlipFromHand, 5, -1, false, FlipFromHand,
          true, FlipFromHand},
-        {"slot with hand cards", DeviceMouse, 0, 5, -1, true, FlipNone, false, FlipNone},
-        {"slot, Whole off", DeviceMouse, 0, 0, 0, true, FlipNone, false, FlipNone},
-        {"slot, Whole as 1", DeviceMouse, 0, 0, 1, true, FlipNone, false, FlipNone},
-        {"empty slot", DeviceMouse, 3, 0, -1, true, FlipNone, false, FlipNone},
-        {"slot under Whole", DeviceMouse, 1, 0, -1, true, FlipNone, true, 1},
-        {"second slot keeps the first", DeviceMouse, 2, 0, -1, true, 1, true, 1},
+        {"slot with hand cards", DeviceMouse, FlipSlot(0), 5, -1, true, FlipNone, false, FlipNone},
+        {"slot, Whole off", DeviceMouse, FlipSlot(0), 0, 0, true, FlipNone, false, FlipNone},
+        {"slot, Whole as 1", DeviceMouse, FlipSlot(0), 0, 1, true, FlipNone, false, FlipNone},
+        {"empty slot", DeviceMouse, FlipSlot(3), 0, -1, true, FlipNone, false, FlipNone},
+        {"slot under Whole", DeviceMouse, FlipSlot(1), 0, -1, true, FlipNone, true, FlipSlot(1)},
+        {"second slot keeps the first", DeviceMouse, FlipSlot(2), 0, -1, true, FlipSlot(1), true,
+         FlipSlot(1)},
         {"device 3 is a person", 3, FlipFromHand, 5, -1, true, FlipNone, true, FlipFromHand},
     };
     for (const Case& c : cases) {
@@ -194,8 +195,8 @@ TEST(Declare, TheLastNeededDeclarationStartsTheCountdown) {
         t.Lock({three, Stuck}, {0, 5});
         t.Scene.SetVisible(GoBaPic(0), true);
         t.Scene.SetVisible(GoTePic(1), true);
-        EXPECT_TRUE(Declare(t.Game, 0, 2));
-        EXPECT_EQ(t.Game.Record.FlipChoice, (std::array<int, 2>{2, FlipFromHand}));
+        EXPECT_TRUE(Declare(t.Game, 0, FlipSlot(2)));
+        EXPECT_EQ(t.Game.Record.FlipChoice, (std::array<Flip, 2>{FlipSlot(2), FlipFromHand}));
         EXPECT_EQ(t.Game.Record.State, StateCountdown);
         EXPECT_FALSE(t.Scene.IsShown(GoBaPic(0)));
     }
