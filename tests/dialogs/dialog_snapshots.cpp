@@ -11,13 +11,9 @@
 #include "dialogs/options_dialog.h"
 #include "dialogs/scores_dialog.h"
 #include "dialogs/timing_dialog.h"
+#include "tests/support/scripted_random.h"
 
 namespace {
-
-class FixedRandom : public zoruka::RandomSource {
-  public:
-    double NextFraction() override { return 0.5; }
-};
 
 void Settle() {
     for (int i = 0; i < 20; ++i) {
@@ -51,7 +47,7 @@ int main(int argc, char** argv) {
     settings.Scores[0] = {12, 3, 1, 0, 0};
     settings.Scores[1] = {1, 31, 0, 0, 0};
     settings.Scores[2] = {32767, 32767, 9999, 0, 0};
-    FixedRandom random;
+    zoruka::testing::ScriptedRandom random({0.5});
 
     zoruka::OptionsDialog options(settings, random);
     Save(options, folder, "options");

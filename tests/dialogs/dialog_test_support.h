@@ -9,31 +9,19 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
-#include <cmath>
 #include <functional>
 #include <memory>
 
 #include "engine/game_settings.h"
-#include "engine/seams.h"
 #include "settings/settings_file.h"
+#include "tests/support/scripted_random.h"
 
 namespace zoruka::testing {
-
-class SteppingRandom : public RandomSource {
-  public:
-    double NextFraction() override {
-        next_ = std::fmod(next_ + 0.381966, 1.0);
-        return next_;
-    }
-
-  private:
-    double next_ = 0.0;
-};
 
 struct TempSettings {
     QTemporaryDir Dir;
     GameSettings Settings = InitialSettings();
-    SteppingRandom Random;
+    ScriptedRandom Random;  // fresh salts at every save
 
     TempSettings() { Settings.IniPath = Dir.filePath(QStringLiteral("ZORUKA.INI")).toStdString(); }
 

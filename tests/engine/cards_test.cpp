@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/sources.h"
+#include "tests/support/scripted_random.h"
 
 namespace zoruka {
 namespace {
@@ -60,17 +61,6 @@ TEST(Cards, BuildDeckHoldsEachRemainingCardOnce) {
 
 // Rejection sampling: a candidate already taken is drawn again, and the first card drawn
 // lands at position 1 (the bottom), the last at the top.
-class ListedFractions final : public RandomSource {
-  public:
-    explicit ListedFractions(std::vector<double> fractions) : fractions_(std::move(fractions)) {}
-    double NextFraction() override { return fractions_.at(next_++); }
-    std::size_t Used() const { return next_; }
-
-  private:
-    std::vector<double> fractions_;
-    std::size_t next_ = 0;
-};
-
 TEST(Cards, BuildDeckRedrawsTakenCandidates) {
     // Everything but the clubs 11..13 and the joker is excluded by suit: 4 cards remain.
     const std::int32_t mask = ExcludeSuit(0) | ExcludeSuit(1) | ExcludeSuit(2) | ExcludeRank(1) |
@@ -79,11 +69,12 @@ TEST(Cards, BuildDeckRedrawsTakenCandidates) {
                               ExcludeRank(10);
     // Code = Int(53x) + 1: 0.0 gives 1 (taken), 52/53 gives 53 the joker, 51/53 gives 52.
     auto fraction = [](int code) { return (code - 1 + 0.5) / 53.0; };
-    ListedFractions random({fraction(1), fraction(53), fraction(53), fraction(52), fraction(5),
-                            fraction(50), fraction(52), fraction(51)});
+    testing::ScriptedRandom random;
+    random.Push({fraction(1), fraction(53), fraction(53), fraction(52), fraction(5), fraction(50),
+                 fraction(52), fraction(51)});
     Deck deck;
     ASSERT_EQ(deck.BuildDeck(mask, random), 4);
-    EXPECT_EQ(random.Used(), 8u);
+    EXPECT_EQ(random.Draws, 8) << "every fraction used, no more";
     EXPECT_EQ(deck.At(1), 53);
     EXPECT_EQ(deck.At(2), 52);
     EXPECT_EQ(deck.At(3), 50);

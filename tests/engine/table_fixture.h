@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <initializer_list>
 #include <vector>
 
@@ -12,30 +11,9 @@
 #include "engine/recording_outside.h"
 #include "engine/sources.h"
 #include "scene/board_scene.h"
+#include "tests/support/scripted_random.h"
 
 namespace zoruka::testing {
-
-// Hands out the scripted fractions first, then those of a seeded generator.
-class ScriptedRandom final : public RandomSource {
-  public:
-    double NextFraction() override {
-        ++Draws;
-        if (Script.empty()) {
-            return Fallback.NextFraction();
-        }
-        const double x = Script.front();
-        Script.pop_front();
-        return x;
-    }
-    void Push(std::initializer_list<double> fractions) {
-        Script.insert(Script.end(), fractions.begin(), fractions.end());
-    }
-    void Push(double fraction) { Script.push_back(fraction); }
-
-    std::deque<double> Script;
-    SeededRandom Fallback{12345};
-    int Draws = 0;
-};
 
 // The fraction that BuildDeck turns into this card code.
 inline double FractionForCard(CardCode code) {

@@ -9,26 +9,13 @@
 #include "engine/game_settings.h"
 #include "engine/sound_rules.h"
 #include "media/wave_output.h"
+#include "tests/support/service_fakes.h"
 
 namespace zoruka {
 namespace {
 
-class FakeWaveOutput final : public WaveOutput {
-  public:
-    int CountDevices() override { return 1; }
-    bool PlayAsync(const std::string& path) override {
-        Plays.push_back(path);
-        return Answer;
-    }
-    bool Answer = true;
-    std::vector<std::string> Plays;
-};
-
-class FakeMessageBoxes final : public MessageBoxes {
-  public:
-    void ShowMessage(const std::string& text) override { Shown.push_back(text); }
-    std::vector<std::string> Shown;
-};
+using testing::FakeMessageBoxes;
+using testing::FakeWaveOutput;
 
 GameSettings SoundSettings(int devices, int sound, int skipSoundError) {
     GameSettings settings = InitialSettings();
@@ -99,7 +86,7 @@ void SoundTest::whenAPlayIsTried() {
     FakeMessageBoxes messages;
     PlayWave(SoundSettings(devices, sound, skipSoundError), output, messages, "/game/Yattaa.wav");
 
-    QCOMPARE(static_cast<int>(output.Plays.size()), plays ? 1 : 0);
+    QCOMPARE(static_cast<int>(output.Played.size()), plays ? 1 : 0);
     QCOMPARE(static_cast<int>(messages.Shown.size()), boxes);
     for (const std::string& text : messages.Shown) {
         QCOMPARE(QString::fromStdString(text), QStringLiteral("サウンド・エラー"));

@@ -17,7 +17,8 @@
 #include "engine/sources.h"
 #include "settings/fuzz/file_properties.h"
 #include "settings/settings_file.h"
-#include "tests/settings/test_support.h"
+#include "tests/support/scripted_random.h"
+#include "tests/support/temp_folder.h"
 
 namespace zoruka {
 namespace {

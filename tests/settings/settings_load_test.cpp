@@ -9,7 +9,7 @@
 
 #include "settings/fuzz/file_properties.h"
 #include "settings/settings_file.h"
-#include "tests/settings/test_support.h"
+#include "tests/support/temp_folder.h"
 
 using namespace std::string_literals;
 

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "settings/settings_file.h"
-#include "tests/settings/test_support.h"
+#include "tests/support/scripted_random.h"
+#include "tests/support/temp_folder.h"
 
 namespace zoruka {
 namespace {

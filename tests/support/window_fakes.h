@@ -1,75 +1,11 @@
 #pragma once
-// Recording fakes of what the board window is handed from outside.
+// The board window's services, all of them recording fakes, on a manual clock.
 
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "engine/services.h"
 #include "engine/sources.h"
+#include "tests/support/service_fakes.h"
 #include "window/window_services.h"
 
-namespace zoruka {
-
-class FakeStorage final : public SettingsStorage {
-  public:
-    std::function<void(GameSettings&)> OnLoad;
-    int Loads = 0;
-    std::vector<GameSettings> SavedSetups;
-    int ScoreSaves = 0;
-
-    void Load(GameSettings& settings) override {
-        ++Loads;
-        if (OnLoad) {
-            OnLoad(settings);
-        }
-    }
-    void SaveSetup(const GameSettings& settings) override { SavedSetups.push_back(settings); }
-    void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override { ++ScoreSaves; }
-};
-
-class FakeHelpViewer final : public HelpViewer {
-  public:
-    bool ShowAnswer = true;
-    bool ReleaseAnswer = true;
-    std::vector<std::string> Shown;
-    std::vector<std::string> Released;
-
-    bool ShowTopicFinder(const std::string& path) override {
-        Shown.push_back(path);
-        return ShowAnswer;
-    }
-    bool Release(const std::string& path) override {
-        Released.push_back(path);
-        return ReleaseAnswer;
-    }
-};
-
-class FakeWaveOutput final : public WaveOutput {
-  public:
-    int Devices = 1;
-    std::vector<std::string> Played;
-
-    int CountDevices() override { return Devices; }
-    bool PlayAsync(const std::string& path) override {
-        Played.push_back(path);
-        return true;
-    }
-};
-
-class FakeMessageBoxes final : public MessageBoxes {
-  public:
-    std::vector<std::string> Shown;
-    void ShowMessage(const std::string& text) override { Shown.push_back(text); }
-};
-
-class FakeDialogs final : public GameDialogs {
-  public:
-    int Options = 0;
-    int Scores = 0;
-    void ShowOptions() override { ++Options; }
-    void ShowScores() override { ++Scores; }
-};
+namespace zoruka::testing {
 
 struct FakeServices {
     FakeStorage Storage;
@@ -82,4 +18,4 @@ struct FakeServices {
     WindowServices Services() { return {Storage, Help, Wave, Boxes, Dialogs, Clock}; }
 };
 
-}  // namespace zoruka
+}  // namespace zoruka::testing

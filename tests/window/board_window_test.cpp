@@ -76,7 +76,7 @@ struct Harness {
         QTest::mouseClick(Board(), button, {}, at);
     }
 
-    FakeServices Fakes;
+    testing::FakeServices Fakes;
     std::unique_ptr<BoardWindow> Window;
 };
 

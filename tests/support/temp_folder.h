@@ -1,13 +1,10 @@
 #pragma once
-// Small helpers the settings tests share: a scratch folder, raw file bytes, scripted random
-// fractions.
+// A scratch folder that removes itself, and the raw bytes of a file.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/seams.h"
 
 namespace zoruka::testing {
 
@@ -32,20 +29,5 @@ class TempFolder {
 
 std::optional<std::string> FileBytes(const std::string& path);
 void PutBytes(const std::string& path, const std::string& bytes);
-
-// Hands out the given fractions in turn, over and over.
-class ScriptedRandom final : public RandomSource {
-  public:
-    explicit ScriptedRandom(std::vector<double> fractions) : fractions_(std::move(fractions)) {}
-    double NextFraction() override {
-        const double fraction = fractions_[next_];
-        next_ = (next_ + 1) % fractions_.size();
-        return fraction;
-    }
-
-  private:
-    std::vector<double> fractions_;
-    std::size_t next_ = 0;
-};
 
 }  // namespace zoruka::testing

@@ -1,4 +1,4 @@
-#include "tests/settings/test_support.h"
+#include "tests/support/temp_folder.h"
 
 #include <algorithm>
 #include <cstdlib>
