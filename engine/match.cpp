@@ -17,6 +17,23 @@ constexpr auto RankOfCard = [] {
     return ranks;
 }();
 
+constexpr PileChoice PileAt(int pile) {
+    return pile == 0 ? PileChoice::Left : PileChoice::Right;
+}
+constexpr int PileIndex(PileChoice pile) {
+    return pile == PileChoice::Right ? 1 : 0;
+}
+
+PileChoice TryPile(const Table& table, CardCode card, int pile) {
+    return CanStack(table.Settings, card, table.Record.PileTop[At(pile)]) ? PileAt(pile)
+                                                                          : PileChoice::None;
+}
+
+// Int(base * (x + 0.5)) for a fresh fraction x: half to just under one and a half times base.
+Tick RandomDelay(Table& table, std::int32_t base) {
+    return static_cast<Tick>(std::floor(base * (table.Random.NextFraction() + 0.5)));
+}
+
 }  // namespace
 
 bool CanStack(const GameSettings& settings, CardCode card, CardCode top) {
@@ -30,11 +47,6 @@ bool CanStack(const GameSettings& settings, CardCode card, CardCode top) {
     }
     return JointOn(settings) &&
            ((cardRank == 1 && topRank == 13) || (cardRank == 13 && topRank == 1));
-}
-
-PileChoice TryPile(const Table& table, CardCode card, int pile) {
-    return CanStack(table.Settings, card, table.Record.PileTop[At(pile)]) ? PileAt(pile)
-                                                                          : PileChoice::None;
 }
 
 PileChoice ChoosePile(Table& table, CardCode card, PileChoice which) {
@@ -57,10 +69,6 @@ void PutOnPile(Table& table, int pile, CardCode card) {
     table.Scene.ShowCard(picture, card);
     table.Scene.BringToFront(picture);
     m.PileFace[At(pile)] = (face + 1) % 4;
-}
-
-Tick RandomDelay(Table& table, std::int32_t base) {
-    return static_cast<Tick>(std::floor(base * (table.Random.NextFraction() + 0.5)));
 }
 
 void TakeFromField(Table& table, int side, int slot) {

@@ -39,12 +39,6 @@ constexpr int WinnerOf(MatchResult result) {
 // The centre pile a play aims at (Either lets ChoosePile pick), or the one ChoosePile found
 // (None when neither takes the card). Left and Right are the piles 0 and 1.
 enum class PileChoice : std::int8_t { None = -2, Either = -1, Left = 0, Right = 1 };
-constexpr PileChoice PileAt(int pile) {
-    return pile == 0 ? PileChoice::Left : PileChoice::Right;
-}
-constexpr int PileIndex(PileChoice pile) {
-    return pile == PileChoice::Right ? 1 : 0;
-}
 
 // Counts and card codes are ints: they never leave 0..53, so no width can overflow.
 struct Match {
@@ -100,7 +94,6 @@ constexpr std::size_t At(int index) {
 }
 
 bool CanStack(const GameSettings& settings, CardCode card, CardCode top);
-PileChoice TryPile(const Table& table, CardCode card, int pile);
 PileChoice ChoosePile(Table& table, CardCode card, PileChoice which);
 void PutOnPile(Table& table, int pile, CardCode card);
 void TakeFromField(Table& table, int side, int slot);
@@ -113,9 +106,6 @@ void StartGame(Table& table);
 // A foul mark and the record's foul state change together.
 void ShowFoulMark(Table& table, int side);
 void HideFoulMark(Table& table, int side);
-
-// Int(base * (x + 0.5)) for a fresh fraction x: half to just under one and a half times base.
-Tick RandomDelay(Table& table, std::int32_t base);
 
 // The board half of the rules: the scene follows the record.
 void UpdateHandDisplay(Table& table, int side);

@@ -37,6 +37,66 @@ void FlipRandomFieldCardOnto(Table& table, int side, int pile) {
     }
 }
 
+void CountdownTick(Table& table, Tick now) {
+    Match& m = table.Record;
+    BoardScene& scene = table.Scene;
+    if (now - m.CountdownAt < CountdownStepTime) {
+        return;
+    }
+    switch (m.CountdownStep) {
+        case 3:
+            scene.SetLampColour(LeftLamp, LampGreen);
+            if (HumanSideCount(table.Settings) > 0) {
+                table.Outside.PlaySound(GameSound::Countdown);
+            }
+            break;
+        case 2:
+            scene.SetLampColour(LeftLamp, LampOff);
+            scene.SetLampColour(MiddleLamp, LampYellow);
+            break;
+        case 1:
+            scene.SetLampColour(MiddleLamp, LampOff);
+            scene.SetLampColour(RightLamp, LampRed);
+            break;
+        default:
+            // The flip. State is set first: a flip that ends the match leaves it idle, and
+            // the resets below still take place.
+            m.State = StatePlaying;
+            scene.SetVisible(SigBackPic, false);
+            FlipToPiles(table);
+            for (int side = 0; side < SideCount; ++side) {
+                m.ThinkDue[At(side)] = NextThinkTime(table);
+                m.LastAction = now;
+                m.FlipChoice[At(side)] = FlipNone;
+            }
+            m.StalemateSeen = false;
+            return;
+    }
+    --m.CountdownStep;
+    m.CountdownAt = now;
+}
+
+void RefillField(Table& table, Tick now) {
+    Match& m = table.Record;
+    for (int side = 0; side < SideCount; ++side) {
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            if (m.FieldCard[At(side)][At(slot)] != NoCard || m.HandCount[At(side)] <= 0 ||
+                !(m.RefillDue[At(side)][At(slot)] < now)) {
+                continue;
+            }
+            const CardCode card = table.Cards.DrawCard();
+            m.FieldCard[At(side)][At(slot)] = card;
+            table.Scene.ShowCard(BaPic(side * 4 + slot), card);
+            ++m.FieldCount[At(side)];
+            --m.HandCount[At(side)];
+            UpdateHandDisplay(table, side);
+            m.ThinkDue[At(side)] = NextThinkTime(table);
+            m.LastAction = now;
+        }
+    }
+    CheckGameEnd(table);
+}
+
 }  // namespace
 
 void MasterClockTick(Table& table) {
@@ -81,45 +141,6 @@ void StartCountdown(Table& table) {
     m.CountdownAt = table.Clock.Now();
 }
 
-void CountdownTick(Table& table, Tick now) {
-    Match& m = table.Record;
-    BoardScene& scene = table.Scene;
-    if (now - m.CountdownAt < CountdownStepTime) {
-        return;
-    }
-    switch (m.CountdownStep) {
-        case 3:
-            scene.SetLampColour(LeftLamp, LampGreen);
-            if (HumanSideCount(table.Settings) > 0) {
-                table.Outside.PlaySound(GameSound::Countdown);
-            }
-            break;
-        case 2:
-            scene.SetLampColour(LeftLamp, LampOff);
-            scene.SetLampColour(MiddleLamp, LampYellow);
-            break;
-        case 1:
-            scene.SetLampColour(MiddleLamp, LampOff);
-            scene.SetLampColour(RightLamp, LampRed);
-            break;
-        default:
-            // The flip. State is set first: a flip that ends the match leaves it idle, and
-            // the resets below still take place.
-            m.State = StatePlaying;
-            scene.SetVisible(SigBackPic, false);
-            FlipToPiles(table);
-            for (int side = 0; side < SideCount; ++side) {
-                m.ThinkDue[At(side)] = NextThinkTime(table);
-                m.LastAction = now;
-                m.FlipChoice[At(side)] = FlipNone;
-            }
-            m.StalemateSeen = false;
-            return;
-    }
-    --m.CountdownStep;
-    m.CountdownAt = now;
-}
-
 void FlipToPiles(Table& table) {
     const Match& m = table.Record;
     for (int side = 0; side < SideCount; ++side) {
@@ -135,27 +156,6 @@ void FlipToPiles(Table& table) {
             FlipFromHandOnto(table, side, pile);
         } else {
             FlipFieldCardOnto(table, side, SlotOf(choice), pile);
-        }
-    }
-    CheckGameEnd(table);
-}
-
-void RefillField(Table& table, Tick now) {
-    Match& m = table.Record;
-    for (int side = 0; side < SideCount; ++side) {
-        for (int slot = 0; slot < SlotCount; ++slot) {
-            if (m.FieldCard[At(side)][At(slot)] != NoCard || m.HandCount[At(side)] <= 0 ||
-                !(m.RefillDue[At(side)][At(slot)] < now)) {
-                continue;
-            }
-            const CardCode card = table.Cards.DrawCard();
-            m.FieldCard[At(side)][At(slot)] = card;
-            table.Scene.ShowCard(BaPic(side * 4 + slot), card);
-            ++m.FieldCount[At(side)];
-            --m.HandCount[At(side)];
-            UpdateHandDisplay(table, side);
-            m.ThinkDue[At(side)] = NextThinkTime(table);
-            m.LastAction = now;
         }
     }
     CheckGameEnd(table);

@@ -10,9 +10,7 @@ inline constexpr Tick CountdownStepTime = 760;
 
 void MasterClockTick(Table& table);
 void StartCountdown(Table& table);
-void CountdownTick(Table& table, Tick now);
 void FlipToPiles(Table& table);
-void RefillField(Table& table, Tick now);
 void ExpireFoul(Table& table, int side, Tick now);
 void StopGame(Table& table);
 

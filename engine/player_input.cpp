@@ -15,18 +15,6 @@ bool StampIfPlaying(Table& table) {
     return true;
 }
 
-// A card that could not go where it was aimed is a foul, unless it declares the flip.
-void PlayOrDeclare(Table& table, int side, int slot, PileChoice which) {
-    if (TryPlay(table, side, slot, which)) {
-        CheckGameEnd(table);
-    } else if (!Declare(table, side, FlipSlot(slot))) {
-        BeepIfEnabled(table);
-        ApplyFoul(table, side);
-    }
-}
-
-}  // namespace
-
 PileChoice PileForButton(const GameSettings& settings, int button) {
     if (!RightOn(settings)) {
         return PileChoice::Either;
@@ -45,12 +33,13 @@ void BeepIfEnabled(Table& table) {
     }
 }
 
-void HandClicked(Table& table, int side) {
-    if (!StampIfPlaying(table)) {
-        return;
-    }
-    if (IsHumanSide(table.Settings, side)) {
-        DeclareIsse(table);
+// A card that could not go where it was aimed is a foul, unless it declares the flip.
+void PlayOrDeclare(Table& table, int side, int slot, PileChoice which) {
+    if (TryPlay(table, side, slot, which)) {
+        CheckGameEnd(table);
+    } else if (!Declare(table, side, FlipSlot(slot))) {
+        BeepIfEnabled(table);
+        ApplyFoul(table, side);
     }
 }
 
@@ -67,6 +56,17 @@ void DeclareIsse(Table& table) {
     }
 }
 
+void HandClicked(Table& table, int side) {
+    if (!StampIfPlaying(table)) {
+        return;
+    }
+    if (IsHumanSide(table.Settings, side)) {
+        DeclareIsse(table);
+    }
+}
+
+// A press on BaPic(index), HandPilePressed one on TePic(index), CountLabelPressed one on
+// TeTxt(index).
 void FieldCardPressed(Table& table, int index, int button) {
     const int side = index / SlotCount;
     const int slot = index % SlotCount;
@@ -88,6 +88,8 @@ void HandPilePressed(Table& table, int index) {
 void CountLabelPressed(Table& table, int index) {
     HandClicked(table, index);
 }
+
+}  // namespace
 
 void ControlPressed(Table& table, int control, int button) {
     if (control >= BaPic(0) && control <= BaPic(7)) {

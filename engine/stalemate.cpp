@@ -10,6 +10,12 @@ namespace {
 
 constexpr int ColumnStep = 88;
 
+void ShowHandMark(Table& table, int side) {
+    if (table.Record.FlipChoice[At(side)] == FlipNone) {
+        table.Scene.SetVisible(GoTePic(side), true);
+    }
+}
+
 // The side's mark where it has something to declare: its hand, or under Whole its field.
 // Returns false when the side has nothing to declare.
 bool ShowDeclarationMark(Table& table, int side) {
@@ -61,12 +67,6 @@ void WatchStalemate(Table& table, Tick now) {
         if (!ShowDeclarationMark(table, human)) {
             StartCountdown(table);
         }
-    }
-}
-
-void ShowHandMark(Table& table, int side) {
-    if (table.Record.FlipChoice[At(side)] == FlipNone) {
-        table.Scene.SetVisible(GoTePic(side), true);
     }
 }
 

@@ -6,7 +6,6 @@
 namespace zoruka {
 
 void WatchStalemate(Table& table, Tick now);
-void ShowHandMark(Table& table, int side);
 void ShowFieldMark(Table& table, int side);
 bool Declare(Table& table, int side, Flip choice);
 bool CheckGameEnd(Table& table);
