@@ -91,7 +91,7 @@ void ScoresDialog::ShowScore() {
 
 void ScoresDialog::Clear(int row) {
     // Row 3, the totals, clears every level.
-    ClearScores(settings_, static_cast<std::int16_t>(row));
+    ClearScores(settings_, row);
     SaveScores(settings_, random_);
     ShowScore();
 }

@@ -39,11 +39,11 @@ constexpr std::array<IntegerEntry, 10> SetupIntegers = {{
 constexpr IntegerEntry SkipSoundErrorEntry = {"SkipSoundError", &GameSettings::SkipSoundError};
 
 // The first n fields, n cut to the record's length.
-std::size_t FieldCount(std::span<const std::int32_t> record, std::int16_t n) {
+std::size_t FieldCount(std::span<const std::int32_t> record, int n) {
     return std::min<std::size_t>(record.size(), n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
-bool IsSide(std::int16_t side) {
+bool IsSide(int side) {
     return side >= 0 && side < SideCount;
 }
 
@@ -51,8 +51,8 @@ std::string LevelKey(std::string_view stem, std::size_t level) {
     return std::string(stem) + static_cast<char>('0' + level);
 }
 
-std::int16_t CoveredFields(std::size_t recordLength) {
-    return static_cast<std::int16_t>(recordLength - 1);
+int CoveredFields(std::size_t recordLength) {
+    return static_cast<int>(recordLength - 1);
 }
 
 bool PassesCheck(std::span<const std::int32_t> record) {
@@ -64,7 +64,7 @@ void SetCheck(std::span<std::int32_t> record) {
 }
 
 std::string WholeRecord(std::span<const std::int32_t> record) {
-    return JoinRecord(record, static_cast<std::int16_t>(record.size()));
+    return JoinRecord(record, static_cast<int>(record.size()));
 }
 
 std::int32_t DrawSalt(RandomSource& random, std::int32_t bound) {
@@ -110,7 +110,7 @@ ProfileEntry SideEntry(const GameSettings& settings, std::size_t side, std::stri
 
 }  // namespace
 
-std::int32_t RecordCheck(std::span<const std::int32_t> record, std::int16_t n) {
+std::int32_t RecordCheck(std::span<const std::int32_t> record, int n) {
     const std::size_t count = FieldCount(record, n);
     // Summed as unsigned so that overflow wraps instead of being undefined.
     std::uint32_t sum = 0;
@@ -120,7 +120,7 @@ std::int32_t RecordCheck(std::span<const std::int32_t> record, std::int16_t n) {
     return static_cast<std::int32_t>(sum) % CheckModulus + CheckOffset;
 }
 
-std::string JoinRecord(std::span<const std::int32_t> record, std::int16_t n) {
+std::string JoinRecord(std::span<const std::int32_t> record, int n) {
     const std::size_t count = FieldCount(record, n);
     std::string text;
     for (std::size_t i = 0; i < count; ++i) {
@@ -144,7 +144,7 @@ void SplitRecord(std::string_view text, std::span<std::int32_t> record) {
     }
 }
 
-SideRecord BuiltInSideRecord(std::int16_t side) {
+SideRecord BuiltInSideRecord(int side) {
     if (!IsSide(side)) {
         return {};
     }
@@ -161,8 +161,7 @@ void LoadSetup(GameSettings& settings) {
         settings.Skill = 0;
     }
     for (std::size_t side = 0; side < SideCount; ++side) {
-        ReadSide(file, settings, side, SideKeys[side],
-                 BuiltInSideRecord(static_cast<std::int16_t>(side)));
+        ReadSide(file, settings, side, SideKeys[side], BuiltInSideRecord(static_cast<int>(side)));
     }
     settings.*SkipSoundErrorEntry.Field =
         file.ReadInt(SetupSection, SkipSoundErrorEntry.Key, defaults.*SkipSoundErrorEntry.Field);
@@ -182,15 +181,7 @@ void SaveSetup(const GameSettings& settings) {
     WriteProfileEntries(settings.IniPath, SetupSection, entries);
 }
 
-void ReadSideRecord(GameSettings& settings, std::int16_t side, std::string_view key,
-                    const SideRecord& defaults) {
-    if (IsSide(side)) {
-        ReadSide(ReadProfileFile(settings.IniPath), settings, static_cast<std::size_t>(side), key,
-                 defaults);
-    }
-}
-
-void WriteSideRecord(const GameSettings& settings, std::int16_t side, std::string_view key) {
+void WriteSideRecord(const GameSettings& settings, int side, std::string_view key) {
     if (IsSide(side)) {
         const ProfileEntry entry = SideEntry(settings, static_cast<std::size_t>(side), key);
         WriteProfileEntries(settings.IniPath, SetupSection, std::span(&entry, 1));
@@ -258,9 +249,9 @@ void SaveTimes(GameSettings& settings, RandomSource& random) {
     WriteProfileEntries(settings.IniPath, TimerSection, entries);
 }
 
-void ClearScores(GameSettings& settings, std::int16_t level) {
+void ClearScores(GameSettings& settings, int level) {
     for (std::size_t each = 0; each < LevelCount; ++each) {
-        if (level == LevelCount || level == static_cast<std::int16_t>(each)) {
+        if (level == LevelCount || level == static_cast<int>(each)) {
             ScoreTally& tally = settings.Scores[each];
             tally.Win = 0;
             tally.Lose = 0;

@@ -55,7 +55,7 @@ TEST(RecordCheck, IsTheTruncatedRemainderOfTheSumPlusTheOffset) {
     EXPECT_EQ(CheckOffset, 1801);
     struct Case {
         std::vector<std::int32_t> Record;
-        std::int16_t N;
+        int N;
         std::int32_t Expected;
     };
     const Case cases[] = {
