@@ -251,6 +251,98 @@ void DrawJack(QPainter& p, int suit, double w, double h) {
     DrawCrown(p, QPointF(head.x(), head.y() - 3.2), 14.5, 3.2, 4, SuitColour(1));
 }
 
+// The jester, in the 47 x 80 units DrawJester scales to its box.
+
+// Harlequin body in red and blue diamonds.
+void DrawMotley(QPainter& p) {
+    QPainterPath body;
+    body.moveTo(8, 78);
+    body.cubicTo(8, 50, 14, 42, 23.5, 42);
+    body.cubicTo(33, 42, 39, 50, 39, 78);
+    body.closeSubpath();
+    Fill(p, body, BlueRobe, Ink);
+    p.save();
+    p.setClipPath(body);
+    p.setPen(Qt::NoPen);
+    p.setBrush(SuitColour(1));
+    for (int row = 0; row < 6; ++row) {
+        for (int col = -1; col < 5; ++col) {
+            const double cx = 6 + col * 12 + (row % 2) * 6;
+            const double cy = 46 + row * 7;
+            p.drawPath(Polygon({{cx, cy - 3.5}, {cx + 3, cy}, {cx, cy + 3.5}, {cx - 3, cy}}));
+        }
+    }
+    p.restore();
+    // Buttons down the front.
+    p.setBrush(Gold);
+    p.setPen(QPen(GoldEdge, 0.4));
+    for (int y = 50; y < 76; y += 7) {
+        p.drawEllipse(QPointF(23.5, y), 1.3, 1.3);
+    }
+}
+
+// A ruff of alternating white and gold points.
+void DrawRuff(QPainter& p) {
+    QPainterPath ruff;
+    constexpr int points = 12;
+    for (int i = 0; i <= points * 2; ++i) {
+        const double t = static_cast<double>(i) / (points * 2);
+        const double x = 10 + t * 27;
+        const double y = 41 + (i % 2 == 0 ? 4.5 : -1.0) + 6 * (t - 0.5) * (t - 0.5);
+        if (i == 0) {
+            ruff.moveTo(x, y);
+        } else {
+            ruff.lineTo(x, y);
+        }
+    }
+    ruff.quadTo(23.5, 36, 10, 45.5);
+    Fill(p, ruff, White, Ink, 0.5);
+}
+
+// Face with a broad grin and red cheeks.
+void DrawJesterFace(QPainter& p, QPointF head) {
+    Fill(p, Ellipse(head, 7.5, 8.5), Skin, Ink, 0.6);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(240, 140, 140));
+    p.drawEllipse(QPointF(head.x() - 4.3, head.y() + 2.5), 1.6, 1.2);
+    p.drawEllipse(QPointF(head.x() + 4.3, head.y() + 2.5), 1.6, 1.2);
+    p.setBrush(Ink);
+    p.drawEllipse(QPointF(head.x() - 2.7, head.y() - 1.5), 0.9, 1.1);
+    p.drawEllipse(QPointF(head.x() + 2.7, head.y() - 1.5), 0.9, 1.1);
+    p.setBrush(SuitColour(1));
+    p.drawEllipse(QPointF(head.x(), head.y() + 1.2), 1.4, 1.2);
+    p.setPen(QPen(Ink, 0.8, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath grin;
+    grin.moveTo(head.x() - 4, head.y() + 3.8);
+    grin.quadTo(head.x(), head.y() + 7.8, head.x() + 4, head.y() + 3.8);
+    p.drawPath(grin);
+}
+
+// The cap with three floppy points, each with a bell.
+void DrawFoolsCap(QPainter& p) {
+    const QColor parts[] = {SuitColour(1), Gold, BlueRobe};
+    const QPointF tips[] = {{3, 17}, {23.5, 3}, {44, 17}};
+    const QPointF roots[][2] = {
+        {{15.5, 24}, {20, 18}}, {{19, 20}, {28, 20}}, {{27, 18}, {31.5, 24}}};
+    for (int i = 0; i < 3; ++i) {
+        QPainterPath point;
+        point.moveTo(roots[i][0]);
+        point.quadTo(QPointF((roots[i][0].x() + tips[i].x()) / 2, tips[i].y() + 4), tips[i]);
+        point.quadTo(QPointF((roots[i][1].x() + tips[i].x()) / 2, tips[i].y() + 8), roots[i][1]);
+        point.closeSubpath();
+        Fill(p, point, parts[i], Ink, 0.5);
+    }
+    QPainterPath band;
+    band.moveTo(15, 25);
+    band.quadTo(23.5, 18, 32, 25);
+    band.quadTo(23.5, 21, 15, 25);
+    Fill(p, band, Gold, GoldEdge, 0.5);
+    for (const QPointF& tip : tips) {
+        Fill(p, Ellipse(tip, 2.0, 2.0), Gold, GoldEdge, 0.5);
+    }
+}
+
 }  // namespace
 
 void DrawCourtHalf(QPainter& painter, int rank, int suit, QSizeF size) {
@@ -278,89 +370,10 @@ void DrawJester(QPainter& painter, const QRectF& box) {
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(box.topLeft());
     p.scale(box.width() / 47.0, box.height() / 80.0);
-    const QPointF head(23.5, 30);
-
-    // Harlequin body in red and blue diamonds.
-    QPainterPath body;
-    body.moveTo(8, 78);
-    body.cubicTo(8, 50, 14, 42, 23.5, 42);
-    body.cubicTo(33, 42, 39, 50, 39, 78);
-    body.closeSubpath();
-    Fill(p, body, BlueRobe, Ink);
-    p.save();
-    p.setClipPath(body);
-    p.setPen(Qt::NoPen);
-    p.setBrush(SuitColour(1));
-    for (int row = 0; row < 6; ++row) {
-        for (int col = -1; col < 5; ++col) {
-            const double cx = 6 + col * 12 + (row % 2) * 6;
-            const double cy = 46 + row * 7;
-            p.drawPath(Polygon({{cx, cy - 3.5}, {cx + 3, cy}, {cx, cy + 3.5}, {cx - 3, cy}}));
-        }
-    }
-    p.restore();
-    // Buttons down the front.
-    p.setBrush(Gold);
-    p.setPen(QPen(GoldEdge, 0.4));
-    for (int y = 50; y < 76; y += 7) {
-        p.drawEllipse(QPointF(23.5, y), 1.3, 1.3);
-    }
-
-    // A ruff of alternating white and gold points.
-    QPainterPath ruff;
-    constexpr int points = 12;
-    for (int i = 0; i <= points * 2; ++i) {
-        const double t = static_cast<double>(i) / (points * 2);
-        const double x = 10 + t * 27;
-        const double y = 41 + (i % 2 == 0 ? 4.5 : -1.0) + 6 * (t - 0.5) * (t - 0.5);
-        if (i == 0) {
-            ruff.moveTo(x, y);
-        } else {
-            ruff.lineTo(x, y);
-        }
-    }
-    ruff.quadTo(23.5, 36, 10, 45.5);
-    Fill(p, ruff, White, Ink, 0.5);
-
-    // Face with a broad grin and red cheeks.
-    Fill(p, Ellipse(head, 7.5, 8.5), Skin, Ink, 0.6);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(240, 140, 140));
-    p.drawEllipse(QPointF(head.x() - 4.3, head.y() + 2.5), 1.6, 1.2);
-    p.drawEllipse(QPointF(head.x() + 4.3, head.y() + 2.5), 1.6, 1.2);
-    p.setBrush(Ink);
-    p.drawEllipse(QPointF(head.x() - 2.7, head.y() - 1.5), 0.9, 1.1);
-    p.drawEllipse(QPointF(head.x() + 2.7, head.y() - 1.5), 0.9, 1.1);
-    p.setBrush(SuitColour(1));
-    p.drawEllipse(QPointF(head.x(), head.y() + 1.2), 1.4, 1.2);
-    p.setPen(QPen(Ink, 0.8, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath grin;
-    grin.moveTo(head.x() - 4, head.y() + 3.8);
-    grin.quadTo(head.x(), head.y() + 7.8, head.x() + 4, head.y() + 3.8);
-    p.drawPath(grin);
-
-    // The cap with three floppy points, each with a bell.
-    const QColor parts[] = {SuitColour(1), Gold, BlueRobe};
-    const QPointF tips[] = {{3, 17}, {23.5, 3}, {44, 17}};
-    const QPointF roots[][2] = {
-        {{15.5, 24}, {20, 18}}, {{19, 20}, {28, 20}}, {{27, 18}, {31.5, 24}}};
-    for (int i = 0; i < 3; ++i) {
-        QPainterPath point;
-        point.moveTo(roots[i][0]);
-        point.quadTo(QPointF((roots[i][0].x() + tips[i].x()) / 2, tips[i].y() + 4), tips[i]);
-        point.quadTo(QPointF((roots[i][1].x() + tips[i].x()) / 2, tips[i].y() + 8), roots[i][1]);
-        point.closeSubpath();
-        Fill(p, point, parts[i], Ink, 0.5);
-    }
-    QPainterPath band;
-    band.moveTo(15, 25);
-    band.quadTo(23.5, 18, 32, 25);
-    band.quadTo(23.5, 21, 15, 25);
-    Fill(p, band, Gold, GoldEdge, 0.5);
-    for (const QPointF& tip : tips) {
-        Fill(p, Ellipse(tip, 2.0, 2.0), Gold, GoldEdge, 0.5);
-    }
+    DrawMotley(p);
+    DrawRuff(p);
+    DrawJesterFace(p, QPointF(23.5, 30));
+    DrawFoolsCap(p);
     p.restore();
 }
 
