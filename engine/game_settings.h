@@ -26,6 +26,8 @@ struct LevelTimes {
     std::int32_t Lock = 0;
     std::int32_t Salt = 0;
     std::int32_t Check = 0;
+
+    friend bool operator==(const LevelTimes&, const LevelTimes&) = default;
 };
 
 struct ScoreTally {
@@ -34,6 +36,8 @@ struct ScoreTally {
     std::int32_t Draw = 0;
     std::int32_t Salt = 0;
     std::int32_t Check = 0;
+
+    friend bool operator==(const ScoreTally&, const ScoreTally&) = default;
 };
 
 struct GameSettings {
@@ -55,6 +59,8 @@ struct GameSettings {
     std::array<std::array<std::int32_t, SlotCount>, SideCount> KeyCode{};
     std::array<LevelTimes, LevelCount> Times{};
     std::array<ScoreTally, LevelCount> Scores{};
+
+    friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };
 
 // The values that hold when the settings file is missing or holds no entry for a field.

@@ -330,7 +330,7 @@ void OptionsDialogTest::codesBeyondTheTableSurviveOk() {
 
     const GameSettings before = temp.Settings;
     Click(dialog, QStringLiteral("CmdOkay"));
-    CompareSetup(temp.Settings, before);
+    QVERIFY(temp.Settings == before);
     CompareSetup(temp.Reloaded(), before);
 }
 
@@ -436,7 +436,7 @@ void OptionsDialogTest::cancelChangesNothing() {
     }
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    CompareSetup(temp.Settings, before);
+    QVERIFY(temp.Settings == before);
     QCOMPARE(temp.FileText(), file);
 }
 

@@ -152,6 +152,7 @@ void TimingDialogTest::leavingWithoutOkChangesNothing() {
     TempSettings temp;
     SaveTimes(temp.Settings, temp.Random);
     const QByteArray file = temp.FileText();
+    const GameSettings before = temp.Settings;
 
     TimingDialog dialog(temp.Settings, temp.Random);
     dialog.show();
@@ -167,7 +168,7 @@ void TimingDialogTest::leavingWithoutOkChangesNothing() {
     }
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    CompareTimes(temp.Settings, InitialSettings());
+    QVERIFY(temp.Settings == before);
     QCOMPARE(temp.FileText(), file);
 }
 
