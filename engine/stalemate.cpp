@@ -1,14 +1,11 @@
 #include "engine/stalemate.h"
 
-#include <cmath>
 #include <limits>
 
 #include "engine/match_clock.h"
 
 namespace zoruka {
 namespace {
-
-constexpr int ColumnStep = 88;
 
 void ShowHandMark(Table& table, int side) {
     if (table.Record.FlipChoice[At(side)] == FlipNone) {
@@ -28,16 +25,6 @@ bool ShowDeclarationMark(Table& table, int side) {
         return true;
     }
     return false;
-}
-
-// Centres a result picture on the side's foul mark.
-void ShowResult(Table& table, int picture, int side) {
-    BoardScene& scene = table.Scene;
-    const Control& foul = scene.At(FoulPic(side));
-    const Control& message = scene.At(MsgWinPic);  // all three pictures share its size
-    const int left = foul.Left + static_cast<int>(std::floor((foul.Width - message.Width) / 2.0));
-    const int top = foul.Top + static_cast<int>(std::floor((foul.Height - message.Height) / 2.0));
-    scene.MoveControl(picture, left, top, true);
 }
 
 // A tally raised by hand to the top of its range stays there rather than overflowing.
@@ -75,26 +62,16 @@ void ShowFieldMark(Table& table, int side) {
     if (m.FlipChoice[At(side)] != FlipNone) {
         return;
     }
-    // One column outside the side's outermost card: right of the lower row, left of the upper.
-    BoardScene& scene = table.Scene;
-    int left = scene.At(GoBaPic(side)).Left;
-    if (side == 0) {
-        for (int slot = 3; slot >= 0; --slot) {
-            if (m.FieldCard[0][At(slot)] != NoCard) {
-                left = scene.At(BaPic(slot)).Left + ColumnStep;
-                break;
-            }
-        }
-    } else {
-        for (int slot = 0; slot < SlotCount; ++slot) {
-            if (m.FieldCard[1][At(slot)] != NoCard) {
-                left = scene.At(BaPic(4 + slot)).Left - ColumnStep;
-                break;
-            }
+    // The outermost card lies nearest the board's edge: the last slot of the lower row, the
+    // first of the upper.
+    int outermost = -1;
+    for (int k = 0; k < SlotCount && outermost < 0; ++k) {
+        const int slot = side == 0 ? SlotCount - 1 - k : k;
+        if (m.FieldCard[At(side)][At(slot)] != NoCard) {
+            outermost = slot;
         }
     }
-    scene.SetLeft(GoBaPic(side), left);
-    scene.SetVisible(GoBaPic(side), true);
+    table.Scene.ShowFieldMark(side, outermost);
 }
 
 bool Declare(Table& table, int side, Flip choice) {
@@ -186,15 +163,15 @@ void FinishGame(Table& table, MatchResult result) {
     // has one place, the lower side's.
     const int winner = WinnerOf(result);
     if (result == MatchResult::Draw) {
-        ShowResult(table, MsgDrawPic, 0);
+        scene.ShowResultPicture(MsgDrawPic, 0);
     } else {
         const int loser = OtherSide(winner);
         const bool bothShown = lowerHuman == upperHuman;
         if (bothShown || IsHumanSide(settings, winner)) {
-            ShowResult(table, MsgWinPic, winner);
+            scene.ShowResultPicture(MsgWinPic, winner);
         }
         if (bothShown || IsHumanSide(settings, loser)) {
-            ShowResult(table, MsgLosePic, loser);
+            scene.ShowResultPicture(MsgLosePic, loser);
         }
     }
 

@@ -66,6 +66,7 @@ constexpr bool LayoutIsInControlOrder() {
 }
 static_assert(LayoutIsInControlOrder(), "Layout is indexed by control");
 
+constexpr int FieldColumnStep = 88;  // from one field card to the next
 constexpr int StartLeft = 252;
 constexpr int StartTopAtResult = 204;
 constexpr int StartTopIdle = 272;
@@ -270,6 +271,24 @@ void BoardScene::PlaceStartButton(bool atResult, bool show) {
     } else {
         startIsDefault_ = false;
     }
+}
+
+void BoardScene::ShowResultPicture(int picture, int side) {
+    const Control& foul = At(FoulPic(side));
+    const Control& message = At(MsgWinPic);  // all three pictures share its size
+    const int left = foul.Left + static_cast<int>(std::floor((foul.Width - message.Width) / 2.0));
+    const int top = foul.Top + static_cast<int>(std::floor((foul.Height - message.Height) / 2.0));
+    MoveControl(picture, left, top, true);
+}
+
+void BoardScene::ShowFieldMark(int side, int slot) {
+    int left = At(GoBaPic(side)).Left;
+    if (slot >= 0) {
+        const int card = BaPic(side * 4 + slot);
+        left = side == 0 ? At(card).Left + FieldColumnStep : At(card).Left - FieldColumnStep;
+    }
+    SetLeft(GoBaPic(side), left);
+    SetVisible(GoBaPic(side), true);
 }
 
 void BoardScene::ShowIdleScreen() {

@@ -117,6 +117,11 @@ class BoardScene {
     void UpdateHandDisplay(int side, int handCount, bool showCount);
     void PlaceStartButton(bool atResult, bool show);
     void ShowIdleScreen();
+    // Shows a result picture centred on the side's foul mark.
+    void ShowResultPicture(int picture, int side);
+    // Shows the side's field go-mark one column outside the card in slot: right of it in the
+    // lower row, left of it in the upper. Without a slot (-1) the mark keeps its last place.
+    void ShowFieldMark(int side, int slot);
 
     void SetVisible(int control, bool visible);
     void SetLeft(int control, int left);
