@@ -56,13 +56,12 @@ constexpr Placement Layout[] = {
 };
 
 constexpr bool LayoutIsInControlOrder() {
-    int row = 0;
-    for (const auto& place : Layout) {
-        if (place.Control != row++) {
+    for (std::size_t row = 0; row < std::size(Layout); ++row) {
+        if (Layout[row].Control != static_cast<int>(row)) {
             return false;
         }
     }
-    return row == ControlCount;
+    return std::size(Layout) == static_cast<std::size_t>(ControlCount);
 }
 static_assert(LayoutIsInControlOrder(), "Layout is indexed by control");
 
