@@ -32,6 +32,7 @@ enum class MatchResult : std::int8_t { None = -2, Draw = -1, LowerWon = 0, Upper
 constexpr MatchResult WonBy(int side) {
     return side == 0 ? MatchResult::LowerWon : MatchResult::UpperWon;
 }
+// The winning side of a match one side won.
 constexpr int WinnerOf(MatchResult result) {
     return result == MatchResult::UpperWon ? 1 : 0;
 }
