@@ -26,8 +26,7 @@ constexpr QColor CountText(255, 255, 255);
 constexpr QColor CountRim(0, 0, 48);
 constexpr QColor LampRim(0, 0, 0);
 
-}  // namespace
-
+// Rules' numbering of a Qt mouse button: left 1, right 2, anything else 4.
 int RulesButton(Qt::MouseButton button) {
     switch (button) {
         case Qt::LeftButton:
@@ -38,6 +37,8 @@ int RulesButton(Qt::MouseButton button) {
             return MiddleButton;
     }
 }
+
+}  // namespace
 
 BoardView::BoardView(BoardScene& scene, QWidget* parent)
     : QWidget(parent),

@@ -47,7 +47,4 @@ class BoardView : public QWidget {
     QFont countFont_;
 };
 
-// Rules' numbering of a Qt mouse button: left 1, right 2, anything else 4.
-int RulesButton(Qt::MouseButton button);
-
 }  // namespace zoruka
