@@ -35,17 +35,17 @@ std::string Variable(const char* name) {
 }  // namespace
 
 InterfaceLanguage ChooseInterfaceLanguage(const LocaleVariables& locale) {
-    std::string_view messages = locale.lcAll;
+    std::string_view messages = locale.LcAll;
     if (messages.empty()) {
-        messages = locale.lcMessages;
+        messages = locale.LcMessages;
     }
     if (messages.empty()) {
-        messages = locale.lang;
+        messages = locale.Lang;
     }
     if (IsCLocale(messages)) {
         return InterfaceLanguage::Japanese;
     }
-    std::string_view preferences = locale.language;
+    std::string_view preferences = locale.Language;
     while (!preferences.empty()) {
         const std::size_t colon = preferences.find(':');
         if (const auto language = CatalogueFor(preferences.substr(0, colon))) {

@@ -11,10 +11,10 @@ enum class InterfaceLanguage { Japanese, English };
 
 // The values of the locale variables; an unset variable is an empty text.
 struct LocaleVariables {
-    std::string language;    // LANGUAGE: a colon list of languages, in order of preference
-    std::string lcAll;       // LC_ALL
-    std::string lcMessages;  // LC_MESSAGES
-    std::string lang;        // LANG
+    std::string Language;    // LANGUAGE: a colon list of languages, in order of preference
+    std::string LcAll;       // LC_ALL
+    std::string LcMessages;  // LC_MESSAGES
+    std::string Lang;        // LANG
 };
 
 // The first set of LC_ALL, LC_MESSAGES and LANG names the messages locale. When that is C,

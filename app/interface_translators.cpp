@@ -8,7 +8,7 @@ namespace zoruka {
 namespace {
 
 // The game's catalogues are built into the program, so they are found wherever it is run.
-constexpr const char* kGameCatalogueFolder = ":/translations";
+constexpr const char* GameCatalogueFolder = ":/translations";
 
 }  // namespace
 
@@ -17,7 +17,7 @@ InterfaceTranslators::InterfaceTranslators(InterfaceLanguage language) {
     const QLocale locale(english ? QLocale::English : QLocale::Japanese);
     if (english) {
         loaded_ = game_.load(locale, QStringLiteral("zoruka"), QStringLiteral("_"),
-                             QString::fromLatin1(kGameCatalogueFolder)) &&
+                             QString::fromLatin1(GameCatalogueFolder)) &&
                   QCoreApplication::installTranslator(&game_);
     }
     // Qt's own texts are English in the library itself; its catalogues, which come with Qt,

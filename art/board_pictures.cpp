@@ -12,23 +12,23 @@
 namespace zoruka {
 namespace {
 
-constexpr QColor kYellow(255, 230, 0);
-constexpr QColor kYellowEdge(90, 60, 0);
-constexpr QColor kShadow(0, 60, 0);
-constexpr QColor kBlack(0, 0, 0);
+constexpr QColor Yellow(255, 230, 0);
+constexpr QColor YellowEdge(90, 60, 0);
+constexpr QColor Shadow(0, 60, 0);
+constexpr QColor Black(0, 0, 0);
 
-const QString kWin = QStringLiteral("WIN");
-const QString kLose = QStringLiteral("LOSE");
-const QString kDraw = QStringLiteral("DRAW");
+const QString WinWord = QStringLiteral("WIN");
+const QString LoseWord = QStringLiteral("LOSE");
+const QString DrawWord = QStringLiteral("DRAW");
 
 // Yellow with a dark rim and a drop shadow towards the lower right: the look of every
 // marking on the board.
 void DrawMarking(QPainter& p, const QPainterPath& shape, double shadow, double rim) {
     p.setPen(Qt::NoPen);
-    p.setBrush(kShadow);
+    p.setBrush(Shadow);
     p.drawPath(shape.translated(shadow, shadow));
-    p.setPen(QPen(kYellowEdge, rim, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(kYellow);
+    p.setPen(QPen(YellowEdge, rim, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Yellow);
     p.drawPath(shape);
 }
 
@@ -45,12 +45,12 @@ void DrawTitle(QPainter& p) {
         return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     };
     const QPainterPath shadow = name.translated(3.5, 3.5);
-    p.fillPath(shadow, kShadow);
-    p.strokePath(shadow, pen(kShadow, heavy));
-    p.fillPath(name, kYellowEdge);
-    p.strokePath(name, pen(kYellowEdge, heavy + 2 * rim));
-    p.fillPath(name, kYellow);
-    p.strokePath(name, pen(kYellow, heavy));
+    p.fillPath(shadow, Shadow);
+    p.strokePath(shadow, pen(Shadow, heavy));
+    p.fillPath(name, YellowEdge);
+    p.strokePath(name, pen(YellowEdge, heavy + 2 * rim));
+    p.fillPath(name, Yellow);
+    p.strokePath(name, pen(Yellow, heavy));
 
     // A row of the four suits under the name.
     const double size = 13.0;
@@ -126,16 +126,16 @@ void DrawGoMark(QPainter& p, Picture picture) {
 void DrawSignal(QPainter& p) {
     constexpr double w = 81.0;
     constexpr double h = 32.0;
-    p.fillRect(QRectF(0, 0, w, h), kYellow);
+    p.fillRect(QRectF(0, 0, w, h), Yellow);
     p.setPen(Qt::NoPen);
-    p.setBrush(kBlack);
+    p.setBrush(Black);
     constexpr double stripe = 6.0;
     constexpr int stripes = static_cast<int>((w + 2 * h) / (stripe * 2)) + 1;
     for (int i = 0; i < stripes; ++i) {
         const double x = -h + i * stripe * 2;
         p.drawPolygon(QPolygonF{{x, h}, {x + h, 0}, {x + h + stripe, 0}, {x + stripe, h}});
     }
-    p.setPen(QPen(kBlack, 2.0));
+    p.setPen(QPen(Black, 2.0));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(1, 1, w - 2, h - 2));
 }
@@ -146,7 +146,7 @@ void DrawResult(QPainter& p, const QString& word) {
     const QRectF box(3, 4, 65, 23);
     constexpr double narrowed = 0.8;
     double scale = std::numeric_limits<double>::max();
-    for (const QString& each : {kWin, kLose, kDraw}) {
+    for (const QString& each : {WinWord, LoseWord, DrawWord}) {
         scale = std::min(scale, FittingScale(each, SansFace(), box, narrowed));
     }
     DrawMarking(p, ScaledText(word, SansFace(), box, scale, narrowed), 1.5, 1.0);
@@ -157,7 +157,7 @@ void DrawResult(QPainter& p, const QString& word) {
 QSize PictureSize(Picture picture) {
     switch (picture) {
         case Picture::Card:
-            return {kCardWidth, kCardHeight};
+            return {CardWidth, CardHeight};
         case Picture::Title:
             return {240, 120};
         case Picture::Foul:
@@ -184,7 +184,7 @@ void DrawPicture(QPainter& painter, Picture picture) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QSize size = PictureSize(picture);
     if (picture != Picture::SignalStripes) {
-        painter.fillRect(QRect(QPoint(0, 0), size), kBoardGreenColour);
+        painter.fillRect(QRect(QPoint(0, 0), size), BoardGreenColour);
     }
     switch (picture) {
         case Picture::Title:
@@ -203,13 +203,13 @@ void DrawPicture(QPainter& painter, Picture picture) {
             DrawSignal(painter);
             break;
         case Picture::Win:
-            DrawResult(painter, kWin);
+            DrawResult(painter, WinWord);
             break;
         case Picture::Lose:
-            DrawResult(painter, kLose);
+            DrawResult(painter, LoseWord);
             break;
         case Picture::Draw:
-            DrawResult(painter, kDraw);
+            DrawResult(painter, DrawWord);
             break;
         case Picture::Card:
         case Picture::None:
@@ -223,18 +223,18 @@ void DrawProgramIcon(QPainter& painter, int side) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(side / 32.0, side / 32.0);
-    p.setPen(QPen(kYellowEdge, 0.8));
-    p.setBrush(kBoardGreenColour);
+    p.setPen(QPen(YellowEdge, 0.8));
+    p.setBrush(BoardGreenColour);
     p.drawRoundedRect(QRectF(0.5, 0.5, 31, 31), 6, 6);
 
     // A card back with the ace of hearts over it, fanned.
-    const double scale = 21.0 / kCardHeight;
+    const double scale = 21.0 / CardHeight;
     const auto card = [&](double x, double y, double angle, int code) {
         p.save();
         p.translate(x, y);
         p.rotate(angle);
         p.scale(scale, scale);
-        p.translate(-kCardWidth / 2.0, -kCardHeight / 2.0);
+        p.translate(-CardWidth / 2.0, -CardHeight / 2.0);
         DrawCard(p, code);
         p.restore();
     };

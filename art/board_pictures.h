@@ -8,7 +8,7 @@
 namespace zoruka {
 
 // The colour every board picture is drawn on.
-inline constexpr QColor kBoardGreenColour(kBoardGreen.r, kBoardGreen.g, kBoardGreen.b);
+inline constexpr QColor BoardGreenColour(BoardGreen.R, BoardGreen.G, BoardGreen.B);
 
 // The size a picture is drawn at; cards are 71 x 96.
 QSize PictureSize(Picture picture);

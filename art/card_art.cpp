@@ -21,7 +21,7 @@ QPixmap Render(QSize logical, qreal ratio, Draw&& draw) {
     return pixmap;
 }
 
-constexpr int kIconSides[] = {16, 32, 48, 64, 128};
+constexpr int IconSides[] = {16, 32, 48, 64, 128};
 
 std::size_t PictureIndex(Picture picture) {
     return static_cast<std::size_t>(picture);
@@ -37,7 +37,7 @@ CardArt::CardArt(qreal devicePixelRatio) : ratio_(devicePixelRatio) {
             PictureSize(picture), ratio_, [picture](QPainter& p) { DrawPicture(p, picture); });
     }
     // The window manager picks a size; each is drawn for its own pixels, not scaled.
-    for (int side : kIconSides) {
+    for (int side : IconSides) {
         icon_.addPixmap(
             Render(QSize(side, side), 1.0, [side](QPainter& p) { DrawProgramIcon(p, side); }));
     }
@@ -61,7 +61,7 @@ const QPixmap& CardArt::PictureFor(Picture picture) const {
 }
 
 const QPixmap& CardArt::ImageOf(const Control& control) const {
-    return control.picture == Picture::Card ? Card(control.card) : PictureFor(control.picture);
+    return control.Shows == Picture::Card ? Card(control.Card) : PictureFor(control.Shows);
 }
 
 }  // namespace zoruka

@@ -12,24 +12,24 @@
 namespace zoruka {
 namespace {
 
-constexpr double kW = kCardWidth;
-constexpr double kH = kCardHeight;
-constexpr double kCornerRadius = 4.5;
-constexpr QColor kCardWhite(255, 255, 255);
-constexpr QColor kCardEdge(70, 70, 70);
-constexpr QColor kBackBlue(28, 58, 150);
-constexpr QColor kBackLattice(110, 140, 225);
-constexpr QColor kBackGold(232, 190, 40);
+constexpr double W = CardWidth;
+constexpr double H = CardHeight;
+constexpr double CornerRadius = 4.5;
+constexpr QColor CardWhite(255, 255, 255);
+constexpr QColor CardEdge(70, 70, 70);
+constexpr QColor BackBlue(28, 58, 150);
+constexpr QColor BackLattice(110, 140, 225);
+constexpr QColor BackGold(232, 190, 40);
 
-const QRectF kCardRect(0.5, 0.5, kW - 1.0, kH - 1.0);
+const QRectF CardRect(0.5, 0.5, W - 1.0, H - 1.0);
 
 // Pip centres as fractions of the pip field, per rank 2..10. Pips below the middle are
 // drawn upside down, as on a printed card.
 struct Pip {
-    double x, y;
+    double X, Y;
 };
 constexpr double L = 0.0, M = 0.5, R = 1.0;
-const std::array<std::vector<Pip>, 11> kPipLayouts = {{
+const std::array<std::vector<Pip>, 11> PipLayouts = {{
     {},
     {},
     {{M, 0}, {M, 1}},
@@ -61,34 +61,34 @@ const std::array<std::vector<Pip>, 11> kPipLayouts = {{
 }};
 
 // Where the pip centres may lie, and the size of one pip.
-const QRectF kPipField(22.0, 17.0, 27.0, 62.0);
-constexpr double kPipWidth = 12.0;
-constexpr double kPipHeight = 13.5;
+const QRectF PipField(22.0, 17.0, 27.0, 62.0);
+constexpr double PipWidth = 12.0;
+constexpr double PipHeight = 13.5;
 
 QString RankText(int rank) {
-    static const char* const kNames[] = {"",  "A", "2", "3",  "4", "5", "6",
-                                         "7", "8", "9", "10", "J", "Q", "K"};
-    return QString::fromLatin1(kNames[rank]);
+    static const char* const rankNames[] = {"",  "A", "2", "3",  "4", "5", "6",
+                                            "7", "8", "9", "10", "J", "Q", "K"};
+    return QString::fromLatin1(rankNames[rank]);
 }
 
 // Outside its rounded corners a card is transparent, so that cards lying over each other
 // show the one beneath there and the board everywhere else.
 void DrawBlank(QPainter& p) {
-    p.setPen(QPen(kCardEdge, 1.0));
-    p.setBrush(kCardWhite);
-    p.drawRoundedRect(kCardRect, kCornerRadius, kCornerRadius);
+    p.setPen(QPen(CardEdge, 1.0));
+    p.setBrush(CardWhite);
+    p.drawRoundedRect(CardRect, CornerRadius, CornerRadius);
 }
 
 // Turns the painter half a turn about the card's centre, for the lower index and pips.
 void TurnAboutCentre(QPainter& p) {
-    p.translate(kW / 2, kH / 2);
+    p.translate(W / 2, H / 2);
     p.rotate(180);
-    p.translate(-kW / 2, -kH / 2);
+    p.translate(-W / 2, -H / 2);
 }
 
 // The rank in the corner, the same for all four suits: made once per rank.
 const QPainterPath& IndexPath(int rank) {
-    static const std::array<QPainterPath, 14> kPaths = [] {
+    static const std::array<QPainterPath, 14> rankPaths = [] {
         std::array<QPainterPath, 14> paths;
         for (int r = 1; r <= 13; ++r) {
             const double width = r == 10 ? 12.0 : 9.0;
@@ -98,7 +98,7 @@ const QPainterPath& IndexPath(int rank) {
         }
         return paths;
     }();
-    return kPaths[static_cast<std::size_t>(rank)];
+    return rankPaths[static_cast<std::size_t>(rank)];
 }
 
 void DrawIndex(QPainter& p, int rank, int suit) {
@@ -122,33 +122,33 @@ void DrawPip(QPainter& p, int suit, QPointF centre, bool upsideDown) {
     if (upsideDown) {
         p.rotate(180);
     }
-    p.drawPath(SuitPath(suit, QRectF(-kPipWidth / 2, -kPipHeight / 2, kPipWidth, kPipHeight)));
+    p.drawPath(SuitPath(suit, QRectF(-PipWidth / 2, -PipHeight / 2, PipWidth, PipHeight)));
     p.restore();
 }
 
 void DrawPips(QPainter& p, int rank, int suit) {
     p.setPen(Qt::NoPen);
     p.setBrush(SuitColour(suit));
-    for (const Pip& pip : kPipLayouts[static_cast<std::size_t>(rank)]) {
-        const QPointF centre(kPipField.left() + pip.x * kPipField.width(),
-                             kPipField.top() + pip.y * kPipField.height());
-        DrawPip(p, suit, centre, pip.y > 0.5);
+    for (const Pip& pip : PipLayouts[static_cast<std::size_t>(rank)]) {
+        const QPointF centre(PipField.left() + pip.X * PipField.width(),
+                             PipField.top() + pip.Y * PipField.height());
+        DrawPip(p, suit, centre, pip.Y > 0.5);
     }
 }
 
 void DrawAce(QPainter& p, int suit) {
     // The ace of spades carries the large ornamented pip of a printed deck.
     const double size = suit == 0 ? 34.0 : 24.0;
-    const QRectF box(kW / 2 - size / 2, kH / 2 - size * 0.55, size, size * 1.1);
+    const QRectF box(W / 2 - size / 2, H / 2 - size * 0.55, size, size * 1.1);
     p.setPen(Qt::NoPen);
     p.setBrush(SuitColour(suit));
     p.drawPath(SuitPath(suit, box));
     if (suit == 0) {
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(kCardWhite, 1.2));
+        p.setPen(QPen(CardWhite, 1.2));
         p.drawPath(SuitPath(suit, box.adjusted(7, 8, -7, -9)));
         p.setPen(QPen(SuitColour(suit), 0.8));
-        p.drawEllipse(QRectF(kW / 2 - 22, kH / 2 - 24, 44, 48));
+        p.drawEllipse(QRectF(W / 2 - 22, H / 2 - 24, 44, 48));
     }
 }
 
@@ -211,24 +211,24 @@ void DrawJoker(QPainter& p) {
 
 void DrawBack(QPainter& p) {
     DrawBlank(p);
-    const QRectF inner = kCardRect.adjusted(4, 4, -4, -4);
-    p.fillRect(inner, kBackBlue);
+    const QRectF inner = CardRect.adjusted(4, 4, -4, -4);
+    p.fillRect(inner, BackBlue);
 
     // A diagonal lattice through the card's centre, with a small diamond at each crossing,
     // gathered into two paths: one stroke and one fill draw it all.
     constexpr double step = 7.0;
     constexpr int lines = 16;
-    const double down = kW / 2 - kH / 2;  // x - y of the line through the centre
-    const double up = kW / 2 + kH / 2;    // x + y of the other one
+    const double down = W / 2 - H / 2;  // x - y of the line through the centre
+    const double up = W / 2 + H / 2;    // x + y of the other one
     QPainterPath lattice;
     QPainterPath crossings;
     for (int i = -lines; i <= lines; ++i) {
         const double a = down + i * step;
         const double b = up + i * step;
         lattice.moveTo(a, 0);
-        lattice.lineTo(a + kH, kH);
+        lattice.lineTo(a + H, H);
         lattice.moveTo(b, 0);
-        lattice.lineTo(b - kH, kH);
+        lattice.lineTo(b - H, H);
         for (int j = -lines; j <= lines; ++j) {
             const QPointF c((a + up + j * step) / 2, (up + j * step - a) / 2);
             if (inner.adjusted(-2, -2, 2, 2).contains(c)) {
@@ -242,19 +242,19 @@ void DrawBack(QPainter& p) {
     }
     p.save();
     p.setClipRect(inner);
-    p.strokePath(lattice, QPen(kBackLattice, 0.9));
-    p.fillPath(crossings, kBackLattice);
+    p.strokePath(lattice, QPen(BackLattice, 0.9));
+    p.fillPath(crossings, BackLattice);
     p.restore();
 
     // The medallion in the middle.
-    const QRectF medallion(kW / 2 - 14, kH / 2 - 18, 28, 36);
-    p.setPen(QPen(kBackGold, 1.4));
-    p.setBrush(kBackBlue.darker(130));
+    const QRectF medallion(W / 2 - 14, H / 2 - 18, 28, 36);
+    p.setPen(QPen(BackGold, 1.4));
+    p.setBrush(BackBlue.darker(130));
     p.drawEllipse(medallion);
     p.setPen(Qt::NoPen);
-    p.setBrush(kBackGold);
+    p.setBrush(BackGold);
     p.drawPath(SuitPath(2, medallion.adjusted(7, 9, -7, -9)));
-    p.setPen(QPen(kCardWhite, 1.0));
+    p.setPen(QPen(CardWhite, 1.0));
     p.setBrush(Qt::NoBrush);
     p.drawRect(inner.adjusted(1.5, 1.5, -1.5, -1.5));
 }

@@ -7,22 +7,22 @@
 namespace zoruka {
 namespace {
 
-constexpr QColor kSkin(246, 212, 168);
-constexpr QColor kGold(236, 190, 36);
-constexpr QColor kGoldEdge(150, 105, 10);
-constexpr QColor kBlueRobe(34, 66, 160);
-constexpr QColor kInk(30, 24, 20);
-constexpr QColor kLips(200, 40, 50);
-constexpr QColor kWhite(255, 255, 255);
-constexpr QColor kSteel(170, 176, 190);
-constexpr QColor kLeaf(40, 140, 60);
+constexpr QColor Skin(246, 212, 168);
+constexpr QColor Gold(236, 190, 36);
+constexpr QColor GoldEdge(150, 105, 10);
+constexpr QColor BlueRobe(34, 66, 160);
+constexpr QColor Ink(30, 24, 20);
+constexpr QColor Lips(200, 40, 50);
+constexpr QColor White(255, 255, 255);
+constexpr QColor Steel(170, 176, 190);
+constexpr QColor Leaf(40, 140, 60);
 
 // The robe takes the suit's colour; its lining the other colour of the deck.
 QColor RobeColour(int suit) {
-    return SuitColour(suit) == SuitColour(0) ? kBlueRobe.darker(140) : SuitColour(suit);
+    return SuitColour(suit) == SuitColour(0) ? BlueRobe.darker(140) : SuitColour(suit);
 }
 QColor LiningColour(int suit) {
-    return SuitColour(suit) == SuitColour(0) ? SuitColour(1) : kBlueRobe;
+    return SuitColour(suit) == SuitColour(0) ? SuitColour(1) : BlueRobe;
 }
 
 void Fill(QPainter& p, const QPainterPath& path, QColor fill, QColor edge, double width = 0.6) {
@@ -52,7 +52,7 @@ void DrawRobe(QPainter& p, int suit, double w, double h, double neckY) {
     robe.cubicTo(2.5, neckY + 5, cx - 10, neckY, cx, neckY);
     robe.cubicTo(cx + 10, neckY, w - 2.5, neckY + 5, w - 1.5, h + 1);
     robe.closeSubpath();
-    Fill(p, robe, RobeColour(suit), kInk);
+    Fill(p, robe, RobeColour(suit), Ink);
 
     // The lining shows as a panel down the front, edged in gold.
     QPainterPath panel;
@@ -61,26 +61,26 @@ void DrawRobe(QPainter& p, int suit, double w, double h, double neckY) {
     panel.lineTo(cx + 9, h + 1);
     panel.lineTo(cx - 9, h + 1);
     panel.closeSubpath();
-    Fill(p, panel, LiningColour(suit), kGoldEdge, 0.9);
-    p.setPen(QPen(kGold, 1.3));
+    Fill(p, panel, LiningColour(suit), GoldEdge, 0.9);
+    p.setPen(QPen(Gold, 1.3));
     p.drawLine(QPointF(cx, neckY + 3), QPointF(cx, h + 1));
     p.setPen(Qt::NoPen);
-    p.setBrush(kGold);
+    p.setBrush(Gold);
     for (int i = 0; neckY + 6 + i * 4.5 < h; ++i) {
         p.drawEllipse(QPointF(cx, neckY + 6 + i * 4.5), 0.9, 0.9);
     }
 }
 
 void DrawFace(QPainter& p, QPointF c, bool lips) {
-    Fill(p, Ellipse(c, 5.2, 6.4), kSkin, kInk, 0.5);
+    Fill(p, Ellipse(c, 5.2, 6.4), Skin, Ink, 0.5);
     p.setPen(Qt::NoPen);
-    p.setBrush(kInk);
+    p.setBrush(Ink);
     p.drawEllipse(QPointF(c.x() - 2.0, c.y() - 0.6), 0.65, 0.75);
     p.drawEllipse(QPointF(c.x() + 2.0, c.y() - 0.6), 0.65, 0.75);
-    p.setPen(QPen(kInk, 0.4));
+    p.setPen(QPen(Ink, 0.4));
     p.drawLine(QPointF(c.x(), c.y() - 0.2), QPointF(c.x() - 0.6, c.y() + 1.8));
     if (lips) {
-        p.setPen(QPen(kLips, 0.9, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(Lips, 0.9, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(c.x() - 1.1, c.y() + 3.4), QPointF(c.x() + 1.1, c.y() + 3.4));
     }
 }
@@ -98,9 +98,9 @@ void DrawCrown(QPainter& p, QPointF base, double width, double height, int point
     }
     crown.lineTo(left + width, base.y());
     crown.closeSubpath();
-    Fill(p, crown, kGold, kGoldEdge);
-    p.setPen(QPen(kGoldEdge, 0.5));
-    p.setBrush(kGold);
+    Fill(p, crown, Gold, GoldEdge);
+    p.setPen(QPen(GoldEdge, 0.5));
+    p.setBrush(Gold);
     p.drawRect(QRectF(left, base.y() - 1.6, width, 2.2));
     p.setPen(Qt::NoPen);
     for (int i = 0; i < points; ++i) {
@@ -115,10 +115,10 @@ void DrawCrown(QPainter& p, QPointF base, double width, double height, int point
 void DrawKing(QPainter& p, int suit, double w, double h) {
     const QPointF head(w * 0.45, 17.5);
     // The sword, held upright behind the right shoulder.
-    p.setPen(QPen(kInk, 0.5));
-    p.setBrush(kSteel);
+    p.setPen(QPen(Ink, 0.5));
+    p.setBrush(Steel);
     p.drawPath(Polygon({{w - 8.2, 4}, {w - 6.8, 2}, {w - 5.4, 4}, {w - 5.4, 30}, {w - 8.2, 30}}));
-    p.setBrush(kGold);
+    p.setBrush(Gold);
     p.drawRect(QRectF(w - 11, 29, 8.4, 1.8));
     p.drawRect(QRectF(w - 7.6, 30.8, 1.6, 5));
 
@@ -128,16 +128,16 @@ void DrawKing(QPainter& p, int suit, double w, double h) {
     collar.moveTo(head.x() - 11, 28.5);
     collar.quadTo(head.x(), 22.5, head.x() + 11, 28.5);
     collar.quadTo(head.x(), 26.5, head.x() - 11, 28.5);
-    Fill(p, collar, kWhite, kInk, 0.5);
+    Fill(p, collar, White, Ink, 0.5);
     p.setPen(Qt::NoPen);
-    p.setBrush(kInk);
+    p.setBrush(Ink);
     for (int i = -2; i <= 2; ++i) {
         const double x = i * 3.5;
         p.drawEllipse(QPointF(head.x() + x, 26.4 - (x * x) / 60.0), 0.5, 0.5);
     }
 
     // Hair at the sides, the face, then moustache and a full beard.
-    Fill(p, Ellipse(QPointF(head.x(), head.y() + 0.5), 6.8, 6.6), QColor(120, 72, 32), kInk, 0.5);
+    Fill(p, Ellipse(QPointF(head.x(), head.y() + 0.5), 6.8, 6.6), QColor(120, 72, 32), Ink, 0.5);
     DrawFace(p, head, false);
     QPainterPath beard;
     beard.moveTo(head.x() - 5.2, head.y() + 1.2);
@@ -145,8 +145,8 @@ void DrawKing(QPainter& p, int suit, double w, double h) {
                   head.y() + 1.2);
     beard.quadTo(head.x() + 2.5, head.y() + 4.0, head.x(), head.y() + 2.6);
     beard.quadTo(head.x() - 2.5, head.y() + 4.0, head.x() - 5.2, head.y() + 1.2);
-    Fill(p, beard, QColor(120, 72, 32), kInk, 0.5);
-    p.setPen(QPen(kLips, 0.8, Qt::SolidLine, Qt::RoundCap));
+    Fill(p, beard, QColor(120, 72, 32), Ink, 0.5);
+    p.setPen(QPen(Lips, 0.8, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(head.x() - 0.9, head.y() + 4.3), QPointF(head.x() + 0.9, head.y() + 4.3));
 
     DrawCrown(p, QPointF(head.x(), head.y() - 5.0), 12.5, 8.0, 3, SuitColour(1));
@@ -163,7 +163,7 @@ void DrawQueen(QPainter& p, int suit, double w, double h) {
     hair.cubicTo(head.x() + 7.5, head.y() + 9, head.x() + 9, head.y() + 6, head.x() + 6.5,
                  head.y() - 2);
     hair.quadTo(head.x(), head.y() - 10, head.x() - 6.5, head.y() - 2);
-    Fill(p, hair, QColor(226, 160, 40), kInk, 0.5);
+    Fill(p, hair, QColor(226, 160, 40), Ink, 0.5);
 
     DrawRobe(p, suit, w, h, 27.0);
     // A pearl necklace over a white bodice edge.
@@ -171,9 +171,9 @@ void DrawQueen(QPainter& p, int suit, double w, double h) {
     neckline.moveTo(head.x() - 8, 28.8);
     neckline.quadTo(head.x(), 33.5, head.x() + 8, 28.8);
     neckline.quadTo(head.x(), 27.5, head.x() - 8, 28.8);
-    Fill(p, neckline, kSkin, kInk, 0.4);
+    Fill(p, neckline, Skin, Ink, 0.4);
     p.setPen(Qt::NoPen);
-    p.setBrush(kWhite);
+    p.setBrush(White);
     for (int x = -5; x <= 5; x += 2) {
         p.drawEllipse(QPointF(head.x() + x, 29.8 + (25 - x * x) / 14.0), 0.75, 0.75);
     }
@@ -182,13 +182,13 @@ void DrawQueen(QPainter& p, int suit, double w, double h) {
     DrawCrown(p, QPointF(head.x(), head.y() - 5.4), 10.5, 5.5, 5, SuitColour(1));
 
     // A flower held up at the right.
-    p.setPen(QPen(kLeaf, 1.0));
+    p.setPen(QPen(Leaf, 1.0));
     p.drawLine(QPointF(w - 7, 33), QPointF(w - 7, 10));
     QPainterPath leaf;
     leaf.moveTo(w - 7, 20);
     leaf.quadTo(w - 2, 17, w - 3, 14);
     leaf.quadTo(w - 7, 15, w - 7, 20);
-    Fill(p, leaf, kLeaf, kLeaf.darker(140), 0.4);
+    Fill(p, leaf, Leaf, Leaf.darker(140), 0.4);
     p.setPen(Qt::NoPen);
     p.setBrush(SuitColour(1));
     for (int i = 0; i < 5; ++i) {
@@ -198,10 +198,10 @@ void DrawQueen(QPainter& p, int suit, double w, double h) {
         p.drawEllipse(QPointF(0, -2.2), 1.6, 2.2);
         p.restore();
     }
-    p.setBrush(kGold);
+    p.setBrush(Gold);
     p.drawEllipse(QPointF(w - 7, 8.5), 1.3, 1.3);
     // The hand that holds it.
-    Fill(p, Ellipse(QPointF(w - 7, 31), 2.2, 1.8), kSkin, kInk, 0.4);
+    Fill(p, Ellipse(QPointF(w - 7, 31), 2.2, 1.8), Skin, Ink, 0.4);
 }
 
 void DrawJack(QPainter& p, int suit, double w, double h) {
@@ -209,8 +209,8 @@ void DrawJack(QPainter& p, int suit, double w, double h) {
     // A halberd at the right.
     p.setPen(QPen(QColor(120, 80, 40), 1.3));
     p.drawLine(QPointF(w - 6.5, 36), QPointF(w - 6.5, 4));
-    p.setPen(QPen(kInk, 0.5));
-    p.setBrush(kSteel);
+    p.setPen(QPen(Ink, 0.5));
+    p.setBrush(Steel);
     QPainterPath blade;
     blade.moveTo(w - 6.5, 1.5);
     blade.lineTo(w - 5.2, 6);
@@ -222,8 +222,8 @@ void DrawJack(QPainter& p, int suit, double w, double h) {
 
     DrawRobe(p, suit, w, h, 27.5);
     // A white collar.
-    p.setPen(QPen(kInk, 0.4));
-    p.setBrush(kWhite);
+    p.setPen(QPen(Ink, 0.4));
+    p.setBrush(White);
     p.drawPath(Polygon({{head.x() - 6, 27.6},
                         {head.x(), 31.5},
                         {head.x() + 6, 27.6},
@@ -231,7 +231,7 @@ void DrawJack(QPainter& p, int suit, double w, double h) {
                         {head.x() - 3, 26.2}}));
 
     // Short hair curling below the cap.
-    Fill(p, Ellipse(QPointF(head.x(), head.y() + 1.5), 6.6, 5.8), QColor(150, 90, 30), kInk, 0.5);
+    Fill(p, Ellipse(QPointF(head.x(), head.y() + 1.5), 6.6, 5.8), QColor(150, 90, 30), Ink, 0.5);
     DrawFace(p, head, true);
 
     // His coronet is a low gold band set on a cap of the robe's colour, with a feather.
@@ -240,15 +240,107 @@ void DrawJack(QPainter& p, int suit, double w, double h) {
     cap.cubicTo(head.x() - 7, head.y() - 12, head.x() + 7, head.y() - 12, head.x() + 7,
                 head.y() - 4);
     cap.closeSubpath();
-    Fill(p, cap, RobeColour(suit), kInk, 0.5);
+    Fill(p, cap, RobeColour(suit), Ink, 0.5);
     QPainterPath feather;
     feather.moveTo(head.x() + 3, head.y() - 8);
     feather.cubicTo(head.x() + 7, head.y() - 15, head.x() + 12, head.y() - 15, head.x() + 14,
                     head.y() - 13);
     feather.cubicTo(head.x() + 10, head.y() - 12, head.x() + 7, head.y() - 10, head.x() + 3,
                     head.y() - 8);
-    Fill(p, feather, LiningColour(suit), kInk, 0.4);
+    Fill(p, feather, LiningColour(suit), Ink, 0.4);
     DrawCrown(p, QPointF(head.x(), head.y() - 3.2), 14.5, 3.2, 4, SuitColour(1));
+}
+
+// The jester, in the 47 x 80 units DrawJester scales to its box.
+
+// Harlequin body in red and blue diamonds.
+void DrawMotley(QPainter& p) {
+    QPainterPath body;
+    body.moveTo(8, 78);
+    body.cubicTo(8, 50, 14, 42, 23.5, 42);
+    body.cubicTo(33, 42, 39, 50, 39, 78);
+    body.closeSubpath();
+    Fill(p, body, BlueRobe, Ink);
+    p.save();
+    p.setClipPath(body);
+    p.setPen(Qt::NoPen);
+    p.setBrush(SuitColour(1));
+    for (int row = 0; row < 6; ++row) {
+        for (int col = -1; col < 5; ++col) {
+            const double cx = 6 + col * 12 + (row % 2) * 6;
+            const double cy = 46 + row * 7;
+            p.drawPath(Polygon({{cx, cy - 3.5}, {cx + 3, cy}, {cx, cy + 3.5}, {cx - 3, cy}}));
+        }
+    }
+    p.restore();
+    // Buttons down the front.
+    p.setBrush(Gold);
+    p.setPen(QPen(GoldEdge, 0.4));
+    for (int y = 50; y < 76; y += 7) {
+        p.drawEllipse(QPointF(23.5, y), 1.3, 1.3);
+    }
+}
+
+// A ruff of alternating white and gold points.
+void DrawRuff(QPainter& p) {
+    QPainterPath ruff;
+    constexpr int points = 12;
+    for (int i = 0; i <= points * 2; ++i) {
+        const double t = static_cast<double>(i) / (points * 2);
+        const double x = 10 + t * 27;
+        const double y = 41 + (i % 2 == 0 ? 4.5 : -1.0) + 6 * (t - 0.5) * (t - 0.5);
+        if (i == 0) {
+            ruff.moveTo(x, y);
+        } else {
+            ruff.lineTo(x, y);
+        }
+    }
+    ruff.quadTo(23.5, 36, 10, 45.5);
+    Fill(p, ruff, White, Ink, 0.5);
+}
+
+// Face with a broad grin and red cheeks.
+void DrawJesterFace(QPainter& p, QPointF head) {
+    Fill(p, Ellipse(head, 7.5, 8.5), Skin, Ink, 0.6);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(240, 140, 140));
+    p.drawEllipse(QPointF(head.x() - 4.3, head.y() + 2.5), 1.6, 1.2);
+    p.drawEllipse(QPointF(head.x() + 4.3, head.y() + 2.5), 1.6, 1.2);
+    p.setBrush(Ink);
+    p.drawEllipse(QPointF(head.x() - 2.7, head.y() - 1.5), 0.9, 1.1);
+    p.drawEllipse(QPointF(head.x() + 2.7, head.y() - 1.5), 0.9, 1.1);
+    p.setBrush(SuitColour(1));
+    p.drawEllipse(QPointF(head.x(), head.y() + 1.2), 1.4, 1.2);
+    p.setPen(QPen(Ink, 0.8, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath grin;
+    grin.moveTo(head.x() - 4, head.y() + 3.8);
+    grin.quadTo(head.x(), head.y() + 7.8, head.x() + 4, head.y() + 3.8);
+    p.drawPath(grin);
+}
+
+// The cap with three floppy points, each with a bell.
+void DrawFoolsCap(QPainter& p) {
+    const QColor parts[] = {SuitColour(1), Gold, BlueRobe};
+    const QPointF tips[] = {{3, 17}, {23.5, 3}, {44, 17}};
+    const QPointF roots[][2] = {
+        {{15.5, 24}, {20, 18}}, {{19, 20}, {28, 20}}, {{27, 18}, {31.5, 24}}};
+    for (int i = 0; i < 3; ++i) {
+        QPainterPath point;
+        point.moveTo(roots[i][0]);
+        point.quadTo(QPointF((roots[i][0].x() + tips[i].x()) / 2, tips[i].y() + 4), tips[i]);
+        point.quadTo(QPointF((roots[i][1].x() + tips[i].x()) / 2, tips[i].y() + 8), roots[i][1]);
+        point.closeSubpath();
+        Fill(p, point, parts[i], Ink, 0.5);
+    }
+    QPainterPath band;
+    band.moveTo(15, 25);
+    band.quadTo(23.5, 18, 32, 25);
+    band.quadTo(23.5, 21, 15, 25);
+    Fill(p, band, Gold, GoldEdge, 0.5);
+    for (const QPointF& tip : tips) {
+        Fill(p, Ellipse(tip, 2.0, 2.0), Gold, GoldEdge, 0.5);
+    }
 }
 
 }  // namespace
@@ -278,89 +370,10 @@ void DrawJester(QPainter& painter, const QRectF& box) {
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(box.topLeft());
     p.scale(box.width() / 47.0, box.height() / 80.0);
-    const QPointF head(23.5, 30);
-
-    // Harlequin body in red and blue diamonds.
-    QPainterPath body;
-    body.moveTo(8, 78);
-    body.cubicTo(8, 50, 14, 42, 23.5, 42);
-    body.cubicTo(33, 42, 39, 50, 39, 78);
-    body.closeSubpath();
-    Fill(p, body, kBlueRobe, kInk);
-    p.save();
-    p.setClipPath(body);
-    p.setPen(Qt::NoPen);
-    p.setBrush(SuitColour(1));
-    for (int row = 0; row < 6; ++row) {
-        for (int col = -1; col < 5; ++col) {
-            const double cx = 6 + col * 12 + (row % 2) * 6;
-            const double cy = 46 + row * 7;
-            p.drawPath(Polygon({{cx, cy - 3.5}, {cx + 3, cy}, {cx, cy + 3.5}, {cx - 3, cy}}));
-        }
-    }
-    p.restore();
-    // Buttons down the front.
-    p.setBrush(kGold);
-    p.setPen(QPen(kGoldEdge, 0.4));
-    for (int y = 50; y < 76; y += 7) {
-        p.drawEllipse(QPointF(23.5, y), 1.3, 1.3);
-    }
-
-    // A ruff of alternating white and gold points.
-    QPainterPath ruff;
-    constexpr int points = 12;
-    for (int i = 0; i <= points * 2; ++i) {
-        const double t = static_cast<double>(i) / (points * 2);
-        const double x = 10 + t * 27;
-        const double y = 41 + (i % 2 == 0 ? 4.5 : -1.0) + 6 * (t - 0.5) * (t - 0.5);
-        if (i == 0) {
-            ruff.moveTo(x, y);
-        } else {
-            ruff.lineTo(x, y);
-        }
-    }
-    ruff.quadTo(23.5, 36, 10, 45.5);
-    Fill(p, ruff, kWhite, kInk, 0.5);
-
-    // Face with a broad grin and red cheeks.
-    Fill(p, Ellipse(head, 7.5, 8.5), kSkin, kInk, 0.6);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(240, 140, 140));
-    p.drawEllipse(QPointF(head.x() - 4.3, head.y() + 2.5), 1.6, 1.2);
-    p.drawEllipse(QPointF(head.x() + 4.3, head.y() + 2.5), 1.6, 1.2);
-    p.setBrush(kInk);
-    p.drawEllipse(QPointF(head.x() - 2.7, head.y() - 1.5), 0.9, 1.1);
-    p.drawEllipse(QPointF(head.x() + 2.7, head.y() - 1.5), 0.9, 1.1);
-    p.setBrush(SuitColour(1));
-    p.drawEllipse(QPointF(head.x(), head.y() + 1.2), 1.4, 1.2);
-    p.setPen(QPen(kInk, 0.8, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath grin;
-    grin.moveTo(head.x() - 4, head.y() + 3.8);
-    grin.quadTo(head.x(), head.y() + 7.8, head.x() + 4, head.y() + 3.8);
-    p.drawPath(grin);
-
-    // The cap with three floppy points, each with a bell.
-    const QColor parts[] = {SuitColour(1), kGold, kBlueRobe};
-    const QPointF tips[] = {{3, 17}, {23.5, 3}, {44, 17}};
-    const QPointF roots[][2] = {
-        {{15.5, 24}, {20, 18}}, {{19, 20}, {28, 20}}, {{27, 18}, {31.5, 24}}};
-    for (int i = 0; i < 3; ++i) {
-        QPainterPath point;
-        point.moveTo(roots[i][0]);
-        point.quadTo(QPointF((roots[i][0].x() + tips[i].x()) / 2, tips[i].y() + 4), tips[i]);
-        point.quadTo(QPointF((roots[i][1].x() + tips[i].x()) / 2, tips[i].y() + 8), roots[i][1]);
-        point.closeSubpath();
-        Fill(p, point, parts[i], kInk, 0.5);
-    }
-    QPainterPath band;
-    band.moveTo(15, 25);
-    band.quadTo(23.5, 18, 32, 25);
-    band.quadTo(23.5, 21, 15, 25);
-    Fill(p, band, kGold, kGoldEdge, 0.5);
-    for (const QPointF& tip : tips) {
-        Fill(p, Ellipse(tip, 2.0, 2.0), kGold, kGoldEdge, 0.5);
-    }
+    DrawMotley(p);
+    DrawRuff(p);
+    DrawJesterFace(p, QPointF(23.5, 30));
+    DrawFoolsCap(p);
     p.restore();
 }
 

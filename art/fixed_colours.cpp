@@ -32,7 +32,7 @@ QPalette WithFixedBackground(QPalette palette, const QColor& background) {
         ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         if (ContrastRatio(palette.color(group, QPalette::WindowText), background) <
-            kReadableContrast) {
+            ReadableContrast) {
             palette.setColor(group, QPalette::WindowText, readable);
         }
     }

@@ -8,7 +8,7 @@
 namespace zoruka {
 
 // The contrast at which text reads well, by the web's accessibility guidelines.
-inline constexpr double kReadableContrast = 4.5;
+inline constexpr double ReadableContrast = 4.5;
 
 // The contrast of two colours from their relative luminance, as those guidelines define it:
 // 1 for two equal colours up to 21 for black on white.

@@ -5,8 +5,8 @@
 namespace zoruka {
 namespace {
 
-constexpr QColor kRedSuit(196, 18, 40);
-constexpr QColor kBlackSuit(22, 22, 30);
+constexpr QColor RedSuit(196, 18, 40);
+constexpr QColor BlackSuit(22, 22, 30);
 
 // Each symbol is drawn in a unit square and scaled to its box.
 QPainterPath UnitHeart() {
@@ -69,8 +69,8 @@ QPainterPath UnitClub() {
 }  // namespace
 
 QPainterPath SuitPath(int suit, const QRectF& box) {
-    static const QPainterPath kUnits[] = {UnitSpade(), UnitHeart(), UnitDiamond(), UnitClub()};
-    const QPainterPath& unit = kUnits[suit & 3];
+    static const QPainterPath units[] = {UnitSpade(), UnitHeart(), UnitDiamond(), UnitClub()};
+    const QPainterPath& unit = units[suit & 3];
     QTransform toBox;
     toBox.translate(box.left(), box.top());
     toBox.scale(box.width(), box.height());
@@ -78,7 +78,7 @@ QPainterPath SuitPath(int suit, const QRectF& box) {
 }
 
 QColor SuitColour(int suit) {
-    return suit == 1 || suit == 2 ? kRedSuit : kBlackSuit;
+    return suit == 1 || suit == 2 ? RedSuit : BlackSuit;
 }
 
 }  // namespace zoruka

@@ -33,7 +33,7 @@ namespace {
 
 class BareWindow : public QWidget {
   public:
-    BareWindow() { setFixedSize(zoruka::kBoardWidth, zoruka::kBoardHeight); }
+    BareWindow() { setFixedSize(zoruka::BoardWidth, zoruka::BoardHeight); }
 
   protected:
     void paintEvent(QPaintEvent* event) override {

@@ -21,9 +21,9 @@ void BM_WholeMatch(benchmark::State& state) {
     std::int64_t matches = 0;
     for (auto _ : state) {
         match.Start();
-        const std::int64_t before = match.ticks();
+        const std::int64_t before = match.Ticks();
         benchmark::DoNotOptimize(match.RunToEnd(1'000'000));
-        ticks += match.ticks() - before;
+        ticks += match.Ticks() - before;
         ++matches;
     }
     state.counters["ticks/match"] = benchmark::Counter(static_cast<double>(ticks) / matches);
@@ -37,7 +37,7 @@ void BM_PlayingTick(benchmark::State& state) {
     HeadlessMatch match(ComputerAgainstComputer(0), 7);
     match.Start();
     for (auto _ : state) {
-        if (match.table().match.State == StateIdle) {
+        if (match.MatchTable().Record.State == StateIdle) {
             state.PauseTiming();
             match.Start();
             state.ResumeTiming();

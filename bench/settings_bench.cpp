@@ -17,8 +17,8 @@
 namespace zoruka {
 namespace {
 
-constexpr std::int64_t kTinyFile = 0;
-constexpr std::int64_t kLargeFile = 50'000'000;
+constexpr std::int64_t TinyFile = 0;
+constexpr std::int64_t LargeFile = 50'000'000;
 
 // One scratch folder for the run, removed at exit.
 class ScratchFolder {
@@ -89,19 +89,19 @@ void BM_LoadAllSections(benchmark::State& state) {
     }
     SetFileCounters(state);
 }
-BENCHMARK(BM_LoadAllSections)->Arg(kTinyFile)->Arg(kLargeFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAllSections)->Arg(TinyFile)->Arg(LargeFile)->Unit(benchmark::kMillisecond);
 
 // A level chosen from the menu: every save changes the level, so every save replaces the file.
 void BM_SaveSetup(benchmark::State& state) {
     const std::string path = FreshFile(state.range(0));
     GameSettings settings = Loaded(path);
     for (auto _ : state) {
-        settings.Skill = (settings.Skill + 1) % kLevelCount;
+        settings.Skill = (settings.Skill + 1) % LevelCount;
         SaveSetup(settings);
     }
     SetFileCounters(state);
 }
-BENCHMARK(BM_SaveSetup)->Arg(kTinyFile)->Arg(kLargeFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSetup)->Arg(TinyFile)->Arg(LargeFile)->Unit(benchmark::kMillisecond);
 
 // The end of a match: the tallies with fresh salts.
 void BM_SaveScores(benchmark::State& state) {
@@ -114,7 +114,7 @@ void BM_SaveScores(benchmark::State& state) {
     }
     SetFileCounters(state);
 }
-BENCHMARK(BM_SaveScores)->Arg(kTinyFile)->Arg(kLargeFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveScores)->Arg(TinyFile)->Arg(LargeFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zoruka

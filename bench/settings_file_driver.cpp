@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     storage.Load(settings);
     std::printf("load: %.1f ms (level %d)\n", MillisecondsSince(start), settings.Skill);
     if (mode == "save") {
-        settings.Skill = (settings.Skill + 1) % zoruka::kLevelCount;
+        settings.Skill = (settings.Skill + 1) % zoruka::LevelCount;
         start = std::chrono::steady_clock::now();
         storage.SaveSetup(settings);
         std::printf("save: %.1f ms\n", MillisecondsSince(start));

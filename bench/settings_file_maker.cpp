@@ -4,7 +4,7 @@ namespace zoruka {
 namespace {
 
 // Records as the game writes them, each with its check.
-constexpr std::string_view kGameSections =
+constexpr std::string_view GameSections =
     "[Setup]\r\n"
     "Sound=-1\r\nBeep=-1\r\nCount=-1\r\nRight=0\r\nJoker=-1\r\nJoint=-1\r\nWhole=-1\r\n"
     "Candy=-1\r\nSkill=1\r\nIsse=13\r\n"
@@ -29,10 +29,10 @@ void AppendForeignSection(std::string& text, std::size_t number) {
 std::string MakeSettingsFile(std::size_t bytes) {
     std::string text;
     text.reserve(bytes + 512);
-    for (std::size_t number = 0; text.size() + kGameSections.size() < bytes; ++number) {
+    for (std::size_t number = 0; text.size() + GameSections.size() < bytes; ++number) {
         AppendForeignSection(text, number);
     }
-    text += kGameSections;
+    text += GameSections;
     return text;
 }
 

@@ -25,19 +25,19 @@ namespace {
 class PaintCounter : public QObject {
   public:
     explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
+    int Paints = 0;
 
   protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
-            ++paints;
+            ++Paints;
         }
         return false;
     }
 };
 
 void ProcessUntilPainted(const PaintCounter& counter, int before) {
-    while (counter.paints == before) {
+    while (counter.Paints == before) {
         QCoreApplication::processEvents();
     }
 }
@@ -45,7 +45,7 @@ void ProcessUntilPainted(const PaintCounter& counter, int before) {
 // The smallest window that shows the same board area: one green rectangle.
 class BareWindow : public QWidget {
   public:
-    BareWindow() { setFixedSize(kBoardWidth, kBoardHeight); }
+    BareWindow() { setFixedSize(BoardWidth, BoardHeight); }
 
   protected:
     void paintEvent(QPaintEvent* event) override {
@@ -54,21 +54,21 @@ class BareWindow : public QWidget {
 };
 
 struct StandIns {
-    NoSettingsStorage storage;
-    NoHelpViewer help;
-    NoWaveOutput wave;
-    PlainMessageBoxes boxes;
-    NoGameDialogs dialogs;
-    ManualTickSource clock{1000};
-    SeededRandom random{1};
-    GameSettings settings = InitialSettings();
-    WindowServices Services() { return {storage, help, wave, boxes, dialogs, clock, random}; }
+    NoSettingsStorage Storage;
+    NoHelpViewer Help;
+    NoWaveOutput Wave;
+    PlainMessageBoxes Boxes;
+    NoGameDialogs Dialogs;
+    ManualTickSource Clock{1000};
+    SeededRandom Random{1};
+    GameSettings Settings = InitialSettings();
+    WindowServices Services() { return {Storage, Help, Wave, Boxes, Dialogs, Clock, Random}; }
 };
 
 void BM_StartUpToFirstPaint_Board(benchmark::State& state) {
     StandIns standIns;
     for (auto _ : state) {
-        BoardWindow window(standIns.settings, standIns.Services());
+        BoardWindow window(standIns.Settings, standIns.Services());
         PaintCounter counter(window.Board());
         window.show();
         ProcessUntilPainted(counter, 0);
@@ -88,35 +88,35 @@ BENCHMARK(BM_StartUpToFirstPaint_Bare)->Unit(benchmark::kMillisecond);
 
 // A shown board in play, with a card in the lower side's first slot that fits the left pile.
 struct PlayingBoard {
-    PlayingBoard() : window(standIns.settings, standIns.Services()), counter(window.Board()) {
-        window.show();
-        ProcessUntilPainted(counter, 0);
-        window.Menus().start->trigger();
+    PlayingBoard() : Window(Fakes.Settings, Fakes.Services()), Counter(Window.Board()) {
+        Window.show();
+        ProcessUntilPainted(Counter, 0);
+        Window.Menus().Start->trigger();
         for (int step = 0; step < 4; ++step) {
-            standIns.clock.Advance(kCountdownStepTime);
-            MasterClockTick(window.MatchTable());
+            Fakes.Clock.Advance(CountdownStepTime);
+            MasterClockTick(Window.MatchTable());
         }
         // The master clock stays off: only the press changes the board.
-        window.MatchTable().outside.SwitchMasterClock(false);
-        window.ShowChanges();
-        const int before = counter.paints;
-        window.Board()->update();
-        ProcessUntilPainted(counter, before);
+        Window.MatchTable().Outside.SwitchMasterClock(false);
+        Window.ShowChanges();
+        const int before = Counter.Paints;
+        Window.Board()->update();
+        ProcessUntilPainted(Counter, before);
     }
     void PutPlayableCard() {
-        Table& table = window.MatchTable();
-        table.match.PileTop = {5, 30};
-        table.match.FieldCard[0][0] = 19;
-        table.match.FoulUntil = {0, 0};
-        table.scene.ShowCard(BaPic(0), 19);
-        window.ShowChanges();
-        const int before = counter.paints;
-        ProcessUntilPainted(counter, before);
+        Table& table = Window.MatchTable();
+        table.Record.PileTop = {5, 30};
+        table.Record.FieldCard[0][0] = 19;
+        table.Record.FoulUntil = {0, 0};
+        table.Scene.ShowCard(BaPic(0), 19);
+        Window.ShowChanges();
+        const int before = Counter.Paints;
+        ProcessUntilPainted(Counter, before);
     }
 
-    StandIns standIns;
-    BoardWindow window;
-    PaintCounter counter;
+    StandIns Fakes;
+    BoardWindow Window;
+    PaintCounter Counter;
 };
 
 // A press that plays a card: the rules, the changed rectangles and their repaint. Only that
@@ -126,14 +126,14 @@ void BM_RepaintAfterPlay_Board(benchmark::State& state) {
     for (auto _ : state) {
         board.PutPlayableCard();
         const auto start = std::chrono::steady_clock::now();
-        const int before = board.counter.paints;
-        ControlPressed(board.window.MatchTable(), BaPic(0), kLeftButton);
-        board.window.ShowChanges();
-        ProcessUntilPainted(board.counter, before);
+        const int before = board.Counter.Paints;
+        ControlPressed(board.Window.MatchTable(), BaPic(0), LeftButton);
+        board.Window.ShowChanges();
+        ProcessUntilPainted(board.Counter, before);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    if (board.window.MatchTable().match.FieldCard[0][0] != kNoCard) {
+    if (board.Window.MatchTable().Record.FieldCard[0][0] != NoCard) {
         state.SkipWithError("the press did not play the card");
     }
 }
@@ -146,7 +146,7 @@ void BM_RepaintAfterPlay_Bare(benchmark::State& state) {
     window.show();
     ProcessUntilPainted(counter, 0);
     for (auto _ : state) {
-        const int before = counter.paints;
+        const int before = counter.Paints;
         window.update(144, 312, 71, 96);
         window.update(144, 152, 71, 96);
         ProcessUntilPainted(counter, before);
@@ -157,9 +157,9 @@ BENCHMARK(BM_RepaintAfterPlay_Bare)->Unit(benchmark::kMicrosecond);
 void BM_RepaintWholeBoard_Board(benchmark::State& state) {
     PlayingBoard board;
     for (auto _ : state) {
-        const int before = board.counter.paints;
-        board.window.Board()->update();
-        ProcessUntilPainted(board.counter, before);
+        const int before = board.Counter.Paints;
+        board.Window.Board()->update();
+        ProcessUntilPainted(board.Counter, before);
     }
 }
 BENCHMARK(BM_RepaintWholeBoard_Board)->Unit(benchmark::kMicrosecond);
@@ -170,7 +170,7 @@ void BM_RepaintWholeBoard_Bare(benchmark::State& state) {
     window.show();
     ProcessUntilPainted(counter, 0);
     for (auto _ : state) {
-        const int before = counter.paints;
+        const int before = counter.Paints;
         window.update();
         ProcessUntilPainted(counter, before);
     }

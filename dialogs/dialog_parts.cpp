@@ -47,7 +47,7 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& place, Qt::A
     label->setGeometry(place);
     label->setAlignment(alignment | Qt::AlignVCenter);
     if (bold) {
-        label->setFont(DialogFont(kDialogPointSize, true));
+        label->setFont(DialogFont(DialogPointSize, true));
     }
     return label;
 }
@@ -70,12 +70,12 @@ namespace {
 
 // Each name begins with a blank, which keeps it clear of the level mark beside it.
 QString LevelCaption(int level) {
-    constexpr std::array<const char*, kLevelCount> kLevelNames{
+    constexpr std::array<const char*, LevelCount> levelNames{
         QT_TRANSLATE_NOOP("zoruka::LevelRowHead", " はじめて"),
         QT_TRANSLATE_NOOP("zoruka::LevelRowHead", " まあまあ"),
         QT_TRANSLATE_NOOP("zoruka::LevelRowHead", " すごいよ")};
     return QCoreApplication::translate("zoruka::LevelRowHead",
-                                       kLevelNames[static_cast<std::size_t>(level)]);
+                                       levelNames[static_cast<std::size_t>(level)]);
 }
 
 }  // namespace

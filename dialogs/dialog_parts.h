@@ -13,7 +13,7 @@ class QWidget;
 
 namespace zoruka {
 
-inline constexpr double kDialogPointSize = 9.75;
+inline constexpr double DialogPointSize = 9.75;
 
 // The board's Japanese gothic face at a dialog's point size.
 QFont DialogFont(double pointSize, bool bold = false);

@@ -21,7 +21,7 @@ FixedDialog::FixedDialog(const QString& name, const QString& caption, QSize clie
     // The text keeps to colours that read on the fixed background under any desktop scheme.
     setPalette(WithFixedBackground(palette(), background));
     setAutoFillBackground(true);
-    setFont(DialogFont(kDialogPointSize));
+    setFont(DialogFont(DialogPointSize));
 }
 
 void FixedDialog::showEvent(QShowEvent* event) {

@@ -6,10 +6,10 @@ namespace zoruka {
 
 namespace {
 
-constexpr int kCaptionLeft = 8;
-constexpr int kCaptionPadding = 2;
-const QColor kShadow(128, 128, 128);
-const QColor kHighlight(255, 255, 255);
+constexpr int CaptionLeft = 8;
+constexpr int CaptionPadding = 2;
+const QColor Shadow(128, 128, 128);
+const QColor Highlight(255, 255, 255);
 
 }  // namespace
 
@@ -21,12 +21,12 @@ void FrameBox::paintEvent(QPaintEvent* /*event*/) {
     const int lineTop = metrics.height() / 2;
     const QRect outline = rect().adjusted(0, lineTop, -2, -2);
     // Etched: a dark line with a light one just below and right of it.
-    painter.setPen(kHighlight);
+    painter.setPen(Highlight);
     painter.drawRect(outline.translated(1, 1));
-    painter.setPen(kShadow);
+    painter.setPen(Shadow);
     painter.drawRect(outline);
 
-    const QRect caption(kCaptionLeft, 0, metrics.horizontalAdvance(title()) + 2 * kCaptionPadding,
+    const QRect caption(CaptionLeft, 0, metrics.horizontalAdvance(title()) + 2 * CaptionPadding,
                         metrics.height());
     painter.fillRect(caption, palette().window());
     painter.setPen(

@@ -21,7 +21,7 @@ void IconImage::mouseReleaseEvent(QMouseEvent* event) {
                        rect().contains(event->position().toPoint());
     pressed_ = false;
     if (click) {
-        emit clicked();
+        emit Clicked();
     }
 }
 

@@ -13,7 +13,7 @@ class IconImage : public QWidget {
 
   signals:
     // The left button was pressed and let go over the picture.
-    void clicked();
+    void Clicked();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

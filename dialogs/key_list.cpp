@@ -12,7 +12,7 @@ namespace zoruka {
 
 KeyList::KeyList(QWidget* parent) : QComboBox(parent) {
     for (const KeyName& key : KeyNameTable) {
-        addItem(QString::fromUtf8(key.name));
+        addItem(QString::fromUtf8(key.Name));
     }
     // A short list that drops down below the box, not one as tall as the screen.
     setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
@@ -23,18 +23,18 @@ KeyList::KeyList(QWidget* parent) : QComboBox(parent) {
 
 void KeyList::SelectKey(std::int32_t code) {
     const int index = FindKeyIndex(code);
-    if (index == kFreeKeyIndex) {
-        setItemText(kFreeKeyIndex, QString::fromStdString(FreeKeyText(code)));
+    if (index == FreeKeyIndex) {
+        setItemText(FreeKeyIndex, QString::fromStdString(FreeKeyText(code)));
     }
     setCurrentIndex(index);
 }
 
 std::int32_t KeyList::ReadKeyChoice() const {
     const int index = currentIndex();
-    if (index == kFreeKeyIndex) {
-        return FreeKeyCode(itemText(kFreeKeyIndex).toStdString());
+    if (index == FreeKeyIndex) {
+        return FreeKeyCode(itemText(FreeKeyIndex).toStdString());
     }
-    return KeyNameTable[static_cast<std::size_t>(index)].code;
+    return KeyNameTable[static_cast<std::size_t>(index)].Code;
 }
 
 void KeyList::keyPressEvent(QKeyEvent* event) {

@@ -23,29 +23,29 @@ namespace zoruka {
 
 namespace {
 
-constexpr QSize kClientSize(456, 400);
-const QColor kBackground(192, 192, 192);
+constexpr QSize ClientSize(456, 400);
+const QColor Background(192, 192, 192);
 // Disabled captions and key names, readable on the grey.
-const QColor kDisabledText(128, 128, 128);
+const QColor DisabledText(128, 128, 128);
 // The captions of the three large frames stand out from everything else.
-constexpr double kLargeFramePointSize = 11.25;
+constexpr double LargeFramePointSize = 11.25;
 // The warnings of keys chosen twice: a line each below the foot, in a dark red.
-constexpr int kClashTop = 398;
-constexpr int kClashLineHeight = 18;
-const QColor kClashText(160, 0, 0);
+constexpr int ClashTop = 398;
+constexpr int ClashLineHeight = 18;
+const QColor ClashText(160, 0, 0);
 
 struct FlagBox {
-    const char* name;
-    const char* caption;
-    std::int32_t GameSettings::*flag;
-    QPoint place;
+    const char* Name;
+    const char* Caption;
+    std::int32_t GameSettings::*Flag;
+    QPoint Place;
 };
 
 // In the order the flags are shown and read: Sound, Beep, Count, Right, Joker, Joint, Whole,
 // Candy. Positions are inside FrameSetup.
 // Captions are looked up in the interface's language when the boxes are made.
 // clang-format off
-const std::array<FlagBox, 8> kFlagBoxes{{
+const std::array<FlagBox, 8> FlagBoxes{{
     {"ChkSound", QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "サウンドを使う"), &GameSettings::Sound, {8, 16}},
     {"ChkBeep", QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "お手つきを音で知らせる"), &GameSettings::Beep, {8, 40}},
     {"ChkCount", QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "手札の残り枚数を表示する"), &GameSettings::Count, {8, 64}},
@@ -56,18 +56,18 @@ const std::array<FlagBox, 8> kFlagBoxes{{
     {"ChkCandy", QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "マウスのお手つきを許す"), &GameSettings::Candy, {232, 88}},
 }};
 // clang-format on
-constexpr QSize kFlagBoxSize(193, 25);
+constexpr QSize FlagBoxSize(193, 25);
 
 struct DeviceButton {
-    const char* name;
-    const char* caption;
-    std::int32_t device;
-    QRect place;
+    const char* Name;
+    const char* Caption;
+    std::int32_t Device;
+    QRect Place;
 };
 
 // Left to right inside FrameDevice(side).
 // clang-format off
-const std::array<DeviceButton, 3> kDeviceButtons{{
+const std::array<DeviceButton, 3> DeviceButtons{{
     {"SelKeybd", QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "キーボードで遊ぶ"), DeviceKeybd, {16, 16, 129, 25}},
     {"SelMouse", QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "マウスで遊ぶ"), DeviceMouse, {168, 16, 113, 25}},
     {"SelPaso", QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "パソコンが相手"), DevicePaso, {304, 16, 113, 25}},
@@ -75,13 +75,12 @@ const std::array<DeviceButton, 3> kDeviceButtons{{
 // clang-format on
 
 // The upper side's frame stands above the lower side's.
-constexpr std::array<QRect, kSideCount> kDeviceFrames{QRect(8, 240, 433, 97),
-                                                      QRect(8, 136, 433, 97)};
-constexpr std::array<const char*, kSideCount> kSideCaptions{
+constexpr std::array<QRect, SideCount> DeviceFrames{QRect(8, 240, 433, 97), QRect(8, 136, 433, 97)};
+constexpr std::array<const char*, SideCount> SideCaptions{
     QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "下手"),
     QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "上手")};
-constexpr std::array<int, kSlotCount> kSlotListLefts{8, 112, 216, 320};
-constexpr QSize kKeyListSize(89, 21);
+constexpr std::array<int, SlotCount> SlotListLefts{8, 112, 216, 320};
+constexpr QSize KeyListSize(89, 21);
 
 QString Translated(const char* text) {
     return QCoreApplication::translate("zoruka::OptionsDialog", text);
@@ -90,20 +89,20 @@ QString Translated(const char* text) {
 // "※「J」キーが重複：下手の2つの場札、上手と下手".
 QString ClashLine(const KeyClash& clash) {
     QStringList jobs;
-    if (clash.twoSlots[0]) {
+    if (clash.TwoSlots[0]) {
         jobs << Translated(QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "下手の2つの場札"));
     }
-    if (clash.twoSlots[1]) {
+    if (clash.TwoSlots[1]) {
         jobs << Translated(QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "上手の2つの場札"));
     }
-    if (clash.bothSides) {
+    if (clash.BothSides) {
         jobs << Translated(QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "上手と下手"));
     }
-    if (clash.slotAndIsse) {
+    if (clash.SlotAndIsse) {
         jobs << Translated(QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "場札といっせのせキー"));
     }
     return Translated(QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "※「%1」キーが重複：%2"))
-        .arg(QString::fromStdString(KeyDisplayName(clash.code)),
+        .arg(QString::fromStdString(KeyDisplayName(clash.Code)),
              jobs.join(Translated(QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "、"))));
 }
 
@@ -118,19 +117,19 @@ QGroupBox* AddFrame(QWidget* parent, const QString& caption, const QRect& place,
 template <typename Control>
 Control* InFrame(Control* control, const QRect& place) {
     control->setGeometry(place);
-    control->setFont(DialogFont(kDialogPointSize));
+    control->setFont(DialogFont(DialogPointSize));
     return control;
 }
 
 }  // namespace
 
 OptionsDialog::OptionsDialog(GameSettings& settings, RandomSource& random, QWidget* parent)
-    : FixedDialog(QStringLiteral("Setup"), tr("オプション"), kClientSize, kBackground, parent),
+    : FixedDialog(QStringLiteral("Setup"), tr("オプション"), ClientSize, Background, parent),
       settings_(settings),
       random_(random) {
     QPalette colours = palette();
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        colours.setColor(QPalette::Disabled, role, kDisabledText);
+        colours.setColor(QPalette::Disabled, role, DisabledText);
     }
     setPalette(colours);
     BuildFlags();
@@ -138,12 +137,12 @@ OptionsDialog::OptionsDialog(GameSettings& settings, RandomSource& random, QWidg
     BuildSide(0);
     BuildFoot();
 
-    for (std::size_t i = 0; i < kFlagBoxes.size(); ++i) {
-        flagBoxes_[i]->setChecked(settings_.*kFlagBoxes[i].flag != 0);
+    for (std::size_t i = 0; i < FlagBoxes.size(); ++i) {
+        flagBoxes_[i]->setChecked(settings_.*FlagBoxes[i].Flag != 0);
     }
     ShowSide(0);
     ShowSide(1);
-    keyLists_[kIsseList]->SelectKey(settings_.Isse);
+    keyLists_[IsseList]->SelectKey(settings_.Isse);
 
     // The warning follows every choice: a device, a key, a key outside the table.
     for (KeyList* list : keyLists_) {
@@ -157,13 +156,12 @@ OptionsDialog::OptionsDialog(GameSettings& settings, RandomSource& random, QWidg
 
 void OptionsDialog::BuildFlags() {
     QGroupBox* frame =
-        AddFrame(this, tr("ルール ＆ セットアップ"), {8, 8, 433, 121}, kLargeFramePointSize);
+        AddFrame(this, tr("ルール ＆ セットアップ"), {8, 8, 433, 121}, LargeFramePointSize);
     frame->setObjectName(QStringLiteral("FrameSetup"));
-    for (std::size_t i = 0; i < kFlagBoxes.size(); ++i) {
-        const FlagBox& flag = kFlagBoxes[i];
-        auto* box =
-            InFrame(new QCheckBox(tr(flag.caption), frame), QRect(flag.place, kFlagBoxSize));
-        box->setObjectName(QLatin1String(flag.name));
+    for (std::size_t i = 0; i < FlagBoxes.size(); ++i) {
+        const FlagBox& flag = FlagBoxes[i];
+        auto* box = InFrame(new QCheckBox(tr(flag.Caption), frame), QRect(flag.Place, FlagBoxSize));
+        box->setObjectName(QLatin1String(flag.Name));
         flagBoxes_[i] = box;
     }
 }
@@ -171,14 +169,14 @@ void OptionsDialog::BuildFlags() {
 void OptionsDialog::BuildSide(int side) {
     const auto index = static_cast<std::size_t>(side);
     QGroupBox* frame =
-        AddFrame(this, tr(kSideCaptions[index]), kDeviceFrames[index], kLargeFramePointSize);
+        AddFrame(this, tr(SideCaptions[index]), DeviceFrames[index], LargeFramePointSize);
     frame->setObjectName(ControlName("FrameDevice", side));
 
     auto* group = new QButtonGroup(this);
-    for (const DeviceButton& button : kDeviceButtons) {
-        auto* radio = InFrame(new QRadioButton(tr(button.caption), frame), button.place);
-        radio->setObjectName(ControlName(button.name, side));
-        group->addButton(radio, button.device);
+    for (const DeviceButton& button : DeviceButtons) {
+        auto* radio = InFrame(new QRadioButton(tr(button.Caption), frame), button.Place);
+        radio->setObjectName(ControlName(button.Name, side));
+        group->addButton(radio, button.Device);
     }
     // Selecting a button, by a click or by ShowSide, enables the keys for the keyboard only.
     connect(group, &QButtonGroup::idToggled, this, [this, side](int device, bool checked) {
@@ -191,32 +189,32 @@ void OptionsDialog::BuildSide(int side) {
     QGroupBox* keys = InFrame(new FrameBox(tr("キーの割り当て"), frame), QRect(8, 40, 417, 49));
     keys->setObjectName(ControlName("FrameKeybd", side));
     keyFrames_[index] = keys;
-    for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int slot = 0; slot < SlotCount; ++slot) {
         auto* list = new KeyList(keys);
         list->setGeometry(
-            QRect(QPoint(kSlotListLefts[static_cast<std::size_t>(slot)], 16), kKeyListSize));
-        const int number = kSlotCount * side + slot;
+            QRect(QPoint(SlotListLefts[static_cast<std::size_t>(slot)], 16), KeyListSize));
+        const int number = SlotCount * side + slot;
         list->setObjectName(ControlName("LstKey", number));
         // The frame labels the four lists; this tells them apart.
         list->setAccessibleDescription(
-            tr("%1の場札 %2 のキー").arg(tr(kSideCaptions[index])).arg(slot + 1));
+            tr("%1の場札 %2 のキー").arg(tr(SideCaptions[index])).arg(slot + 1));
         keyLists_[static_cast<std::size_t>(number)] = list;
     }
 }
 
 void OptionsDialog::BuildFoot() {
-    QGroupBox* frame = AddFrame(this, tr("いっせのせキー"), {8, 344, 105, 49}, kDialogPointSize);
+    QGroupBox* frame = AddFrame(this, tr("いっせのせキー"), {8, 344, 105, 49}, DialogPointSize);
     frame->setObjectName(QStringLiteral("FrameIsse"));
     auto* isse = new KeyList(frame);
-    isse->setGeometry(QRect(QPoint(8, 16), kKeyListSize));
-    isse->setObjectName(ControlName("LstKey", kIsseList));
-    keyLists_[kIsseList] = isse;
+    isse->setGeometry(QRect(QPoint(8, 16), KeyListSize));
+    isse->setObjectName(ControlName("LstKey", IsseList));
+    keyLists_[IsseList] = isse;
 
     keyClashes_ = new QLabel(this);
     keyClashes_->setObjectName(QStringLiteral("TxtKeyClash"));
-    keyClashes_->setFont(DialogFont(kDialogPointSize));
+    keyClashes_->setFont(DialogFont(DialogPointSize));
     QPalette red = keyClashes_->palette();
-    red.setColor(QPalette::WindowText, kClashText);
+    red.setColor(QPalette::WindowText, ClashText);
     keyClashes_->setPalette(red);
     keyClashes_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     keyClashes_->hide();
@@ -225,7 +223,7 @@ void OptionsDialog::BuildFoot() {
     icon->setObjectName(QStringLiteral("ImgIcon"));
     icon->setAccessibleName(tr("タイマを開く"));
     icon->setGeometry(232, 352, 32, 32);
-    connect(icon, &IconImage::clicked, this, &OptionsDialog::OpenTimingDialog);
+    connect(icon, &IconImage::Clicked, this, &OptionsDialog::OpenTimingDialog);
 
     // Neither button is the default or the cancel button: Return and Esc belong to the
     // focused control, so that a key list can take them.
@@ -256,7 +254,7 @@ void OptionsDialog::ShowSide(int side) {
     if (QAbstractButton* button = deviceGroups_[static_cast<std::size_t>(side)]->button(device)) {
         button->setChecked(true);
     }
-    for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int slot = 0; slot < SlotCount; ++slot) {
         SlotList(side, slot)
             ->SelectKey(
                 settings_.KeyCode[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)]);
@@ -269,7 +267,7 @@ void OptionsDialog::ReadSide(int side, GameSettings& into) const {
     if (device >= 0) {
         into.Device[index] = device;
     }
-    for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int slot = 0; slot < SlotCount; ++slot) {
         into.KeyCode[index][static_cast<std::size_t>(slot)] = SlotList(side, slot)->ReadKeyChoice();
     }
 }
@@ -279,17 +277,17 @@ void OptionsDialog::ShowKeyClashes() {
     GameSettings chosen = settings_;
     ReadSide(0, chosen);
     ReadSide(1, chosen);
-    chosen.Isse = keyLists_[kIsseList]->ReadKeyChoice();
+    chosen.Isse = keyLists_[IsseList]->ReadKeyChoice();
     QStringList lines;
     for (const KeyClash& clash : FindKeyClashes(chosen)) {
         lines << ClashLine(clash);
     }
     // Without a clash the dialog keeps its own size; each warning line grows it downwards.
-    const int height = lines.isEmpty() ? 0 : static_cast<int>(lines.size()) * kClashLineHeight + 8;
+    const int height = lines.isEmpty() ? 0 : static_cast<int>(lines.size()) * ClashLineHeight + 8;
     keyClashes_->setText(lines.join(QLatin1Char('\n')));
-    keyClashes_->setGeometry(8, kClashTop, kClientSize.width() - 16, height);
+    keyClashes_->setGeometry(8, ClashTop, ClientSize.width() - 16, height);
     keyClashes_->setVisible(!lines.isEmpty());
-    setFixedSize(kClientSize + QSize(0, height));
+    setFixedSize(ClientSize + QSize(0, height));
 }
 
 void OptionsDialog::EnableKeyFrame(bool enabled, int side) {
@@ -298,17 +296,17 @@ void OptionsDialog::EnableKeyFrame(bool enabled, int side) {
 }
 
 KeyList* OptionsDialog::SlotList(int side, int slot) const {
-    const int number = kSlotCount * side + slot;
+    const int number = SlotCount * side + slot;
     return keyLists_[static_cast<std::size_t>(number)];
 }
 
 void OptionsDialog::Okay() {
-    for (std::size_t i = 0; i < kFlagBoxes.size(); ++i) {
-        settings_.*kFlagBoxes[i].flag = flagBoxes_[i]->isChecked() ? kFlagOn : kFlagOff;
+    for (std::size_t i = 0; i < FlagBoxes.size(); ++i) {
+        settings_.*FlagBoxes[i].Flag = flagBoxes_[i]->isChecked() ? FlagOn : FlagOff;
     }
     ReadSide(0, settings_);
     ReadSide(1, settings_);
-    settings_.Isse = keyLists_[kIsseList]->ReadKeyChoice();
+    settings_.Isse = keyLists_[IsseList]->ReadKeyChoice();
     SaveSetup(settings_);
     accept();
 }

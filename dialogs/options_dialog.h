@@ -29,8 +29,8 @@ class OptionsDialog : public FixedDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    static constexpr int kFlagCount = 8;
-    static constexpr int kIsseList = kSideCount * kSlotCount;
+    static constexpr int FlagCount = 8;
+    static constexpr int IsseList = SideCount * SlotCount;
 
     void BuildFlags();
     void BuildSide(int side);
@@ -46,10 +46,10 @@ class OptionsDialog : public FixedDialog {
 
     GameSettings& settings_;
     RandomSource& random_;
-    std::array<QCheckBox*, kFlagCount> flagBoxes_{};
-    std::array<QButtonGroup*, kSideCount> deviceGroups_{};
-    std::array<QGroupBox*, kSideCount> keyFrames_{};
-    std::array<KeyList*, kIsseList + 1> keyLists_{};
+    std::array<QCheckBox*, FlagCount> flagBoxes_{};
+    std::array<QButtonGroup*, SideCount> deviceGroups_{};
+    std::array<QGroupBox*, SideCount> keyFrames_{};
+    std::array<KeyList*, IsseList + 1> keyLists_{};
     QLabel* keyClashes_ = nullptr;
 };
 

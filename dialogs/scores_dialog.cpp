@@ -13,15 +13,15 @@ namespace zoruka {
 namespace {
 
 // The tallies' table keeps its places; the records grow the dialog below it.
-constexpr QSize kClientSize(479, 386);
-constexpr std::array<int, kLevelCount + 1> kRowTops{56, 96, 136, 184};
-constexpr int kRecordRule = 216;
-constexpr int kRecordHeadTop = 232;
-constexpr std::array<int, kLevelCount> kRecordRowTops{264, 288, 312};
-constexpr QRect kStreakColumn(112, 0, 81, 17);
-constexpr QRect kLongestColumn(208, 0, 81, 17);
-constexpr QRect kFastestColumn(304, 0, 97, 17);
-constexpr QRect kOkayPlace(192, 344, 81, 33);
+constexpr QSize ClientSize(479, 386);
+constexpr std::array<int, LevelCount + 1> RowTops{56, 96, 136, 184};
+constexpr int RecordRule = 216;
+constexpr int RecordHeadTop = 232;
+constexpr std::array<int, LevelCount> RecordRowTops{264, 288, 312};
+constexpr QRect StreakColumn(112, 0, 81, 17);
+constexpr QRect LongestColumn(208, 0, 81, 17);
+constexpr QRect FastestColumn(304, 0, 97, 17);
+constexpr QRect OkayPlace(192, 344, 81, 33);
 
 QRect InRow(const QRect& column, int top) {
     return column.translated(0, top);
@@ -30,7 +30,7 @@ QRect InRow(const QRect& column, int top) {
 }  // namespace
 
 ScoresDialog::ScoresDialog(GameSettings& settings, RandomSource& random, QWidget* parent)
-    : FixedDialog(QStringLiteral("Score"), tr("スコア"), kClientSize, Qt::white, parent),
+    : FixedDialog(QStringLiteral("Score"), tr("スコア"), ClientSize, Qt::white, parent),
       settings_(settings),
       random_(random) {
     AddLabel(this, tr("レベル"), {32, 16, 73, 17}, Qt::AlignHCenter)
@@ -46,29 +46,29 @@ ScoresDialog::ScoresDialog(GameSettings& settings, RandomSource& random, QWidget
     AddRule(this, 32, 464, 40);
     AddRule(this, 32, 464, 168);
 
-    for (int row = 0; row < kRows; ++row) {
-        const int top = kRowTops[static_cast<std::size_t>(row)];
-        if (row < kLevelCount) {
+    for (int row = 0; row < Rows; ++row) {
+        const int top = RowTops[static_cast<std::size_t>(row)];
+        if (row < LevelCount) {
             levelMarks_[static_cast<std::size_t>(row)] = AddLevelRowHead(this, row, top);
         } else {
             AddLabel(this, tr("合  計"), {32, top, 65, 17}, Qt::AlignHCenter)
                 ->setObjectName(ControlName("TxtLevel", row));
         }
-        const QString rowName = row < kLevelCount ? LevelName(row) : tr("合  計");
+        const QString rowName = row < LevelCount ? LevelName(row) : tr("合  計");
         RowLabels& labels = rows_[static_cast<std::size_t>(row)];
-        labels.win = AddLabel(this, {}, {112, top, 49, 17}, Qt::AlignHCenter, true);
-        labels.lose = AddLabel(this, {}, {176, top, 49, 17}, Qt::AlignHCenter, true);
-        labels.draw = AddLabel(this, {}, {240, top, 49, 17}, Qt::AlignHCenter, true);
-        labels.rate = AddLabel(this, {}, {304, top, 49, 17}, Qt::AlignRight, true);
+        labels.Win = AddLabel(this, {}, {112, top, 49, 17}, Qt::AlignHCenter, true);
+        labels.Lose = AddLabel(this, {}, {176, top, 49, 17}, Qt::AlignHCenter, true);
+        labels.Draw = AddLabel(this, {}, {240, top, 49, 17}, Qt::AlignHCenter, true);
+        labels.Rate = AddLabel(this, {}, {304, top, 49, 17}, Qt::AlignRight, true);
         AddLabel(this, QStringLiteral("%"), {360, top, 17, 17}, Qt::AlignLeft, true);
-        labels.win->setObjectName(ControlName("TxtWin", row));
-        labels.lose->setObjectName(ControlName("TxtLose", row));
-        labels.draw->setObjectName(ControlName("TxtDraw", row));
-        labels.rate->setObjectName(ControlName("TxtRate", row));
+        labels.Win->setObjectName(ControlName("TxtWin", row));
+        labels.Lose->setObjectName(ControlName("TxtLose", row));
+        labels.Draw->setObjectName(ControlName("TxtDraw", row));
+        labels.Rate->setObjectName(ControlName("TxtRate", row));
         // A number is read with its row and its column.
         for (auto [label, column] :
-             {std::pair{labels.win, tr("勝ち")}, std::pair{labels.lose, tr("負け")},
-              std::pair{labels.draw, tr("引分け")}, std::pair{labels.rate, tr("勝率")}}) {
+             {std::pair{labels.Win, tr("勝ち")}, std::pair{labels.Lose, tr("負け")},
+              std::pair{labels.Draw, tr("引分け")}, std::pair{labels.Rate, tr("勝率")}}) {
             label->setAccessibleDescription(QStringLiteral("%1 %2").arg(rowName, column));
         }
 
@@ -85,7 +85,7 @@ ScoresDialog::ScoresDialog(GameSettings& settings, RandomSource& random, QWidget
 
     auto* okay = new QPushButton(QStringLiteral("OK"), this);
     okay->setObjectName(QStringLiteral("CmdOkay"));
-    okay->setGeometry(kOkayPlace);
+    okay->setGeometry(OkayPlace);
     okay->setDefault(true);
     connect(okay, &QPushButton::clicked, this, &QDialog::accept);
     okay->setFocus();
@@ -94,21 +94,21 @@ ScoresDialog::ScoresDialog(GameSettings& settings, RandomSource& random, QWidget
 }
 
 void ScoresDialog::AddRecordRows() {
-    AddRule(this, 32, 464, kRecordRule);
-    AddLabel(this, tr("レベル"), {32, kRecordHeadTop, 73, 17}, Qt::AlignHCenter);
-    AddLabel(this, tr("連勝中"), InRow(kStreakColumn, kRecordHeadTop), Qt::AlignHCenter);
-    AddLabel(this, tr("最長連勝"), InRow(kLongestColumn, kRecordHeadTop), Qt::AlignHCenter);
-    AddLabel(this, tr("最速の勝ち"), InRow(kFastestColumn, kRecordHeadTop), Qt::AlignHCenter);
-    for (int level = 0; level < kLevelCount; ++level) {
-        const int top = kRecordRowTops[static_cast<std::size_t>(level)];
+    AddRule(this, 32, 464, RecordRule);
+    AddLabel(this, tr("レベル"), {32, RecordHeadTop, 73, 17}, Qt::AlignHCenter);
+    AddLabel(this, tr("連勝中"), InRow(StreakColumn, RecordHeadTop), Qt::AlignHCenter);
+    AddLabel(this, tr("最長連勝"), InRow(LongestColumn, RecordHeadTop), Qt::AlignHCenter);
+    AddLabel(this, tr("最速の勝ち"), InRow(FastestColumn, RecordHeadTop), Qt::AlignHCenter);
+    for (int level = 0; level < LevelCount; ++level) {
+        const int top = RecordRowTops[static_cast<std::size_t>(level)];
         AddLevelName(this, level, top);
         RecordLabels& labels = records_[static_cast<std::size_t>(level)];
-        labels.streak = AddLabel(this, {}, InRow(kStreakColumn, top), Qt::AlignHCenter, true);
-        labels.longest = AddLabel(this, {}, InRow(kLongestColumn, top), Qt::AlignHCenter, true);
-        labels.fastest = AddLabel(this, {}, InRow(kFastestColumn, top), Qt::AlignHCenter, true);
-        labels.streak->setObjectName(ControlName("TxtStreak", level));
-        labels.longest->setObjectName(ControlName("TxtLongest", level));
-        labels.fastest->setObjectName(ControlName("TxtFastest", level));
+        labels.Streak = AddLabel(this, {}, InRow(StreakColumn, top), Qt::AlignHCenter, true);
+        labels.Longest = AddLabel(this, {}, InRow(LongestColumn, top), Qt::AlignHCenter, true);
+        labels.Fastest = AddLabel(this, {}, InRow(FastestColumn, top), Qt::AlignHCenter, true);
+        labels.Streak->setObjectName(ControlName("TxtStreak", level));
+        labels.Longest->setObjectName(ControlName("TxtLongest", level));
+        labels.Fastest->setObjectName(ControlName("TxtFastest", level));
     }
 }
 
@@ -126,10 +126,10 @@ void ScoresDialog::ShowScore() {
     for (std::size_t row = 0; row < table.size(); ++row) {
         const ScoreRow& numbers = table[row];
         const RowLabels& labels = rows_[row];
-        labels.win->setText(QString::number(numbers.Win));
-        labels.lose->setText(QString::number(numbers.Lose));
-        labels.draw->setText(QString::number(numbers.Draw));
-        labels.rate->setText(QString::fromStdString(numbers.Rate));
+        labels.Win->setText(QString::number(numbers.Win));
+        labels.Lose->setText(QString::number(numbers.Lose));
+        labels.Draw->setText(QString::number(numbers.Draw));
+        labels.Rate->setText(QString::fromStdString(numbers.Rate));
     }
     for (std::size_t level = 0; level < levelMarks_.size(); ++level) {
         levelMarks_[level]->setVisible(static_cast<std::int32_t>(level) == settings_.Skill);
@@ -138,9 +138,9 @@ void ScoresDialog::ShowScore() {
     for (std::size_t level = 0; level < records.size(); ++level) {
         const RecordRow& numbers = records[level];
         const RecordLabels& labels = records_[level];
-        labels.streak->setText(QString::number(numbers.Streak));
-        labels.longest->setText(QString::number(numbers.LongestStreak));
-        labels.fastest->setText(numbers.FastestWin.empty()
+        labels.Streak->setText(QString::number(numbers.Streak));
+        labels.Longest->setText(QString::number(numbers.LongestStreak));
+        labels.Fastest->setText(numbers.FastestWin.empty()
                                     ? tr("－")
                                     : tr("%1 秒").arg(QString::fromStdString(numbers.FastestWin)));
     }
@@ -148,7 +148,7 @@ void ScoresDialog::ShowScore() {
 
 void ScoresDialog::Clear(int row) {
     // Row 3, the totals, clears every level; the records go with the tallies.
-    ClearScores(settings_, static_cast<std::int16_t>(row));
+    ClearScores(settings_, row);
     SaveScores(settings_, random_);
     SaveRecords(settings_, random_);
     ShowScore();

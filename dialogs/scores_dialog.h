@@ -23,19 +23,19 @@ class ScoresDialog : public FixedDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    static constexpr int kRows = kLevelCount + 1;
+    static constexpr int Rows = LevelCount + 1;
 
     struct RowLabels {
-        QLabel* win = nullptr;
-        QLabel* lose = nullptr;
-        QLabel* draw = nullptr;
-        QLabel* rate = nullptr;
+        QLabel* Win = nullptr;
+        QLabel* Lose = nullptr;
+        QLabel* Draw = nullptr;
+        QLabel* Rate = nullptr;
     };
 
     struct RecordLabels {
-        QLabel* streak = nullptr;
-        QLabel* longest = nullptr;
-        QLabel* fastest = nullptr;
+        QLabel* Streak = nullptr;
+        QLabel* Longest = nullptr;
+        QLabel* Fastest = nullptr;
     };
 
     void AddRecordRows();
@@ -44,9 +44,9 @@ class ScoresDialog : public FixedDialog {
 
     GameSettings& settings_;
     RandomSource& random_;
-    std::array<QWidget*, kLevelCount> levelMarks_{};
-    std::array<RowLabels, kRows> rows_{};
-    std::array<RecordLabels, kLevelCount> records_{};
+    std::array<QWidget*, LevelCount> levelMarks_{};
+    std::array<RowLabels, Rows> rows_{};
+    std::array<RecordLabels, LevelCount> records_{};
 };
 
 }  // namespace zoruka

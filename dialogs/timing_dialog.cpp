@@ -11,9 +11,9 @@ namespace zoruka {
 
 namespace {
 
-constexpr QSize kClientSize(382, 231);
-constexpr std::array<int, 4> kColumnLefts{112, 176, 240, 304};
-constexpr std::array<const char*, 4> kBoxNames{"TxtPaso", "TxtOpen", "TxtFoul", "TxtLock"};
+constexpr QSize ClientSize(382, 231);
+constexpr std::array<int, 4> ColumnLefts{112, 176, 240, 304};
+constexpr std::array<const char*, 4> BoxNames{"TxtPaso", "TxtOpen", "TxtFoul", "TxtLock"};
 
 int RowTop(int level) {
     return 56 + 40 * level;
@@ -26,31 +26,31 @@ std::array<std::int32_t*, 4> TimingFields(LevelTimes& times) {
 }  // namespace
 
 TimingDialog::TimingDialog(GameSettings& settings, RandomSource& random, QWidget* parent)
-    : FixedDialog(QStringLiteral("Timer"), tr("タイマ"), kClientSize, Qt::white, parent),
+    : FixedDialog(QStringLiteral("Timer"), tr("タイマ"), ClientSize, Qt::white, parent),
       settings_(settings),
       random_(random) {
     AddLabel(this, tr("レベル"), {32, 16, 73, 17}, Qt::AlignHCenter)
         ->setObjectName(ControlName("TxtLabel", 4));
-    constexpr std::array<const char*, kTimings> kHeadings{"Paso", "Open", "Foul", "Lock"};
-    for (std::size_t column = 0; column < kHeadings.size(); ++column) {
-        AddLabel(this, QLatin1String(kHeadings[column]), {kColumnLefts[column], 16, 49, 17},
+    constexpr std::array<const char*, Timings> headings{"Paso", "Open", "Foul", "Lock"};
+    for (std::size_t column = 0; column < headings.size(); ++column) {
+        AddLabel(this, QLatin1String(headings[column]), {ColumnLefts[column], 16, 49, 17},
                  Qt::AlignHCenter);
     }
     AddRule(this, 32, 360, 40);
     AddRule(this, 32, 360, 168);
 
-    for (int level = 0; level < kLevelCount; ++level) {
+    for (int level = 0; level < LevelCount; ++level) {
         const auto index = static_cast<std::size_t>(level);
         const int top = RowTop(level);
         levelMarks_[index] = AddLevelRowHead(this, level, top);
-        for (std::size_t column = 0; column < kTimings; ++column) {
+        for (std::size_t column = 0; column < Timings; ++column) {
             auto* box = new QLineEdit(this);
-            box->setObjectName(ControlName(kBoxNames[column], level));
-            box->setGeometry(kColumnLefts[column], top - 8, 49, 27);
+            box->setObjectName(ControlName(BoxNames[column], level));
+            box->setGeometry(ColumnLefts[column], top - 8, 49, 27);
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             // The row's level and the column's timing, which the box has no label of its own for.
             box->setAccessibleName(
-                QStringLiteral("%1 %2").arg(LevelName(level), QLatin1String(kHeadings[column])));
+                QStringLiteral("%1 %2").arg(LevelName(level), QLatin1String(headings[column])));
             boxes_[index][column] = box;
         }
     }
@@ -72,7 +72,7 @@ TimingDialog::TimingDialog(GameSettings& settings, RandomSource& random, QWidget
 void TimingDialog::ShowTimer() {
     for (std::size_t level = 0; level < boxes_.size(); ++level) {
         const auto fields = TimingFields(settings_.Times[level]);
-        for (std::size_t column = 0; column < kTimings; ++column) {
+        for (std::size_t column = 0; column < Timings; ++column) {
             boxes_[level][column]->setText(QString::number(*fields[column]));
         }
         levelMarks_[level]->setVisible(static_cast<std::int32_t>(level) == settings_.Skill);
@@ -82,7 +82,7 @@ void TimingDialog::ShowTimer() {
 void TimingDialog::Okay() {
     for (std::size_t level = 0; level < boxes_.size(); ++level) {
         const auto fields = TimingFields(settings_.Times[level]);
-        for (std::size_t column = 0; column < kTimings; ++column) {
+        for (std::size_t column = 0; column < Timings; ++column) {
             *fields[column] = ReadNumber(boxes_[level][column]->text().toStdString());
         }
     }

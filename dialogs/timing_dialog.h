@@ -20,16 +20,16 @@ class TimingDialog : public FixedDialog {
 
   private:
     // Paso, Open, Foul, Lock.
-    static constexpr int kTimings = 4;
-    using LevelBoxes = std::array<QLineEdit*, kTimings>;
+    static constexpr int Timings = 4;
+    using LevelBoxes = std::array<QLineEdit*, Timings>;
 
     void ShowTimer();
     void Okay();
 
     GameSettings& settings_;
     RandomSource& random_;
-    std::array<QWidget*, kLevelCount> levelMarks_{};
-    std::array<LevelBoxes, kLevelCount> boxes_{};
+    std::array<QWidget*, LevelCount> levelMarks_{};
+    std::array<LevelBoxes, LevelCount> boxes_{};
 };
 
 }  // namespace zoruka

@@ -11,7 +11,7 @@ int Deck::BuildDeck(std::int32_t exclusionMask, RandomSource& random) {
         taken[4][static_cast<std::size_t>(rank)] = true;
     }
     int count = 53;
-    if ((exclusionMask & kExcludeJoker) != 0) {
+    if ((exclusionMask & ExcludeJoker) != 0) {
         taken[4][1] = true;
         --count;
     }
@@ -52,7 +52,7 @@ int Deck::BuildDeck(std::int32_t exclusionMask, RandomSource& random) {
 
 CardCode Deck::DrawCard() {
     if (count_ < 1) {
-        return kNoCard;
+        return NoCard;
     }
     return cards_[static_cast<std::size_t>(count_--)];
 }

@@ -12,9 +12,9 @@ namespace zoruka {
 // 0 being the card back.
 using CardCode = std::int16_t;
 
-inline constexpr CardCode kNoCard = 0;
-inline constexpr CardCode kJoker = 53;
-inline constexpr int kCardImageCount = 54;
+inline constexpr CardCode NoCard = 0;
+inline constexpr CardCode JokerCard = 53;
+inline constexpr int CardImageCount = 54;
 
 // Int((code - 1) / 13) rounded toward minus infinity: 0..3 for suited cards, 4 the joker,
 // -1 for no card.
@@ -29,7 +29,7 @@ constexpr int CardRank(CardCode code) {
 }
 
 // Exclusion mask bits of BuildDeck.
-inline constexpr std::int32_t kExcludeJoker = 1;
+inline constexpr std::int32_t ExcludeJoker = 1;
 constexpr std::int32_t ExcludeRank(int rank) {
     return std::int32_t{1} << rank;
 }
@@ -43,7 +43,7 @@ class Deck {
     // every candidate is drawn from all 53 codes. Returns the number of cards.
     int BuildDeck(std::int32_t exclusionMask, RandomSource& random);
 
-    // The top card, or kNoCard (changing nothing) when the deck is empty.
+    // The top card, or NoCard (changing nothing) when the deck is empty.
     CardCode DrawCard();
 
     int DeckCount() const { return count_; }

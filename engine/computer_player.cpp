@@ -7,15 +7,15 @@
 namespace zoruka {
 
 void ComputerMoves(Table& table, Tick now) {
-    Match& m = table.match;
-    for (int side = 0; side < kSideCount; ++side) {
-        if (!IsComputerSide(table.settings, side) || !(m.ThinkDue[At(side)] < now)) {
+    Match& m = table.Record;
+    for (int side = 0; side < SideCount; ++side) {
+        if (!IsComputerSide(table.Settings, side) || !(m.ThinkDue[At(side)] < now)) {
             continue;
         }
         // A random start slot, so that no slot is favoured when several cards fit.
-        const int start = static_cast<int>(std::floor(4.0 * table.random.NextFraction()));
-        for (int k = 0; k < kSlotCount; ++k) {
-            if (!TryPlay(table, side, (start + k) % kSlotCount, kEitherPile)) {
+        const int start = static_cast<int>(std::floor(4.0 * table.Random.NextFraction()));
+        for (int k = 0; k < SlotCount; ++k) {
+            if (!TryPlay(table, side, (start + k) % SlotCount, PileChoice::Either)) {
                 continue;
             }
             if (CheckGameEnd(table)) {

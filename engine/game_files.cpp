@@ -21,17 +21,17 @@ GameFolders FoldersOfProgram(const std::string& programFolder, std::string_view 
 }
 
 std::string FindGameFile(const GameFolders& folders, std::string_view name) {
-    std::string beside = InFolder(folders.program, name);
-    if (IsRegularFile(beside) || folders.installedData.empty()) {
+    std::string beside = InFolder(folders.Program, name);
+    if (IsRegularFile(beside) || folders.InstalledData.empty()) {
         return beside;
     }
-    const std::string installed = InFolder(folders.installedData, name);
+    const std::string installed = InFolder(folders.InstalledData, name);
     return IsRegularFile(installed) ? installed : beside;
 }
 
 bool IsInstalledTree(const GameFolders& folders) {
     struct stat info {};
-    return !folders.installedData.empty() && ::stat(folders.installedData.c_str(), &info) == 0 &&
+    return !folders.InstalledData.empty() && ::stat(folders.InstalledData.c_str(), &info) == 0 &&
            S_ISDIR(info.st_mode);
 }
 

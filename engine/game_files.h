@@ -10,8 +10,8 @@
 namespace zoruka {
 
 struct GameFolders {
-    std::string program;        // the executable's folder
-    std::string installedData;  // where an installed tree keeps the game's data
+    std::string Program;        // the executable's folder
+    std::string InstalledData;  // where an installed tree keeps the game's data
 };
 
 // The folders of a program in programFolder whose installed data lie at dataFromProgram, a

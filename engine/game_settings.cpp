@@ -7,25 +7,25 @@ namespace zoruka {
 
 GameSettings InitialSettings() {
     GameSettings s;
-    s.Sound = kFlagOn;
-    s.Beep = kFlagOn;
-    s.Count = kFlagOn;
-    s.Right = kFlagOff;
-    s.Joker = kFlagOn;
-    s.Joint = kFlagOn;
-    s.Whole = kFlagOn;
-    s.Candy = kFlagOn;
+    s.Sound = FlagOn;
+    s.Beep = FlagOn;
+    s.Count = FlagOn;
+    s.Right = FlagOff;
+    s.Joker = FlagOn;
+    s.Joint = FlagOn;
+    s.Whole = FlagOn;
+    s.Candy = FlagOn;
     s.Skill = 0;
     s.Isse = 13;
     s.SkipSoundError = 0;
     s.Device = {DeviceMouse, DevicePaso};
     s.KeyCode = {{{74, 75, 76, 186}, {65, 83, 68, 70}}};
-    s.Times.fill(kDefaultLevelTimes);
+    s.Times.fill(DefaultLevelTimes);
     return s;
 }
 
 static std::size_t LevelIndex(std::int32_t skill) {
-    return skill >= 0 && skill < kLevelCount ? static_cast<std::size_t>(skill) : 0;
+    return skill >= 0 && skill < LevelCount ? static_cast<std::size_t>(skill) : 0;
 }
 
 const LevelTimes& CurrentTimes(const GameSettings& settings) {
@@ -43,15 +43,15 @@ LevelRecords& CurrentRecords(GameSettings& settings) {
 }
 
 void CountRecords(LevelRecords& records, bool won, std::int64_t playTime) {
-    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
     if (!won) {
         records.Streak = 0;
         return;
     }
-    records.Streak = records.Streak < kMost ? records.Streak + 1 : kMost;
+    records.Streak = records.Streak < most ? records.Streak + 1 : most;
     records.LongestStreak = std::max(records.LongestStreak, records.Streak);
     // 0 stands for no win yet, so a win at the very flip counts as one millisecond.
-    const auto time = static_cast<std::int32_t>(std::clamp<std::int64_t>(playTime, 1, kMost));
+    const auto time = static_cast<std::int32_t>(std::clamp<std::int64_t>(playTime, 1, most));
     if (records.FastestWin <= 0 || time < records.FastestWin) {
         records.FastestWin = time;
     }

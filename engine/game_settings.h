@@ -8,16 +8,16 @@
 
 namespace zoruka {
 
-inline constexpr std::int32_t kFlagOn = -1;
-inline constexpr std::int32_t kFlagOff = 0;
+inline constexpr std::int32_t FlagOn = -1;
+inline constexpr std::int32_t FlagOff = 0;
 
 inline constexpr std::int32_t DevicePaso = 0;
 inline constexpr std::int32_t DeviceMouse = 1;
 inline constexpr std::int32_t DeviceKeybd = 2;
 
-inline constexpr int kLevelCount = 3;
-inline constexpr int kSideCount = 2;
-inline constexpr int kSlotCount = 4;
+inline constexpr int LevelCount = 3;
+inline constexpr int SideCount = 2;
+inline constexpr int SlotCount = 4;
 
 struct LevelTimes {
     std::int32_t Paso = 0;
@@ -26,6 +26,8 @@ struct LevelTimes {
     std::int32_t Lock = 0;
     std::int32_t Salt = 0;
     std::int32_t Check = 0;
+
+    friend bool operator==(const LevelTimes&, const LevelTimes&) = default;
 };
 
 struct ScoreTally {
@@ -34,6 +36,8 @@ struct ScoreTally {
     std::int32_t Draw = 0;
     std::int32_t Salt = 0;
     std::int32_t Check = 0;
+
+    friend bool operator==(const ScoreTally&, const ScoreTally&) = default;
 };
 
 // A level's records beside its tallies: the winning streak it is on, its longest one, and its
@@ -45,11 +49,13 @@ struct LevelRecords {
     std::int32_t FastestWin = 0;
     std::int32_t Salt = 0;
     std::int32_t Check = 0;
+
+    friend bool operator==(const LevelRecords&, const LevelRecords&) = default;
 };
 
 // The sizes the board can be drawn at, in percent, smallest first.
-inline constexpr std::array<std::int32_t, 3> kZoomSteps = {100, 150, 200};
-inline constexpr std::int32_t kPlainZoom = 100;
+inline constexpr std::array<std::int32_t, 3> ZoomSteps = {100, 150, 200};
+inline constexpr std::int32_t PlainZoom = 100;
 
 struct GameSettings {
     std::string HelpPath;
@@ -66,21 +72,23 @@ struct GameSettings {
     std::int32_t Isse = 0;
     std::int32_t SkipSoundError = 0;
     std::int32_t Skill = 0;
-    std::array<std::int32_t, kSideCount> Device{};
-    std::array<std::array<std::int32_t, kSlotCount>, kSideCount> KeyCode{};
-    std::array<LevelTimes, kLevelCount> Times{};
-    std::array<ScoreTally, kLevelCount> Scores{};
-    std::array<LevelRecords, kLevelCount> Records{};
-    // How large the board is drawn, in percent of its own pixels: one of kZoomSteps.
-    std::int32_t Zoom = kPlainZoom;
+    std::array<std::int32_t, SideCount> Device{};
+    std::array<std::array<std::int32_t, SlotCount>, SideCount> KeyCode{};
+    std::array<LevelTimes, LevelCount> Times{};
+    std::array<ScoreTally, LevelCount> Scores{};
+    std::array<LevelRecords, LevelCount> Records{};
+    // How large the board is drawn, in percent of its own pixels: one of ZoomSteps.
+    std::int32_t Zoom = PlainZoom;
     // Whether the board shows the keys of the sides that play with the keyboard.
-    std::int32_t KeyCaps = kFlagOn;
+    std::int32_t KeyCaps = FlagOn;
+
+    friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };
 
 // The values that hold when the settings file is missing or holds no entry for a field.
 GameSettings InitialSettings();
 
-inline constexpr LevelTimes kDefaultLevelTimes{1000, 1000, 1000, 3000, 0, 0};
+inline constexpr LevelTimes DefaultLevelTimes{1000, 1000, 1000, 3000, 0, 0};
 
 // The timings of the current level. A Skill outside 0..2 never survives loading; should one
 // reach here all the same, level 0 is used rather than reading past the table.
@@ -107,10 +115,10 @@ inline bool RightOn(const GameSettings& s) {
     return s.Right != 0;
 }
 inline bool JokerOn(const GameSettings& s) {
-    return s.Joker == kFlagOn;
+    return s.Joker == FlagOn;
 }
 inline bool JointOn(const GameSettings& s) {
-    return s.Joint == kFlagOn;
+    return s.Joint == FlagOn;
 }
 // Whole counts as on when not 0 for flips, results and the watcher ...
 inline bool WholeOn(const GameSettings& s) {
@@ -118,7 +126,7 @@ inline bool WholeOn(const GameSettings& s) {
 }
 // ... but a person's declaration of a field card needs exactly -1.
 inline bool WholeAcceptsFieldDeclaration(const GameSettings& s) {
-    return s.Whole == kFlagOn;
+    return s.Whole == FlagOn;
 }
 inline bool CandyOn(const GameSettings& s) {
     return s.Candy != 0;
@@ -127,7 +135,7 @@ inline bool KeyCapsOn(const GameSettings& s) {
     return s.KeyCaps != 0;
 }
 inline bool SkipSoundErrorOn(const GameSettings& s) {
-    return s.SkipSoundError == kFlagOn;
+    return s.SkipSoundError == FlagOn;
 }
 
 // A side is the computer's exactly when its device is 0; any other value is a person's side,

@@ -12,11 +12,6 @@
 
 namespace zoruka {
 
-inline constexpr int kNoResult = -2;
-
-// The winner as the board shows it (-1 a draw, 0 lower, 1 upper), or kNoResult.
-int ResultOnBoard(const BoardScene& scene);
-
 // The generator of the rules, counting the fractions it hands out.
 class CountingRandom final : public RandomSource {
   public:
@@ -25,7 +20,7 @@ class CountingRandom final : public RandomSource {
         ++draws_;
         return generator_.NextFraction();
     }
-    std::int64_t draws() const { return draws_; }
+    std::int64_t Draws() const { return draws_; }
 
   private:
     SeededRandom generator_;
@@ -46,13 +41,14 @@ class HeadlessMatch {
     void Step();
 
     // Steps until the match is idle again or maxTicks have passed; `between` runs before each
-    // tick, as input arriving between ticks does. Returns the result shown, or kNoResult.
-    int RunToEnd(std::int64_t maxTicks, const std::function<void(Table&)>& between = {});
+    // tick, as input arriving between ticks does. Returns the match's result, which is
+    // MatchResult::None when maxTicks ran out first.
+    MatchResult RunToEnd(std::int64_t maxTicks, const std::function<void(Table&)>& between = {});
 
-    Table& table() { return table_; }
-    RecordingOutside& outside() { return outside_; }
-    std::int64_t ticks() const { return ticks_; }
-    std::int64_t draws() const { return random_.draws(); }
+    Table& MatchTable() { return table_; }
+    RecordingOutside& Outside() { return outside_; }
+    std::int64_t Ticks() const { return ticks_; }
+    std::int64_t Draws() const { return random_.Draws(); }
 
   private:
     GameSettings settings_;

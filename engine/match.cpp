@@ -9,22 +9,39 @@ namespace {
 
 // The stacking test runs many times a tick (every stalemate scan tries each field card), so
 // ranks come from a table rather than a division.
-constexpr auto kRankOfCard = [] {
-    std::array<std::uint8_t, kCardImageCount> ranks{};
-    for (int code = 0; code < kCardImageCount; ++code) {
+constexpr auto RankOfCard = [] {
+    std::array<std::uint8_t, CardImageCount> ranks{};
+    for (int code = 0; code < CardImageCount; ++code) {
         ranks[At(code)] = static_cast<std::uint8_t>(CardRank(static_cast<CardCode>(code)));
     }
     return ranks;
 }();
 
+constexpr PileChoice PileAt(int pile) {
+    return pile == 0 ? PileChoice::Left : PileChoice::Right;
+}
+constexpr int PileIndex(PileChoice pile) {
+    return pile == PileChoice::Right ? 1 : 0;
+}
+
+PileChoice TryPile(const Table& table, CardCode card, int pile) {
+    return CanStack(table.Settings, card, table.Record.PileTop[At(pile)]) ? PileAt(pile)
+                                                                          : PileChoice::None;
+}
+
+// Int(base * (x + 0.5)) for a fresh fraction x: half to just under one and a half times base.
+Tick RandomDelay(Table& table, std::int32_t base) {
+    return static_cast<Tick>(std::floor(base * (table.Random.NextFraction() + 0.5)));
+}
+
 }  // namespace
 
 bool CanStack(const GameSettings& settings, CardCode card, CardCode top) {
-    if (card == kJoker || top == kJoker) {
+    if (card == JokerCard || top == JokerCard) {
         return true;
     }
-    const int cardRank = kRankOfCard[At(card)];
-    const int topRank = kRankOfCard[At(top)];
+    const int cardRank = RankOfCard[At(card)];
+    const int topRank = RankOfCard[At(top)];
     if (cardRank - topRank == 1 || topRank - cardRank == 1) {
         return true;
     }
@@ -32,71 +49,63 @@ bool CanStack(const GameSettings& settings, CardCode card, CardCode top) {
            ((cardRank == 1 && topRank == 13) || (cardRank == 13 && topRank == 1));
 }
 
-int TryPile(const Table& table, CardCode card, int pile) {
-    return CanStack(table.settings, card, table.match.PileTop[At(pile)]) ? pile : kNoPile;
-}
-
-int ChoosePile(Table& table, CardCode card, int which) {
-    if (which != kEitherPile) {
-        return TryPile(table, card, which);
+PileChoice ChoosePile(Table& table, CardCode card, PileChoice which) {
+    if (which != PileChoice::Either) {
+        return TryPile(table, card, PileIndex(which));
     }
-    const bool rightFirst = std::floor(2.0 * table.random.NextFraction()) != 0.0;
+    const bool rightFirst = std::floor(2.0 * table.Random.NextFraction()) != 0.0;
     const int first = rightFirst ? 1 : 0;
-    if (TryPile(table, card, first) != kNoPile) {
-        return first;
+    if (TryPile(table, card, first) != PileChoice::None) {
+        return PileAt(first);
     }
     return TryPile(table, card, OtherSide(first));
 }
 
 void PutOnPile(Table& table, int pile, CardCode card) {
-    Match& m = table.match;
+    Match& m = table.Record;
     m.PileTop[At(pile)] = card;
     const int face = m.PileFace[At(pile)];
     const int picture = DaiPic(pile * 4 + face);
-    table.scene.ShowCard(picture, card);
-    table.scene.BringToFront(picture);
+    table.Scene.ShowCard(picture, card);
+    table.Scene.BringToFront(picture);
     m.PileFace[At(pile)] = (face + 1) % 4;
 }
 
-Tick RandomDelay(Table& table, std::int32_t base) {
-    return static_cast<Tick>(std::floor(base * (table.random.NextFraction() + 0.5)));
-}
-
 void TakeFromField(Table& table, int side, int slot) {
-    Match& m = table.match;
-    m.FieldCard[At(side)][At(slot)] = kNoCard;
-    table.scene.SetVisible(BaPic(side * 4 + slot), false);
+    Match& m = table.Record;
+    m.FieldCard[At(side)][At(slot)] = NoCard;
+    table.Scene.SetVisible(BaPic(side * 4 + slot), false);
     m.RefillDue[At(side)][At(slot)] =
-        RandomDelay(table, CurrentTimes(table.settings).Open) + table.clock.Now();
+        RandomDelay(table, CurrentTimes(table.Settings).Open) + table.Clock.Now();
     --m.FieldCount[At(side)];
 }
 
 Tick NextThinkTime(Table& table) {
-    return RandomDelay(table, CurrentTimes(table.settings).Paso) + table.clock.Now();
+    return RandomDelay(table, CurrentTimes(table.Settings).Paso) + table.Clock.Now();
 }
 
-bool TryPlay(Table& table, int side, int slot, int which) {
-    const CardCode card = table.match.FieldCard[At(side)][At(slot)];
-    if (card == kNoCard) {
+bool TryPlay(Table& table, int side, int slot, PileChoice which) {
+    const CardCode card = table.Record.FieldCard[At(side)][At(slot)];
+    if (card == NoCard) {
         return false;
     }
-    const int pile = ChoosePile(table, card, which);
-    if (pile == kNoPile) {
+    const PileChoice pile = ChoosePile(table, card, which);
+    if (pile == PileChoice::None) {
         return false;
     }
-    PutOnPile(table, pile, card);
+    PutOnPile(table, PileIndex(pile), card);
     TakeFromField(table, side, slot);
-    table.match.ThinkDue[At(OtherSide(side))] = NextThinkTime(table);
+    table.Record.ThinkDue[At(OtherSide(side))] = NextThinkTime(table);
     return true;
 }
 
 bool IsStalemate(Table& table) {
-    const Match& m = table.match;
-    for (int side = 0; side < kSideCount; ++side) {
-        for (int slot = 0; slot < kSlotCount; ++slot) {
+    const Match& m = table.Record;
+    for (int side = 0; side < SideCount; ++side) {
+        for (int slot = 0; slot < SlotCount; ++slot) {
             const CardCode card = m.FieldCard[At(side)][At(slot)];
-            if (card != kNoCard) {
-                if (ChoosePile(table, card, kEitherPile) != kNoPile) {
+            if (card != NoCard) {
+                if (ChoosePile(table, card, PileChoice::Either) != PileChoice::None) {
                     return false;
                 }
             } else if (m.HandCount[At(side)] > 0) {
@@ -108,22 +117,33 @@ bool IsStalemate(Table& table) {
 }
 
 void ResetBoard(Table& table) {
-    table.scene.LayoutBoard();
+    table.Scene.LayoutBoard();
     for (int i = 0; i < 4; ++i) {
-        table.scene.ShowCard(TePic(i), kNoCard);
+        table.Scene.ShowCard(TePic(i), NoCard);
     }
-    Match& m = table.match;
+    Match& m = table.Record;
     for (auto& side : m.RefillDue) {
         side.fill(0);
     }
     m.ThinkDue.fill(0);
     m.FoulUntil.fill(0);
+    m.Fouled.fill(false);  // the layout hides the foul marks
     m.LastAction = 0;
-    table.outside.SwitchMasterClock(false);
+    table.Outside.SwitchMasterClock(false);
+}
+
+void ShowFoulMark(Table& table, int side) {
+    table.Scene.SetVisible(FoulPic(side), true);
+    table.Record.Fouled[At(side)] = true;
+}
+
+void HideFoulMark(Table& table, int side) {
+    table.Scene.SetVisible(FoulPic(side), false);
+    table.Record.Fouled[At(side)] = false;
 }
 
 void UpdateHandDisplay(Table& table, int side) {
-    table.scene.UpdateHandDisplay(side, table.match.HandCount[At(side)], CountOn(table.settings));
+    table.Scene.UpdateHandDisplay(side, table.Record.HandCount[At(side)], CountOn(table.Settings));
 }
 
 void StartGame(Table& table) {
@@ -133,28 +153,29 @@ void StartGame(Table& table) {
     }
     ResetBoard(table);
     const int count =
-        table.deck.BuildDeck(JokerOn(table.settings) ? 0 : kExcludeJoker, table.random);
-    Match& m = table.match;
+        table.Cards.BuildDeck(JokerOn(table.Settings) ? 0 : ExcludeJoker, table.Random);
+    Match& m = table.Record;
+    m.Result = MatchResult::None;
     m.HandCount[1] = count / 2;
     m.HandCount[0] = count - m.HandCount[1];
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        for (int side = 0; side < kSideCount; ++side) {
-            const CardCode card = table.deck.DrawCard();
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        for (int side = 0; side < SideCount; ++side) {
+            const CardCode card = table.Cards.DrawCard();
             m.FieldCard[At(side)][At(slot)] = card;
-            table.scene.ShowCard(BaPic(side * 4 + slot), card);
+            table.Scene.ShowCard(BaPic(side * 4 + slot), card);
             --m.HandCount[At(side)];
         }
     }
-    for (int side = 0; side < kSideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         UpdateHandDisplay(table, side);
-        m.FieldCount[At(side)] = kSlotCount;
+        m.FieldCount[At(side)] = SlotCount;
         m.FlipChoice[At(side)] = FlipFromHand;
     }
-    m.PileTop.fill(kNoCard);
+    m.PileTop.fill(NoCard);
     m.PileFace.fill(0);
     m.PlayStartedAt = 0;
     StartCountdown(table);
-    table.outside.SwitchMasterClock(true);
+    table.Outside.SwitchMasterClock(true);
 }
 
 }  // namespace zoruka

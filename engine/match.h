@@ -13,27 +13,52 @@ namespace zoruka {
 
 enum MatchState : std::int16_t { StateIdle = 0, StateCountdown = 1, StatePlaying = 2 };
 
-inline constexpr int FlipNone = -2;
-inline constexpr int FlipFromHand = -1;
+// What a side turns over at the next flip: nothing declared yet, the top of its hand, or one
+// of its field cards, whose slot 0..3 is then the value.
+enum class Flip : std::int8_t { None = -2, FromHand = -1 };
+inline constexpr Flip FlipNone = Flip::None;
+inline constexpr Flip FlipFromHand = Flip::FromHand;
+constexpr Flip FlipSlot(int slot) {
+    return static_cast<Flip>(slot);
+}
+constexpr int SlotOf(Flip choice) {
+    return static_cast<int>(choice);
+}
 
-inline constexpr int kNoPile = -2;
-inline constexpr int kEitherPile = -1;
+// How a match ended. The values are those of a winning side, -1 for a draw and -2 while the
+// match is undecided.
+enum class MatchResult : std::int8_t { None = -2, Draw = -1, LowerWon = 0, UpperWon = 1 };
+
+constexpr MatchResult WonBy(int side) {
+    return side == 0 ? MatchResult::LowerWon : MatchResult::UpperWon;
+}
+// The winning side of a match one side won.
+constexpr int WinnerOf(MatchResult result) {
+    return result == MatchResult::UpperWon ? 1 : 0;
+}
+
+// The centre pile a play aims at (Either lets ChoosePile pick), or the one ChoosePile found
+// (None when neither takes the card). Left and Right are the piles 0 and 1.
+enum class PileChoice : std::int8_t { None = -2, Either = -1, Left = 0, Right = 1 };
 
 // Counts and card codes are ints: they never leave 0..53, so no width can overflow.
 struct Match {
     MatchState State = StateIdle;
-    std::array<int, kSideCount> HandCount{};
-    std::array<int, kSideCount> FieldCount{};
-    std::array<std::array<CardCode, kSlotCount>, kSideCount> FieldCard{};
-    std::array<std::array<Tick, kSlotCount>, kSideCount> RefillDue{};
-    std::array<Tick, kSideCount> ThinkDue{};
+    std::array<int, SideCount> HandCount{};
+    std::array<int, SideCount> FieldCount{};
+    std::array<std::array<CardCode, SlotCount>, SideCount> FieldCard{};
+    std::array<std::array<Tick, SlotCount>, SideCount> RefillDue{};
+    std::array<Tick, SideCount> ThinkDue{};
     std::array<CardCode, 2> PileTop{};
     std::array<int, 2> PileFace{};
-    std::array<int, kSideCount> FlipChoice{FlipNone, FlipNone};
+    std::array<Flip, SideCount> FlipChoice{FlipNone, FlipNone};
     bool StalemateSeen = false;
     int CountdownStep = 0;
     Tick CountdownAt = 0;
-    std::array<Tick, kSideCount> FoulUntil{};
+    std::array<Tick, SideCount> FoulUntil{};
+    // The side is under a foul: its mark shows until FoulUntil has passed.
+    std::array<bool, SideCount> Fouled{};
+    MatchResult Result = MatchResult::None;
     Tick LastAction = 0;
     Tick PlayStartedAt = 0;  // the match's first flip; 0 until it
 
@@ -45,20 +70,20 @@ struct Match {
 struct Table {
     Table(GameSettings& gameSettings, BoardScene& boardScene, TickSource& tickSource,
           RandomSource& randomSource, MatchOutside& matchOutside)
-        : settings(gameSettings),
-          scene(boardScene),
-          clock(tickSource),
-          random(randomSource),
-          outside(matchOutside) {}
+        : Settings(gameSettings),
+          Scene(boardScene),
+          Clock(tickSource),
+          Random(randomSource),
+          Outside(matchOutside) {}
 
-    GameSettings& settings;
-    BoardScene& scene;
-    TickSource& clock;
-    RandomSource& random;
-    MatchOutside& outside;
-    Deck deck;
-    Match match;
-    bool insideEngine = false;  // held by EngineEntry
+    GameSettings& Settings;
+    BoardScene& Scene;
+    TickSource& Clock;
+    RandomSource& Random;
+    MatchOutside& Outside;
+    Deck Cards;
+    Match Record;
+    bool InsideEngine = false;  // held by EngineEntry
 };
 
 // Whatever enters the rules from outside (the clock's tick, a press, a key, a menu command)
@@ -67,12 +92,12 @@ struct Table {
 // MasterClockTick, StartGame, StopGame and the input handlers each hold one while they run.
 class EngineEntry {
   public:
-    explicit EngineEntry(Table& table) : table_(table), entered_(!table.insideEngine) {
-        table_.insideEngine = true;
+    explicit EngineEntry(Table& table) : table_(table), entered_(!table.InsideEngine) {
+        table_.InsideEngine = true;
     }
     ~EngineEntry() {
         if (entered_) {
-            table_.insideEngine = false;
+            table_.InsideEngine = false;
         }
     }
     EngineEntry(const EngineEntry&) = delete;
@@ -96,18 +121,18 @@ constexpr std::size_t At(int index) {
 }
 
 bool CanStack(const GameSettings& settings, CardCode card, CardCode top);
-int TryPile(const Table& table, CardCode card, int pile);
-int ChoosePile(Table& table, CardCode card, int which);
+PileChoice ChoosePile(Table& table, CardCode card, PileChoice which);
 void PutOnPile(Table& table, int pile, CardCode card);
 void TakeFromField(Table& table, int side, int slot);
 Tick NextThinkTime(Table& table);
-bool TryPlay(Table& table, int side, int slot, int which);
+bool TryPlay(Table& table, int side, int slot, PileChoice which);
 bool IsStalemate(Table& table);
 void ResetBoard(Table& table);
 void StartGame(Table& table);
 
-// Int(base * (x + 0.5)) for a fresh fraction x: half to just under one and a half times base.
-Tick RandomDelay(Table& table, std::int32_t base);
+// A foul mark and the record's foul state change together.
+void ShowFoulMark(Table& table, int side);
+void HideFoulMark(Table& table, int side);
 
 // The board half of the rules: the scene follows the record.
 void UpdateHandDisplay(Table& table, int side);

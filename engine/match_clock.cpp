@@ -9,32 +9,96 @@ namespace zoruka {
 namespace {
 
 // Left lamp first: SigColor(2) is the left, SigColor(0) the right lamp.
-constexpr int kLeftLamp = SigColor(2);
-constexpr int kMiddleLamp = SigColor(1);
-constexpr int kRightLamp = SigColor(0);
+constexpr int LeftLamp = SigColor(2);
+constexpr int MiddleLamp = SigColor(1);
+constexpr int RightLamp = SigColor(0);
 
 void FlipFromHandOnto(Table& table, int side, int pile) {
-    PutOnPile(table, pile, table.deck.DrawCard());
-    --table.match.HandCount[At(side)];
+    PutOnPile(table, pile, table.Cards.DrawCard());
+    --table.Record.HandCount[At(side)];
     UpdateHandDisplay(table, side);
 }
 
 void FlipFieldCardOnto(Table& table, int side, int slot, int pile) {
-    PutOnPile(table, pile, table.match.FieldCard[At(side)][At(slot)]);
+    PutOnPile(table, pile, table.Record.FieldCard[At(side)][At(slot)]);
     TakeFromField(table, side, slot);
 }
 
 // A side without declaration and without hand cards turns, under Whole, the first occupied
 // slot counted cyclically from a random start.
 void FlipRandomFieldCardOnto(Table& table, int side, int pile) {
-    const int start = static_cast<int>(std::floor(4.0 * table.random.NextFraction()));
+    const int start = static_cast<int>(std::floor(4.0 * table.Random.NextFraction()));
     for (int k = start; k <= start + 3; ++k) {
-        const int slot = k % kSlotCount;
-        if (table.match.FieldCard[At(side)][At(slot)] != kNoCard) {
+        const int slot = k % SlotCount;
+        if (table.Record.FieldCard[At(side)][At(slot)] != NoCard) {
             FlipFieldCardOnto(table, side, slot, pile);
             return;
         }
     }
+}
+
+void CountdownTick(Table& table, Tick now) {
+    Match& m = table.Record;
+    BoardScene& scene = table.Scene;
+    if (now - m.CountdownAt < CountdownStepTime) {
+        return;
+    }
+    switch (m.CountdownStep) {
+        case 3:
+            scene.SetLampColour(LeftLamp, LampGreen);
+            if (HumanSideCount(table.Settings) > 0) {
+                table.Outside.PlaySound(GameSound::Countdown);
+            }
+            break;
+        case 2:
+            scene.SetLampColour(LeftLamp, LampOff);
+            scene.SetLampColour(MiddleLamp, LampYellow);
+            break;
+        case 1:
+            scene.SetLampColour(MiddleLamp, LampOff);
+            scene.SetLampColour(RightLamp, LampRed);
+            break;
+        default:
+            // The flip. State is set first: a flip that ends the match leaves it idle, and
+            // the resets below still take place.
+            m.State = StatePlaying;
+            // The time to a win runs from the first flip; a flip after a stalemate goes on.
+            if (m.PlayStartedAt == 0) {
+                m.PlayStartedAt = now;
+            }
+            scene.SetVisible(SigBackPic, false);
+            FlipToPiles(table);
+            for (int side = 0; side < SideCount; ++side) {
+                m.ThinkDue[At(side)] = NextThinkTime(table);
+                m.LastAction = now;
+                m.FlipChoice[At(side)] = FlipNone;
+            }
+            m.StalemateSeen = false;
+            return;
+    }
+    --m.CountdownStep;
+    m.CountdownAt = now;
+}
+
+void RefillField(Table& table, Tick now) {
+    Match& m = table.Record;
+    for (int side = 0; side < SideCount; ++side) {
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            if (m.FieldCard[At(side)][At(slot)] != NoCard || m.HandCount[At(side)] <= 0 ||
+                !(m.RefillDue[At(side)][At(slot)] < now)) {
+                continue;
+            }
+            const CardCode card = table.Cards.DrawCard();
+            m.FieldCard[At(side)][At(slot)] = card;
+            table.Scene.ShowCard(BaPic(side * 4 + slot), card);
+            ++m.FieldCount[At(side)];
+            --m.HandCount[At(side)];
+            UpdateHandDisplay(table, side);
+            m.ThinkDue[At(side)] = NextThinkTime(table);
+            m.LastAction = now;
+        }
+    }
+    CheckGameEnd(table);
 }
 
 }  // namespace
@@ -44,8 +108,8 @@ void MasterClockTick(Table& table) {
     if (!entry.Entered()) {
         return;
     }
-    const Tick now = table.clock.Now();
-    const Match& m = table.match;
+    const Tick now = table.Clock.Now();
+    const Match& m = table.Record;
     if (m.State == StateCountdown) {
         CountdownTick(table, now);
     } else if (m.State == StatePlaying) {
@@ -63,111 +127,47 @@ void MasterClockTick(Table& table) {
 }
 
 void StartCountdown(Table& table) {
-    Match& m = table.match;
-    BoardScene& scene = table.scene;
+    Match& m = table.Record;
+    BoardScene& scene = table.Scene;
     m.State = StateCountdown;
     for (int lamp = 0; lamp < 3; ++lamp) {
-        scene.SetLampColour(SigColor(lamp), kLampOff);
+        scene.SetLampColour(SigColor(lamp), LampOff);
     }
     scene.SetVisible(SigBackPic, true);
     m.CountdownStep = 3;
-    for (int side = 0; side < kSideCount; ++side) {
-        scene.SetVisible(FoulPic(side), false);
+    for (int side = 0; side < SideCount; ++side) {
+        HideFoulMark(table, side);
         m.FoulUntil[At(side)] = 0;
         scene.SetVisible(GoBaPic(side), false);
         scene.SetVisible(GoTePic(side), false);
     }
-    m.CountdownAt = table.clock.Now();
-}
-
-void CountdownTick(Table& table, Tick now) {
-    Match& m = table.match;
-    BoardScene& scene = table.scene;
-    if (now - m.CountdownAt < kCountdownStepTime) {
-        return;
-    }
-    switch (m.CountdownStep) {
-        case 3:
-            scene.SetLampColour(kLeftLamp, kLampGreen);
-            if (HumanSideCount(table.settings) > 0) {
-                table.outside.PlaySound(GameSound::Countdown);
-            }
-            break;
-        case 2:
-            scene.SetLampColour(kLeftLamp, kLampOff);
-            scene.SetLampColour(kMiddleLamp, kLampYellow);
-            break;
-        case 1:
-            scene.SetLampColour(kMiddleLamp, kLampOff);
-            scene.SetLampColour(kRightLamp, kLampRed);
-            break;
-        default:
-            // The flip. State is set first: a flip that ends the match leaves it idle, and
-            // the resets below still take place.
-            m.State = StatePlaying;
-            // The time to a win runs from the first flip; a flip after a stalemate goes on.
-            if (m.PlayStartedAt == 0) {
-                m.PlayStartedAt = now;
-            }
-            scene.SetVisible(SigBackPic, false);
-            FlipToPiles(table);
-            for (int side = 0; side < kSideCount; ++side) {
-                m.ThinkDue[At(side)] = NextThinkTime(table);
-                m.LastAction = now;
-                m.FlipChoice[At(side)] = FlipNone;
-            }
-            m.StalemateSeen = false;
-            return;
-    }
-    --m.CountdownStep;
-    m.CountdownAt = now;
+    m.CountdownAt = table.Clock.Now();
 }
 
 void FlipToPiles(Table& table) {
-    const Match& m = table.match;
-    for (int side = 0; side < kSideCount; ++side) {
+    const Match& m = table.Record;
+    for (int side = 0; side < SideCount; ++side) {
         const int pile = OtherSide(side);
-        const int choice = m.FlipChoice[At(side)];
+        const Flip choice = m.FlipChoice[At(side)];
         if (choice == FlipNone) {
             if (m.HandCount[At(side)] > 0) {
                 FlipFromHandOnto(table, side, pile);
-            } else if (WholeOn(table.settings)) {
+            } else if (WholeOn(table.Settings)) {
                 FlipRandomFieldCardOnto(table, side, pile);
             }
         } else if (choice == FlipFromHand) {
             FlipFromHandOnto(table, side, pile);
         } else {
-            FlipFieldCardOnto(table, side, choice, pile);
-        }
-    }
-    CheckGameEnd(table);
-}
-
-void RefillField(Table& table, Tick now) {
-    Match& m = table.match;
-    for (int side = 0; side < kSideCount; ++side) {
-        for (int slot = 0; slot < kSlotCount; ++slot) {
-            if (m.FieldCard[At(side)][At(slot)] != kNoCard || m.HandCount[At(side)] <= 0 ||
-                !(m.RefillDue[At(side)][At(slot)] < now)) {
-                continue;
-            }
-            const CardCode card = table.deck.DrawCard();
-            m.FieldCard[At(side)][At(slot)] = card;
-            table.scene.ShowCard(BaPic(side * 4 + slot), card);
-            ++m.FieldCount[At(side)];
-            --m.HandCount[At(side)];
-            UpdateHandDisplay(table, side);
-            m.ThinkDue[At(side)] = NextThinkTime(table);
-            m.LastAction = now;
+            FlipFieldCardOnto(table, side, SlotOf(choice), pile);
         }
     }
     CheckGameEnd(table);
 }
 
 void ExpireFoul(Table& table, int side, Tick now) {
-    if (table.match.FoulUntil[At(side)] < now && table.scene.At(FoulPic(side)).visible) {
-        table.scene.SetVisible(FoulPic(side), false);
-        table.match.FoulUntil[At(side)] = 0;
+    if (table.Record.FoulUntil[At(side)] < now && table.Record.Fouled[At(side)]) {
+        HideFoulMark(table, side);
+        table.Record.FoulUntil[At(side)] = 0;
     }
 }
 
@@ -176,9 +176,10 @@ void StopGame(Table& table) {
     if (!entry.Entered()) {
         return;
     }
-    table.match.State = StateIdle;
-    table.outside.SwitchMasterClock(false);
-    table.scene.ShowIdleScreen();
+    table.Record.State = StateIdle;
+    table.Outside.SwitchMasterClock(false);
+    table.Scene.ShowIdleScreen();
+    table.Record.Fouled.fill(false);  // the idle screen hides the foul marks
 }
 
 }  // namespace zoruka

@@ -5,14 +5,12 @@
 
 namespace zoruka {
 
-inline constexpr Tick kMasterClockPeriod = 50;
-inline constexpr Tick kCountdownStepTime = 760;
+inline constexpr Tick MasterClockPeriod = 50;
+inline constexpr Tick CountdownStepTime = 760;
 
 void MasterClockTick(Table& table);
 void StartCountdown(Table& table);
-void CountdownTick(Table& table, Tick now);
 void FlipToPiles(Table& table);
-void RefillField(Table& table, Tick now);
 void ExpireFoul(Table& table, int side, Tick now);
 void StopGame(Table& table);
 

@@ -8,40 +8,51 @@ namespace {
 
 // Whatever an input then does, it first shows the stalemate watcher that someone is there.
 bool StampIfPlaying(Table& table) {
-    if (table.match.State != StatePlaying) {
+    if (table.Record.State != StatePlaying) {
         return false;
     }
-    table.match.LastAction = table.clock.Now();
+    table.Record.LastAction = table.Clock.Now();
     return true;
 }
 
+PileChoice PileForButton(const GameSettings& settings, int button) {
+    if (!RightOn(settings)) {
+        return PileChoice::Either;
+    }
+    return button == LeftButton ? PileChoice::Left : PileChoice::Right;
+}
+
+void ApplyFoul(Table& table, int side) {
+    ShowFoulMark(table, side);
+    table.Record.FoulUntil[At(side)] = table.Clock.Now() + CurrentTimes(table.Settings).Foul;
+}
+
+void BeepIfEnabled(Table& table) {
+    if (BeepOn(table.Settings)) {
+        table.Outside.Beep();
+    }
+}
+
 // A card that could not go where it was aimed is a foul, unless it declares the flip.
-void PlayOrDeclare(Table& table, int side, int slot, int which) {
+void PlayOrDeclare(Table& table, int side, int slot, PileChoice which) {
     if (TryPlay(table, side, slot, which)) {
         CheckGameEnd(table);
-    } else if (!Declare(table, side, slot)) {
+    } else if (!Declare(table, side, FlipSlot(slot))) {
         BeepIfEnabled(table);
         ApplyFoul(table, side);
     }
 }
 
-}  // namespace
-
-int PileForButton(const GameSettings& settings, int button) {
-    if (!RightOn(settings)) {
-        return kEitherPile;
+void DeclareIsse(Table& table) {
+    int accepted = 0;
+    for (int side = 0; side < SideCount; ++side) {
+        if (IsHumanSide(table.Settings, side) && table.Record.HandCount[At(side)] > 0 &&
+            Declare(table, side, FlipFromHand)) {
+            ++accepted;
+        }
     }
-    return button == kLeftButton ? 0 : 1;
-}
-
-void ApplyFoul(Table& table, int side) {
-    table.scene.SetVisible(FoulPic(side), true);
-    table.match.FoulUntil[At(side)] = table.clock.Now() + CurrentTimes(table.settings).Foul;
-}
-
-void BeepIfEnabled(Table& table) {
-    if (BeepOn(table.settings)) {
-        table.outside.Beep();
+    if (accepted == 0) {
+        BeepIfEnabled(table);
     }
 }
 
@@ -53,40 +64,29 @@ void HandClicked(Table& table, int side) {
     if (!StampIfPlaying(table)) {
         return;
     }
-    if (IsHumanSide(table.settings, side)) {
+    if (IsHumanSide(table.Settings, side)) {
         DeclareIsse(table);
     }
 }
 
-void DeclareIsse(Table& table) {
-    int accepted = 0;
-    for (int side = 0; side < kSideCount; ++side) {
-        if (IsHumanSide(table.settings, side) && table.match.HandCount[At(side)] > 0 &&
-            Declare(table, side, FlipFromHand)) {
-            ++accepted;
-        }
-    }
-    if (accepted == 0) {
-        BeepIfEnabled(table);
-    }
-}
-
+// A press on BaPic(index), HandPilePressed one on TePic(index), CountLabelPressed one on
+// TeTxt(index).
 void FieldCardPressed(Table& table, int index, int button) {
     const EngineEntry entry(table);
     if (!entry.Entered()) {
         return;
     }
-    const int side = index / kSlotCount;
-    const int slot = index % kSlotCount;
-    if (!StampIfPlaying(table) || !PlaysWithMouse(table.settings, side)) {
+    const int side = index / SlotCount;
+    const int slot = index % SlotCount;
+    if (!StampIfPlaying(table) || !PlaysWithMouse(table.Settings, side)) {
         return;
     }
-    if (CandyOn(table.settings)) {
-        ExpireFoul(table, side, kForeverTick);
-    } else if (table.match.FoulUntil[At(side)] != 0) {
+    if (CandyOn(table.Settings)) {
+        ExpireFoul(table, side, ForeverTick);
+    } else if (table.Record.FoulUntil[At(side)] != 0) {
         return;
     }
-    PlayOrDeclare(table, side, slot, PileForButton(table.settings, button));
+    PlayOrDeclare(table, side, slot, PileForButton(table.Settings, button));
 }
 
 void HandPilePressed(Table& table, int index) {
@@ -96,6 +96,8 @@ void HandPilePressed(Table& table, int index) {
 void CountLabelPressed(Table& table, int index) {
     HandClicked(table, index);
 }
+
+}  // namespace
 
 void ControlPressed(Table& table, int control, int button) {
     if (control >= BaPic(0) && control <= BaPic(7)) {
@@ -123,24 +125,24 @@ void KeyPressed(Table& table, std::int32_t keyCode) {
     if (!StampIfPlaying(table)) {
         return;
     }
-    if (keyCode == table.settings.Isse) {
+    if (keyCode == table.Settings.Isse) {
         DeclareIsse(table);
         return;
     }
     // The first slot under this key, lower side first, is the target whatever follows.
-    for (int side = 0; side < kSideCount; ++side) {
-        if (!PlaysWithKeys(table.settings, side)) {
+    for (int side = 0; side < SideCount; ++side) {
+        if (!PlaysWithKeys(table.Settings, side)) {
             continue;
         }
-        for (int slot = 0; slot < kSlotCount; ++slot) {
-            if (table.settings.KeyCode[At(side)][At(slot)] != keyCode) {
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            if (table.Settings.KeyCode[At(side)][At(slot)] != keyCode) {
                 continue;
             }
-            if (table.match.FieldCard[At(side)][At(slot)] == kNoCard ||
-                table.match.FoulUntil[At(side)] != 0) {
+            if (table.Record.FieldCard[At(side)][At(slot)] == NoCard ||
+                table.Record.FoulUntil[At(side)] != 0) {
                 return;
             }
-            PlayOrDeclare(table, side, slot, kEitherPile);
+            PlayOrDeclare(table, side, slot, PileChoice::Either);
             return;
         }
     }

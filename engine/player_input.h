@@ -8,19 +8,9 @@
 namespace zoruka {
 
 // Mouse buttons as the board reports them.
-inline constexpr int kLeftButton = 1;
-inline constexpr int kRightButton = 2;
-inline constexpr int kMiddleButton = 4;
-
-int PileForButton(const GameSettings& settings, int button);
-void ApplyFoul(Table& table, int side);
-void BeepIfEnabled(Table& table);
-void HandClicked(Table& table, int side);
-void DeclareIsse(Table& table);
-
-void FieldCardPressed(Table& table, int index, int button);  // BaPic(index)
-void HandPilePressed(Table& table, int index);               // TePic(index)
-void CountLabelPressed(Table& table, int index);             // TeTxt(index)
+inline constexpr int LeftButton = 1;
+inline constexpr int RightButton = 2;
+inline constexpr int MiddleButton = 4;
 
 // A press on any board control; only field cards, hand piles and count labels react.
 void ControlPressed(Table& table, int control, int button);

@@ -10,21 +10,21 @@ namespace zoruka {
 
 class RecordingOutside final : public MatchOutside {
   public:
-    void SwitchMasterClock(bool on) override { clockOn = on; }
+    void SwitchMasterClock(bool on) override { ClockOn = on; }
     void PlaySound(GameSound sound) override {
-        sounds.push_back(sound);
-        if (onSound) {
-            onSound(sound);
+        Sounds.push_back(sound);
+        if (OnSound) {
+            OnSound(sound);
         }
     }
-    void Beep() override { ++beeps; }
-    void SaveScores() override { ++scoreSaves; }
+    void Beep() override { ++Beeps; }
+    void SaveScores() override { ++ScoreSaves; }
 
-    bool clockOn = false;
-    std::vector<GameSound> sounds;
-    int beeps = 0;
-    int scoreSaves = 0;
-    std::function<void(GameSound)> onSound;  // runs inside the play, as a message box would
+    bool ClockOn = false;
+    std::vector<GameSound> Sounds;
+    int Beeps = 0;
+    int ScoreSaves = 0;
+    std::function<void(GameSound)> OnSound;  // runs inside the play, as a message box would
 };
 
 }  // namespace zoruka

@@ -12,7 +12,7 @@ namespace zoruka {
 using Tick = std::int64_t;
 
 // Later than every due time: passed to ExpireFoul to lift a lock-out at once.
-inline constexpr Tick kForeverTick = std::numeric_limits<Tick>::max();
+inline constexpr Tick ForeverTick = std::numeric_limits<Tick>::max();
 
 class TickSource {
   public:

@@ -26,7 +26,7 @@ void PlayWave(const GameSettings& settings, WaveOutput& output, MessageBoxes& bo
         return;
     }
     if (!output.PlayAsync(path) && !SkipSoundErrorOn(settings)) {
-        boxes.ShowMessage(kSoundErrorText);
+        boxes.ShowMessage(SoundErrorText);
     }
 }
 

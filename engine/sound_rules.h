@@ -10,7 +10,7 @@
 
 namespace zoruka {
 
-inline constexpr const char* kSoundErrorText = "サウンド・エラー";
+inline constexpr const char* SoundErrorText = "サウンド・エラー";
 
 // The wave file of each sound, beside the program or in the installed data folder.
 const char* SoundFileName(GameSound sound);

@@ -1,6 +1,5 @@
 #include "engine/stalemate.h"
 
-#include <cmath>
 #include <limits>
 
 #include "engine/match_clock.h"
@@ -8,30 +7,24 @@
 namespace zoruka {
 namespace {
 
-constexpr int kColumnStep = 88;
+void ShowHandMark(Table& table, int side) {
+    if (table.Record.FlipChoice[At(side)] == FlipNone) {
+        table.Scene.SetVisible(GoTePic(side), true);
+    }
+}
 
 // The side's mark where it has something to declare: its hand, or under Whole its field.
 // Returns false when the side has nothing to declare.
 bool ShowDeclarationMark(Table& table, int side) {
-    if (table.match.HandCount[At(side)] != 0) {
+    if (table.Record.HandCount[At(side)] != 0) {
         ShowHandMark(table, side);
         return true;
     }
-    if (WholeOn(table.settings)) {
+    if (WholeOn(table.Settings)) {
         ShowFieldMark(table, side);
         return true;
     }
     return false;
-}
-
-// Centres a result picture on the side's foul mark.
-void ShowResult(Table& table, int picture, int side) {
-    BoardScene& scene = table.scene;
-    const Control& foul = scene.At(FoulPic(side));
-    const Control& message = scene.At(MsgWinPic);  // all three pictures share its size
-    const int left = foul.left + static_cast<int>(std::floor((foul.width - message.width) / 2.0));
-    const int top = foul.top + static_cast<int>(std::floor((foul.height - message.height) / 2.0));
-    scene.MoveControl(picture, left, top, true);
 }
 
 // A tally raised by hand to the top of its range stays there rather than overflowing.
@@ -44,68 +37,53 @@ void CountOne(std::int32_t& tally) {
 }  // namespace
 
 void WatchStalemate(Table& table, Tick now) {
-    Match& m = table.match;
-    if (m.StalemateSeen || now - m.LastAction < CurrentTimes(table.settings).Lock ||
+    Match& m = table.Record;
+    if (m.StalemateSeen || now - m.LastAction < CurrentTimes(table.Settings).Lock ||
         !IsStalemate(table)) {
         return;
     }
     m.StalemateSeen = true;
-    const int humans = HumanSideCount(table.settings);
+    const int humans = HumanSideCount(table.Settings);
     if (humans == 0) {
         StartCountdown(table);
     } else if (humans == 2) {
         ShowDeclarationMark(table, 0);
         ShowDeclarationMark(table, 1);
     } else {
-        const int human = IsHumanSide(table.settings, 0) ? 0 : 1;
+        const int human = IsHumanSide(table.Settings, 0) ? 0 : 1;
         if (!ShowDeclarationMark(table, human)) {
             StartCountdown(table);
         }
     }
 }
 
-void ShowHandMark(Table& table, int side) {
-    if (table.match.FlipChoice[At(side)] == FlipNone) {
-        table.scene.SetVisible(GoTePic(side), true);
-    }
-}
-
 void ShowFieldMark(Table& table, int side) {
-    const Match& m = table.match;
+    const Match& m = table.Record;
     if (m.FlipChoice[At(side)] != FlipNone) {
         return;
     }
-    // One column outside the side's outermost card: right of the lower row, left of the upper.
-    BoardScene& scene = table.scene;
-    int left = scene.At(GoBaPic(side)).left;
-    if (side == 0) {
-        for (int slot = 3; slot >= 0; --slot) {
-            if (m.FieldCard[0][At(slot)] != kNoCard) {
-                left = scene.At(BaPic(slot)).left + kColumnStep;
-                break;
-            }
-        }
-    } else {
-        for (int slot = 0; slot < kSlotCount; ++slot) {
-            if (m.FieldCard[1][At(slot)] != kNoCard) {
-                left = scene.At(BaPic(4 + slot)).left - kColumnStep;
-                break;
-            }
+    // The outermost card lies nearest the board's edge: the last slot of the lower row, the
+    // first of the upper.
+    int outermost = -1;
+    for (int k = 0; k < SlotCount && outermost < 0; ++k) {
+        const int slot = side == 0 ? SlotCount - 1 - k : k;
+        if (m.FieldCard[At(side)][At(slot)] != NoCard) {
+            outermost = slot;
         }
     }
-    scene.SetLeft(GoBaPic(side), left);
-    scene.SetVisible(GoBaPic(side), true);
+    table.Scene.ShowFieldMark(side, outermost);
 }
 
-bool Declare(Table& table, int side, int choice) {
-    Match& m = table.match;
-    const GameSettings& settings = table.settings;
+bool Declare(Table& table, int side, Flip choice) {
+    Match& m = table.Record;
+    const GameSettings& settings = table.Settings;
     if (IsComputerSide(settings, side)) {
         return false;
     }
     const bool slotChoice = choice != FlipFromHand;
-    if (slotChoice && (m.HandCount[At(side)] > 0 || m.FieldCard[At(side)][At(choice)] == kNoCard ||
-                       !WholeAcceptsFieldDeclaration(settings))) {
+    if (slotChoice &&
+        (m.HandCount[At(side)] > 0 || m.FieldCard[At(side)][At(SlotOf(choice))] == NoCard ||
+         !WholeAcceptsFieldDeclaration(settings))) {
         return false;
     }
     if (m.FlipChoice[At(side)] != FlipNone) {
@@ -115,7 +93,7 @@ bool Declare(Table& table, int side, int choice) {
         return false;
     }
     m.FlipChoice[At(side)] = choice;
-    table.scene.SetVisible(slotChoice ? GoBaPic(side) : GoTePic(side), false);
+    table.Scene.SetVisible(slotChoice ? GoBaPic(side) : GoTePic(side), false);
     const int other = OtherSide(side);
     if (slotChoice && WholeOn(settings) && m.HandCount[At(other)] > 0 &&
         m.FlipChoice[At(other)] == FlipNone) {
@@ -123,7 +101,7 @@ bool Declare(Table& table, int side, int choice) {
     }
     int needed = 0;
     int declared = 0;
-    for (int s = 0; s < kSideCount; ++s) {
+    for (int s = 0; s < SideCount; ++s) {
         if (IsHumanSide(settings, s) && (WholeOn(settings) || m.HandCount[At(s)] > 0)) {
             ++needed;
         }
@@ -138,10 +116,10 @@ bool Declare(Table& table, int side, int choice) {
 }
 
 bool CheckGameEnd(Table& table) {
-    const Match& m = table.match;
-    for (int side = 0; side < kSideCount; ++side) {
+    const Match& m = table.Record;
+    for (int side = 0; side < SideCount; ++side) {
         if (m.HandCount[At(side)] == 0 && m.FieldCount[At(side)] == 0) {
-            FinishGame(table, side);
+            FinishGame(table, WonBy(side));
             return true;
         }
     }
@@ -150,14 +128,14 @@ bool CheckGameEnd(Table& table) {
     }
     const int lower = m.FieldCount[0];
     const int upper = m.FieldCount[1];
-    if (WholeOn(table.settings)) {
+    if (WholeOn(table.Settings)) {
         // A side down to its last field card at a stalemate has no hand cards left: it wins.
         if (lower == 1 && upper == 1) {
-            FinishGame(table, kDraw);
+            FinishGame(table, MatchResult::Draw);
         } else if (lower == 1) {
-            FinishGame(table, 0);
+            FinishGame(table, MatchResult::LowerWon);
         } else if (upper == 1) {
-            FinishGame(table, 1);
+            FinishGame(table, MatchResult::UpperWon);
         } else {
             return false;
         }
@@ -166,30 +144,34 @@ bool CheckGameEnd(Table& table) {
     if (m.HandCount[0] > 0 || m.HandCount[1] > 0) {
         return false;
     }
-    FinishGame(table, lower == upper ? kDraw : (lower < upper ? 0 : 1));
+    FinishGame(table, lower == upper
+                          ? MatchResult::Draw
+                          : (lower < upper ? MatchResult::LowerWon : MatchResult::UpperWon));
     return true;
 }
 
-void FinishGame(Table& table, int winner) {
-    BoardScene& scene = table.scene;
-    GameSettings& settings = table.settings;
-    scene.SetVisible(FoulPic(0), false);
-    scene.SetVisible(FoulPic(1), false);
+void FinishGame(Table& table, MatchResult result) {
+    BoardScene& scene = table.Scene;
+    GameSettings& settings = table.Settings;
+    table.Record.Result = result;
+    HideFoulMark(table, 0);
+    HideFoulMark(table, 1);
     const bool lowerHuman = IsHumanSide(settings, 0);
     const bool upperHuman = IsHumanSide(settings, 1);
 
     // Every human side sees its own result; with no human side both results show. The draw
     // has one place, the lower side's.
-    if (winner == kDraw) {
-        ShowResult(table, MsgDrawPic, 0);
+    const int winner = WinnerOf(result);
+    if (result == MatchResult::Draw) {
+        scene.ShowResultPicture(MsgDrawPic, 0);
     } else {
         const int loser = OtherSide(winner);
         const bool bothShown = lowerHuman == upperHuman;
         if (bothShown || IsHumanSide(settings, winner)) {
-            ShowResult(table, MsgWinPic, winner);
+            scene.ShowResultPicture(MsgWinPic, winner);
         }
         if (bothShown || IsHumanSide(settings, loser)) {
-            ShowResult(table, MsgLosePic, loser);
+            scene.ShowResultPicture(MsgLosePic, loser);
         }
     }
 
@@ -198,21 +180,21 @@ void FinishGame(Table& table, int winner) {
     if (lowerHuman || upperHuman) {
         const int viewer = lowerHuman ? 0 : 1;
         ScoreTally& tally = CurrentTally(settings);
-        if (winner == kDraw) {
-            table.outside.PlaySound(GameSound::Draw);
+        if (result == MatchResult::Draw) {
+            table.Outside.PlaySound(GameSound::Draw);
             CountOne(tally.Draw);
         } else if (winner == viewer) {
-            table.outside.PlaySound(GameSound::Win);
+            table.Outside.PlaySound(GameSound::Win);
             CountOne(tally.Win);
         } else {
-            table.outside.PlaySound(GameSound::Lose);
+            table.Outside.PlaySound(GameSound::Lose);
             CountOne(tally.Lose);
         }
-        CountRecords(CurrentRecords(settings), winner == viewer,
-                     table.clock.Now() - table.match.PlayStartedAt);
+        CountRecords(CurrentRecords(settings), result == WonBy(viewer),
+                     table.Clock.Now() - table.Record.PlayStartedAt);
     }
-    table.match.State = StateIdle;
-    table.outside.SaveScores();
+    table.Record.State = StateIdle;
+    table.Outside.SaveScores();
     scene.PlaceStartButton(true, true);
 }
 

@@ -5,13 +5,10 @@
 
 namespace zoruka {
 
-inline constexpr int kDraw = -1;
-
 void WatchStalemate(Table& table, Tick now);
-void ShowHandMark(Table& table, int side);
 void ShowFieldMark(Table& table, int side);
-bool Declare(Table& table, int side, int choice);
+bool Declare(Table& table, int side, Flip choice);
 bool CheckGameEnd(Table& table);
-void FinishGame(Table& table, int winner);
+void FinishGame(Table& table, MatchResult result);
 
 }  // namespace zoruka

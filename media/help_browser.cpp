@@ -18,25 +18,25 @@ namespace zoruka {
 namespace {
 
 // Room left above a place scrolled to the top, so its heading does not touch the edge.
-constexpr int kLeadAbove = 8;
+constexpr int LeadAbove = 8;
 
 // Qt reads and lays out a page on the game's thread, in time that grows with its size and its
 // nesting: beyond these, a page freezes the game for seconds, or overflows the stack. Each
 // table inside another doubles the time of laying it out.
-constexpr qint64 kMaxPageBytes = qint64{2} * 1024 * 1024;
-constexpr int kMaxNesting = 50;
-constexpr int kMaxTableNesting = 8;
+constexpr qint64 MaxPageBytes = qint64{2} * 1024 * 1024;
+constexpr int MaxNesting = 50;
+constexpr int MaxTableNesting = 8;
 
 // The bytes of a page that can be shown safely; nothing for any other.
 std::optional<QByteArray> ReadPage(const QString& path) {
     QFile file(path);
-    if (file.size() > kMaxPageBytes || !file.open(QIODevice::ReadOnly)) {
+    if (file.size() > MaxPageBytes || !file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    const QByteArray page = file.read(kMaxPageBytes + 1);
-    if (page.size() > kMaxPageBytes ||
+    const QByteArray page = file.read(MaxPageBytes + 1);
+    if (page.size() > MaxPageBytes ||
         !NestsWithin(std::string_view(page.constData(), static_cast<std::size_t>(page.size())),
-                     kMaxNesting, kMaxTableNesting)) {
+                     MaxNesting, MaxTableNesting)) {
         return std::nullopt;
     }
     return page;
@@ -72,7 +72,7 @@ void HelpBrowser::ShowPosition(int position) {
     setTextCursor(cursor);
     const QTextBlock block = document()->findBlock(position);
     const QRectF place = document()->documentLayout()->blockBoundingRect(block);
-    verticalScrollBar()->setValue(static_cast<int>(place.top()) - kLeadAbove);
+    verticalScrollBar()->setValue(static_cast<int>(place.top()) - LeadAbove);
 }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {

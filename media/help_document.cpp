@@ -20,7 +20,7 @@ int DocumentEnd(const QTextDocument& document) {
 int TopicAt(const QList<HelpTopic>& topics, int position) {
     const auto after =
         std::upper_bound(topics.begin(), topics.end(), position,
-                         [](int at, const HelpTopic& topic) { return at < topic.start; });
+                         [](int at, const HelpTopic& topic) { return at < topic.Start; });
     return static_cast<int>(after - topics.begin()) - 1;
 }
 
@@ -79,7 +79,7 @@ bool NestsWithin(std::string_view html, int elements, int tables) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
     const std::string_view page = lower;
-    constexpr auto kNone = std::string_view::npos;
+    constexpr auto notFound = std::string_view::npos;
 
     // The open elements, innermost last. Never more than the limit allows, and every step
     // moves on through the page, so even a hostile page is read in one quick pass.
@@ -89,10 +89,10 @@ bool NestsWithin(std::string_view html, int elements, int tables) {
         openTables -= open.back() == "table" ? 1 : 0;
         open.pop_back();
     };
-    for (std::size_t at = page.find('<'); at != kNone; at = page.find('<', at)) {
+    for (std::size_t at = page.find('<'); at != notFound; at = page.find('<', at)) {
         if (page.substr(at, 4) == "<!--") {
             at = page.find("-->", at + 4);
-            if (at == kNone) {
+            if (at == notFound) {
                 break;
             }
             at += 3;
@@ -114,7 +114,7 @@ bool NestsWithin(std::string_view html, int elements, int tables) {
         }
         const std::string_view name = page.substr(nameStart, nameEnd - nameStart);
         const std::size_t end = TagEnd(page, nameEnd);
-        if (end == kNone) {
+        if (end == notFound) {
             break;  // a tag left unfinished at the end holds nothing
         }
         at = end + 1;
@@ -151,7 +151,7 @@ QList<HelpTopic> FindTopics(const QTextDocument& document) {
             continue;
         }
         if (!topics.isEmpty()) {
-            topics.last().end = block.position();
+            topics.last().End = block.position();
         }
         QString title = block.text();
         title.replace(QChar::LineSeparator, QLatin1Char(' '));
@@ -172,16 +172,16 @@ int FindAnchor(const QTextDocument& document, const QString& name) {
 }
 
 QList<HelpKeyword> FindKeywords(const QTextDocument& document, const QList<HelpTopic>& topics) {
-    const int indexTopic = TopicAt(topics, FindAnchor(document, QLatin1String(kIndexAnchor)));
+    const int indexTopic = TopicAt(topics, FindAnchor(document, QLatin1String(IndexAnchor)));
     if (indexTopic < 0) {
         return {};
     }
     // The index section runs on through its own subheadings.
-    const int level = topics[indexTopic].level;
+    const int level = topics[indexTopic].Level;
     int sectionEnd = DocumentEnd(document);
     for (qsizetype i = indexTopic + 1; i < topics.size(); ++i) {
-        if (topics[i].level <= level) {
-            sectionEnd = topics[i].start;
+        if (topics[i].Level <= level) {
+            sectionEnd = topics[i].Start;
             break;
         }
     }
@@ -200,7 +200,7 @@ QList<HelpKeyword> FindKeywords(const QTextDocument& document, const QList<HelpT
         href.clear();
         text.clear();
     };
-    for (QTextBlock block = document.findBlock(topics[indexTopic].start);
+    for (QTextBlock block = document.findBlock(topics[indexTopic].Start);
          block.isValid() && block.position() < sectionEnd; block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -233,10 +233,10 @@ QList<HelpTopicHits> SearchTopics(const QTextDocument& document, const QList<Hel
         if (topic < 0) {
             continue;
         }
-        if (hits.isEmpty() || hits.last().topic != topic) {
+        if (hits.isEmpty() || hits.last().Topic != topic) {
             hits.append(HelpTopicHits{topic, {}});
         }
-        hits.last().places.append(found.selectionStart());
+        hits.last().Places.append(found.selectionStart());
     }
     return hits;
 }

@@ -10,24 +10,24 @@ class QTextDocument;
 
 namespace zoruka {
 
-inline constexpr const char* kIndexAnchor = "index";
+inline constexpr const char* IndexAnchor = "index";
 
 // A heading and the text under it, up to the next heading of any level.
 struct HelpTopic {
-    QString title;
-    int level = 0;  // 1 for <h1> .. 6 for <h6>
-    int start = 0;  // document positions
-    int end = 0;
+    QString Title;
+    int Level = 0;  // 1 for <h1> .. 6 for <h6>
+    int Start = 0;  // document positions
+    int End = 0;
 };
 
 struct HelpKeyword {
-    QString keyword;
-    int position = 0;  // where its link leads
+    QString Keyword;
+    int Position = 0;  // where its link leads
 };
 
 struct HelpTopicHits {
-    int topic = 0;      // index into the topics
-    QList<int> places;  // where the word starts, in the document's order
+    int Topic = 0;      // index into the topics
+    QList<int> Places;  // where the word starts, in the document's order
 };
 
 // Whether the elements of an HTML page nest at most `elements` deep and its tables at most

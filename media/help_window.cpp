@@ -21,10 +21,10 @@ namespace zoruka {
 
 namespace {
 
-constexpr int kWidth = 840;
-constexpr int kHeight = 580;
-constexpr int kTabsWidth = 270;
-const QColor kHitColour(255, 236, 140);
+constexpr int Width = 840;
+constexpr int Height = 580;
+constexpr int TabsWidth = 270;
+const QColor HitColour(255, 236, 140);
 
 // The search ignores case, so a place holds as many characters as the word.
 QTextCursor PlaceOfWord(QTextDocument* document, int place, const QString& word) {
@@ -53,7 +53,7 @@ HelpWindow::HelpWindow()
       searchReport_(new QLabel),
       searchResults_(new QListWidget) {
     setWindowTitle(tr("ゾルカ ヘルプ"));
-    resize(kWidth, kHeight);
+    resize(Width, Height);
     browser_->setObjectName(QStringLiteral("browser"));
 
     tabs_->addTab(BuildContentsTab(), tr("目次"));
@@ -64,7 +64,7 @@ HelpWindow::HelpWindow()
     splitter->addWidget(tabs_);
     splitter->addWidget(browser_);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({kTabsWidth, kWidth - kTabsWidth});
+    splitter->setSizes({TabsWidth, Width - TabsWidth});
     splitter->setChildrenCollapsible(false);
 
     auto* layout = new QVBoxLayout(this);
@@ -103,7 +103,7 @@ QWidget* HelpWindow::BuildContentsTab() {
     contents_->setHeaderHidden(true);
     contents_->setAccessibleName(tr("目次"));
     const auto show = [this](QTreeWidgetItem* item) {
-        browser_->ShowPosition(topics_[item->data(0, Qt::UserRole).toInt()].start);
+        browser_->ShowPosition(topics_[item->data(0, Qt::UserRole).toInt()].Start);
     };
     connect(contents_, &QTreeWidget::itemClicked, this, show);
     connect(contents_, &QTreeWidget::itemActivated, this, show);
@@ -123,7 +123,7 @@ QWidget* HelpWindow::BuildIndexTab() {
     index_->setAccessibleName(tr("索引"));
     connect(indexFilter_, &QLineEdit::textChanged, this, &HelpWindow::FilterIndex);
     connect(indexFilter_, &QLineEdit::returnPressed, this, &HelpWindow::ShowFirstKeyword);
-    OnChoice(index_, this, [this](int row) { browser_->ShowPosition(keywords_[row].position); });
+    OnChoice(index_, this, [this](int row) { browser_->ShowPosition(keywords_[row].Position); });
 
     auto* tab = new QWidget;
     auto* layout = new QVBoxLayout(tab);
@@ -163,14 +163,14 @@ void HelpWindow::FillContents() {
     // Each heading goes under the nearest heading before it of a higher rank.
     QList<QTreeWidgetItem*> open;
     for (qsizetype i = 0; i < topics_.size(); ++i) {
-        const int level = topics_[i].level;
+        const int level = topics_[i].Level;
         while (!open.isEmpty() &&
-               topics_[open.last()->data(0, Qt::UserRole).toInt()].level >= level) {
+               topics_[open.last()->data(0, Qt::UserRole).toInt()].Level >= level) {
             open.removeLast();
         }
         auto* item =
             open.isEmpty() ? new QTreeWidgetItem(contents_) : new QTreeWidgetItem(open.last());
-        item->setText(0, topics_[i].title);
+        item->setText(0, topics_[i].Title);
         item->setData(0, Qt::UserRole, static_cast<int>(i));
         open.append(item);
     }
@@ -184,7 +184,7 @@ void HelpWindow::FillIndex() {
     indexFilter_->clear();
     index_->clear();
     for (const HelpKeyword& keyword : keywords_) {
-        index_->addItem(keyword.keyword);
+        index_->addItem(keyword.Keyword);
     }
 }
 
@@ -205,7 +205,7 @@ void HelpWindow::FilterIndex(const QString& typed) {
 void HelpWindow::ShowFirstKeyword() {
     QListWidgetItem* item = index_->currentItem();
     if (item != nullptr && !item->isHidden()) {
-        browser_->ShowPosition(keywords_[index_->row(item)].position);
+        browser_->ShowPosition(keywords_[index_->row(item)].Position);
     }
 }
 
@@ -218,11 +218,11 @@ void HelpWindow::Search() {
     QList<QTextEdit::ExtraSelection> marks;
     for (const HelpTopicHits& hit : hits_) {
         searchResults_->addItem(
-            QStringLiteral("%1 (%2)").arg(topics_[hit.topic].title).arg(hit.places.size()));
-        for (const int place : hit.places) {
+            QStringLiteral("%1 (%2)").arg(topics_[hit.Topic].Title).arg(hit.Places.size()));
+        for (const int place : hit.Places) {
             QTextEdit::ExtraSelection mark;
             mark.cursor = PlaceOfWord(document, place, searchedWord_);
-            mark.format.setBackground(kHitColour);
+            mark.format.setBackground(HitColour);
             marks.append(mark);
         }
     }
@@ -240,8 +240,8 @@ void HelpWindow::Search() {
 
 void HelpWindow::ShowHit(int row) {
     const HelpTopicHits& hit = hits_[row];
-    browser_->ShowPosition(topics_[hit.topic].start);
-    browser_->setTextCursor(PlaceOfWord(browser_->document(), hit.places.first(), searchedWord_));
+    browser_->ShowPosition(topics_[hit.Topic].Start);
+    browser_->setTextCursor(PlaceOfWord(browser_->document(), hit.Places.first(), searchedWord_));
     browser_->ensureCursorVisible();
 }
 

@@ -6,24 +6,24 @@ namespace zoruka {
 
 namespace {
 
-constexpr std::size_t kChunkHeaderBytes = 8;
-constexpr std::size_t kPlainFormatBytes = 16;
-constexpr std::size_t kExtensibleFormatBytes = 40;
+constexpr std::size_t ChunkHeaderBytes = 8;
+constexpr std::size_t PlainFormatBytes = 16;
+constexpr std::size_t ExtensibleFormatBytes = 40;
 
-constexpr std::uint16_t kFormatPcm = 1;
-constexpr std::uint16_t kFormatFloat = 3;
-constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+constexpr std::uint16_t FormatPcm = 1;
+constexpr std::uint16_t FormatFloat = 3;
+constexpr std::uint16_t FormatExtensible = 0xFFFE;
 
-constexpr int kMaxChannels = 8;
+constexpr int MaxChannels = 8;
 // The rates a game sound is recorded at. Sound servers take rates from 1 Hz, but Qt's output
 // divides by zero on rates below 50 Hz and brings the whole game down.
-constexpr std::uint32_t kMinSampleRate = 8000;
-constexpr std::uint32_t kMaxSampleRate = 192000;
+constexpr std::uint32_t MinSampleRate = 8000;
+constexpr std::uint32_t MaxSampleRate = 192000;
 
 // The extensible format names its real format by a GUID whose last 14 bytes are the same for
 // PCM and float; its first two bytes are the plain format tag.
-constexpr std::array<unsigned char, 14> kSubFormatGuidTail{
-    0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+constexpr std::array<unsigned char, 14> SubFormatGuidTail{0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 std::uint16_t Read16(std::string_view bytes, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
@@ -36,41 +36,41 @@ std::uint32_t Read32(std::string_view bytes, std::size_t at) {
 }
 
 struct FormatChunk {
-    std::uint16_t tag = 0;
-    int channels = 0;
-    std::uint32_t sampleRate = 0;
-    int blockAlign = 0;
-    int bitsPerSample = 0;
+    std::uint16_t Tag = 0;
+    int Channels = 0;
+    std::uint32_t SampleRate = 0;
+    int BlockAlign = 0;
+    int BitsPerSample = 0;
 };
 
 std::optional<FormatChunk> ReadFormat(std::string_view body) {
-    if (body.size() < kPlainFormatBytes) {
+    if (body.size() < PlainFormatBytes) {
         return std::nullopt;
     }
     FormatChunk format;
-    format.tag = Read16(body, 0);
-    format.channels = Read16(body, 2);
-    format.sampleRate = Read32(body, 4);
-    format.blockAlign = Read16(body, 12);
-    format.bitsPerSample = Read16(body, 14);
-    if (format.tag == kFormatExtensible) {
-        if (body.size() < kExtensibleFormatBytes) {
+    format.Tag = Read16(body, 0);
+    format.Channels = Read16(body, 2);
+    format.SampleRate = Read32(body, 4);
+    format.BlockAlign = Read16(body, 12);
+    format.BitsPerSample = Read16(body, 14);
+    if (format.Tag == FormatExtensible) {
+        if (body.size() < ExtensibleFormatBytes) {
             return std::nullopt;
         }
         const std::string_view guid = body.substr(24, 16);
-        for (std::size_t i = 0; i < kSubFormatGuidTail.size(); ++i) {
-            if (static_cast<unsigned char>(guid[i + 2]) != kSubFormatGuidTail[i]) {
+        for (std::size_t i = 0; i < SubFormatGuidTail.size(); ++i) {
+            if (static_cast<unsigned char>(guid[i + 2]) != SubFormatGuidTail[i]) {
                 return std::nullopt;
             }
         }
-        format.tag = Read16(guid, 0);
+        format.Tag = Read16(guid, 0);
     }
     return format;
 }
 
 std::optional<SampleType> PlayableType(const FormatChunk& format) {
-    if (format.tag == kFormatPcm) {
-        switch (format.bitsPerSample) {
+    if (format.Tag == FormatPcm) {
+        switch (format.BitsPerSample) {
             case 8:
                 return SampleType::UInt8;
             case 16:
@@ -82,7 +82,7 @@ std::optional<SampleType> PlayableType(const FormatChunk& format) {
                 return std::nullopt;
         }
     }
-    if (format.tag == kFormatFloat && format.bitsPerSample == 32) {
+    if (format.Tag == FormatFloat && format.BitsPerSample == 32) {
         return SampleType::Float32;
     }
     return std::nullopt;
@@ -110,10 +110,10 @@ std::optional<PcmSound> DecodeWave(std::string_view file) {
     std::optional<FormatChunk> format;
     std::optional<std::string_view> data;
     std::size_t at = 12;
-    while (!(format && data) && file.size() - at >= kChunkHeaderBytes) {
+    while (!(format && data) && file.size() - at >= ChunkHeaderBytes) {
         const std::string_view id = file.substr(at, 4);
         const std::uint64_t length = Read32(file, at + 4);
-        const std::size_t body = at + kChunkHeaderBytes;
+        const std::size_t body = at + ChunkHeaderBytes;
         if (length > file.size() - body) {
             return std::nullopt;  // cut short
         }
@@ -136,20 +136,20 @@ std::optional<PcmSound> DecodeWave(std::string_view file) {
         return std::nullopt;
     }
     const std::optional<SampleType> type = PlayableType(*format);
-    if (!type || format->channels < 1 || format->channels > kMaxChannels ||
-        format->sampleRate < kMinSampleRate || format->sampleRate > kMaxSampleRate ||
-        format->blockAlign != format->channels * format->bitsPerSample / 8) {
+    if (!type || format->Channels < 1 || format->Channels > MaxChannels ||
+        format->SampleRate < MinSampleRate || format->SampleRate > MaxSampleRate ||
+        format->BlockAlign != format->Channels * format->BitsPerSample / 8) {
         return std::nullopt;
     }
     // A last frame that is not whole is dropped rather than played as noise.
-    const auto frameBytes = static_cast<std::size_t>(format->blockAlign);
+    const auto frameBytes = static_cast<std::size_t>(format->BlockAlign);
     const std::string_view frames = data->substr(0, data->size() - data->size() % frameBytes);
 
     PcmSound sound;
-    sound.type = *type;
-    sound.channels = format->channels;
-    sound.sampleRate = static_cast<int>(format->sampleRate);
-    sound.samples = format->bitsPerSample == 24 ? Widen24To32(frames) : std::string(frames);
+    sound.Type = *type;
+    sound.Channels = format->Channels;
+    sound.SampleRate = static_cast<int>(format->SampleRate);
+    sound.Samples = format->BitsPerSample == 24 ? Widen24To32(frames) : std::string(frames);
     return sound;
 }
 

@@ -13,10 +13,10 @@ namespace zoruka {
 enum class SampleType : std::uint8_t { UInt8, Int16, Int32, Float32 };
 
 struct PcmSound {
-    SampleType type = SampleType::Int16;
-    int channels = 0;
-    int sampleRate = 0;
-    std::string samples;  // whole frames, interleaved, little-endian
+    SampleType Type = SampleType::Int16;
+    int Channels = 0;
+    int SampleRate = 0;
+    std::string Samples;  // whole frames, interleaved, little-endian
 };
 
 // Decodes the bytes of a whole wave file: uncompressed PCM (8, 16, 24 or 32 bits) or 32-bit

@@ -17,7 +17,7 @@ namespace {
 
 // Game sounds last a second or two; anything far larger is no sound of ours, and every
 // sound stays in memory once read.
-constexpr qint64 kMaxWaveFileBytes = qint64{16} * 1024 * 1024;
+constexpr qint64 MaxWaveFileBytes = qint64{16} * 1024 * 1024;
 
 QAudioFormat::SampleFormat QtSampleFormat(SampleType type) {
     switch (type) {
@@ -63,7 +63,7 @@ class SoundStream : public QObject {
                 const qint64 heldMs =
                     sink_->format().durationForBytes(static_cast<qint32>(sink_->bufferSize())) /
                     1000;
-                playedOut_.start(static_cast<int>(heldMs) + kPlayOutMarginMs);
+                playedOut_.start(static_cast<int>(heldMs) + PlayOutMarginMs);
             }
         });
         sink_->start(buffer_.get());
@@ -71,7 +71,7 @@ class SoundStream : public QObject {
 
   private:
     // Beyond the buffer, the server's own scheduling may hold a sound back a little longer.
-    static constexpr int kPlayOutMarginMs = 100;
+    static constexpr int PlayOutMarginMs = 100;
 
     void Close() {
         playedOut_.stop();
@@ -110,7 +110,7 @@ bool QtWaveOutput::PlayAsync(const std::string& path) {
     }
     QMetaObject::invokeMethod(
         stream_,
-        [stream = stream_, format = sound->format, samples = sound->samples] {
+        [stream = stream_, format = sound->Format, samples = sound->Samples] {
             stream->Play(format, samples);
         },
         Qt::QueuedConnection);
@@ -128,15 +128,15 @@ const QtWaveOutput::Sound* QtWaveOutput::Find(const std::string& path) {
     // A file that fails is read again at its next play: it may have been put right meanwhile.
     const QString name = QString::fromStdString(path);
     const QFileInfo info(name);
-    if (!info.isFile() || info.size() > kMaxWaveFileBytes) {
+    if (!info.isFile() || info.size() > MaxWaveFileBytes) {
         return nullptr;
     }
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
         return nullptr;
     }
-    const QByteArray bytes = file.read(kMaxWaveFileBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxWaveFileBytes) {
+    const QByteArray bytes = file.read(MaxWaveFileBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > MaxWaveFileBytes) {
         return nullptr;
     }
     const std::optional<PcmSound> decoded =
@@ -145,11 +145,11 @@ const QtWaveOutput::Sound* QtWaveOutput::Find(const std::string& path) {
         return nullptr;
     }
     Sound sound;
-    sound.format.setSampleFormat(QtSampleFormat(decoded->type));
-    sound.format.setChannelCount(decoded->channels);
-    sound.format.setSampleRate(decoded->sampleRate);
-    sound.samples =
-        QByteArray(decoded->samples.data(), static_cast<qsizetype>(decoded->samples.size()));
+    sound.Format.setSampleFormat(QtSampleFormat(decoded->Type));
+    sound.Format.setChannelCount(decoded->Channels);
+    sound.Format.setSampleRate(decoded->SampleRate);
+    sound.Samples =
+        QByteArray(decoded->Samples.data(), static_cast<qsizetype>(decoded->Samples.size()));
     return &sounds_.emplace(path, std::move(sound)).first->second;
 }
 

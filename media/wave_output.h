@@ -29,8 +29,8 @@ class QtWaveOutput final : public WaveOutput {
 
   private:
     struct Sound {
-        QAudioFormat format;
-        QByteArray samples;
+        QAudioFormat Format;
+        QByteArray Samples;
     };
     const Sound* Find(const std::string& path);
 

@@ -8,12 +8,12 @@ namespace zoruka {
 namespace {
 
 struct Placement {
-    int control;
-    int left, top, width, height;
+    int Control;
+    int Left, Top, Width, Height;
 };
 
 // Where LayoutBoard puts each control. Card boxes are 71 x 95 until a card is shown.
-constexpr Placement kLayout[] = {
+constexpr Placement Layout[] = {
     {BaPic(0), 144, 312, 71, 95},
     {BaPic(1), 232, 312, 71, 95},
     {BaPic(2), 320, 312, 71, 95},
@@ -56,19 +56,19 @@ constexpr Placement kLayout[] = {
 };
 
 constexpr bool LayoutIsInControlOrder() {
-    constexpr int kRows = static_cast<int>(std::size(kLayout));
-    for (int row = 0; row < kRows; ++row) {
-        if (kLayout[row].control != row) {
+    for (std::size_t row = 0; row < std::size(Layout); ++row) {
+        if (Layout[row].Control != static_cast<int>(row)) {
             return false;
         }
     }
-    return kRows == kControlCount;
+    return std::size(Layout) == static_cast<std::size_t>(ControlCount);
 }
-static_assert(LayoutIsInControlOrder(), "kLayout is indexed by control");
+static_assert(LayoutIsInControlOrder(), "Layout is indexed by control");
 
-constexpr int kStartLeft = 252;
-constexpr int kStartTopAtResult = 204;
-constexpr int kStartTopIdle = 272;
+constexpr int FieldColumnStep = 88;  // from one field card to the next
+constexpr int StartLeft = 252;
+constexpr int StartTopAtResult = 204;
+constexpr int StartTopIdle = 272;
 
 bool HasChildren(int control) {
     return control == TePic(0) || control == TePic(2) || control == SigBackPic;
@@ -77,27 +77,27 @@ bool HasChildren(int control) {
 }  // namespace
 
 BoardScene::BoardScene() {
-    for (const Placement& p : kLayout) {
-        Control& c = controls_[Index(p.control)];
-        c.left = p.left;
-        c.top = p.top;
-        c.width = p.width;
-        c.height = p.height;
+    for (const Placement& p : Layout) {
+        Control& c = controls_[Index(p.Control)];
+        c.Left = p.Left;
+        c.Top = p.Top;
+        c.Width = p.Width;
+        c.Height = p.Height;
     }
-    controls_[Index(TeTxt(0))].parent = TePic(0);
-    controls_[Index(TeTxt(1))].parent = TePic(2);
+    controls_[Index(TeTxt(0))].Parent = TePic(0);
+    controls_[Index(TeTxt(1))].Parent = TePic(2);
     for (int i = 0; i < 3; ++i) {
-        controls_[Index(SigColor(i))].parent = SigBackPic;
-        controls_[Index(SigColor(i))].kind = ControlKind::Lamp;
+        controls_[Index(SigColor(i))].Parent = SigBackPic;
+        controls_[Index(SigColor(i))].Kind = ControlKind::Lamp;
     }
     for (int i = 0; i < 2; ++i) {
-        controls_[Index(TeTxt(i))].kind = ControlKind::Label;
-        controls_[Index(TeTxt(i))].text = "00";
+        controls_[Index(TeTxt(i))].Kind = ControlKind::Label;
+        controls_[Index(TeTxt(i))].Text = "00";
     }
-    controls_[Index(CmdStart)].kind = ControlKind::Button;
+    controls_[Index(CmdStart)].Kind = ControlKind::Button;
 
     const auto setPicture = [this](int control, Picture picture) {
-        controls_[Index(control)].picture = picture;
+        controls_[Index(control)].Shows = picture;
     };
     for (int i = 0; i < 8; ++i) {
         setPicture(BaPic(i), Picture::Card);
@@ -120,20 +120,20 @@ BoardScene::BoardScene() {
 
     // Stacking order as placed: in control order, except that the front image of a hand
     // pile lies above its back image.
-    for (int c = 0; c < kControlCount; ++c) {
-        controls_[Index(c)].z = c;
+    for (int c = 0; c < ControlCount; ++c) {
+        controls_[Index(c)].Z = c;
     }
-    std::swap(controls_[Index(TePic(0))].z, controls_[Index(TePic(1))].z);
-    std::swap(controls_[Index(TePic(2))].z, controls_[Index(TePic(3))].z);
-    topZ_ = kControlCount;
+    std::swap(controls_[Index(TePic(0))].Z, controls_[Index(TePic(1))].Z);
+    std::swap(controls_[Index(TePic(2))].Z, controls_[Index(TePic(3))].Z);
+    topZ_ = ControlCount;
     changed_.set();
 }
 
 Control& BoardScene::Mutable(int control) {
     changed_.set(Index(control));
     if (HasChildren(control)) {
-        for (int c = 0; c < kControlCount; ++c) {
-            if (controls_[Index(c)].parent == control) {
+        for (int c = 0; c < ControlCount; ++c) {
+            if (controls_[Index(c)].Parent == control) {
                 changed_.set(Index(c));
             }
         }
@@ -143,17 +143,17 @@ Control& BoardScene::Mutable(int control) {
 
 Rect BoardScene::BoundsOnBoard(int control) const {
     const Control& c = At(control);
-    Rect r{c.left, c.top, c.width, c.height};
-    if (c.parent >= 0) {
-        r.left += At(c.parent).left;
-        r.top += At(c.parent).top;
+    Rect r{c.Left, c.Top, c.Width, c.Height};
+    if (c.Parent >= 0) {
+        r.Left += At(c.Parent).Left;
+        r.Top += At(c.Parent).Top;
     }
     return r;
 }
 
 bool BoardScene::IsShown(int control) const {
     const Control& c = At(control);
-    return c.visible && (c.parent < 0 || At(c.parent).visible);
+    return c.Visible && (c.Parent < 0 || At(c.Parent).Visible);
 }
 
 Rect BoardScene::PaintedBounds(int control) const {
@@ -162,17 +162,17 @@ Rect BoardScene::PaintedBounds(int control) const {
 
 int BoardScene::ControlAt(int x, int y) const {
     int hit = -1;
-    for (int c = 0; c < kControlCount; ++c) {
-        if (At(c).parent < 0 && IsShown(c) && BoundsOnBoard(c).Contains(x, y) &&
-            (hit < 0 || At(c).z > At(hit).z)) {
+    for (int c = 0; c < ControlCount; ++c) {
+        if (At(c).Parent < 0 && IsShown(c) && BoundsOnBoard(c).Contains(x, y) &&
+            (hit < 0 || At(c).Z > At(hit).Z)) {
             hit = c;
         }
     }
     if (hit < 0) {
         return -1;
     }
-    for (int c = 0; c < kControlCount; ++c) {
-        if (At(c).parent == hit && IsShown(c) && BoundsOnBoard(c).Contains(x, y)) {
+    for (int c = 0; c < ControlCount; ++c) {
+        if (At(c).Parent == hit && IsShown(c) && BoundsOnBoard(c).Contains(x, y)) {
             return c;
         }
     }
@@ -181,66 +181,66 @@ int BoardScene::ControlAt(int x, int y) const {
 
 void BoardScene::MoveControl(int control, int left, int top, bool visible) {
     Control& c = Mutable(control);
-    c.left = left;
-    c.top = top;
-    c.visible = visible;
+    c.Left = left;
+    c.Top = top;
+    c.Visible = visible;
 }
 
 void BoardScene::SetVisible(int control, bool visible) {
-    if (At(control).visible != visible) {
-        Mutable(control).visible = visible;
+    if (At(control).Visible != visible) {
+        Mutable(control).Visible = visible;
     }
 }
 
 void BoardScene::SetLeft(int control, int left) {
-    Mutable(control).left = left;
+    Mutable(control).Left = left;
 }
 
 void BoardScene::SetLampColour(int lamp, Rgb colour) {
-    if (!(At(lamp).fill == colour)) {
-        Mutable(lamp).fill = colour;
+    if (!(At(lamp).Fill == colour)) {
+        Mutable(lamp).Fill = colour;
     }
 }
 
 void BoardScene::BringToFront(int control) {
-    if (At(control).z != topZ_) {
-        Mutable(control).z = ++topZ_;
+    if (At(control).Z != topZ_) {
+        Mutable(control).Z = ++topZ_;
     }
 }
 
 void BoardScene::ShowCard(int box, std::int16_t card) {
     Control& c = Mutable(box);
-    c.picture = Picture::Card;
-    c.card = card;
-    c.width = kCardWidth;
-    c.height = kCardHeight;
-    c.visible = true;
+    c.Shows = Picture::Card;
+    c.Card = card;
+    c.Width = CardWidth;
+    c.Height = CardHeight;
+    c.Visible = true;
 }
 
 void BoardScene::LayoutBoard() {
     SetVisible(MsgWinPic, false);
     SetVisible(MsgLosePic, false);
     SetVisible(MsgDrawPic, false);
-    for (const Placement& p : kLayout) {
-        const int c = p.control;
+    for (const Placement& p : Layout) {
+        const int c = p.Control;
         const bool laidOutHere = c < SigColor(0);  // field, piles, hands, counts, signal
         if (laidOutHere) {
-            MoveControl(c, p.left, p.top, false);
+            MoveControl(c, p.Left, p.Top, false);
         }
     }
     countFontPoints_ = static_cast<int>(std::floor(40.0 * twipsPerPixel_ / 15.0));
-    Mutable(TeTxt(0)).width = 57;
-    Mutable(TeTxt(0)).height = 49;
-    Mutable(TeTxt(1)).width = 57;
-    Mutable(TeTxt(1)).height = 49;
+    Mutable(TeTxt(0)).Width = 57;
+    Mutable(TeTxt(0)).Height = 49;
+    Mutable(TeTxt(1)).Width = 57;
+    Mutable(TeTxt(1)).Height = 49;
     for (int lamp = 0; lamp < 3; ++lamp) {
-        const Placement& p = kLayout[Index(SigColor(lamp))];
-        MoveControl(SigColor(lamp), p.left, p.top, true);
+        const Placement& p = Layout[Index(SigColor(lamp))];
+        MoveControl(SigColor(lamp), p.Left, p.Top, true);
     }
     for (int c :
          {FoulPic(0), FoulPic(1), GoTePic(0), GoTePic(1), GoBaPic(0), GoBaPic(1), TitlePic}) {
-        const Placement& p = kLayout[Index(c)];
-        MoveControl(c, p.left, p.top, false);
+        const Placement& p = Layout[Index(c)];
+        MoveControl(c, p.Left, p.Top, false);
     }
     PlaceStartButton(true, false);
     startFontPoints_ = static_cast<int>(std::floor(14.0 * twipsPerPixel_ / 15.0));
@@ -249,8 +249,8 @@ void BoardScene::LayoutBoard() {
 void BoardScene::UpdateHandDisplay(int side, int handCount, bool showCount) {
     if (showCount) {
         Control& label = Mutable(TeTxt(side));
-        label.text = std::to_string(handCount);
-        label.visible = true;
+        label.Text = std::to_string(handCount);
+        label.Visible = true;
     }
     if (handCount > 4) {
         return;
@@ -262,7 +262,7 @@ void BoardScene::UpdateHandDisplay(int side, int handCount, bool showCount) {
 }
 
 void BoardScene::PlaceStartButton(bool atResult, bool show) {
-    MoveControl(CmdStart, kStartLeft, atResult ? kStartTopAtResult : kStartTopIdle, false);
+    MoveControl(CmdStart, StartLeft, atResult ? StartTopAtResult : StartTopIdle, false);
     if (show) {
         SetVisible(CmdStart, true);
         BringToFront(CmdStart);
@@ -270,6 +270,24 @@ void BoardScene::PlaceStartButton(bool atResult, bool show) {
     } else {
         startIsDefault_ = false;
     }
+}
+
+void BoardScene::ShowResultPicture(int picture, int side) {
+    const Control& foul = At(FoulPic(side));
+    const Control& message = At(MsgWinPic);  // all three pictures share its size
+    const int left = foul.Left + static_cast<int>(std::floor((foul.Width - message.Width) / 2.0));
+    const int top = foul.Top + static_cast<int>(std::floor((foul.Height - message.Height) / 2.0));
+    MoveControl(picture, left, top, true);
+}
+
+void BoardScene::ShowFieldMark(int side, int slot) {
+    int left = At(GoBaPic(side)).Left;
+    if (slot >= 0) {
+        const int card = BaPic(side * 4 + slot);
+        left = side == 0 ? At(card).Left + FieldColumnStep : At(card).Left - FieldColumnStep;
+    }
+    SetLeft(GoBaPic(side), left);
+    SetVisible(GoBaPic(side), true);
 }
 
 void BoardScene::ShowIdleScreen() {

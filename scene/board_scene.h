@@ -9,24 +9,24 @@
 
 namespace zoruka {
 
-inline constexpr int kBoardWidth = 634;
-inline constexpr int kBoardHeight = 436;
+inline constexpr int BoardWidth = 634;
+inline constexpr int BoardHeight = 436;
 
 struct Rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
+    std::uint8_t R = 0, G = 0, B = 0;
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-inline constexpr Rgb kBoardGreen{0, 128, 0};
-inline constexpr Rgb kLampOff{0, 0, 0};
-inline constexpr Rgb kLampGreen{0, 255, 0};
-inline constexpr Rgb kLampYellow{255, 255, 0};
-inline constexpr Rgb kLampRed{255, 0, 0};
+inline constexpr Rgb BoardGreen{0, 128, 0};
+inline constexpr Rgb LampOff{0, 0, 0};
+inline constexpr Rgb LampGreen{0, 255, 0};
+inline constexpr Rgb LampYellow{255, 255, 0};
+inline constexpr Rgb LampRed{255, 0, 0};
 
 struct Rect {
-    int left = 0, top = 0, width = 0, height = 0;
+    int Left = 0, Top = 0, Width = 0, Height = 0;
     bool Contains(int x, int y) const {
-        return x >= left && y >= top && x < left + width && y < top + height;
+        return x >= Left && y >= Top && x < Left + Width && y < Top + Height;
     }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
@@ -80,21 +80,21 @@ inline constexpr int MsgWinPic = 33;
 inline constexpr int MsgLosePic = 34;
 inline constexpr int MsgDrawPic = 35;
 inline constexpr int CmdStart = 36;
-inline constexpr int kControlCount = 37;
+inline constexpr int ControlCount = 37;
 
-inline constexpr int kCardWidth = 71;
-inline constexpr int kCardHeight = 96;
+inline constexpr int CardWidth = 71;
+inline constexpr int CardHeight = 96;
 
 struct Control {
-    ControlKind kind = ControlKind::Image;
-    int parent = -1;  // labels and lamps sit inside an image; their place is relative to it
-    int left = 0, top = 0, width = 0, height = 0;
-    bool visible = false;
-    Picture picture = Picture::None;
-    std::int16_t card = 0;
-    int z = 0;  // stacking order among top-level controls: higher lies in front
-    std::string text;
-    Rgb fill{};
+    ControlKind Kind = ControlKind::Image;
+    int Parent = -1;  // labels and lamps sit inside an image; their place is relative to it
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    bool Visible = false;
+    Picture Shows = Picture::None;
+    std::int16_t Card = 0;
+    int Z = 0;  // stacking order among top-level controls: higher lies in front
+    std::string Text;
+    Rgb Fill{};
 };
 
 class BoardScene {
@@ -117,6 +117,11 @@ class BoardScene {
     void UpdateHandDisplay(int side, int handCount, bool showCount);
     void PlaceStartButton(bool atResult, bool show);
     void ShowIdleScreen();
+    // Shows a result picture centred on the side's foul mark.
+    void ShowResultPicture(int picture, int side);
+    // Shows the side's field go-mark one column outside the card in slot: right of it in the
+    // lower row, left of it in the upper. Without a slot (-1) the mark keeps its last place.
+    void ShowFieldMark(int side, int slot);
 
     void SetVisible(int control, bool visible);
     void SetLeft(int control, int left);
@@ -137,7 +142,7 @@ class BoardScene {
         if (changed_.none()) {
             return;
         }
-        for (int c = 0; c < kControlCount; ++c) {
+        for (int c = 0; c < ControlCount; ++c) {
             if (changed_.test(static_cast<std::size_t>(c))) {
                 visit(c, painted_[Index(c)], PaintedBounds(c));
                 painted_[Index(c)] = PaintedBounds(c);
@@ -151,9 +156,9 @@ class BoardScene {
     Control& Mutable(int control);
     Rect PaintedBounds(int control) const;
 
-    std::array<Control, kControlCount> controls_{};
-    std::array<Rect, kControlCount> painted_{};
-    std::bitset<kControlCount> changed_;
+    std::array<Control, ControlCount> controls_{};
+    std::array<Rect, ControlCount> painted_{};
+    std::bitset<ControlCount> changed_;
     int topZ_ = 0;
     bool startIsDefault_ = false;
     double twipsPerPixel_ = 15.0;

@@ -11,18 +11,18 @@
 
 namespace zoruka {
 
-inline constexpr int kKeyCapHeight = 14;
+inline constexpr int KeyCapHeight = 14;
 // A cap is as wide as its name needs, and never wider than a card.
-inline constexpr int kKeyCapMostWidth = 71;
+inline constexpr int KeyCapMostWidth = 71;
 
-inline constexpr int kIsseCapSlot = -1;
+inline constexpr int IsseCapSlot = -1;
 
 struct KeyCap {
-    int side = 0;
-    int slot = 0;     // 0..3, or kIsseCapSlot
-    int centreX = 0;  // board pixels
-    int top = 0;
-    std::string name;  // as the Options dialog's key lists show the key
+    int Side = 0;
+    int Slot = 0;     // 0..3, or IsseCapSlot
+    int CentreX = 0;  // board pixels
+    int Top = 0;
+    std::string Name;  // as the Options dialog's key lists show the key
     friend bool operator==(const KeyCap&, const KeyCap&) = default;
 };
 

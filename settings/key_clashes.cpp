@@ -6,9 +6,9 @@ namespace zoruka {
 namespace {
 
 // How many slots of each side hold the key.
-std::array<int, kSideCount> SlotsHolding(const GameSettings& settings, std::int32_t code) {
-    std::array<int, kSideCount> held{};
-    for (int side = 0; side < kSideCount; ++side) {
+std::array<int, SideCount> SlotsHolding(const GameSettings& settings, std::int32_t code) {
+    std::array<int, SideCount> held{};
+    for (int side = 0; side < SideCount; ++side) {
         if (PlaysWithKeys(settings, side)) {
             const auto& keys = settings.KeyCode[static_cast<std::size_t>(side)];
             held[static_cast<std::size_t>(side)] =
@@ -22,7 +22,7 @@ std::array<int, kSideCount> SlotsHolding(const GameSettings& settings, std::int3
 
 std::vector<KeyClash> FindKeyClashes(const GameSettings& settings) {
     std::vector<std::int32_t> codes;
-    for (int side = 0; side < kSideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         if (PlaysWithKeys(settings, side)) {
             const auto& keys = settings.KeyCode[static_cast<std::size_t>(side)];
             codes.insert(codes.end(), keys.begin(), keys.end());
@@ -35,13 +35,13 @@ std::vector<KeyClash> FindKeyClashes(const GameSettings& settings) {
             continue;
         }
         seen.push_back(code);
-        const std::array<int, kSideCount> held = SlotsHolding(settings, code);
+        const std::array<int, SideCount> held = SlotsHolding(settings, code);
         KeyClash clash;
-        clash.code = code;
-        clash.twoSlots = {held[0] > 1, held[1] > 1};
-        clash.bothSides = held[0] > 0 && held[1] > 0;
-        clash.slotAndIsse = code == settings.Isse;
-        if (clash.twoSlots[0] || clash.twoSlots[1] || clash.bothSides || clash.slotAndIsse) {
+        clash.Code = code;
+        clash.TwoSlots = {held[0] > 1, held[1] > 1};
+        clash.BothSides = held[0] > 0 && held[1] > 0;
+        clash.SlotAndIsse = code == settings.Isse;
+        if (clash.TwoSlots[0] || clash.TwoSlots[1] || clash.BothSides || clash.SlotAndIsse) {
             clashes.push_back(clash);
         }
     }

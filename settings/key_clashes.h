@@ -13,10 +13,10 @@
 namespace zoruka {
 
 struct KeyClash {
-    std::int32_t code = 0;
-    std::array<bool, kSideCount> twoSlots{};  // on two slots of that side
-    bool bothSides = false;                   // on a slot of each side
-    bool slotAndIsse = false;                 // on a slot and as the isse key
+    std::int32_t Code = 0;
+    std::array<bool, SideCount> TwoSlots{};  // on two slots of that side
+    bool BothSides = false;                  // on a slot of each side
+    bool SlotAndIsse = false;                // on a slot and as the isse key
     friend bool operator==(const KeyClash&, const KeyClash&) = default;
 };
 

@@ -6,7 +6,7 @@ namespace zoruka {
 
 // The order is the order of every key list: letters, digits, keypad, function keys, then
 // the named keys, and last the free entry.
-const std::array<KeyName, kKeyNameCount> KeyNameTable{{
+const std::array<KeyName, KeyNameCount> KeyNameTable{{
     {"A", 65},           {"B", 66},      {"C", 67},      {"D", 68},          {"E", 69},
     {"F", 70},           {"G", 71},      {"H", 72},      {"I", 73},          {"J", 74},
     {"K", 75},           {"L", 76},      {"M", 77},      {"N", 78},          {"O", 79},
@@ -27,12 +27,12 @@ const std::array<KeyName, kKeyNameCount> KeyNameTable{{
 }};
 
 int FindKeyIndex(std::int32_t code) {
-    for (int index = 0; index < kFreeKeyIndex; ++index) {
-        if (KeyNameTable[static_cast<std::size_t>(index)].code == code) {
+    for (int index = 0; index < FreeKeyIndex; ++index) {
+        if (KeyNameTable[static_cast<std::size_t>(index)].Code == code) {
             return index;
         }
     }
-    return kFreeKeyIndex;
+    return FreeKeyIndex;
 }
 
 std::string FreeKeyText(std::int32_t code) {
@@ -45,8 +45,8 @@ std::string FreeKeyText(std::int32_t code) {
 
 std::string KeyDisplayName(std::int32_t code) {
     const int index = FindKeyIndex(code);
-    return index == kFreeKeyIndex ? FreeKeyText(code)
-                                  : KeyNameTable[static_cast<std::size_t>(index)].name;
+    return index == FreeKeyIndex ? FreeKeyText(code)
+                                 : KeyNameTable[static_cast<std::size_t>(index)].Name;
 }
 
 std::int32_t FreeKeyCode(std::string_view text) {

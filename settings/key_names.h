@@ -1,5 +1,5 @@
 #pragma once
-// The names the key lists show for the Windows virtual-key codes the game stores, and the
+// The names the key lists show for the virtual-key codes the settings file stores, and the
 // free entry that stands for any code the table lacks.
 
 #include <array>
@@ -10,18 +10,18 @@
 namespace zoruka {
 
 struct KeyName {
-    const char* name;  // UTF-8
-    std::int32_t code;
+    const char* Name;  // UTF-8
+    std::int32_t Code;
 };
 
-inline constexpr int kKeyNameCount = 85;
+inline constexpr int KeyNameCount = 85;
 // The last entry: its code is never matched, and each list rewrites its text to show the
 // code it stands for, e.g. "(186)".
-inline constexpr int kFreeKeyIndex = 84;
+inline constexpr int FreeKeyIndex = 84;
 
-extern const std::array<KeyName, kKeyNameCount> KeyNameTable;
+extern const std::array<KeyName, KeyNameCount> KeyNameTable;
 
-// The first entry below the free entry whose code is the given one; kFreeKeyIndex when none.
+// The first entry below the free entry whose code is the given one; FreeKeyIndex when none.
 int FindKeyIndex(std::int32_t code);
 
 // "(" code ")": how the free entry shows a code outside the table.

@@ -10,10 +10,10 @@ namespace {
 
 // An exponent beyond this already puts every digit far outside the 32-bit range or far below
 // one half, so larger ones need not be told apart; capping keeps the arithmetic in range.
-constexpr std::int64_t kExponentCap = 1'000'000'000;
+constexpr std::int64_t ExponentCap = 1'000'000'000;
 
 // The most integer digits a value within the 32-bit range can have.
-constexpr std::int64_t kMaxIntegerDigits = 10;
+constexpr std::int64_t MaxIntegerDigits = 10;
 
 constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -48,9 +48,9 @@ class Cursor {
 // A decimal number as written: its digits without the point, and where the point stands
 // counted from the first digit once the exponent is applied.
 struct DecimalText {
-    bool negative = false;
-    std::string digits;
-    std::int64_t pointAt = 0;
+    bool Negative = false;
+    std::string Digits;
+    std::int64_t PointAt = 0;
 };
 
 std::int64_t ReadExponent(Cursor& cursor) {
@@ -68,7 +68,7 @@ std::int64_t ReadExponent(Cursor& cursor) {
     }
     std::int64_t exponent = 0;
     while (IsDigit(cursor.Peek())) {
-        exponent = std::min(exponent * 10 + (cursor.Peek() - '0'), kExponentCap);
+        exponent = std::min(exponent * 10 + (cursor.Peek() - '0'), ExponentCap);
         cursor.Next();
     }
     return negative ? -exponent : exponent;
@@ -78,29 +78,29 @@ std::int64_t ReadExponent(Cursor& cursor) {
 bool ScanDecimal(std::string_view text, DecimalText& number) {
     Cursor cursor(text);
     if (cursor.Peek() == '+' || cursor.Peek() == '-') {
-        number.negative = cursor.Peek() == '-';
+        number.Negative = cursor.Peek() == '-';
         cursor.Next();
     }
     while (IsDigit(cursor.Peek())) {
-        number.digits += cursor.Peek();
+        number.Digits += cursor.Peek();
         cursor.Next();
     }
-    const auto integerDigits = static_cast<std::int64_t>(number.digits.size());
+    const auto integerDigits = static_cast<std::int64_t>(number.Digits.size());
     if (cursor.Peek() == '.') {
         cursor.Next();
         while (IsDigit(cursor.Peek())) {
-            number.digits += cursor.Peek();
+            number.Digits += cursor.Peek();
             cursor.Next();
         }
     }
-    if (number.digits.empty()) {
+    if (number.Digits.empty()) {
         return false;
     }
     std::int64_t exponent = 0;
     if (cursor.Peek() == 'e' || cursor.Peek() == 'E') {
         exponent = ReadExponent(cursor);
     }
-    number.pointAt = integerDigits + exponent;
+    number.PointAt = integerDigits + exponent;
     return true;
 }
 
@@ -113,14 +113,14 @@ std::int32_t Saturate(bool negative, std::int64_t magnitude) {
 // Rounds on the decimal digits themselves, so that 2.5000000000000000001 reads 3 and no
 // binary fraction ever decides a half.
 std::int32_t RoundHalfToEven(const DecimalText& number) {
-    const std::size_t first = number.digits.find_first_not_of('0');
+    const std::size_t first = number.Digits.find_first_not_of('0');
     if (first == std::string::npos) {
         return 0;
     }
-    const std::string_view digits = std::string_view(number.digits).substr(first);
-    const std::int64_t pointAt = number.pointAt - static_cast<std::int64_t>(first);
-    if (pointAt > kMaxIntegerDigits) {
-        return number.negative ? std::numeric_limits<std::int32_t>::min()
+    const std::string_view digits = std::string_view(number.Digits).substr(first);
+    const std::int64_t pointAt = number.PointAt - static_cast<std::int64_t>(first);
+    if (pointAt > MaxIntegerDigits) {
+        return number.Negative ? std::numeric_limits<std::int32_t>::min()
                                : std::numeric_limits<std::int32_t>::max();
     }
     if (pointAt < 0) {
@@ -139,7 +139,7 @@ std::int32_t RoundHalfToEven(const DecimalText& number) {
             ++magnitude;
         }
     }
-    return Saturate(number.negative, magnitude);
+    return Saturate(number.Negative, magnitude);
 }
 
 }  // namespace

@@ -10,14 +10,14 @@
 namespace zoruka {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // Ctrl-Z, the old end-of-file mark, counts as a blank wherever blanks are trimmed: in names,
 // around values and on lines that hold nothing else.
-constexpr char kEndOfFileMark = '\x1A';
+constexpr char EndOfFileMark = '\x1A';
 
 constexpr bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == kEndOfFileMark;
+    return c == ' ' || c == '\t' || c == EndOfFileMark;
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -41,12 +41,12 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // One line of the text: its bytes run from begin to end, its line end (if any) up to next.
 struct Line {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    std::size_t next = 0;
+    std::size_t Begin = 0;
+    std::size_t End = 0;
+    std::size_t Next = 0;
 };
 
-constexpr std::string_view kLineEnds = "\r\n";
+constexpr std::string_view LineEnds = "\r\n";
 
 constexpr bool IsLineEnd(char c) {
     return c == '\r' || c == '\n';
@@ -54,7 +54,7 @@ constexpr bool IsLineEnd(char c) {
 
 // Where the first line begins: after a byte order mark, if there is one.
 std::size_t FirstLine(std::string_view text) {
-    return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    return text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
 }
 
 // The line that begins at pos.
@@ -62,14 +62,14 @@ Line LineAt(std::string_view text, std::size_t pos) {
     const std::string_view::const_iterator lineEnd =
         std::find_if(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), IsLineEnd);
     Line line{pos, static_cast<std::size_t>(lineEnd - text.begin()), text.size()};
-    if (line.end < text.size()) {
-        line.next = text.compare(line.end, 2, "\r\n") == 0 ? line.end + 2 : line.end + 1;
+    if (line.End < text.size()) {
+        line.Next = text.compare(line.End, 2, "\r\n") == 0 ? line.End + 2 : line.End + 1;
     }
     return line;
 }
 
 std::string_view LineText(std::string_view text, const Line& line) {
-    return text.substr(line.begin, line.end - line.begin);
+    return text.substr(line.Begin, line.End - line.Begin);
 }
 
 std::optional<std::string_view> SectionName(std::string_view line) {
@@ -87,10 +87,10 @@ std::optional<std::string_view> SectionName(std::string_view line) {
 // A section header line: where it begins, where the section's first line after it begins, and
 // the section's name as it stands in the text.
 struct Header {
-    std::size_t line = 0;
-    std::size_t body = 0;
+    std::size_t Line = 0;
+    std::size_t Body = 0;
     // cppcheck-suppress unusedStructMember ; read through std::optional, which it does not follow
-    std::string_view name;
+    std::string_view Name;
 };
 
 // The first header among the lines from the one that begins at pos.
@@ -98,9 +98,9 @@ std::optional<Header> NextHeader(std::string_view text, std::size_t pos) {
     while (pos < text.size()) {
         const Line line = LineAt(text, pos);
         if (const std::optional<std::string_view> name = SectionName(LineText(text, line))) {
-            return Header{line.begin, line.next, *name};
+            return Header{line.Begin, line.Next, *name};
         }
-        pos = line.next;
+        pos = line.Next;
     }
     return std::nullopt;
 }
@@ -108,18 +108,18 @@ std::optional<Header> NextHeader(std::string_view text, std::size_t pos) {
 // Where a section lies in the text: its header line, the first line of its body, and where it
 // ends (at the next header, or at the end of the text).
 struct SectionSpan {
-    std::size_t header = 0;
-    std::size_t body = 0;
-    std::size_t end = 0;
+    std::size_t Header = 0;
+    std::size_t Body = 0;
+    std::size_t End = 0;
 };
 
 // The first section of that name, found by walking the text's lines once.
 std::optional<SectionSpan> FindSection(std::string_view text, std::string_view name) {
     for (std::optional<Header> header = NextHeader(text, FirstLine(text)); header;
-         header = NextHeader(text, header->body)) {
-        if (SameName(header->name, name)) {
-            const std::optional<Header> next = NextHeader(text, header->body);
-            return SectionSpan{header->line, header->body, next ? next->line : text.size()};
+         header = NextHeader(text, header->Body)) {
+        if (SameName(header->Name, name)) {
+            const std::optional<Header> next = NextHeader(text, header->Body);
+            return SectionSpan{header->Line, header->Body, next ? next->Line : text.size()};
         }
     }
     return std::nullopt;
@@ -127,16 +127,16 @@ std::optional<SectionSpan> FindSection(std::string_view text, std::string_view n
 
 // The value of an entry as it stands in the text, the blanks around it left out.
 struct ValueSpan {
-    std::size_t begin = 0;
-    std::size_t end = 0;
+    std::size_t Begin = 0;
+    std::size_t End = 0;
 };
 
 // The value of the first entry with that key among the section's lines.
 std::optional<ValueSpan> FindValue(std::string_view text, const SectionSpan& section,
                                    std::string_view key) {
-    for (std::size_t pos = section.body; pos < section.end;) {
+    for (std::size_t pos = section.Body; pos < section.End;) {
         const Line line = LineAt(text, pos);
-        pos = line.next;
+        pos = line.Next;
         const std::string_view lineText = LineText(text, line);
         const std::size_t equals = lineText.find('=');
         if (lineText.starts_with(';') || equals == std::string_view::npos ||
@@ -147,7 +147,7 @@ std::optional<ValueSpan> FindValue(std::string_view text, const SectionSpan& sec
         value = value.substr(0, value.find('\0'));
         const std::string_view trimmed = TrimBlanks(value);
         const std::size_t begin =
-            line.begin + equals + 1 + static_cast<std::size_t>(trimmed.data() - value.data());
+            line.Begin + equals + 1 + static_cast<std::size_t>(trimmed.data() - value.data());
         return ValueSpan{begin, begin + trimmed.size()};
     }
     return std::nullopt;
@@ -156,13 +156,13 @@ std::optional<ValueSpan> FindValue(std::string_view text, const SectionSpan& sec
 // The section's last line that holds more than blanks, or its header when none does: a new
 // entry goes after it, before the blank lines that part the section from the next one.
 Line LastFilledLine(std::string_view text, const SectionSpan& section) {
-    Line last = LineAt(text, section.header);
-    for (std::size_t pos = section.body; pos < section.end;) {
+    Line last = LineAt(text, section.Header);
+    for (std::size_t pos = section.Body; pos < section.End;) {
         const Line line = LineAt(text, pos);
         if (!TrimBlanks(LineText(text, line)).empty()) {
             last = line;
         }
-        pos = line.next;
+        pos = line.Next;
     }
     return last;
 }
@@ -182,13 +182,13 @@ std::int32_t LeadingInteger(std::string_view text) {
         text.remove_prefix(1);
     }
     // Collected on the negative side, which has room for the magnitude of the lowest value.
-    constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
     std::int64_t value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') {
             break;
         }
-        value = std::max(value * 10 - (c - '0'), kLowest);
+        value = std::max(value * 10 - (c - '0'), lowest);
     }
     if (!negative) {
         value = std::min<std::int64_t>(-value, std::numeric_limits<std::int32_t>::max());
@@ -197,7 +197,7 @@ std::int32_t LeadingInteger(std::string_view text) {
 }
 
 std::string_view LineEndOf(std::string_view text) {
-    const std::size_t first = text.find_first_of(kLineEnds);
+    const std::size_t first = text.find_first_of(LineEnds);
     if (first == std::string_view::npos || text.compare(first, 2, "\r\n") == 0) {
         return "\r\n";
     }
@@ -209,8 +209,8 @@ std::string_view LineEndOf(std::string_view text) {
 // ends. The line before then lends its line end, which stands before that LF already.
 std::string_view InsertedLineEnd(std::string_view text, const Line& before,
                                  std::string_view lineEnd) {
-    if (lineEnd == "\r" && text.compare(before.next, 1, "\n") == 0) {
-        return text.substr(before.end, before.next - before.end);
+    if (lineEnd == "\r" && text.compare(before.Next, 1, "\n") == 0) {
+        return text.substr(before.End, before.Next - before.End);
     }
     return lineEnd;
 }
@@ -225,7 +225,7 @@ bool Writable(std::string_view section, std::string_view key, std::string_view v
 
 // Appends the line of an entry, without its line end.
 void AppendEntryLine(std::string& text, const ProfileEntry& entry) {
-    text.append(entry.key).append(1, '=').append(entry.value);
+    text.append(entry.Key).append(1, '=').append(entry.Value);
 }
 
 // Writes one entry into text as WriteString does. The text may be the end part of a larger
@@ -234,13 +234,13 @@ void AppendEntryLine(std::string& text, const ProfileEntry& entry) {
 void WriteEntry(std::string& text, bool lineEnded, std::string_view lineEnd,
                 std::string_view section, const ProfileEntry& entry) {
     if (const std::optional<SectionSpan> found = FindSection(text, section)) {
-        if (const std::optional<ValueSpan> value = FindValue(text, *found, entry.key)) {
-            text.replace(value->begin, value->end - value->begin, entry.value);
+        if (const std::optional<ValueSpan> value = FindValue(text, *found, entry.Key)) {
+            text.replace(value->Begin, value->End - value->Begin, entry.Value);
             return;
         }
         const Line after = LastFilledLine(text, *found);
         std::string added;
-        if (after.next == after.end) {
+        if (after.Next == after.End) {
             // The last line of the text has no line end of its own yet.
             added.append(lineEnd);
             AppendEntryLine(added, entry);
@@ -249,7 +249,7 @@ void WriteEntry(std::string& text, bool lineEnded, std::string_view lineEnd,
             AppendEntryLine(added, entry);
             added.append(InsertedLineEnd(text, after, lineEnd));
         }
-        text.insert(after.next, added);
+        text.insert(after.Next, added);
         return;
     }
     if (text.empty() ? !lineEnded : !IsLineEnd(text.back())) {
@@ -270,12 +270,12 @@ void WriteProfileSection(std::string& text, std::string_view section,
     // the file holds around it. The copy then takes the section's place in one new text, so
     // that a large file is walked and moved once however many entries a save writes.
     const std::optional<SectionSpan> found = FindSection(text, section);
-    const std::size_t begin = found ? found->header : text.size();
-    const std::size_t end = found ? found->end : text.size();
+    const std::size_t begin = found ? found->Header : text.size();
+    const std::size_t end = found ? found->End : text.size();
     const bool lineEnded = begin == 0 || IsLineEnd(text[begin - 1]);
     std::string part = text.substr(begin, end - begin);
     for (const ProfileEntry& entry : entries) {
-        if (Writable(section, entry.key, entry.value)) {
+        if (Writable(section, entry.Key, entry.Value)) {
             WriteEntry(part, lineEnded, lineEnd, section, entry);
         }
     }
@@ -293,10 +293,10 @@ void ProfileText::IndexSections() {
     sections_.clear();
     const std::string_view text = content_;
     for (std::optional<Header> header = NextHeader(text, FirstLine(text)); header;
-         header = NextHeader(text, header->body)) {
-        sections_.push_back({header->line, header->body,
-                             static_cast<std::size_t>(header->name.data() - text.data()),
-                             header->name.size()});
+         header = NextHeader(text, header->Body)) {
+        sections_.push_back({header->Line, header->Body,
+                             static_cast<std::size_t>(header->Name.data() - text.data()),
+                             header->Name.size()});
     }
 }
 
@@ -305,17 +305,17 @@ std::optional<std::string_view> ProfileText::SeenValue(std::string_view section,
     const std::string_view text = content_;
     for (std::size_t i = 0; i < sections_.size(); ++i) {
         const IndexedSection& indexed = sections_[i];
-        if (!SameName(text.substr(indexed.nameBegin, indexed.nameSize), section)) {
+        if (!SameName(text.substr(indexed.NameBegin, indexed.NameSize), section)) {
             continue;
         }
-        const std::size_t end = i + 1 < sections_.size() ? sections_[i + 1].header : text.size();
+        const std::size_t end = i + 1 < sections_.size() ? sections_[i + 1].Header : text.size();
         const std::optional<ValueSpan> span =
-            FindValue(text, SectionSpan{indexed.header, indexed.body, end}, key);
+            FindValue(text, SectionSpan{indexed.Header, indexed.Body, end}, key);
         if (!span) {
             return std::nullopt;
         }
-        return WithoutQuotes(text.substr(span->begin, span->end - span->begin))
-            .substr(0, kProfileValueLimit);
+        return WithoutQuotes(text.substr(span->Begin, span->End - span->Begin))
+            .substr(0, ProfileValueLimit);
     }
     return std::nullopt;
 }
@@ -333,7 +333,7 @@ std::int32_t ProfileText::ReadInt(std::string_view section, std::string_view key
 std::string ProfileText::ReadString(std::string_view section, std::string_view key,
                                     std::string_view fallback) const {
     const std::optional<std::string_view> value = SeenValue(section, key);
-    return std::string(value ? *value : fallback.substr(0, kProfileValueLimit));
+    return std::string(value ? *value : fallback.substr(0, ProfileValueLimit));
 }
 
 void ProfileText::WriteString(std::string_view section, std::string_view key,

@@ -1,6 +1,6 @@
 #pragma once
-// The settings file's keyed text form, read and written the way the Windows profile functions
-// do it, so that a file edited by hand or carried over from there reads as it did.
+// The settings file's keyed text form: sections of "key=value" lines, read leniently so that a
+// file edited by hand in any text editor still reads as its author meant.
 //
 // A section starts with a line whose first non-blank character is '[' and which holds a ']';
 // its name runs to the last ']' of the line. A line with '=' is an entry: key before the first
@@ -21,12 +21,12 @@
 
 namespace zoruka {
 
-// Characters of a value that a read sees, as through the 200-character buffer of the original.
-inline constexpr std::size_t kProfileValueLimit = 199;
+// The most characters of a value a read returns; the rest of a longer value is cut off.
+inline constexpr std::size_t ProfileValueLimit = 199;
 
 struct ProfileEntry {
-    std::string key;
-    std::string value;
+    std::string Key;
+    std::string Value;
 };
 
 // The text is read through once, when it is made or written, and every read is then answered
@@ -44,7 +44,7 @@ class ProfileText {
 
     // The fallback when the key is absent; otherwise the value, which is empty when the entry
     // holds nothing. A NUL ends the value; a pair of matching double or single quotes around
-    // it is removed; at most the first kProfileValueLimit characters are given.
+    // it is removed; at most the first ProfileValueLimit characters are given.
     [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
                                          std::string_view fallback) const;
 
@@ -64,10 +64,10 @@ class ProfileText {
     // A section header of the text: where its line and the body after it begin, and where its
     // name stands.
     struct IndexedSection {
-        std::size_t header;
-        std::size_t body;
-        std::size_t nameBegin;
-        std::size_t nameSize;
+        std::size_t Header;
+        std::size_t Body;
+        std::size_t NameBegin;
+        std::size_t NameSize;
     };
 
     void IndexSections();

@@ -18,14 +18,14 @@ namespace {
 
 // Temporary names already taken (by a file that could not be removed) are skipped; this many
 // in a row means something else is wrong.
-constexpr int kTemporaryNameTries = 100;
+constexpr int TemporaryNameTries = 100;
 
 // Opening a named pipe for reading would wait for a writer; without blocking it opens at once
 // and is then turned away as no regular file.
-constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+constexpr int ReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 
-constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
-constexpr mode_t kPermissionBits = 07777;
+constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr mode_t PermissionBits = 07777;
 
 std::error_code LastError() {
     return {errno, std::generic_category()};
@@ -168,35 +168,35 @@ std::optional<std::string> ReplacedFile(const std::string& path) {
 
 // The file as it is before a write, and whether the write may replace it (if not, why not).
 struct CurrentFile {
-    bool replaceable = false;
-    bool exists = false;
-    std::error_code error;
-    std::string bytes;
-    struct stat info {};
+    bool Replaceable = false;
+    bool Exists = false;
+    std::error_code Error;
+    std::string Bytes;
+    struct stat Info {};
 };
 
 CurrentFile ReadCurrent(const std::string& target) {
     CurrentFile file;
-    const Descriptor fd(::open(target.c_str(), kReadFlags));
+    const Descriptor fd(::open(target.c_str(), ReadFlags));
     if (!fd.Valid()) {
-        file.replaceable = errno == ENOENT;
-        if (!file.replaceable) {
-            file.error = LastError();
+        file.Replaceable = errno == ENOENT;
+        if (!file.Replaceable) {
+            file.Error = LastError();
         }
         return file;
     }
-    file.exists = true;
-    const bool known = ::fstat(fd.Get(), &file.info) == 0;
-    if (known && !S_ISREG(file.info.st_mode)) {
-        file.error = std::make_error_code(S_ISDIR(file.info.st_mode) ? std::errc::is_a_directory
+    file.Exists = true;
+    const bool known = ::fstat(fd.Get(), &file.Info) == 0;
+    if (known && !S_ISREG(file.Info.st_mode)) {
+        file.Error = std::make_error_code(S_ISDIR(file.Info.st_mode) ? std::errc::is_a_directory
                                                                      : std::errc::invalid_argument);
-    } else if (known && (file.info.st_mode & kAnyWriteBit) == 0) {
-        file.error = std::make_error_code(std::errc::permission_denied);
+    } else if (known && (file.Info.st_mode & AnyWriteBit) == 0) {
+        file.Error = std::make_error_code(std::errc::permission_denied);
     } else if (!known || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 ||
-               !ReadAll(fd.Get(), file.info, file.bytes)) {
-        file.error = LastError();
+               !ReadAll(fd.Get(), file.Info, file.Bytes)) {
+        file.Error = LastError();
     } else {
-        file.replaceable = true;
+        file.Replaceable = true;
     }
     return file;
 }
@@ -206,7 +206,7 @@ CurrentFile ReadCurrent(const std::string& target) {
 std::optional<std::string> CreateTemporary(const std::string& target, bool replacing, int& fd) {
     const mode_t mode = replacing ? S_IRUSR | S_IWUSR : 0666;
     const std::string stem = target + ".tmp" + std::to_string(::getpid()) + ".";
-    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
         std::string name = stem + std::to_string(attempt);
         fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
@@ -240,8 +240,8 @@ bool FillTemporary(Descriptor& fd, const std::string& bytes, const CurrentFile& 
     if (!WriteAll(fd.Get(), bytes)) {
         return false;
     }
-    if (old.exists && (!HandOver(fd.Get(), old.info) ||
-                       ::fchmod(fd.Get(), old.info.st_mode & kPermissionBits) != 0)) {
+    if (old.Exists && (!HandOver(fd.Get(), old.Info) ||
+                       ::fchmod(fd.Get(), old.Info.st_mode & PermissionBits) != 0)) {
         return false;
     }
     return ::fsync(fd.Get()) == 0 && fd.Close();
@@ -277,7 +277,7 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
-    const Descriptor fd(::open(path.c_str(), kReadFlags));
+    const Descriptor fd(::open(path.c_str(), ReadFlags));
     struct stat info {};
     std::string bytes;
     if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
@@ -293,7 +293,7 @@ bool MayRewriteFile(const std::string& path) {
         return errno == ENOENT &&
                ::faccessat(AT_FDCWD, FolderOf(path).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
     }
-    return S_ISREG(info.st_mode) && (info.st_mode & kAnyWriteBit) != 0 &&
+    return S_ISREG(info.st_mode) && (info.st_mode & AnyWriteBit) != 0 &&
            ::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
 }
 
@@ -304,20 +304,20 @@ std::error_code RewriteFile(const std::string& path,
         return LastError();
     }
     CurrentFile old = ReadCurrent(*target);
-    if (!old.replaceable) {
-        return old.error;
+    if (!old.Replaceable) {
+        return old.Error;
     }
     RemoveStaleTemporaries(*target);
-    std::string bytes = old.bytes;
+    std::string bytes = old.Bytes;
     edit(bytes);
-    if (old.exists && bytes == old.bytes) {
+    if (old.Exists && bytes == old.Bytes) {
         return {};
     }
     int rawFd = -1;
-    const std::optional<std::string> temporary = CreateTemporary(*target, old.exists, rawFd);
+    const std::optional<std::string> temporary = CreateTemporary(*target, old.Exists, rawFd);
     if (!temporary) {
         const std::error_code refused = LastError();
-        return old.exists && FolderRefuses(refused.value()) ? RewriteInPlace(*target, bytes)
+        return old.Exists && FolderRefuses(refused.value()) ? RewriteInPlace(*target, bytes)
                                                             : refused;
     }
     Descriptor fd(rawFd);

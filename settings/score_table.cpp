@@ -10,8 +10,8 @@ ScoreRow MakeRow(std::int64_t win, std::int64_t lose, std::int64_t draw) {
 
 }  // namespace
 
-std::array<ScoreRow, kLevelCount + 1> ScoreRows(const GameSettings& settings) {
-    std::array<ScoreRow, kLevelCount + 1> rows;
+std::array<ScoreRow, LevelCount + 1> ScoreRows(const GameSettings& settings) {
+    std::array<ScoreRow, LevelCount + 1> rows;
     std::int64_t win = 0;
     std::int64_t lose = 0;
     std::int64_t draw = 0;
@@ -22,7 +22,7 @@ std::array<ScoreRow, kLevelCount + 1> ScoreRows(const GameSettings& settings) {
         lose += tally.Lose;
         draw += tally.Draw;
     }
-    rows[kTotalRow] = MakeRow(win, lose, draw);
+    rows[TotalRow] = MakeRow(win, lose, draw);
     return rows;
 }
 
@@ -51,8 +51,8 @@ std::string FormatWinRate(std::int64_t wins, std::int64_t games) {
     return text;
 }
 
-std::array<RecordRow, kLevelCount> RecordRows(const GameSettings& settings) {
-    std::array<RecordRow, kLevelCount> rows;
+std::array<RecordRow, LevelCount> RecordRows(const GameSettings& settings) {
+    std::array<RecordRow, LevelCount> rows;
     for (std::size_t level = 0; level < rows.size(); ++level) {
         const LevelRecords& records = settings.Records[level];
         rows[level] = {records.Streak, records.LongestStreak, FormatWinTime(records.FastestWin)};

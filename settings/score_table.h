@@ -18,10 +18,10 @@ struct ScoreRow {
     std::string Rate;  // "##0.00", without the percent sign
 };
 
-inline constexpr int kTotalRow = kLevelCount;
+inline constexpr int TotalRow = LevelCount;
 
 // Rows 0 to 2 are the levels, row 3 the totals.
-std::array<ScoreRow, kLevelCount + 1> ScoreRows(const GameSettings& settings);
+std::array<ScoreRow, LevelCount + 1> ScoreRows(const GameSettings& settings);
 
 // Wins / games x 100, two decimals, a half rounding away from zero, computed exactly so that
 // 1 win of 32 shows 3.13. No games shows "0.00". Hand-edited tallies may be negative; any
@@ -35,7 +35,7 @@ struct RecordRow {
     std::string FastestWin;  // FormatWinTime of the level's fastest win
 };
 
-std::array<RecordRow, kLevelCount> RecordRows(const GameSettings& settings);
+std::array<RecordRow, LevelCount> RecordRows(const GameSettings& settings);
 
 // Seconds with one decimal, a half rounding up: 12345 ms show "12.3", 12350 ms "12.4". The
 // empty text for no win (0 or less).

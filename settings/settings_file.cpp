@@ -12,22 +12,22 @@
 namespace zoruka {
 namespace {
 
-constexpr std::string_view kSetupSection = "Setup";
-constexpr std::string_view kScoreSection = "Score";
-constexpr std::string_view kTimerSection = "Timer";
-constexpr std::string_view kRecordSection = "Record";
-constexpr std::string_view kViewSection = "View";
-constexpr std::string_view kZoomKey = "Zoom";
-constexpr std::string_view kKeyCapsKey = "KeyCaps";
-constexpr std::array<std::string_view, kSideCount> kSideKeys = {"Human", "Rival"};
+constexpr std::string_view SetupSection = "Setup";
+constexpr std::string_view ScoreSection = "Score";
+constexpr std::string_view TimerSection = "Timer";
+constexpr std::string_view RecordSection = "Record";
+constexpr std::string_view ViewSection = "View";
+constexpr std::string_view ZoomKey = "Zoom";
+constexpr std::string_view KeyCapsKey = "KeyCaps";
+constexpr std::array<std::string_view, SideCount> SideKeys = {"Human", "Rival"};
 
 struct IntegerEntry {
-    std::string_view key;
-    std::int32_t GameSettings::*field;
+    std::string_view Key;
+    std::int32_t GameSettings::*Field;
 };
 
 // The integer entries of "Setup", in the order they are read, written and first created.
-constexpr std::array<IntegerEntry, 10> kSetupIntegers = {{
+constexpr std::array<IntegerEntry, 10> SetupIntegers = {{
     {"Sound", &GameSettings::Sound},
     {"Beep", &GameSettings::Beep},
     {"Count", &GameSettings::Count},
@@ -41,23 +41,23 @@ constexpr std::array<IntegerEntry, 10> kSetupIntegers = {{
 }};
 
 // Read, so that a player can silence the sound error message by hand; never written.
-constexpr IntegerEntry kSkipSoundError = {"SkipSoundError", &GameSettings::SkipSoundError};
+constexpr IntegerEntry SkipSoundErrorEntry = {"SkipSoundError", &GameSettings::SkipSoundError};
 
 // The first n fields, n cut to the record's length.
-std::size_t FieldCount(std::span<const std::int32_t> record, std::int16_t n) {
+std::size_t FieldCount(std::span<const std::int32_t> record, int n) {
     return std::min<std::size_t>(record.size(), n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
-bool IsSide(std::int16_t side) {
-    return side >= 0 && side < kSideCount;
+bool IsSide(int side) {
+    return side >= 0 && side < SideCount;
 }
 
 std::string LevelKey(std::string_view stem, std::size_t level) {
     return std::string(stem) + static_cast<char>('0' + level);
 }
 
-std::int16_t CoveredFields(std::size_t recordLength) {
-    return static_cast<std::int16_t>(recordLength - 1);
+int CoveredFields(std::size_t recordLength) {
+    return static_cast<int>(recordLength - 1);
 }
 
 bool PassesCheck(std::span<const std::int32_t> record) {
@@ -69,7 +69,7 @@ void SetCheck(std::span<std::int32_t> record) {
 }
 
 std::string WholeRecord(std::span<const std::int32_t> record) {
-    return JoinRecord(record, static_cast<std::int16_t>(record.size()));
+    return JoinRecord(record, static_cast<int>(record.size()));
 }
 
 std::int32_t DrawSalt(RandomSource& random, std::int32_t bound) {
@@ -93,7 +93,7 @@ std::array<std::int32_t, Length> ReadRecord(const ProfileText& file, std::string
 }
 
 SideRecord SideRecordOf(const GameSettings& settings, std::size_t side) {
-    const std::array<std::int32_t, kSlotCount>& keys = settings.KeyCode[side];
+    const std::array<std::int32_t, SlotCount>& keys = settings.KeyCode[side];
     SideRecord record = {settings.Device[side], keys[0], keys[1], keys[2], keys[3], 0};
     SetCheck(record);
     return record;
@@ -101,9 +101,9 @@ SideRecord SideRecordOf(const GameSettings& settings, std::size_t side) {
 
 void ReadSide(const ProfileText& file, GameSettings& settings, std::size_t side,
               std::string_view key, const SideRecord& defaults) {
-    const SideRecord record = ReadRecord(file, kSetupSection, key, defaults);
+    const SideRecord record = ReadRecord(file, SetupSection, key, defaults);
     settings.Device[side] = record[0];
-    std::copy(record.begin() + 1, record.begin() + 1 + kSlotCount, settings.KeyCode[side].begin());
+    std::copy(record.begin() + 1, record.begin() + 1 + SlotCount, settings.KeyCode[side].begin());
     if (!PassesCheck(record)) {
         settings.Device[side] = DeviceMouse;
     }
@@ -125,17 +125,17 @@ void WriteSection(const std::string& path, std::string_view section,
 
 }  // namespace
 
-std::int32_t RecordCheck(std::span<const std::int32_t> record, std::int16_t n) {
+std::int32_t RecordCheck(std::span<const std::int32_t> record, int n) {
     const std::size_t count = FieldCount(record, n);
     // Summed as unsigned so that overflow wraps instead of being undefined.
     std::uint32_t sum = 0;
     for (std::size_t i = 0; i < count; ++i) {
         sum += static_cast<std::uint32_t>(record[i]);
     }
-    return static_cast<std::int32_t>(sum) % kCheckModulus + kCheckOffset;
+    return static_cast<std::int32_t>(sum) % CheckModulus + CheckOffset;
 }
 
-std::string JoinRecord(std::span<const std::int32_t> record, std::int16_t n) {
+std::string JoinRecord(std::span<const std::int32_t> record, int n) {
     const std::size_t count = FieldCount(record, n);
     std::string text;
     for (std::size_t i = 0; i < count; ++i) {
@@ -159,7 +159,7 @@ void SplitRecord(std::string_view text, std::span<std::int32_t> record) {
     }
 }
 
-SideRecord BuiltInSideRecord(std::int16_t side) {
+SideRecord BuiltInSideRecord(int side) {
     if (!IsSide(side)) {
         return {};
     }
@@ -170,18 +170,17 @@ namespace {
 
 void LoadSetupFrom(const ProfileText& file, GameSettings& settings) {
     const GameSettings defaults = InitialSettings();
-    for (const IntegerEntry& entry : kSetupIntegers) {
-        settings.*entry.field = file.ReadInt(kSetupSection, entry.key, defaults.*entry.field);
+    for (const IntegerEntry& entry : SetupIntegers) {
+        settings.*entry.Field = file.ReadInt(SetupSection, entry.Key, defaults.*entry.Field);
     }
-    if (settings.Skill < 0 || settings.Skill >= kLevelCount) {
+    if (settings.Skill < 0 || settings.Skill >= LevelCount) {
         settings.Skill = 0;
     }
-    for (std::size_t side = 0; side < kSideCount; ++side) {
-        ReadSide(file, settings, side, kSideKeys[side],
-                 BuiltInSideRecord(static_cast<std::int16_t>(side)));
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        ReadSide(file, settings, side, SideKeys[side], BuiltInSideRecord(static_cast<int>(side)));
     }
-    settings.*kSkipSoundError.field =
-        file.ReadInt(kSetupSection, kSkipSoundError.key, defaults.*kSkipSoundError.field);
+    settings.*SkipSoundErrorEntry.Field =
+        file.ReadInt(SetupSection, SkipSoundErrorEntry.Key, defaults.*SkipSoundErrorEntry.Field);
 }
 
 }  // namespace
@@ -192,39 +191,31 @@ void LoadSetup(GameSettings& settings) {
 
 void SaveSetup(const GameSettings& settings) {
     std::vector<ProfileEntry> entries;
-    entries.reserve(kSetupIntegers.size() + kSideCount);
+    entries.reserve(SetupIntegers.size() + SideCount);
     std::transform(
-        kSetupIntegers.begin(), kSetupIntegers.end(), std::back_inserter(entries),
+        SetupIntegers.begin(), SetupIntegers.end(), std::back_inserter(entries),
         [&settings](const IntegerEntry& entry) {
-            return ProfileEntry{std::string(entry.key), std::to_string(settings.*entry.field)};
+            return ProfileEntry{std::string(entry.Key), std::to_string(settings.*entry.Field)};
         });
-    for (std::size_t side = 0; side < kSideCount; ++side) {
-        entries.push_back(SideEntry(settings, side, kSideKeys[side]));
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        entries.push_back(SideEntry(settings, side, SideKeys[side]));
     }
-    WriteSection(settings.IniPath, kSetupSection, entries);
+    WriteSection(settings.IniPath, SetupSection, entries);
 }
 
-void ReadSideRecord(GameSettings& settings, std::int16_t side, std::string_view key,
-                    const SideRecord& defaults) {
-    if (IsSide(side)) {
-        ReadSide(ReadProfileFile(settings.IniPath), settings, static_cast<std::size_t>(side), key,
-                 defaults);
-    }
-}
-
-void WriteSideRecord(const GameSettings& settings, std::int16_t side, std::string_view key) {
+void WriteSideRecord(const GameSettings& settings, int side, std::string_view key) {
     if (IsSide(side)) {
         const ProfileEntry entry = SideEntry(settings, static_cast<std::size_t>(side), key);
-        WriteSection(settings.IniPath, kSetupSection, std::span(&entry, 1));
+        WriteSection(settings.IniPath, SetupSection, std::span(&entry, 1));
     }
 }
 
 namespace {
 
 void LoadScoresFrom(const ProfileText& file, GameSettings& settings) {
-    for (std::size_t level = 0; level < kLevelCount; ++level) {
+    for (std::size_t level = 0; level < LevelCount; ++level) {
         const ScoreRecord record =
-            ReadRecord(file, kScoreSection, LevelKey(kScoreSection, level), ScoreRecord{});
+            ReadRecord(file, ScoreSection, LevelKey(ScoreSection, level), ScoreRecord{});
         const bool passed = PassesCheck(record);
         ScoreTally& tally = settings.Scores[level];
         tally.Win = passed ? record[0] : 0;
@@ -241,24 +232,24 @@ void LoadScores(GameSettings& settings) {
 
 void SaveScores(GameSettings& settings, RandomSource& random) {
     std::vector<ProfileEntry> entries;
-    entries.reserve(kLevelCount);
-    for (std::size_t level = 0; level < kLevelCount; ++level) {
+    entries.reserve(LevelCount);
+    for (std::size_t level = 0; level < LevelCount; ++level) {
         ScoreTally& tally = settings.Scores[level];
-        tally.Salt = DrawSalt(random, kScoreSaltBound);
+        tally.Salt = DrawSalt(random, ScoreSaltBound);
         ScoreRecord record = {tally.Win, tally.Lose, tally.Draw, tally.Salt, 0};
         SetCheck(record);
         tally.Check = record.back();
-        entries.push_back({LevelKey(kScoreSection, level), WholeRecord(record)});
+        entries.push_back({LevelKey(ScoreSection, level), WholeRecord(record)});
     }
-    WriteSection(settings.IniPath, kScoreSection, entries);
+    WriteSection(settings.IniPath, ScoreSection, entries);
 }
 
 namespace {
 
 void LoadTimesFrom(const ProfileText& file, GameSettings& settings) {
-    for (std::size_t level = 0; level < kLevelCount; ++level) {
+    for (std::size_t level = 0; level < LevelCount; ++level) {
         const TimingRecord record =
-            ReadRecord(file, kTimerSection, LevelKey(kTimerSection, level), TimingRecord{});
+            ReadRecord(file, TimerSection, LevelKey(TimerSection, level), TimingRecord{});
         LevelTimes& times = settings.Times[level];
         if (PassesCheck(record)) {
             times.Paso = record[0];
@@ -266,10 +257,10 @@ void LoadTimesFrom(const ProfileText& file, GameSettings& settings) {
             times.Foul = record[2];
             times.Lock = record[3];
         } else {
-            times.Paso = kDefaultLevelTimes.Paso;
-            times.Open = kDefaultLevelTimes.Open;
-            times.Foul = kDefaultLevelTimes.Foul;
-            times.Lock = kDefaultLevelTimes.Lock;
+            times.Paso = DefaultLevelTimes.Paso;
+            times.Open = DefaultLevelTimes.Open;
+            times.Foul = DefaultLevelTimes.Foul;
+            times.Lock = DefaultLevelTimes.Lock;
         }
     }
 }
@@ -282,24 +273,24 @@ void LoadTimes(GameSettings& settings) {
 
 void SaveTimes(GameSettings& settings, RandomSource& random) {
     std::vector<ProfileEntry> entries;
-    entries.reserve(kLevelCount);
-    for (std::size_t level = 0; level < kLevelCount; ++level) {
+    entries.reserve(LevelCount);
+    for (std::size_t level = 0; level < LevelCount; ++level) {
         LevelTimes& times = settings.Times[level];
-        times.Salt = DrawSalt(random, kTimingSaltBound);
+        times.Salt = DrawSalt(random, TimingSaltBound);
         TimingRecord record = {times.Paso, times.Open, times.Foul, times.Lock, times.Salt, 0};
         SetCheck(record);
         times.Check = record.back();
-        entries.push_back({LevelKey(kTimerSection, level), WholeRecord(record)});
+        entries.push_back({LevelKey(TimerSection, level), WholeRecord(record)});
     }
-    WriteSection(settings.IniPath, kTimerSection, entries);
+    WriteSection(settings.IniPath, TimerSection, entries);
 }
 
 namespace {
 
 void LoadRecordsFrom(const ProfileText& file, GameSettings& settings) {
-    for (std::size_t level = 0; level < kLevelCount; ++level) {
+    for (std::size_t level = 0; level < LevelCount; ++level) {
         const PersonalBestRecord record =
-            ReadRecord(file, kRecordSection, LevelKey(kRecordSection, level), PersonalBestRecord{});
+            ReadRecord(file, RecordSection, LevelKey(RecordSection, level), PersonalBestRecord{});
         const bool passed = PassesCheck(record);
         LevelRecords& records = settings.Records[level];
         records.Streak = passed ? record[0] : 0;
@@ -316,27 +307,26 @@ void LoadRecords(GameSettings& settings) {
 
 void SaveRecords(GameSettings& settings, RandomSource& random) {
     std::vector<ProfileEntry> entries;
-    entries.reserve(kLevelCount);
-    for (std::size_t level = 0; level < kLevelCount; ++level) {
+    entries.reserve(LevelCount);
+    for (std::size_t level = 0; level < LevelCount; ++level) {
         LevelRecords& records = settings.Records[level];
-        records.Salt = DrawSalt(random, kRecordSaltBound);
+        records.Salt = DrawSalt(random, RecordSaltBound);
         PersonalBestRecord record = {records.Streak, records.LongestStreak, records.FastestWin,
                                      records.Salt, 0};
         SetCheck(record);
         records.Check = record.back();
-        entries.push_back({LevelKey(kRecordSection, level), WholeRecord(record)});
+        entries.push_back({LevelKey(RecordSection, level), WholeRecord(record)});
     }
-    WriteSection(settings.IniPath, kRecordSection, entries);
+    WriteSection(settings.IniPath, RecordSection, entries);
 }
 
 namespace {
 
 void LoadViewFrom(const ProfileText& file, GameSettings& settings) {
-    const std::int32_t zoom = file.ReadInt(kViewSection, kZoomKey, kPlainZoom);
-    settings.Zoom = std::find(kZoomSteps.begin(), kZoomSteps.end(), zoom) != kZoomSteps.end()
-                        ? zoom
-                        : kPlainZoom;
-    settings.KeyCaps = file.ReadInt(kViewSection, kKeyCapsKey, kFlagOn);
+    const std::int32_t zoom = file.ReadInt(ViewSection, ZoomKey, PlainZoom);
+    settings.Zoom =
+        std::find(ZoomSteps.begin(), ZoomSteps.end(), zoom) != ZoomSteps.end() ? zoom : PlainZoom;
+    settings.KeyCaps = file.ReadInt(ViewSection, KeyCapsKey, FlagOn);
 }
 
 }  // namespace
@@ -347,9 +337,9 @@ void LoadView(GameSettings& settings) {
 
 void SaveView(const GameSettings& settings) {
     const ProfileEntry entries[] = {
-        {std::string(kZoomKey), std::to_string(settings.Zoom)},
-        {std::string(kKeyCapsKey), std::to_string(KeyCapsOn(settings) ? kFlagOn : kFlagOff)}};
-    WriteSection(settings.IniPath, kViewSection, entries);
+        {std::string(ZoomKey), std::to_string(settings.Zoom)},
+        {std::string(KeyCapsKey), std::to_string(KeyCapsOn(settings) ? FlagOn : FlagOff)}};
+    WriteSection(settings.IniPath, ViewSection, entries);
 }
 
 void LoadSettingsFile(GameSettings& settings) {
@@ -361,9 +351,9 @@ void LoadSettingsFile(GameSettings& settings) {
     LoadViewFrom(file, settings);
 }
 
-void ClearScores(GameSettings& settings, std::int16_t level) {
-    for (std::size_t each = 0; each < kLevelCount; ++each) {
-        if (level == kLevelCount || level == static_cast<std::int16_t>(each)) {
+void ClearScores(GameSettings& settings, int level) {
+    for (std::size_t each = 0; each < LevelCount; ++each) {
+        if (level == LevelCount || level == static_cast<int>(each)) {
             ScoreTally& tally = settings.Scores[each];
             tally.Win = 0;
             tally.Lose = 0;

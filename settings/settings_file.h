@@ -20,17 +20,17 @@
 
 namespace zoruka {
 
-// The check of a record: the remainder of the sum of its fields by kCheckModulus, plus
-// kCheckOffset. The offset is positive, so an all-zero record never passes. A file written
+// The check of a record: the remainder of the sum of its fields by CheckModulus, plus
+// CheckOffset. The offset is positive, so an all-zero record never passes. A file written
 // with other constants fails its checks and falls back.
-inline constexpr std::int32_t kCheckModulus = 32749;
-inline constexpr std::int32_t kCheckOffset = 1801;
+inline constexpr std::int32_t CheckModulus = 32749;
+inline constexpr std::int32_t CheckOffset = 1801;
 
 // Each save draws fresh salts below these bounds, so two saves of the same tallies or timings
 // seldom write the same text.
-inline constexpr std::int32_t kScoreSaltBound = 10007;
-inline constexpr std::int32_t kTimingSaltBound = 7919;
-inline constexpr std::int32_t kRecordSaltBound = 9973;
+inline constexpr std::int32_t ScoreSaltBound = 10007;
+inline constexpr std::int32_t TimingSaltBound = 7919;
+inline constexpr std::int32_t RecordSaltBound = 9973;
 
 // Device, the four key codes, check.
 using SideRecord = std::array<std::int32_t, 6>;
@@ -44,11 +44,11 @@ using PersonalBestRecord = std::array<std::int32_t, 5>;
 // The check over the first n fields (n cut to the record's length; none when below 1). The sum
 // wraps around within 32 bits, so any fields give a defined check; its remainder carries the
 // sum's sign.
-std::int32_t RecordCheck(std::span<const std::int32_t> record, std::int16_t n);
+std::int32_t RecordCheck(std::span<const std::int32_t> record, int n);
 
 // The first n fields (cut to the record's length) as decimal integers joined by single
 // commas; the empty text when n is below 1.
-std::string JoinRecord(std::span<const std::int32_t> record, std::int16_t n);
+std::string JoinRecord(std::span<const std::int32_t> record, int n);
 
 // Fills the record from a comma-separated text, each field read by ReadNumber. Fields missing
 // at the end read 0, an empty field reads 0, and text beyond the record's last field is
@@ -57,7 +57,7 @@ void SplitRecord(std::string_view text, std::span<std::int32_t> record);
 
 // The built-in record of side 0 (the mouse, keys J, K, L and 186) or side 1 (the computer,
 // keys A, S, D, F), check included; all zero for any other side.
-SideRecord BuiltInSideRecord(std::int16_t side);
+SideRecord BuiltInSideRecord(int side);
 
 // Section "Setup": the eight flags as stored (a hand-edited 1 stays 1), Skill (0 when
 // outside 0..2), Isse, both sides, and SkipSoundError, each with its built-in default.
@@ -65,12 +65,9 @@ void LoadSetup(GameSettings& settings);
 // The same, in one replacement of the file, all but SkipSoundError, which is never written.
 void SaveSetup(const GameSettings& settings);
 
-// Device and key codes of side 0 or 1 from the record under key in "Setup", or from
-// defaults when the key is absent. The key codes are taken even when the check fails; the
-// device then becomes DeviceMouse. Other sides are ignored.
-void ReadSideRecord(GameSettings& settings, std::int16_t side, std::string_view key,
-                    const SideRecord& defaults);
-void WriteSideRecord(const GameSettings& settings, std::int16_t side, std::string_view key);
+// Side 0 or 1's device and key codes with their check, under key in "Setup"; other sides are
+// ignored.
+void WriteSideRecord(const GameSettings& settings, int side, std::string_view key);
 
 // Section "Score": on a passed check a level's Win, Lose and Draw; otherwise 0, 0 and 0.
 void LoadScores(GameSettings& settings);
@@ -94,12 +91,12 @@ void LoadRecords(GameSettings& settings);
 void SaveRecords(GameSettings& settings, RandomSource& random);
 
 // Section "View": how the board is shown, its zoom and whether it shows the key caps. A zoom
-// other than one of kZoomSteps reads as 100; the key caps are on unless switched off.
+// other than one of ZoomSteps reads as 100; the key caps are on unless switched off.
 void LoadView(GameSettings& settings);
 void SaveView(const GameSettings& settings);
 
 // Sets Win, Lose and Draw of level 0, 1 or 2, or of every level for 3, to 0, and the level's
 // records with them. Writes nothing: the caller saves.
-void ClearScores(GameSettings& settings, std::int16_t level);
+void ClearScores(GameSettings& settings, int level);
 
 }  // namespace zoruka

@@ -12,13 +12,13 @@ namespace zoruka {
 namespace {
 
 // The configuration folders are the player's alone.
-constexpr mode_t kPlayerFolderMode = S_IRWXU;
+constexpr mode_t PlayerFolderMode = S_IRWXU;
 
 // Makes the folder and those above it that are missing.
 void MakeFolders(const std::string& folder) {
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string part = folder.substr(0, slash);
-        if (::mkdir(part.c_str(), kPlayerFolderMode) != 0 && errno != EEXIST) {
+        if (::mkdir(part.c_str(), PlayerFolderMode) != 0 && errno != EEXIST) {
             return;
         }
         if (slash == std::string::npos) {

@@ -14,14 +14,14 @@
 namespace zoruka {
 namespace {
 
-constexpr QColor kBoxGrey(192, 192, 192);
+constexpr QColor BoxGrey(192, 192, 192);
 // The box ends a little below OK, which sits under the rule rather than far below it.
-constexpr QSize kBoxSize(275, 169);
-constexpr QRect kIconPlace(16, 8, 32, 32);
-constexpr QRect kVersionPlace(80, 16, 113, 17);
-constexpr QRect kRulePlace(16, 103, 241, 2);
-constexpr QRect kOkPlace(24, 120, 97, 33);
-constexpr int kVersionPoints = 9;
+constexpr QSize BoxSize(275, 169);
+constexpr QRect IconPlace(16, 8, 32, 32);
+constexpr QRect VersionPlace(80, 16, 113, 17);
+constexpr QRect RulePlace(16, 103, 241, 2);
+constexpr QRect OkPlace(24, 120, 97, 33);
+constexpr int VersionPoints = 9;
 
 }  // namespace
 
@@ -32,21 +32,21 @@ AboutBox::AboutBox(const QIcon& icon, HelpViewer& help, std::string helpPath, QW
       helpPath_(std::move(helpPath)) {
     setObjectName(QStringLiteral("About"));
     setWindowTitle(tr("バージョン情報"));
-    setFixedSize(kBoxSize);
+    setFixedSize(BoxSize);
     // The text keeps to colours that read on the fixed grey under any desktop scheme.
-    setPalette(WithFixedBackground(palette(), kBoxGrey));
+    setPalette(WithFixedBackground(palette(), BoxGrey));
     setAutoFillBackground(true);
 
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setAccessibleName(ProgramName());
-    image->setGeometry(kIconPlace);
-    image->setPixmap(icon.pixmap(kIconPlace.size(), devicePixelRatioF()));
+    image->setGeometry(IconPlace);
+    image->setPixmap(icon.pixmap(IconPlace.size(), devicePixelRatioF()));
 
     auto* version = new QLabel(tr("ゾルカ V2.0"), this);
     version->setObjectName(QStringLiteral("VerTxt"));
-    version->setGeometry(kVersionPlace);
-    QFont bold = GothicFont(kVersionPoints);
+    version->setGeometry(VersionPlace);
+    QFont bold = GothicFont(VersionPoints);
     bold.setBold(true);
     version->setFont(bold);
     version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -54,11 +54,11 @@ AboutBox::AboutBox(const QIcon& icon, HelpViewer& help, std::string helpPath, QW
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
-    rule->setGeometry(kRulePlace);
+    rule->setGeometry(RulePlace);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("CmdOK"));
-    ok->setGeometry(kOkPlace);
+    ok->setGeometry(OkPlace);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -12,23 +12,23 @@
 namespace zoruka {
 namespace {
 
-constexpr const char* kContext = "zoruka::BoardAccessible";
+constexpr const char* Context = "zoruka::BoardAccessible";
 
 QString Text(const char* source) {
-    return QCoreApplication::translate(kContext, source);
+    return QCoreApplication::translate(Context, source);
 }
 
-constexpr std::array<const char*, 4> kSuitNames{
+constexpr std::array<const char*, 4> SuitNames{
     QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "スペード"),
     QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "ハート"),
     QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "ダイヤ"),
     QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "クラブ")};
 
-constexpr std::array<const char*, kSideCount> kSideNames{
+constexpr std::array<const char*, SideCount> SideNames{
     QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "下手"),
     QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "上手")};
 
-constexpr std::array<const char*, 2> kPileNames{
+constexpr std::array<const char*, 2> PileNames{
     QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "左の台札"),
     QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "右の台札")};
 
@@ -48,16 +48,16 @@ QString RankName(int rank) {
 }
 
 QString SideName(int side) {
-    return Text(kSideNames[static_cast<std::size_t>(side)]);
+    return Text(SideNames[static_cast<std::size_t>(side)]);
 }
 
 // The card a box shows, when it shows one.
 std::optional<BoardItemText> CardItem(const BoardScene& scene, int box, const QString& place) {
     const Control& c = scene.At(box);
-    if (!scene.IsShown(box) || c.picture != Picture::Card) {
+    if (!scene.IsShown(box) || c.Shows != Picture::Card) {
         return std::nullopt;
     }
-    return BoardItemText{QAccessible::Graphic, CardName(c.card), place, scene.BoundsOnBoard(box)};
+    return BoardItemText{QAccessible::Graphic, CardName(c.Card), place, scene.BoundsOnBoard(box)};
 }
 
 // The front-most shown image of a pile's cross is its top card.
@@ -65,14 +65,14 @@ std::optional<BoardItemText> PileTop(const BoardScene& scene, int pile) {
     int top = -1;
     for (int face = 0; face < 4; ++face) {
         const int box = DaiPic(4 * pile + face);
-        if (scene.IsShown(box) && (top < 0 || scene.At(box).z > scene.At(top).z)) {
+        if (scene.IsShown(box) && (top < 0 || scene.At(box).Z > scene.At(top).Z)) {
             top = box;
         }
     }
     if (top < 0) {
         return std::nullopt;
     }
-    return CardItem(scene, top, Text(kPileNames[static_cast<std::size_t>(pile)]));
+    return CardItem(scene, top, Text(PileNames[static_cast<std::size_t>(pile)]));
 }
 
 std::optional<BoardItemText> Hand(const BoardScene& scene, int side) {
@@ -85,7 +85,7 @@ std::optional<BoardItemText> Hand(const BoardScene& scene, int side) {
     // The count is heard only while it is shown on the pile.
     const int count = TeTxt(side);
     if (scene.IsShown(count)) {
-        const int cards = QString::fromStdString(scene.At(count).text).toInt();
+        const int cards = QString::fromStdString(scene.At(count).Text).toInt();
         name = QCoreApplication::translate("zoruka::BoardAccessible", "%1の手札 残り %n 枚",
                                            nullptr, cards)
                    .arg(SideName(side));
@@ -99,11 +99,11 @@ std::optional<BoardItemText> Signal(const BoardScene& scene) {
         return std::nullopt;
     }
     QString name = Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "信号 消灯"));
-    if (scene.At(SigColor(0)).fill != kLampOff) {
+    if (scene.At(SigColor(0)).Fill != LampOff) {
         name = Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "信号 赤"));
-    } else if (scene.At(SigColor(1)).fill != kLampOff) {
+    } else if (scene.At(SigColor(1)).Fill != LampOff) {
         name = Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "信号 黄"));
-    } else if (scene.At(SigColor(2)).fill != kLampOff) {
+    } else if (scene.At(SigColor(2)).Fill != LampOff) {
         name = Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "信号 緑"));
     }
     return BoardItemText{QAccessible::Indicator, name, {}, scene.BoundsOnBoard(SigBackPic)};
@@ -122,7 +122,7 @@ std::optional<BoardItemText> Result(const BoardScene& scene, int side) {
     for (const int picture : {MsgWinPic, MsgLosePic, MsgDrawPic}) {
         const Rect at = scene.BoundsOnBoard(picture);
         if (!scene.IsShown(picture) ||
-            !mark.Contains(at.left + at.width / 2, at.top + at.height / 2)) {
+            !mark.Contains(at.Left + at.Width / 2, at.Top + at.Height / 2)) {
             continue;
         }
         QString name = Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "引分け"));
@@ -141,26 +141,26 @@ std::optional<BoardItemText> Result(const BoardScene& scene, int side) {
 }  // namespace
 
 QString CardName(std::int16_t card) {
-    if (card == kNoCard) {
+    if (card == NoCard) {
         return Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "伏せたカード"));
     }
-    if (card == kJoker) {
+    if (card == JokerCard) {
         return Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "ジョーカー"));
     }
     //: %1 is the suit, %2 the rank: the seven of hearts.
     return QCoreApplication::translate("zoruka::BoardAccessible", "%1の%2")
-        .arg(Text(kSuitNames[static_cast<std::size_t>(CardSuit(card))]), RankName(CardRank(card)));
+        .arg(Text(SuitNames[static_cast<std::size_t>(CardSuit(card))]), RankName(CardRank(card)));
 }
 
 std::optional<BoardItemText> DescribeBoardItem(const BoardScene& scene, int item) {
     const auto first = [item](BoardItem of) { return item - static_cast<int>(of); };
     if (item < static_cast<int>(BoardItem::PileTop0)) {
         const int slot = first(BoardItem::FieldCard0);
-        const int side = slot / kSlotCount;
+        const int side = slot / SlotCount;
         return CardItem(scene, BaPic(slot),
                         QCoreApplication::translate("zoruka::BoardAccessible", "%1の場札 %2")
                             .arg(SideName(side))
-                            .arg(slot % kSlotCount + 1));
+                            .arg(slot % SlotCount + 1));
     }
     if (item < static_cast<int>(BoardItem::Hand0)) {
         return PileTop(scene, first(BoardItem::PileTop0));
@@ -223,9 +223,9 @@ class BoardItemAccessible final : public QAccessibleInterface {
         }
         switch (t) {
             case QAccessible::Name:
-                return shown->name;
+                return shown->Name;
             case QAccessible::Description:
-                return shown->description;
+                return shown->Description;
             default:
                 return {};
         }
@@ -233,12 +233,12 @@ class BoardItemAccessible final : public QAccessibleInterface {
 
     QRect rect() const override {
         const auto shown = DescribeBoardItem(board_->Scene(), item_);
-        return shown ? board_->ScreenRect(shown->bounds) : QRect();
+        return shown ? board_->ScreenRect(shown->Bounds) : QRect();
     }
 
     QAccessible::Role role() const override {
         const auto shown = DescribeBoardItem(board_->Scene(), item_);
-        return shown ? shown->role : QAccessible::Graphic;
+        return shown ? shown->Role : QAccessible::Graphic;
     }
 
     QAccessible::State state() const override {
@@ -261,9 +261,9 @@ QAccessibleInterface* StartButtonInterface(const BoardView& view) {
 }  // namespace
 
 BoardAccessible::BoardAccessible(BoardView* view) : QAccessibleWidget(view, QAccessible::Pane) {
-    for (int item = 0; item < kBoardItemCount; ++item) {
+    for (int item = 0; item < BoardItemCount; ++item) {
         const auto shown = DescribeBoardItem(Scene(), item);
-        announced_[static_cast<std::size_t>(item)] = shown ? shown->name : QString();
+        announced_[static_cast<std::size_t>(item)] = shown ? shown->Name : QString();
     }
 }
 
@@ -280,8 +280,8 @@ const BoardScene& BoardAccessible::Scene() const {
 }
 
 QRect BoardAccessible::ScreenRect(const Rect& onBoard) const {
-    const QPoint topLeft = widget()->mapToGlobal(QPoint(onBoard.left, onBoard.top));
-    return {topLeft, QSize(onBoard.width, onBoard.height)};
+    const QPoint topLeft = widget()->mapToGlobal(QPoint(onBoard.Left, onBoard.Top));
+    return {topLeft, QSize(onBoard.Width, onBoard.Height)};
 }
 
 QString BoardAccessible::text(QAccessible::Text t) const {
@@ -293,7 +293,7 @@ QString BoardAccessible::text(QAccessible::Text t) const {
 
 std::vector<int> BoardAccessible::ShownItems() const {
     std::vector<int> shown;
-    for (int item = 0; item < kBoardItemCount; ++item) {
+    for (int item = 0; item < BoardItemCount; ++item) {
         if (DescribeBoardItem(Scene(), item)) {
             shown.push_back(item);
         }
@@ -350,9 +350,9 @@ QAccessibleInterface* BoardAccessible::childAt(int x, int y) const {
 
 void BoardAccessible::AnnounceChanges(const Announcer& announce) {
     bool reordered = false;
-    for (int item = 0; item < kBoardItemCount; ++item) {
+    for (int item = 0; item < BoardItemCount; ++item) {
         const auto shown = DescribeBoardItem(Scene(), item);
-        const QString name = shown ? shown->name : QString();
+        const QString name = shown ? shown->Name : QString();
         QString& before = announced_[static_cast<std::size_t>(item)];
         if (name == before) {
             continue;

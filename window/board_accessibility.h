@@ -29,13 +29,13 @@ enum class BoardItem : int {
     Title = Result0 + 2,
     Count,
 };
-inline constexpr int kBoardItemCount = static_cast<int>(BoardItem::Count);
+inline constexpr int BoardItemCount = static_cast<int>(BoardItem::Count);
 
 struct BoardItemText {
-    QAccessible::Role role = QAccessible::Graphic;
-    QString name;
-    QString description;
-    Rect bounds;  // on the board
+    QAccessible::Role Role = QAccessible::Graphic;
+    QString Name;
+    QString Description;
+    Rect Bounds;  // on the board
 };
 
 // What the item shows now, or nothing when it is not on the board.
@@ -71,8 +71,8 @@ class BoardAccessible final : public QAccessibleWidget {
     std::vector<int> ShownItems() const;
     QAccessibleInterface* ItemInterface(int item) const;
 
-    mutable std::array<QAccessible::Id, kBoardItemCount> ids_{};
-    std::array<QString, kBoardItemCount> announced_;
+    mutable std::array<QAccessible::Id, BoardItemCount> ids_{};
+    std::array<QString, BoardItemCount> announced_;
 };
 
 // The factory QAccessible asks for the board view's interface.

@@ -18,42 +18,43 @@ namespace zoruka {
 namespace {
 
 QRect ToQRect(const Rect& r) {
-    return {r.left, r.top, r.width, r.height};
+    return {r.Left, r.Top, r.Width, r.Height};
 }
 
 QColor ToQColor(Rgb c) {
-    return {c.r, c.g, c.b};
+    return {c.R, c.G, c.B};
 }
 
-constexpr QColor kCountText(255, 255, 255);
+constexpr QColor CountText(255, 255, 255);
 // A dark rim keeps the white count readable over the pattern of the card back.
-constexpr QColor kCountRim(0, 0, 48);
-constexpr QColor kLampRim(0, 0, 0);
+constexpr QColor CountRim(0, 0, 48);
+constexpr QColor LampRim(0, 0, 0);
 // Every lamp sits in a socket of its own, a light metal ring, so that an unlit lamp still
 // shows on the signal's black stripes and the signal reads as three lamps.
-constexpr QColor kLampSocket(184, 184, 184);
-constexpr QColor kLampGlassEdge(64, 64, 64);
-constexpr double kLampSocketWidth = 2.0;
+constexpr QColor LampSocket(184, 184, 184);
+constexpr QColor LampGlassEdge(64, 64, 64);
+constexpr double LampSocketWidth = 2.0;
 // Ivory keys with a dark rim and a shadow on the green, like the keys of a keyboard.
-constexpr QColor kKeyCapFace(244, 240, 224);
-constexpr QColor kKeyCapRim(48, 48, 48);
-constexpr QColor kKeyCapShadow(0, 72, 0);
-constexpr QColor kKeyCapText(16, 16, 16);
-constexpr int kKeyCapTextPixels = 10;
-constexpr int kKeyCapPadding = 4;
+constexpr QColor KeyCapFace(244, 240, 224);
+constexpr QColor KeyCapRim(48, 48, 48);
+constexpr QColor KeyCapShadow(0, 72, 0);
+constexpr QColor KeyCapText(16, 16, 16);
+constexpr int KeyCapTextPixels = 10;
+constexpr int KeyCapPadding = 4;
 
-}  // namespace
-
+// Rules' numbering of a Qt mouse button: left 1, right 2, anything else 4.
 int RulesButton(Qt::MouseButton button) {
     switch (button) {
         case Qt::LeftButton:
-            return kLeftButton;
+            return LeftButton;
         case Qt::RightButton:
-            return kRightButton;
+            return RightButton;
         default:
-            return kMiddleButton;
+            return MiddleButton;
     }
 }
+
+}  // namespace
 
 BoardView::BoardView(BoardScene& scene, QWidget* parent)
     : QWidget(parent),
@@ -67,9 +68,9 @@ BoardView::BoardView(BoardScene& scene, QWidget* parent)
         return true;
     }();
     Q_UNUSED(accessibleFactoryInstalled);
-    keyCapFont_.setPixelSize(kKeyCapTextPixels);
+    keyCapFont_.setPixelSize(KeyCapTextPixels);
     keyCapFont_.setBold(true);
-    setFixedSize(OnWidget({0, 0, kBoardWidth, kBoardHeight}).size());
+    setFixedSize(OnWidget({0, 0, BoardWidth, BoardHeight}).size());
     setAttribute(Qt::WA_OpaquePaintEvent);
     start_->setObjectName(QStringLiteral("CmdStart"));
     start_->hide();
@@ -124,13 +125,13 @@ void BoardView::SetZoom(int percent) {
     }
     zoom_ = zoom;
     art_ = std::make_unique<CardArt>(ArtRatio());
-    setFixedSize(OnWidget({0, 0, kBoardWidth, kBoardHeight}).size());
+    setFixedSize(OnWidget({0, 0, BoardWidth, BoardHeight}).size());
     SyncStartButton();
     update();
 }
 
 QRect BoardView::OnWidget(const Rect& board) const {
-    return QRectF(board.left * zoom_, board.top * zoom_, board.width * zoom_, board.height * zoom_)
+    return QRectF(board.Left * zoom_, board.Top * zoom_, board.Width * zoom_, board.Height * zoom_)
         .toAlignedRect();
 }
 
@@ -149,31 +150,31 @@ void BoardView::SetKeyCaps(std::vector<KeyCap> caps) {
 
 Rect BoardView::KeyCapPlace(const KeyCap& cap) const {
     const QFontMetrics metrics(keyCapFont_);
-    const int text = metrics.horizontalAdvance(QString::fromStdString(cap.name));
-    const int width = std::clamp(text + 2 * kKeyCapPadding, kKeyCapHeight + 4, kKeyCapMostWidth);
-    return {cap.centreX - width / 2, cap.top, width, kKeyCapHeight};
+    const int text = metrics.horizontalAdvance(QString::fromStdString(cap.Name));
+    const int width = std::clamp(text + 2 * KeyCapPadding, KeyCapHeight + 4, KeyCapMostWidth);
+    return {cap.CentreX - width / 2, cap.Top, width, KeyCapHeight};
 }
 
 void BoardView::PaintKeyCap(QPainter& painter, const KeyCap& cap, const QRect& dirty) {
     const Rect place = KeyCapPlace(cap);
-    const QRectF key(place.left, place.top, place.width, place.height);
+    const QRectF key(place.Left, place.Top, place.Width, place.Height);
     if (!key.toAlignedRect().adjusted(0, 0, 1, 1).intersects(dirty)) {
         return;
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kKeyCapShadow);
+    painter.setBrush(KeyCapShadow);
     painter.drawRoundedRect(key.adjusted(1, 1, 0, 0), 3, 3);
-    painter.setPen(QPen(kKeyCapRim, 1.0));
-    painter.setBrush(kKeyCapFace);
+    painter.setPen(QPen(KeyCapRim, 1.0));
+    painter.setBrush(KeyCapFace);
     painter.drawRoundedRect(key.adjusted(0.5, 0.5, -1, -1), 3, 3);
     painter.setFont(keyCapFont_);
-    painter.setPen(kKeyCapText);
-    const QRectF face = key.adjusted(kKeyCapPadding / 2.0, 0, -kKeyCapPadding / 2.0 - 1, -1);
+    painter.setPen(KeyCapText);
+    const QRectF face = key.adjusted(KeyCapPadding / 2.0, 0, -KeyCapPadding / 2.0 - 1, -1);
     const QString name =
         QFontMetrics(keyCapFont_)
-            .elidedText(QString::fromStdString(cap.name), Qt::ElideRight, face.toRect().width());
+            .elidedText(QString::fromStdString(cap.Name), Qt::ElideRight, face.toRect().width());
     painter.drawText(face, Qt::AlignCenter, name);
     painter.restore();
 }
@@ -183,10 +184,10 @@ void BoardView::SyncStartButton() {
     QFont font = GothicFont(scene_.StartFontPoints());
     font.setPointSizeF(scene_.StartFontPoints() * zoom_);
     start_->setFont(font);
-    start_->setGeometry(OnWidget({c.left, c.top, c.width, c.height}));
+    start_->setGeometry(OnWidget({c.Left, c.Top, c.Width, c.Height}));
     start_->setDefault(scene_.StartIsDefault());
     start_->setVisible(scene_.IsShown(CmdStart));
-    if (c.visible) {
+    if (c.Visible) {
         start_->raise();
     }
 }
@@ -207,7 +208,7 @@ void BoardView::paintEvent(QPaintEvent* event) {
                                    changed.width() / zoom_, changed.height() / zoom_)
                                 .toAlignedRect();
         painter.setClipRect(dirty);
-        painter.fillRect(dirty, kBoardGreenColour);
+        painter.fillRect(dirty, BoardGreenColour);
         for (int c : order) {
             PaintControl(painter, c, dirty);
         }
@@ -220,20 +221,20 @@ void BoardView::paintEvent(QPaintEvent* event) {
 // Top-level controls by z ascending, each followed by its children.
 std::vector<int> BoardView::StackingOrder() const {
     std::vector<int> top;
-    top.reserve(kControlCount);
-    for (int c = 0; c < kControlCount; ++c) {
-        if (scene_.At(c).parent < 0) {
+    top.reserve(ControlCount);
+    for (int c = 0; c < ControlCount; ++c) {
+        if (scene_.At(c).Parent < 0) {
             top.push_back(c);
         }
     }
     std::stable_sort(top.begin(), top.end(),
-                     [this](int a, int b) { return scene_.At(a).z < scene_.At(b).z; });
+                     [this](int a, int b) { return scene_.At(a).Z < scene_.At(b).Z; });
     std::vector<int> order;
-    order.reserve(kControlCount);
+    order.reserve(ControlCount);
     for (int c : top) {
         order.push_back(c);
-        for (int child = 0; child < kControlCount; ++child) {
-            if (scene_.At(child).parent == c) {
+        for (int child = 0; child < ControlCount; ++child) {
+            if (scene_.At(child).Parent == c) {
                 order.push_back(child);
             }
         }
@@ -247,9 +248,9 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
     if (!scene_.IsShown(control) || !bounds.intersects(dirty)) {
         return;
     }
-    switch (c.kind) {
+    switch (c.Kind) {
         case ControlKind::Image:
-            if (c.picture != Picture::None) {
+            if (c.Shows != Picture::None) {
                 // A box shows its image from the top left, cut to its own size.
                 const QPixmap& image = art_->ImageOf(c);
                 const qreal ratio = image.devicePixelRatio();
@@ -263,26 +264,26 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
                 countFont_ = GothicFont(countFontPoints_);
             }
             painter.setFont(countFont_);
-            painter.setPen(kCountRim);
+            painter.setPen(CountRim);
             for (const QPoint offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
                 painter.drawText(bounds.translated(offset), Qt::AlignHCenter | Qt::AlignTop,
-                                 QString::fromStdString(c.text));
+                                 QString::fromStdString(c.Text));
             }
-            painter.setPen(kCountText);
+            painter.setPen(CountText);
             painter.drawText(bounds, Qt::AlignHCenter | Qt::AlignTop,
-                             QString::fromStdString(c.text));
+                             QString::fromStdString(c.Text));
             break;
         case ControlKind::Lamp: {
             painter.save();
             painter.setRenderHint(QPainter::Antialiasing);
             const QRectF socket = QRectF(bounds).adjusted(0.5, 0.5, -0.5, -0.5);
-            painter.setPen(QPen(kLampRim, 1.0));
-            painter.setBrush(kLampSocket);
+            painter.setPen(QPen(LampRim, 1.0));
+            painter.setBrush(LampSocket);
             painter.drawEllipse(socket);
-            painter.setPen(QPen(kLampGlassEdge, 0.8));
-            painter.setBrush(ToQColor(c.fill));
-            painter.drawEllipse(socket.adjusted(kLampSocketWidth, kLampSocketWidth,
-                                                -kLampSocketWidth, -kLampSocketWidth));
+            painter.setPen(QPen(LampGlassEdge, 0.8));
+            painter.setBrush(ToQColor(c.Fill));
+            painter.drawEllipse(socket.adjusted(LampSocketWidth, LampSocketWidth, -LampSocketWidth,
+                                                -LampSocketWidth));
             painter.restore();
             break;
         }
@@ -294,9 +295,9 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
 void BoardView::mousePressEvent(QMouseEvent* event) {
     // The board pixel under the press: rules and scene know nothing of the zoom.
     const QPointF at = event->position() / zoom_;
-    emit controlPressed(scene_.ControlAt(static_cast<int>(std::floor(at.x())),
-                                         static_cast<int>(std::floor(at.y()))),
-                        RulesButton(event->button()));
+    emit ControlPressedOnBoard(scene_.ControlAt(static_cast<int>(std::floor(at.x())),
+                                                static_cast<int>(std::floor(at.y()))),
+                               RulesButton(event->button()));
 }
 
 }  // namespace zoruka

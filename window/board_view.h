@@ -55,7 +55,7 @@ class BoardView : public QWidget {
   signals:
     // A press on the board: the top-most shown control under it (-1 for none) and the
     // button as the rules number them.
-    void controlPressed(int control, int button);
+    void ControlPressedOnBoard(int control, int button);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -82,8 +82,5 @@ class BoardView : public QWidget {
     QFont keyCapFont_;
     std::vector<KeyCap> keyCaps_;
 };
-
-// Rules' numbering of a Qt mouse button: left 1, right 2, anything else 4.
-int RulesButton(Qt::MouseButton button);
 
 }  // namespace zoruka

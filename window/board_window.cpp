@@ -35,7 +35,7 @@ bool IsEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-constexpr double kTwipsPerInch = 1440.0;
+constexpr double TwipsPerInch = 1440.0;
 
 }  // namespace
 
@@ -43,10 +43,10 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
     : QMainWindow(parent),
       services_(services),
       settings_(settings),
-      boxesFromTheRules_(services.boxes, [this] { view_->PaintChangesNow(); }),
-      outside_(masterClock_, settings_, services.random, services.waveOutput, boxesFromTheRules_,
-               services.storage, ProgramFolders()),
-      table_(settings_, scene_, services.clock, services.random, outside_) {
+      boxesFromTheRules_(services.Boxes, [this] { view_->PaintChangesNow(); }),
+      outside_(masterClock_, settings_, services.Random, services.Wave, boxesFromTheRules_,
+               services.Storage, ProgramFolders()),
+      table_(settings_, scene_, services.Clock, services.Random, outside_) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -59,11 +59,11 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
     setWindowIcon(view_->Art().ProgramIcon());
     menus_ = BuildGameMenus(*menuBar());
     ConnectMenus();
-    connect(view_, &BoardView::controlPressed, this, &BoardWindow::OnControlPressed);
+    connect(view_, &BoardView::ControlPressedOnBoard, this, &BoardWindow::OnControlPressed);
     connect(view_->StartButton(), &QPushButton::clicked, this, &BoardWindow::OnStart);
 
     masterClock_.setTimerType(Qt::PreciseTimer);
-    masterClock_.setInterval(static_cast<int>(kMasterClockPeriod));
+    masterClock_.setInterval(static_cast<int>(MasterClockPeriod));
     connect(&masterClock_, &QTimer::timeout, this, &BoardWindow::OnMasterClock);
 
     InitProgram();
@@ -81,7 +81,7 @@ BoardWindow::~BoardWindow() {
     qApp->removeEventFilter(this);
     // Unloading the window without a close request still lets the help viewer go.
     if (!quitting_) {
-        services_.help.Release(settings_.HelpPath);
+        services_.Help.Release(settings_.HelpPath);
     }
 }
 
@@ -90,11 +90,11 @@ void BoardWindow::InitProgram() {
     //: The end of the help document's name, after the program's: each language has its own.
     settings_.HelpPath = FindGameFile(folders, ProgramBaseName() + tr(".html").toStdString());
     settings_.IniPath = ProgramSettingsFile(folders);
-    settings_.WaveDevices = services_.waveOutput.CountDevices();
-    services_.storage.Load(settings_);
-    table_.match.State = StateIdle;
+    settings_.WaveDevices = services_.Wave.CountDevices();
+    services_.Storage.Load(settings_);
+    table_.Record.State = StateIdle;
     // The font rules of the layout need the screen's resolution before the first layout.
-    scene_.SetTwipsPerPixel(kTwipsPerInch / logicalDpiX());
+    scene_.SetTwipsPerPixel(TwipsPerInch / logicalDpiX());
     ResetBoard(table_);
     scene_.ShowIdleScreen();
 }
@@ -130,33 +130,33 @@ void BoardWindow::showEvent(QShowEvent* event) {
 }
 
 void BoardWindow::ConnectMenus() {
-    connect(menus_.game, &QMenu::aboutToShow, this,
-            [this] { RefreshGameMenu(menus_, table_.match.State, settings_.Skill); });
-    connect(menus_.start, &QAction::triggered, this, &BoardWindow::OnStart);
-    connect(menus_.stop, &QAction::triggered, this, &BoardWindow::OnStop);
-    for (int level = 0; level < kLevelCount; ++level) {
-        connect(menus_.skill[static_cast<std::size_t>(level)], &QAction::triggered, this,
+    connect(menus_.Game, &QMenu::aboutToShow, this,
+            [this] { RefreshGameMenu(menus_, table_.Record.State, settings_.Skill); });
+    connect(menus_.Start, &QAction::triggered, this, &BoardWindow::OnStart);
+    connect(menus_.Stop, &QAction::triggered, this, &BoardWindow::OnStop);
+    for (int level = 0; level < LevelCount; ++level) {
+        connect(menus_.Skill[static_cast<std::size_t>(level)], &QAction::triggered, this,
                 [this, level] { OnSkill(level); });
     }
-    connect(menus_.setup, &QAction::triggered, this, [this] {
-        services_.dialogs.ShowOptions();
+    connect(menus_.Setup, &QAction::triggered, this, [this] {
+        services_.Dialogs.ShowOptions();
         // A side may have taken up the keyboard, or changed its keys.
         ShowKeyCaps();
     });
-    connect(menus_.score, &QAction::triggered, this, [this] { services_.dialogs.ShowScores(); });
-    connect(menus_.exit, &QAction::triggered, this, &BoardWindow::QuitProgram);
-    connect(menus_.view, &QMenu::aboutToShow, this, [this] { RefreshViewMenu(menus_, settings_); });
-    for (std::size_t step = 0; step < kZoomSteps.size(); ++step) {
+    connect(menus_.Score, &QAction::triggered, this, [this] { services_.Dialogs.ShowScores(); });
+    connect(menus_.Exit, &QAction::triggered, this, &BoardWindow::QuitProgram);
+    connect(menus_.View, &QMenu::aboutToShow, this, [this] { RefreshViewMenu(menus_, settings_); });
+    for (std::size_t step = 0; step < ZoomSteps.size(); ++step) {
         connect(menus_.zoom[step], &QAction::triggered, this,
-                [this, step] { OnZoom(kZoomSteps[step]); });
+                [this, step] { OnZoom(ZoomSteps[step]); });
     }
-    connect(menus_.zoomIn, &QAction::triggered, this,
+    connect(menus_.ZoomIn, &QAction::triggered, this,
             [this] { OnZoom(NextZoom(settings_.Zoom, 1)); });
-    connect(menus_.zoomOut, &QAction::triggered, this,
+    connect(menus_.ZoomOut, &QAction::triggered, this,
             [this] { OnZoom(NextZoom(settings_.Zoom, -1)); });
-    connect(menus_.keyCaps, &QAction::triggered, this, &BoardWindow::OnKeyCaps);
-    connect(menus_.howto, &QAction::triggered, this, &BoardWindow::OnHowTo);
-    connect(menus_.about, &QAction::triggered, this, &BoardWindow::OnAbout);
+    connect(menus_.KeyCaps, &QAction::triggered, this, &BoardWindow::OnKeyCaps);
+    connect(menus_.Howto, &QAction::triggered, this, &BoardWindow::OnHowTo);
+    connect(menus_.About, &QAction::triggered, this, &BoardWindow::OnAbout);
 }
 
 void BoardWindow::ShowChanges() {
@@ -185,7 +185,7 @@ void BoardWindow::OnStop() {
 
 void BoardWindow::OnSkill(int level) {
     settings_.Skill = level;
-    services_.storage.SaveSetup(settings_);
+    services_.Storage.SaveSetup(settings_);
 }
 
 void BoardWindow::OnZoom(std::int32_t zoom) {
@@ -195,15 +195,15 @@ void BoardWindow::OnZoom(std::int32_t zoom) {
         view_->SetZoom(zoom);
         adjustSize();
         KeepOnScreen();
-        services_.storage.SaveView(settings_);
+        services_.Storage.SaveView(settings_);
     }
     RefreshViewMenu(menus_, settings_);
 }
 
 void BoardWindow::OnKeyCaps(bool shown) {
-    settings_.KeyCaps = shown ? kFlagOn : kFlagOff;
+    settings_.KeyCaps = shown ? FlagOn : FlagOff;
     ShowKeyCaps();
-    services_.storage.SaveView(settings_);
+    services_.Storage.SaveView(settings_);
 }
 
 void BoardWindow::ShowKeyCaps() {
@@ -211,13 +211,13 @@ void BoardWindow::ShowKeyCaps() {
 }
 
 void BoardWindow::OnHowTo() {
-    if (!services_.help.ShowTopicFinder(settings_.HelpPath)) {
-        services_.boxes.ShowMessage(kHelpErrorText);
+    if (!services_.Help.ShowTopicFinder(settings_.HelpPath)) {
+        services_.Boxes.ShowMessage(HelpErrorText);
     }
 }
 
 void BoardWindow::OnAbout() {
-    AboutBox box(view_->Art().ProgramIcon(), services_.help, settings_.HelpPath, this);
+    AboutBox box(view_->Art().ProgramIcon(), services_.Help, settings_.HelpPath, this);
     box.exec();
 }
 
@@ -228,8 +228,8 @@ void BoardWindow::QuitProgram() {
     quitting_ = true;
     // The match is dropped, not finished behind the error box.
     masterClock_.stop();
-    if (!services_.help.Release(settings_.HelpPath)) {
-        services_.boxes.ShowMessage(kHelpErrorText);
+    if (!services_.Help.Release(settings_.HelpPath)) {
+        services_.Boxes.ShowMessage(HelpErrorText);
     }
     QCoreApplication::exit(0);
 }
@@ -266,7 +266,7 @@ bool BoardWindow::PreviewKey(QKeyEvent& key) {
         return true;
     }
     const int code = VirtualKeyFromQt(key.key(), key.modifiers());
-    if (code != kNoVirtualKey) {
+    if (code != NoVirtualKey) {
         KeyPressed(table_, code);
         ShowChanges();
     } else {

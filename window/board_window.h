@@ -18,7 +18,7 @@ namespace zoruka {
 
 class BoardView;
 
-inline constexpr const char* kHelpErrorText = "ヘルプエラー";
+inline constexpr const char* HelpErrorText = "ヘルプエラー";
 
 class BoardWindow : public QMainWindow {
     Q_OBJECT

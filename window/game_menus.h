@@ -13,21 +13,21 @@
 namespace zoruka {
 
 struct GameMenus {
-    QMenu* game = nullptr;
-    QAction* start = nullptr;
-    QAction* stop = nullptr;
-    std::array<QAction*, kLevelCount> skill{};
-    QAction* setup = nullptr;
-    QAction* score = nullptr;
-    QAction* exit = nullptr;
-    QMenu* view = nullptr;
-    std::array<QAction*, kZoomSteps.size()> zoom{};  // one per step of kZoomSteps
-    QAction* zoomIn = nullptr;
-    QAction* zoomOut = nullptr;
-    QAction* keyCaps = nullptr;
-    QMenu* help = nullptr;
-    QAction* howto = nullptr;
-    QAction* about = nullptr;
+    QMenu* Game = nullptr;
+    QAction* Start = nullptr;
+    QAction* Stop = nullptr;
+    std::array<QAction*, LevelCount> Skill{};
+    QAction* Setup = nullptr;
+    QAction* Score = nullptr;
+    QAction* Exit = nullptr;
+    QMenu* View = nullptr;
+    std::array<QAction*, ZoomSteps.size()> zoom{};  // one per step of ZoomSteps
+    QAction* ZoomIn = nullptr;
+    QAction* ZoomOut = nullptr;
+    QAction* KeyCaps = nullptr;
+    QMenu* Help = nullptr;
+    QAction* Howto = nullptr;
+    QAction* About = nullptr;
 };
 
 // Every item starts enabled; each action is named after its menu item (MenuStart ...).
@@ -42,7 +42,7 @@ void RefreshGameMenu(const GameMenus& menus, MatchState state, std::int32_t skil
 // plays with the keyboard.
 void RefreshViewMenu(const GameMenus& menus, const GameSettings& settings);
 
-// The zoom one step larger (+1) or smaller (-1) than the given one, held to kZoomSteps.
+// The zoom one step larger (+1) or smaller (-1) than the given one, held to ZoomSteps.
 std::int32_t NextZoom(std::int32_t zoom, int steps);
 
 }  // namespace zoruka

@@ -6,11 +6,11 @@
 namespace zoruka {
 namespace {
 
-constexpr const char* kContext = "zoruka::PlainMessageBoxes";
+constexpr const char* Context = "zoruka::PlainMessageBoxes";
 
 // Every text a box is given: the sound error of the rules and the help error of the window.
 // Listed here so that the catalogue holds them.
-constexpr const char* kKnownTexts[] = {
+constexpr const char* KnownTexts[] = {
     QT_TRANSLATE_NOOP("zoruka::PlainMessageBoxes", "サウンド・エラー"),
     QT_TRANSLATE_NOOP("zoruka::PlainMessageBoxes", "ヘルプエラー"),
 };
@@ -22,9 +22,9 @@ QString ProgramName() {
 }
 
 QString MessageText(const std::string& text) {
-    for (const char* known : kKnownTexts) {
+    for (const char* known : KnownTexts) {
         if (text == known) {
-            return QCoreApplication::translate(kContext, known);
+            return QCoreApplication::translate(Context, known);
         }
     }
     return QString::fromStdString(text);

@@ -21,7 +21,7 @@ std::string ProgramBaseName() {
 
 std::string ProgramSettingsFile(const GameFolders& folders) {
     return SettingsFileFor(
-        folders.program + "/" + ProgramBaseName() + ".INI", IsInstalledTree(folders),
+        folders.Program + "/" + ProgramBaseName() + ".INI", IsInstalledTree(folders),
         PlayerSettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
 }
 

@@ -4,12 +4,12 @@ namespace zoruka {
 namespace {
 
 struct KeyCode {
-    int qtKey;
-    int virtualKey;
+    int QtKey;
+    int VirtualKey;
 };
 
 // Keys whose code is the same on the keypad and off it, or that exist only once.
-constexpr KeyCode kKeys[] = {
+constexpr KeyCode Keys[] = {
     {Qt::Key_Backspace, 8},
     {Qt::Key_Tab, 9},
     {Qt::Key_Backtab, 9},
@@ -71,7 +71,7 @@ constexpr KeyCode kKeys[] = {
 };
 
 // The keypad's operator keys; its digits are 96 to 105.
-constexpr KeyCode kKeypadKeys[] = {
+constexpr KeyCode KeypadKeys[] = {
     {Qt::Key_Asterisk, 106}, {Qt::Key_Plus, 107},  {Qt::Key_Minus, 109},
     {Qt::Key_Period, 110},   {Qt::Key_Comma, 110}, {Qt::Key_Slash, 111},
 };
@@ -79,11 +79,11 @@ constexpr KeyCode kKeypadKeys[] = {
 template <std::size_t N>
 int Find(const KeyCode (&table)[N], int qtKey) {
     for (const KeyCode& k : table) {
-        if (k.qtKey == qtKey) {
-            return k.virtualKey;
+        if (k.QtKey == qtKey) {
+            return k.VirtualKey;
         }
     }
-    return kNoVirtualKey;
+    return NoVirtualKey;
 }
 
 }  // namespace
@@ -100,11 +100,11 @@ int VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers) {
         return 112 + (qtKey - Qt::Key_F1);
     }
     if (keypad) {
-        if (const int code = Find(kKeypadKeys, qtKey); code != kNoVirtualKey) {
+        if (const int code = Find(KeypadKeys, qtKey); code != NoVirtualKey) {
             return code;
         }
     }
-    return Find(kKeys, qtKey);
+    return Find(Keys, qtKey);
 }
 
 }  // namespace zoruka

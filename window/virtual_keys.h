@@ -1,5 +1,5 @@
 #pragma once
-// The one table from Qt's key events to the Windows virtual-key codes that the game stores in
+// The one table from Qt's key events to the virtual-key codes that the game stores in
 // its key lists and compares in play.
 
 #include <Qt>
@@ -7,7 +7,7 @@
 namespace zoruka {
 
 // A key without a virtual-key code (media keys, dead keys, keys of other layouts).
-inline constexpr int kNoVirtualKey = 0;
+inline constexpr int NoVirtualKey = 0;
 
 // The code of the physical key: shifted symbols give the code of the key they are on
 // (':' is the ';' key, 186), keypad keys give their own codes when Qt::KeypadModifier is set,

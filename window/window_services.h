@@ -7,13 +7,13 @@
 namespace zoruka {
 
 struct WindowServices {
-    SettingsStorage& storage;
-    HelpViewer& help;
-    WaveOutput& waveOutput;
-    MessageBoxes& boxes;
-    GameDialogs& dialogs;
-    TickSource& clock;
-    RandomSource& random;  // the program's one generator: deals, the computer, saved scores
+    SettingsStorage& Storage;
+    HelpViewer& Help;
+    WaveOutput& Wave;
+    MessageBoxes& Boxes;
+    GameDialogs& Dialogs;
+    TickSource& Clock;
+    RandomSource& Random;  // the program's one generator: deals, the computer, saved scores
 };
 
 }  // namespace zoruka

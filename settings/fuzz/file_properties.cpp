@@ -43,7 +43,7 @@ GameSettings LoadAllFrom(const std::string& path) {
 // What the loaders may give: a level in range, nothing outside the file's sections touched,
 // and, for a section the bytes cannot even name, the built-in values.
 std::string CheckLoaded(std::string_view bytes, const GameSettings& loaded) {
-    if (loaded.Skill < 0 || loaded.Skill >= kLevelCount) {
+    if (loaded.Skill < 0 || loaded.Skill >= LevelCount) {
         return "Skill outside 0..2: " + std::to_string(loaded.Skill);
     }
     if (loaded.HelpPath != "help" || loaded.WaveDevices != 1) {
@@ -51,7 +51,7 @@ std::string CheckLoaded(std::string_view bytes, const GameSettings& loaded) {
     }
     const GameSettings initial = InitialSettings();
     GameSettings expected = loaded;
-    for (std::size_t level = 0; level < kLevelCount; ++level) {
+    for (std::size_t level = 0; level < LevelCount; ++level) {
         expected.Times[level].Salt = expected.Times[level].Check = 0;
         expected.Scores[level].Salt = expected.Scores[level].Check = 0;
         if (!Mentions(bytes, "timer")) {
@@ -110,13 +110,13 @@ std::string DescribeSettings(const GameSettings& s, bool withSaltsAndChecks) {
         << " Right=" << s.Right << " Joker=" << s.Joker << " Joint=" << s.Joint
         << " Whole=" << s.Whole << " Candy=" << s.Candy << " Isse=" << s.Isse
         << " SkipSoundError=" << s.SkipSoundError << " Skill=" << s.Skill;
-    for (std::size_t side = 0; side < kSideCount; ++side) {
+    for (std::size_t side = 0; side < SideCount; ++side) {
         out << " Side" << side << "=" << s.Device[side];
         for (const std::int32_t key : s.KeyCode[side]) {
             out << "," << key;
         }
     }
-    for (std::size_t level = 0; level < kLevelCount; ++level) {
+    for (std::size_t level = 0; level < LevelCount; ++level) {
         const LevelTimes& t = s.Times[level];
         out << " Times" << level << "=" << t.Paso << "," << t.Open << "," << t.Foul << ","
             << t.Lock;
@@ -124,7 +124,7 @@ std::string DescribeSettings(const GameSettings& s, bool withSaltsAndChecks) {
             out << "," << t.Salt << "," << t.Check;
         }
     }
-    for (std::size_t level = 0; level < kLevelCount; ++level) {
+    for (std::size_t level = 0; level < LevelCount; ++level) {
         const ScoreTally& t = s.Scores[level];
         out << " Scores" << level << "=" << t.Win << "," << t.Lose << "," << t.Draw;
         if (withSaltsAndChecks) {

@@ -12,10 +12,10 @@
 namespace {
 
 struct Entry {
-    QString context;
-    QString source;
-    QString translation;
-    QString type;  // unfinished, obsolete or vanished; empty when finished
+    QString Context;
+    QString Source;
+    QString Translation;
+    QString Type;  // unfinished, obsolete or vanished; empty when finished
 };
 
 QList<Entry> ReadCatalogue(const QString& path) {
@@ -35,10 +35,10 @@ QList<Entry> ReadCatalogue(const QString& path) {
         } else if (xml.name() == u"message") {
             entries.append({context, {}, {}, {}});
         } else if (xml.name() == u"source") {
-            entries.last().source = xml.readElementText();
+            entries.last().Source = xml.readElementText();
         } else if (xml.name() == u"translation") {
-            entries.last().type = xml.attributes().value(QLatin1String("type")).toString();
-            entries.last().translation =
+            entries.last().Type = xml.attributes().value(QLatin1String("type")).toString();
+            entries.last().Translation =
                 xml.readElementText(QXmlStreamReader::IncludeChildElements);
         }
     }
@@ -49,16 +49,16 @@ QList<Entry> ReadCatalogue(const QString& path) {
 }
 
 QString Describe(const Entry& entry) {
-    return entry.context + QStringLiteral(": ") + entry.source;
+    return entry.Context + QStringLiteral(": ") + entry.Source;
 }
 
 // The entries that are not finished translations, one line each.
 QStringList Unfinished(const QList<Entry>& entries) {
     QStringList found;
     for (const Entry& entry : entries) {
-        if (!entry.type.isEmpty() || entry.translation.isEmpty()) {
+        if (!entry.Type.isEmpty() || entry.Translation.isEmpty()) {
             found.append(Describe(entry) + QStringLiteral(" (") +
-                         (entry.type.isEmpty() ? QStringLiteral("empty") : entry.type) +
+                         (entry.Type.isEmpty() ? QStringLiteral("empty") : entry.Type) +
                          QStringLiteral(")"));
         }
     }
@@ -123,9 +123,9 @@ void CatalogueTest::theSourcesHaveNoTextTheCatalogueLacks() {
 
 void CatalogueTest::translationsKeepPlaceholdersAndAccessKeys() {
     for (const Entry& entry : ReadCatalogue(QStringLiteral(ZORUKA_CATALOGUE))) {
-        QVERIFY2(Placeholders(entry.source) == Placeholders(entry.translation),
+        QVERIFY2(Placeholders(entry.Source) == Placeholders(entry.Translation),
                  qPrintable(Describe(entry)));
-        QVERIFY2(HasAccessKey(entry.source) == HasAccessKey(entry.translation),
+        QVERIFY2(HasAccessKey(entry.Source) == HasAccessKey(entry.Translation),
                  qPrintable(Describe(entry)));
     }
 }

@@ -20,6 +20,7 @@
 #include "dialogs/timing_dialog.h"
 #include "engine/sound_rules.h"
 #include "media/help_window.h"
+#include "tests/support/scripted_random.h"
 #include "tests/support/window_fakes.h"
 #include "window/about_box.h"
 #include "window/board_window.h"
@@ -31,13 +32,13 @@ namespace {
 // One control of a window, by the window's and the control's object names, with its caption
 // in each language.
 struct Caption {
-    const char* window;
-    const char* control;  // nullptr: the window's own title
-    const char* japanese;
-    const char* english;
+    const char* Window;
+    const char* Control;  // nullptr: the window's own title
+    const char* Japanese;
+    const char* English;
 };
 
-const Caption kCaptions[] = {
+const Caption Captions[] = {
     {"BoardWindow", nullptr, "ゾルカ", "Zoruka"},
     {"BoardWindow", "MenuGame", "ゲーム(&G)", "&Game"},
     {"BoardWindow", "MenuStart", "スタート(&S)", "&Start"},
@@ -96,14 +97,14 @@ const Caption kCaptions[] = {
 // What a screen reader says for a control without a caption of its own: its name, or for a
 // number of the scores its description.
 struct Spoken {
-    const char* window;
-    const char* control;
-    QAccessible::Text text;
-    const char* japanese;
-    const char* english;
+    const char* Window;
+    const char* Control;
+    QAccessible::Text Text;
+    const char* Japanese;
+    const char* English;
 };
 
-const Spoken kSpoken[] = {
+const Spoken SpokenTexts[] = {
     {"About", "Image1", QAccessible::Name, "ゾルカ", "Zoruka"},
     {"Setup", "LstKey(0)", QAccessible::Description, "下手の場札 1 のキー",
      "Lower side, key for field card 1"},
@@ -137,26 +138,21 @@ QString CaptionOf(const QObject* control) {
     return QStringLiteral("<no caption>");
 }
 
-class HalfRandom final : public RandomSource {
-  public:
-    double NextFraction() override { return 0.5; }
-};
-
 // Every window of the interface, made after the catalogues are installed; the dialogs would
 // save into a folder of their own.
 struct Interface {
     Interface() {
-        settings.IniPath = folder.filePath(QStringLiteral("ZORUKA.INI")).toStdString();
-        board = std::make_unique<BoardWindow>(fakes.settings, fakes.Services());
-        about = std::make_unique<AboutBox>(QIcon(), fakes.help, "");
-        options = std::make_unique<OptionsDialog>(settings, random);
-        scores = std::make_unique<ScoresDialog>(settings, random);
-        timing = std::make_unique<TimingDialog>(settings, random);
+        Settings.IniPath = Folder.filePath(QStringLiteral("ZORUKA.INI")).toStdString();
+        Board = std::make_unique<BoardWindow>(Fakes.Settings, Fakes.Services());
+        About = std::make_unique<AboutBox>(QIcon(), Fakes.Help, "");
+        Options = std::make_unique<OptionsDialog>(Settings, Random);
+        Scores = std::make_unique<ScoresDialog>(Settings, Random);
+        Timing = std::make_unique<TimingDialog>(Settings, Random);
     }
 
     QWidget* Window(const QString& name) const {
         for (QWidget* window : std::initializer_list<QWidget*>{
-                 board.get(), about.get(), options.get(), scores.get(), timing.get()}) {
+                 Board.get(), About.get(), Options.get(), Scores.get(), Timing.get()}) {
             if (window->objectName() == name) {
                 return window;
             }
@@ -173,15 +169,15 @@ struct Interface {
         return found->findChild<QObject*>(QLatin1String(control));
     }
 
-    QTemporaryDir folder;
-    GameSettings settings = InitialSettings();
-    HalfRandom random;
-    FakeServices fakes;
-    std::unique_ptr<BoardWindow> board;
-    std::unique_ptr<AboutBox> about;
-    std::unique_ptr<OptionsDialog> options;
-    std::unique_ptr<ScoresDialog> scores;
-    std::unique_ptr<TimingDialog> timing;
+    QTemporaryDir Folder;
+    GameSettings Settings = InitialSettings();
+    testing::ScriptedRandom Random{{0.5}};
+    testing::FakeServices Fakes;
+    std::unique_ptr<BoardWindow> Board;
+    std::unique_ptr<AboutBox> About;
+    std::unique_ptr<OptionsDialog> Options;
+    std::unique_ptr<ScoresDialog> Scores;
+    std::unique_ptr<TimingDialog> Timing;
 };
 
 // Starts as the program does under the given LANG, with no other locale variable set.
@@ -222,27 +218,27 @@ void InterfaceCaptionsTest::everyCaptionIsInTheLocalesLanguage() {
     QVERIFY(translators->Loaded());
     const Interface ui;
 
-    for (const Caption& caption : kCaptions) {
-        const QString where = QStringLiteral("%1 %2").arg(QLatin1String(caption.window),
-                                                          QLatin1String(caption.control));
-        const QObject* control = ui.Find(caption.window, caption.control);
+    for (const Caption& caption : Captions) {
+        const QString where = QStringLiteral("%1 %2").arg(QLatin1String(caption.Window),
+                                                          QLatin1String(caption.Control));
+        const QObject* control = ui.Find(caption.Window, caption.Control);
         QVERIFY2(control != nullptr, qPrintable(where));
-        const QString shown = caption.control == nullptr
+        const QString shown = caption.Control == nullptr
                                   ? static_cast<const QWidget*>(control)->windowTitle()
                                   : CaptionOf(control);
-        QCOMPARE(shown, QString::fromUtf8(english ? caption.english : caption.japanese));
+        QCOMPARE(shown, QString::fromUtf8(english ? caption.English : caption.Japanese));
     }
 
     // Each language has its help document.
-    const std::string& helpPath = ui.board->MatchTable().settings.HelpPath;
+    const std::string& helpPath = ui.Board->MatchTable().Settings.HelpPath;
     QVERIFY2(QString::fromStdString(helpPath).endsWith(english ? ".en.html" : "_tests.html"),
              helpPath.c_str());
 
     // The boxes and the help window.
     QCOMPARE(ProgramName(), english ? QStringLiteral("Zoruka") : QStringLiteral("ゾルカ"));
-    QCOMPARE(MessageText(kSoundErrorText),
+    QCOMPARE(MessageText(SoundErrorText),
              english ? QStringLiteral("Sound error") : QStringLiteral("サウンド・エラー"));
-    QCOMPARE(MessageText(kHelpErrorText),
+    QCOMPARE(MessageText(HelpErrorText),
              english ? QStringLiteral("Help error") : QStringLiteral("ヘルプエラー"));
     HelpWindow help;
     QCOMPARE(help.windowTitle(),
@@ -270,19 +266,19 @@ void InterfaceCaptionsTest::everyControlHasAnAccessibleName() {
     const auto translators = StartUnder(lang);
     const Interface ui;
 
-    for (const Spoken& spoken : kSpoken) {
-        const QString where = QStringLiteral("%1 %2").arg(QLatin1String(spoken.window),
-                                                          QLatin1String(spoken.control));
+    for (const Spoken& spoken : SpokenTexts) {
+        const QString where = QStringLiteral("%1 %2").arg(QLatin1String(spoken.Window),
+                                                          QLatin1String(spoken.Control));
         QAccessibleInterface* heard =
-            QAccessible::queryAccessibleInterface(ui.Find(spoken.window, spoken.control));
+            QAccessible::queryAccessibleInterface(ui.Find(spoken.Window, spoken.Control));
         QVERIFY2(heard != nullptr, qPrintable(where));
-        QCOMPARE(heard->text(spoken.text),
-                 QString::fromUtf8(english ? spoken.english : spoken.japanese));
+        QCOMPARE(heard->text(spoken.Text),
+                 QString::fromUtf8(english ? spoken.English : spoken.Japanese));
     }
 
     // A key list is labelled by its frame, as Qt labels a control inside a group box.
     QAccessibleInterface* isse =
-        QAccessible::queryAccessibleInterface(ui.options->findChild<QWidget*>("LstKey(8)"));
+        QAccessible::queryAccessibleInterface(ui.Options->findChild<QWidget*>("LstKey(8)"));
     const auto labels = isse->relations(QAccessible::Label);
     QVERIFY(!labels.isEmpty());
     QCOMPARE(labels.first().first->text(QAccessible::Name),

@@ -9,8 +9,8 @@ constexpr InterfaceLanguage ja = InterfaceLanguage::Japanese;
 constexpr InterfaceLanguage en = InterfaceLanguage::English;
 
 struct LocaleCase {
-    LocaleVariables locale;  // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
-    InterfaceLanguage expected;
+    LocaleVariables Locale;  // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+    InterfaceLanguage Expected;
 };
 
 TEST(InterfaceLanguage, FollowsTheLocaleAsGettextDoes) {
@@ -51,9 +51,9 @@ TEST(InterfaceLanguage, FollowsTheLocaleAsGettextDoes) {
         {{"en", "POSIX", "", "en_US.UTF-8"}, ja},
     };
     for (const LocaleCase& c : cases) {
-        EXPECT_EQ(ChooseInterfaceLanguage(c.locale), c.expected)
-            << "LANGUAGE=" << c.locale.language << " LC_ALL=" << c.locale.lcAll
-            << " LC_MESSAGES=" << c.locale.lcMessages << " LANG=" << c.locale.lang;
+        EXPECT_EQ(ChooseInterfaceLanguage(c.Locale), c.Expected)
+            << "LANGUAGE=" << c.Locale.Language << " LC_ALL=" << c.Locale.LcAll
+            << " LC_MESSAGES=" << c.Locale.LcMessages << " LANG=" << c.Locale.Lang;
     }
 }
 

@@ -64,7 +64,7 @@ double InkHeight(const QPixmap& pixmap) {
     return (bottom - top + 1) / pixmap.devicePixelRatio();
 }
 
-const Picture kPictures[] = {
+const Picture Pictures[] = {
     Picture::Title,   Picture::Foul,          Picture::GoDown, Picture::GoUp, Picture::GoLeft,
     Picture::GoRight, Picture::SignalStripes, Picture::Win,    Picture::Lose, Picture::Draw};
 
@@ -171,9 +171,9 @@ void CardArtTest::goMarksPointFromTheHalfNextToTheirTarget() {
     const QRectF upper(0, 0, 71, 47), lower(0, 48, 71, 47);
     const QRectF left(0, 0, 35, 95), right(36, 0, 35, 95);
     const struct {
-        Picture picture;
-        QRectF arrowHalf, emptyHalf;
-        QPointF tip;  // a little short of the edge the arrow points at
+        Picture Shows;
+        QRectF ArrowHalf, EmptyHalf;
+        QPointF Tip;  // a little short of the edge the arrow points at
     } marks[] = {
         {Picture::GoDown, lower, upper, {35.5, 86}},
         {Picture::GoUp, upper, lower, {35.5, 9}},
@@ -181,16 +181,16 @@ void CardArtTest::goMarksPointFromTheHalfNextToTheirTarget() {
         {Picture::GoRight, right, left, {63, 47.5}},
     };
     for (const auto& mark : marks) {
-        const QPixmap& pixmap = art.PictureFor(mark.picture);
-        QVERIFY(AnyIn(pixmap, mark.arrowHalf, IsYellow));
-        QVERIFY(!AnyIn(pixmap, mark.emptyHalf, IsYellow));
-        QVERIFY(IsYellow(Sample(pixmap, mark.tip.x(), mark.tip.y())));
+        const QPixmap& pixmap = art.PictureFor(mark.Shows);
+        QVERIFY(AnyIn(pixmap, mark.ArrowHalf, IsYellow));
+        QVERIFY(!AnyIn(pixmap, mark.EmptyHalf, IsYellow));
+        QVERIFY(IsYellow(Sample(pixmap, mark.Tip.x(), mark.Tip.y())));
     }
 }
 
 void CardArtTest::marksSignalAndResultsAreYellowOnGreen() {
     const CardArt art(1.0);
-    for (Picture picture : kPictures) {
+    for (Picture picture : Pictures) {
         const QPixmap& pixmap = art.PictureFor(picture);
         QVERIFY(AnyIn(pixmap, QRectF(QPointF(0, 0), pixmap.deviceIndependentSize()), IsYellow));
         if (picture != Picture::SignalStripes) {

@@ -18,15 +18,11 @@
 #include "dialogs/options_dialog.h"
 #include "dialogs/scores_dialog.h"
 #include "dialogs/timing_dialog.h"
+#include "tests/support/scripted_random.h"
 #include "window/about_box.h"
 #include "window/stand_in_services.h"
 
 namespace {
-
-class FixedRandom : public zoruka::RandomSource {
-  public:
-    double NextFraction() override { return 0.5; }
-};
 
 void Settle() {
     for (int i = 0; i < 20; ++i) {
@@ -64,7 +60,7 @@ int main(int argc, char** argv) {
     settings.Scores[2] = {32767, 32767, 9999, 0, 0};
     settings.Records[0] = {4, 9, 38250, 0, 0};
     settings.Records[1] = {0, 1, 127400, 0, 0};
-    FixedRandom random;
+    zoruka::testing::ScriptedRandom random({0.5});
 
     zoruka::OptionsDialog options(settings, random);
     Save(options, folder, "options");

@@ -9,50 +9,38 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
-#include <cmath>
 #include <functional>
 #include <memory>
 
 #include "engine/game_settings.h"
-#include "engine/seams.h"
 #include "settings/settings_file.h"
+#include "tests/support/scripted_random.h"
 
 namespace zoruka::testing {
 
-class SteppingRandom : public RandomSource {
-  public:
-    double NextFraction() override {
-        next_ = std::fmod(next_ + 0.381966, 1.0);
-        return next_;
-    }
-
-  private:
-    double next_ = 0.0;
-};
-
 struct TempSettings {
-    QTemporaryDir dir;
-    GameSettings settings = InitialSettings();
-    SteppingRandom random;
+    QTemporaryDir Dir;
+    GameSettings Settings = InitialSettings();
+    ScriptedRandom Random;  // fresh salts at every save
 
-    TempSettings() { settings.IniPath = dir.filePath(QStringLiteral("ZORUKA.INI")).toStdString(); }
+    TempSettings() { Settings.IniPath = Dir.filePath(QStringLiteral("ZORUKA.INI")).toStdString(); }
 
     QByteArray FileText() const {
-        QFile file(QString::fromStdString(settings.IniPath));
+        QFile file(QString::fromStdString(Settings.IniPath));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     void WriteFile(const QByteArray& text) const {
-        QFile file(QString::fromStdString(settings.IniPath));
+        QFile file(QString::fromStdString(Settings.IniPath));
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
-            qFatal("cannot write %s", settings.IniPath.c_str());
+            qFatal("cannot write %s", Settings.IniPath.c_str());
         }
     }
 
     // What the next start of the program would read from the file.
     GameSettings Reloaded() const {
         GameSettings loaded;
-        loaded.IniPath = settings.IniPath;
+        loaded.IniPath = Settings.IniPath;
         LoadSetup(loaded);
         LoadTimes(loaded);
         LoadScores(loaded);

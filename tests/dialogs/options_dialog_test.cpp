@@ -48,7 +48,7 @@ void CompareSetup(const GameSettings& actual, const GameSettings& expected) {
 }
 
 using Flag = std::int32_t GameSettings::*;
-const std::array<std::pair<const char*, Flag>, 8> kFlags{{
+const std::array<std::pair<const char*, Flag>, 8> Flags{{
     {"ChkSound", &GameSettings::Sound},
     {"ChkBeep", &GameSettings::Beep},
     {"ChkCount", &GameSettings::Count},
@@ -90,12 +90,12 @@ class OptionsDialogTest : public QObject {
 
 void OptionsDialogTest::showsTheBuiltInSettings() {
     TempSettings temp;
-    OptionsDialog dialog(temp.settings, temp.random);
+    OptionsDialog dialog(temp.Settings, temp.Random);
     dialog.show();
 
     QCOMPARE(dialog.windowTitle(), QStringLiteral("オプション"));
     QCOMPARE(dialog.size(), QSize(456, 400));
-    for (const auto& [name, flag] : kFlags) {
+    for (const auto& [name, flag] : Flags) {
         QCOMPARE(Child<QCheckBox>(dialog, QLatin1String(name))->isChecked(),
                  std::string_view(name) != "ChkRight");
     }
@@ -126,7 +126,7 @@ void OptionsDialogTest::showsTheBuiltInSettings() {
 
 void OptionsDialogTest::keyboardButtonEnablesThatSidesKeys() {
     TempSettings temp;
-    OptionsDialog dialog(temp.settings, temp.random);
+    OptionsDialog dialog(temp.Settings, temp.Random);
     dialog.show();
 
     QTest::mouseClick(Button(dialog, "SelKeybd", 0), Qt::LeftButton);
@@ -147,16 +147,16 @@ void OptionsDialogTest::keyboardButtonEnablesThatSidesKeys() {
     QCOMPARE(List(dialog, 3)->currentText(), QStringLiteral("(186)"));
 
     Click(dialog, QStringLiteral("CmdOkay"));
-    QCOMPARE(temp.settings.Device[0], DeviceKeybd);
-    QCOMPARE(temp.settings.Device[1], DevicePaso);
+    QCOMPARE(temp.Settings.Device[0], DeviceKeybd);
+    QCOMPARE(temp.Settings.Device[1], DevicePaso);
     QCOMPARE(temp.Reloaded().Device[0], DeviceKeybd);
 }
 
 void OptionsDialogTest::deviceOutsideTheButtonsSelectsNone() {
     TempSettings temp;
-    temp.settings.Device[1] = 3;
+    temp.Settings.Device[1] = 3;
     {
-        OptionsDialog dialog(temp.settings, temp.random);
+        OptionsDialog dialog(temp.Settings, temp.Random);
         dialog.show();
         for (const char* name : {"SelKeybd", "SelMouse", "SelPaso"}) {
             QVERIFY(!Button(dialog, name, 1)->isChecked());
@@ -164,15 +164,15 @@ void OptionsDialogTest::deviceOutsideTheButtonsSelectsNone() {
         // Such a side is a person's side, whose keys stay open to change.
         QVERIFY(List(dialog, 4)->isEnabled());
         Click(dialog, QStringLiteral("CmdOkay"));
-        QCOMPARE(temp.settings.Device[1], 3);
+        QCOMPARE(temp.Settings.Device[1], 3);
         QCOMPARE(temp.Reloaded().Device[1], 3);
     }
-    OptionsDialog dialog(temp.settings, temp.random);
+    OptionsDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QTest::mouseClick(Button(dialog, "SelMouse", 1), Qt::LeftButton);
     QVERIFY(!List(dialog, 4)->isEnabled());
     Click(dialog, QStringLiteral("CmdOkay"));
-    QCOMPARE(temp.settings.Device[1], DeviceMouse);
+    QCOMPARE(temp.Settings.Device[1], DeviceMouse);
 }
 
 void OptionsDialogTest::keyPressedInAListSelectsIt_data() {
@@ -208,7 +208,7 @@ void OptionsDialogTest::keyPressedInAListSelectsIt() {
     QFETCH(QString, shown);
     QFETCH(int, code);
     TempSettings temp;
-    OptionsDialog dialog(temp.settings, temp.random);
+    OptionsDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QTest::mouseClick(Button(dialog, "SelKeybd", 0), Qt::LeftButton);
     QTest::mouseClick(Button(dialog, "SelKeybd", 1), Qt::LeftButton);
@@ -225,9 +225,9 @@ void OptionsDialogTest::keyPressedInAListSelectsIt() {
     Click(dialog, QStringLiteral("CmdOkay"));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(temp.settings.KeyCode[0][2], code);
-    QCOMPARE(temp.settings.KeyCode[1][1], code);
-    QCOMPARE(temp.settings.Isse, code);
+    QCOMPARE(temp.Settings.KeyCode[0][2], code);
+    QCOMPARE(temp.Settings.KeyCode[1][1], code);
+    QCOMPARE(temp.Settings.Isse, code);
     const GameSettings stored = temp.Reloaded();
     QCOMPARE(stored.KeyCode[0][2], code);
     QCOMPARE(stored.KeyCode[1][1], code);
@@ -250,8 +250,8 @@ void OptionsDialogTest::keyPressedInTheOpenListSelectsIt() {
     QFETCH(int, key);
     QFETCH(QString, shown);
     TempSettings temp;
-    temp.settings.Isse = 'Q';
-    OptionsDialog dialog(temp.settings, temp.random);
+    temp.Settings.Isse = 'Q';
+    OptionsDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QComboBox* list = List(dialog, 8);
     list->showPopup();
@@ -264,7 +264,7 @@ void OptionsDialogTest::keyPressedInTheOpenListSelectsIt() {
 
 void OptionsDialogTest::typedTextIsNotSearchedFor() {
     TempSettings temp;
-    OptionsDialog dialog(temp.settings, temp.random);
+    OptionsDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QComboBox* list = List(dialog, 8);
     // A search for "re" would find "Return"; each key names itself instead.
@@ -280,8 +280,8 @@ void OptionsDialogTest::typedTextIsNotSearchedFor() {
 
 void OptionsDialogTest::freeEntryOfEachListIsItsOwn() {
     TempSettings temp;
-    temp.settings.Device[0] = DeviceKeybd;
-    OptionsDialog dialog(temp.settings, temp.random);
+    temp.Settings.Device[0] = DeviceKeybd;
+    OptionsDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QVERIFY(List(dialog, 0)->isEnabled());
     QTest::keyClick(List(dialog, 0), Qt::Key_Backslash);
@@ -294,13 +294,13 @@ void OptionsDialogTest::freeEntryOfEachListIsItsOwn() {
     QTest::keyClick(List(dialog, 3), Qt::Key_Semicolon);
 
     Click(dialog, QStringLiteral("CmdOkay"));
-    QCOMPARE(temp.settings.KeyCode[0], (std::array<std::int32_t, 4>{220, 75, 76, 186}));
+    QCOMPARE(temp.Settings.KeyCode[0], (std::array<std::int32_t, 4>{220, 75, 76, 186}));
     QCOMPARE(temp.Reloaded().KeyCode[0], (std::array<std::int32_t, 4>{220, 75, 76, 186}));
 }
 
 void OptionsDialogTest::freeEntryZeroStoresNoKey() {
     TempSettings temp;
-    OptionsDialog dialog(temp.settings, temp.random);
+    OptionsDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QComboBox* list = List(dialog, 8);
     list->showPopup();
@@ -313,7 +313,7 @@ void OptionsDialogTest::freeEntryZeroStoresNoKey() {
     QCOMPARE(list->currentText(), QStringLiteral("(0)"));
 
     Click(dialog, QStringLiteral("CmdOkay"));
-    QCOMPARE(temp.settings.Isse, 0);
+    QCOMPARE(temp.Settings.Isse, 0);
     QCOMPARE(temp.Reloaded().Isse, 0);
 }
 
@@ -321,20 +321,20 @@ void OptionsDialogTest::freeEntryZeroStoresNoKey() {
 // they were: the lists hold all 32 bits, not only the low 16.
 void OptionsDialogTest::codesBeyondTheTableSurviveOk() {
     TempSettings temp;
-    temp.settings.KeyCode[0][0] = 70000;
-    temp.settings.KeyCode[1][3] = 65 + 65536;
-    temp.settings.KeyCode[1][0] = -2147483647 - 1;
-    temp.settings.Isse = -1;
-    OptionsDialog dialog(temp.settings, temp.random);
+    temp.Settings.KeyCode[0][0] = 70000;
+    temp.Settings.KeyCode[1][3] = 65 + 65536;
+    temp.Settings.KeyCode[1][0] = -2147483647 - 1;
+    temp.Settings.Isse = -1;
+    OptionsDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QCOMPARE(List(dialog, 0)->currentText(), QStringLiteral("(70000)"));
     QCOMPARE(List(dialog, 7)->currentText(), QStringLiteral("(65601)"));
     QCOMPARE(List(dialog, 4)->currentText(), QStringLiteral("(-2147483648)"));
     QCOMPARE(List(dialog, 8)->currentText(), QStringLiteral("(-1)"));
 
-    const GameSettings before = temp.settings;
+    const GameSettings before = temp.Settings;
     Click(dialog, QStringLiteral("CmdOkay"));
-    CompareSetup(temp.settings, before);
+    QVERIFY(temp.Settings == before);
     CompareSetup(temp.Reloaded(), before);
 }
 
@@ -345,7 +345,7 @@ void OptionsDialogTest::flagsAreShownAsTickedAndStoredAsMinusOne_data() {
     QTest::addColumn<bool>("click");
     QTest::addColumn<std::int32_t>("saved");
     for (int flag = 0; flag < 8; ++flag) {
-        const char* name = kFlags[static_cast<std::size_t>(flag)].first;
+        const char* name = Flags[static_cast<std::size_t>(flag)].first;
         QTest::addRow("%s stored as 1", name) << flag << 1 << true << false << -1;
         QTest::addRow("%s stored as 0", name) << flag << 0 << false << false << 0;
         QTest::addRow("%s ticked off", name) << flag << -1 << true << true << 0;
@@ -360,10 +360,10 @@ void OptionsDialogTest::flagsAreShownAsTickedAndStoredAsMinusOne() {
     QFETCH(bool, ticked);
     QFETCH(bool, click);
     QFETCH(std::int32_t, saved);
-    const auto& [name, field] = kFlags[static_cast<std::size_t>(flag)];
+    const auto& [name, field] = Flags[static_cast<std::size_t>(flag)];
     TempSettings temp;
-    temp.settings.*field = stored;
-    OptionsDialog dialog(temp.settings, temp.random);
+    temp.Settings.*field = stored;
+    OptionsDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QCheckBox* box = Child<QCheckBox>(dialog, QLatin1String(name));
     QCOMPARE(box->isChecked(), ticked);
@@ -371,12 +371,12 @@ void OptionsDialogTest::flagsAreShownAsTickedAndStoredAsMinusOne() {
         QTest::mouseClick(box, Qt::LeftButton);
     }
     Click(dialog, QStringLiteral("CmdOkay"));
-    QCOMPARE(temp.settings.*field, saved);
+    QCOMPARE(temp.Settings.*field, saved);
     QCOMPARE(temp.Reloaded().*field, saved);
     // The other flags keep their first-run values.
-    for (const auto& [otherName, otherField] : kFlags) {
+    for (const auto& [otherName, otherField] : Flags) {
         if (otherField != field) {
-            QCOMPARE(temp.settings.*otherField, InitialSettings().*otherField);
+            QCOMPARE(temp.Settings.*otherField, InitialSettings().*otherField);
         }
     }
 }
@@ -384,8 +384,8 @@ void OptionsDialogTest::flagsAreShownAsTickedAndStoredAsMinusOne() {
 void OptionsDialogTest::okRewritesTheWholeSetupSection() {
     TempSettings temp;
     temp.WriteFile("[Setup]\r\nSound=1\r\nMine=kept\r\n");
-    temp.settings.Sound = 1;
-    OptionsDialog dialog(temp.settings, temp.random);
+    temp.Settings.Sound = 1;
+    OptionsDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     Click(dialog, QStringLiteral("CmdOkay"));
 
@@ -400,7 +400,7 @@ void OptionsDialogTest::okRewritesTheWholeSetupSection() {
 
 void OptionsDialogTest::returnAndEscapeDoNotCloseTheDialog() {
     TempSettings temp;
-    OptionsDialog dialog(temp.settings, temp.random);
+    OptionsDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     for (const char* focused : {"ChkSound", "SelPaso(1)", "CmdOkay", "CmdCancel"}) {
         QWidget* control = Child<QWidget>(dialog, QLatin1String(focused));
@@ -422,11 +422,11 @@ void OptionsDialogTest::cancelChangesNothing_data() {
 void OptionsDialogTest::cancelChangesNothing() {
     QFETCH(bool, closeBox);
     TempSettings temp;
-    SaveSetup(temp.settings);
+    SaveSetup(temp.Settings);
     const QByteArray file = temp.FileText();
-    const GameSettings before = temp.settings;
+    const GameSettings before = temp.Settings;
 
-    OptionsDialog dialog(temp.settings, temp.random);
+    OptionsDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     Click(dialog, QStringLiteral("ChkRight"));
     Click(dialog, QStringLiteral("ChkSound"));
@@ -440,13 +440,13 @@ void OptionsDialogTest::cancelChangesNothing() {
     }
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    CompareSetup(temp.settings, before);
+    QVERIFY(temp.Settings == before);
     QCOMPARE(temp.FileText(), file);
 }
 
 void OptionsDialogTest::iconOpensTheTimingDialog() {
     TempSettings temp;
-    OptionsDialog dialog(temp.settings, temp.random);
+    OptionsDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     bool opened = false;
     WhenModalOpens([&](QWidget& timing) {
@@ -460,10 +460,10 @@ void OptionsDialogTest::iconOpensTheTimingDialog() {
     });
     Click(dialog, QStringLiteral("ImgIcon"));
     QVERIFY(opened);
-    QCOMPARE(temp.settings.Times[0].Paso, 500);
+    QCOMPARE(temp.Settings.Times[0].Paso, 500);
     // The timing dialog saved by itself; cancelling the options does not take it back.
     Click(dialog, QStringLiteral("CmdCancel"));
-    QCOMPARE(temp.settings.Times[0].Paso, 500);
+    QCOMPARE(temp.Settings.Times[0].Paso, 500);
     QCOMPARE(temp.Reloaded().Times[0].Paso, 500);
     QVERIFY(!temp.FileText().contains("[Setup]"));
 }
@@ -502,8 +502,8 @@ void OptionsDialogTest::aKeyChosenTwiceIsFlagged() {
     QFETCH(Presses, presses);
     QFETCH(QString, warning);
     TempSettings temp;
-    temp.settings.Device = {lower, upper};
-    OptionsDialog dialog(temp.settings, temp.random);
+    temp.Settings.Device = {lower, upper};
+    OptionsDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     for (const auto& [list, key] : presses) {
         QTest::keyClick(List(dialog, list), static_cast<Qt::Key>(key));
@@ -528,8 +528,8 @@ void OptionsDialogTest::aKeyChosenTwiceIsFlagged() {
 
 void OptionsDialogTest::theFlagFollowsEveryChoiceAndOkStillSaves() {
     TempSettings temp;
-    temp.settings.Device = {DeviceKeybd, DevicePaso};
-    OptionsDialog dialog(temp.settings, temp.random);
+    temp.Settings.Device = {DeviceKeybd, DevicePaso};
+    OptionsDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     auto* line = Child<QLabel>(dialog, QStringLiteral("TxtKeyClash"));
     QTest::keyClick(List(dialog, 0), Qt::Key_A);
@@ -545,7 +545,7 @@ void OptionsDialogTest::theFlagFollowsEveryChoiceAndOkStillSaves() {
 
     // The choice is allowed: OK stores and saves it as it is.
     Click(dialog, QStringLiteral("CmdOkay"));
-    QCOMPARE(temp.settings.KeyCode[0], (std::array<std::int32_t, 4>{65, 75, 76, 13}));
+    QCOMPARE(temp.Settings.KeyCode[0], (std::array<std::int32_t, 4>{65, 75, 76, 13}));
     QCOMPARE(temp.Reloaded().KeyCode[0], (std::array<std::int32_t, 4>{65, 75, 76, 13}));
 }
 

@@ -20,17 +20,17 @@ namespace {
 
 std::unique_ptr<QDialog> MakeDialog(const QString& name, TempSettings& t) {
     if (name == QStringLiteral("Setup")) {
-        return std::make_unique<OptionsDialog>(t.settings, t.random);
+        return std::make_unique<OptionsDialog>(t.Settings, t.Random);
     }
     if (name == QStringLiteral("Score")) {
-        return std::make_unique<ScoresDialog>(t.settings, t.random);
+        return std::make_unique<ScoresDialog>(t.Settings, t.Random);
     }
-    return std::make_unique<TimingDialog>(t.settings, t.random);
+    return std::make_unique<TimingDialog>(t.Settings, t.Random);
 }
 
 struct Caption {
-    QString name;
-    QRect place;  // in the dialog's pixels
+    QString Name;
+    QRect Place;  // in the dialog's pixels
 };
 
 // Where each enabled, visible caption of the dialog is drawn: labels, the words beside check
@@ -89,7 +89,7 @@ void ReadableDialogsTest::everyCaptionReads() {
     QFETCH(bool, dark);
     const ApplicationPalette palette(dark ? DarkerDesktopPalette() : QApplication::palette());
     TempSettings t;
-    t.settings.Device[1] = DeviceKeybd;  // so that a key list's frame is enabled too
+    t.Settings.Device[1] = DeviceKeybd;  // so that a key list's frame is enabled too
     const std::unique_ptr<QDialog> shown = MakeDialog(dialog, t);
     shown->show();
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
@@ -100,15 +100,15 @@ void ReadableDialogsTest::everyCaptionReads() {
     double lowest = 22;  // above any contrast
     QString worst;
     for (const Caption& caption : captions) {
-        const double contrast = TextContrast(picture, caption.place);
+        const double contrast = TextContrast(picture, caption.Place);
         if (contrast < lowest) {
             lowest = contrast;
-            worst = caption.name;
+            worst = caption.Name;
         }
     }
     qInfo().noquote()
         << QStringLiteral("lowest contrast %1:1, of \"%2\"").arg(lowest, 0, 'f', 2).arg(worst);
-    QVERIFY2(lowest >= kReadableContrast, qPrintable(worst));
+    QVERIFY2(lowest >= ReadableContrast, qPrintable(worst));
 }
 
 }  // namespace zoruka::testing

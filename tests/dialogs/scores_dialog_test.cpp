@@ -75,8 +75,8 @@ void ScoresDialogTest::showsEachLevelsRate() {
     QFETCH(int, draw);
     QFETCH(QString, rate);
     TempSettings temp;
-    temp.settings.Scores[1] = {win, lose, draw, 0, 0};
-    ScoresDialog dialog(temp.settings, temp.random);
+    temp.Settings.Scores[1] = {win, lose, draw, 0, 0};
+    ScoresDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     const QStringList expected{QString::number(win), QString::number(lose), QString::number(draw),
                                rate};
@@ -90,10 +90,10 @@ void ScoresDialogTest::showsEachLevelsRate() {
 void ScoresDialogTest::addsTheLevelsIntoTheTotals() {
     TempSettings temp;
     constexpr std::int32_t most = 2147483647;
-    temp.settings.Scores[0] = {most, 1, 0, 0, 0};
-    temp.settings.Scores[1] = {most, 0, 40000, 0, 0};
-    temp.settings.Scores[2] = {most, most, 32767, 0, 0};
-    ScoresDialog dialog(temp.settings, temp.random);
+    temp.Settings.Scores[0] = {most, 1, 0, 0, 0};
+    temp.Settings.Scores[1] = {most, 0, 40000, 0, 0};
+    temp.Settings.Scores[2] = {most, most, 32767, 0, 0};
+    ScoresDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QCOMPARE(Row(dialog, 0), (QStringList{"2147483647", "1", "0", "100.00"}));
     QCOMPARE(Row(dialog, 2), (QStringList{"2147483647", "2147483647", "32767", "50.00"}));
@@ -104,8 +104,8 @@ void ScoresDialogTest::addsTheLevelsIntoTheTotals() {
 void ScoresDialogTest::marksTheCurrentLevelOnly() {
     for (int skill = 0; skill < 3; ++skill) {
         TempSettings temp;
-        temp.settings.Skill = skill;
-        ScoresDialog dialog(temp.settings, temp.random);
+        temp.Settings.Skill = skill;
+        ScoresDialog dialog(temp.Settings, temp.Random);
         dialog.show();
         for (int level = 0; level < 3; ++level) {
             QWidget* mark = Child<QWidget>(dialog, QStringLiteral("ChkLevel(%1)").arg(level));
@@ -138,18 +138,18 @@ void ScoresDialogTest::clearActsAtOnce() {
     QFETCH(QStringList, level2);
     QFETCH(QStringList, total);
     TempSettings temp;
-    temp.settings.Scores[0] = {3, 1, 0, 0, 0};
-    temp.settings.Scores[1] = {2, 2, 4, 0, 0};
-    temp.settings.Scores[2] = {1, 7, 0, 0, 0};
-    for (LevelRecords& records : temp.settings.Records) {
+    temp.Settings.Scores[0] = {3, 1, 0, 0, 0};
+    temp.Settings.Scores[1] = {2, 2, 4, 0, 0};
+    temp.Settings.Scores[2] = {1, 7, 0, 0, 0};
+    for (LevelRecords& records : temp.Settings.Records) {
         records = {2, 5, 31400, 0, 0};
     }
-    SaveScores(temp.settings, temp.random);
-    SaveRecords(temp.settings, temp.random);
+    SaveScores(temp.Settings, temp.Random);
+    SaveRecords(temp.Settings, temp.Random);
     const QList<QByteArray> before = ScoreLines(temp.FileText());
     QCOMPARE(before.size(), 3);
 
-    ScoresDialog dialog(temp.settings, temp.random);
+    ScoresDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QTest::mouseClick(Child<QPushButton>(dialog, QStringLiteral("CmdClear(%1)").arg(row)),
                       Qt::LeftButton);
@@ -169,12 +169,12 @@ void ScoresDialogTest::clearActsAtOnce() {
     // Written at once: the file holds what the record holds, every record with a new salt.
     const GameSettings stored = temp.Reloaded();
     for (std::size_t level = 0; level < 3; ++level) {
-        QCOMPARE(stored.Scores[level].Win, temp.settings.Scores[level].Win);
-        QCOMPARE(stored.Scores[level].Lose, temp.settings.Scores[level].Lose);
-        QCOMPARE(stored.Scores[level].Draw, temp.settings.Scores[level].Draw);
-        QCOMPARE(stored.Records[level].Streak, temp.settings.Records[level].Streak);
-        QCOMPARE(stored.Records[level].LongestStreak, temp.settings.Records[level].LongestStreak);
-        QCOMPARE(stored.Records[level].FastestWin, temp.settings.Records[level].FastestWin);
+        QCOMPARE(stored.Scores[level].Win, temp.Settings.Scores[level].Win);
+        QCOMPARE(stored.Scores[level].Lose, temp.Settings.Scores[level].Lose);
+        QCOMPARE(stored.Scores[level].Draw, temp.Settings.Scores[level].Draw);
+        QCOMPARE(stored.Records[level].Streak, temp.Settings.Records[level].Streak);
+        QCOMPARE(stored.Records[level].LongestStreak, temp.Settings.Records[level].LongestStreak);
+        QCOMPARE(stored.Records[level].FastestWin, temp.Settings.Records[level].FastestWin);
     }
     const QList<QByteArray> after = ScoreLines(temp.FileText());
     QCOMPARE(after.size(), 3);
@@ -185,9 +185,9 @@ void ScoresDialogTest::clearActsAtOnce() {
 
 void ScoresDialogTest::returnClosesAndEscapeDoesNot() {
     TempSettings temp;
-    temp.settings.Scores[0] = {1, 2, 3, 0, 0};
+    temp.Settings.Scores[0] = {1, 2, 3, 0, 0};
     {
-        ScoresDialog dialog(temp.settings, temp.random);
+        ScoresDialog dialog(temp.Settings, temp.Random);
         dialog.show();
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(dialog.isVisible());
@@ -197,9 +197,9 @@ void ScoresDialogTest::returnClosesAndEscapeDoesNot() {
         QTest::keyClick(clear, Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(temp.settings.Scores[0].Win, 1);
+        QCOMPARE(temp.Settings.Scores[0].Win, 1);
     }
-    ScoresDialog dialog(temp.settings, temp.random);
+    ScoresDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QVERIFY(dialog.close());
     QVERIFY(!dialog.isVisible());
@@ -208,10 +208,10 @@ void ScoresDialogTest::returnClosesAndEscapeDoesNot() {
 
 void ScoresDialogTest::showsTheRecordsBelowTheTable() {
     TempSettings temp;
-    temp.settings.Records[0] = {3, 7, 12345, 0, 0};
-    temp.settings.Records[1] = {0, 4, 12350, 0, 0};
-    temp.settings.Records[2] = {0, 0, 0, 0, 0};
-    ScoresDialog dialog(temp.settings, temp.random);
+    temp.Settings.Records[0] = {3, 7, 12345, 0, 0};
+    temp.Settings.Records[1] = {0, 4, 12350, 0, 0};
+    temp.Settings.Records[2] = {0, 0, 0, 0, 0};
+    ScoresDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QCOMPARE(RecordRow(dialog, 0), (QStringList{"3", "7", "12.3 秒"}));
     QCOMPARE(RecordRow(dialog, 1), (QStringList{"0", "4", "12.4 秒"}));

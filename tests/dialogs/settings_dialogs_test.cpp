@@ -16,14 +16,14 @@ namespace zoruka::testing {
 namespace {
 
 struct Opened {
-    QString name;
-    QString title;
-    QSize size;
-    bool modal = false;
-    bool fixed = false;
-    bool minMaxBoxes = true;
-    QPoint place;
-    QPoint centre;
+    QString Name;
+    QString Title;
+    QSize Size;
+    bool Modal = false;
+    bool Fixed = false;
+    bool MinMaxBoxes = true;
+    QPoint Place;
+    QPoint Centre;
 };
 
 Opened Describe(const QWidget& dialog) {
@@ -72,7 +72,7 @@ void SettingsDialogsTest::eachDialogOpensModalCentredAndFixed() {
     QWidget window;
     window.resize(634, 436);
     window.show();
-    SettingsDialogs dialogs(&window, temp.settings, temp.random);
+    SettingsDialogs dialogs(&window, temp.Settings, temp.Random);
 
     for (int opening = 0; opening < 2; ++opening) {
         Opened seen;
@@ -85,20 +85,20 @@ void SettingsDialogsTest::eachDialogOpensModalCentredAndFixed() {
         } else {
             dialogs.ShowScores();
         }
-        QCOMPARE(seen.name, name);
-        QCOMPARE(seen.title, title);
-        QCOMPARE(seen.size, size);
-        QVERIFY(seen.modal);
-        QVERIFY(seen.fixed);
-        QVERIFY(!seen.minMaxBoxes);
+        QCOMPARE(seen.Name, name);
+        QCOMPARE(seen.Title, title);
+        QCOMPARE(seen.Size, size);
+        QVERIFY(seen.Modal);
+        QVERIFY(seen.Fixed);
+        QVERIFY(!seen.MinMaxBoxes);
         // Within the pixel that a scale factor may round a half to.
-        QVERIFY2(std::abs(seen.place.x() - seen.centre.x()) <= 1 &&
-                     std::abs(seen.place.y() - seen.centre.y()) <= 1,
+        QVERIFY2(std::abs(seen.Place.x() - seen.Centre.x()) <= 1 &&
+                     std::abs(seen.Place.y() - seen.Centre.y()) <= 1,
                  qPrintable(QStringLiteral("at %1,%2, centred would be %3,%4")
-                                .arg(seen.place.x())
-                                .arg(seen.place.y())
-                                .arg(seen.centre.x())
-                                .arg(seen.centre.y())));
+                                .arg(seen.Place.x())
+                                .arg(seen.Place.y())
+                                .arg(seen.Centre.x())
+                                .arg(seen.Centre.y())));
         // Discarded on close: the next opening builds it afresh.
         QVERIFY(window.findChildren<QDialog*>().isEmpty());
     }
@@ -108,7 +108,7 @@ void SettingsDialogsTest::theWindowsClockTicksBehindTheScores() {
     TempSettings temp;
     QWidget window;
     window.show();
-    SettingsDialogs dialogs(&window, temp.settings, temp.random);
+    SettingsDialogs dialogs(&window, temp.Settings, temp.Random);
     int ticks = 0;
     QTimer clock;
     clock.setInterval(1);

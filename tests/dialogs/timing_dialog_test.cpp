@@ -57,9 +57,9 @@ class TimingDialogTest : public QObject {
 
 void TimingDialogTest::showsTheTimingsAndTheLevel() {
     TempSettings temp;
-    temp.settings.Skill = 1;
-    temp.settings.Times[2] = {-5, 0, 2147483647, 12, 0, 0};
-    TimingDialog dialog(temp.settings, temp.random);
+    temp.Settings.Skill = 1;
+    temp.Settings.Times[2] = {-5, 0, 2147483647, 12, 0, 0};
+    TimingDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("タイマ"));
     QCOMPARE(dialog.size(), QSize(382, 231));
@@ -102,7 +102,7 @@ void TimingDialogTest::okReadsEachBoxAsANumber() {
     QFETCH(int, stored);
     QFETCH(bool, byReturn);
     TempSettings temp;
-    TimingDialog dialog(temp.settings, temp.random);
+    TimingDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QLineEdit* box = Box(dialog, "TxtFoul", 1);
     TypeInto(box, typed);
@@ -119,17 +119,17 @@ void TimingDialogTest::okReadsEachBoxAsANumber() {
     GameSettings expected = InitialSettings();
     expected.Times[1].Foul = stored;
     expected.Times[2].Open = 77;
-    CompareTimes(temp.settings, expected);
+    CompareTimes(temp.Settings, expected);
     CompareTimes(temp.Reloaded(), expected);
 }
 
 void TimingDialogTest::okWithoutChangesRewritesEveryRecord() {
     TempSettings temp;
-    SaveTimes(temp.settings, temp.random);
+    SaveTimes(temp.Settings, temp.Random);
     const QList<QByteArray> before = TimerLines(temp.FileText());
     QCOMPARE(before.size(), 3);
 
-    TimingDialog dialog(temp.settings, temp.random);
+    TimingDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QTest::mouseClick(Child<QPushButton>(dialog, QStringLiteral("CmdOkay")), Qt::LeftButton);
     const QList<QByteArray> after = TimerLines(temp.FileText());
@@ -150,10 +150,11 @@ void TimingDialogTest::leavingWithoutOkChangesNothing_data() {
 void TimingDialogTest::leavingWithoutOkChangesNothing() {
     QFETCH(QString, way);
     TempSettings temp;
-    SaveTimes(temp.settings, temp.random);
+    SaveTimes(temp.Settings, temp.Random);
     const QByteArray file = temp.FileText();
+    const GameSettings before = temp.Settings;
 
-    TimingDialog dialog(temp.settings, temp.random);
+    TimingDialog dialog(temp.Settings, temp.Random);
     dialog.show();
     QLineEdit* box = Box(dialog, "TxtPaso", 0);
     TypeInto(box, QStringLiteral("5"));
@@ -167,7 +168,7 @@ void TimingDialogTest::leavingWithoutOkChangesNothing() {
     }
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    CompareTimes(temp.settings, InitialSettings());
+    QVERIFY(temp.Settings == before);
     QCOMPARE(temp.FileText(), file);
 }
 

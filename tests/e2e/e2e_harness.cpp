@@ -44,17 +44,17 @@ void Check(bool ok, const char* what) {
 
 // A screenshot with the board's top left at origin, read in board pixels.
 struct Shot {
-    QImage image;
-    QPoint origin;  // device pixels
-    qreal scale = 1;
+    QImage Image;
+    QPoint Origin;  // device pixels
+    qreal Scale = 1;
 
     QColor At(int x, int y) const {
-        return image.pixelColor(origin.x() + static_cast<int>(x * scale),
-                                origin.y() + static_cast<int>(y * scale));
+        return Image.pixelColor(Origin.x() + static_cast<int>(x * Scale),
+                                Origin.y() + static_cast<int>(y * Scale));
     }
     bool Any(const Rect& r, bool (*test)(const QColor&)) const {
-        for (int y = r.top; y < r.top + r.height; ++y) {
-            for (int x = r.left; x < r.left + r.width; ++x) {
+        for (int y = r.Top; y < r.Top + r.Height; ++y) {
+            for (int x = r.Left; x < r.Left + r.Width; ++x) {
                 if (test(At(x, y))) {
                     return true;
                 }
@@ -188,7 +188,7 @@ void CheckBoardMatchesScene(const Shot& shot, const BoardScene& scene) {
     bool fieldOk = true;
     for (int i = 0; i < 8; ++i) {
         const Rect r = scene.BoundsOnBoard(BaPic(i));
-        const QColor top = shot.At(r.left + 35, r.top + 3);
+        const QColor top = shot.At(r.Left + 35, r.Top + 3);
         fieldOk = fieldOk && (scene.IsShown(BaPic(i)) ? IsWhite(top) : IsGreen(top));
     }
     Check(fieldOk, "field cards show as white faces exactly where the scene has them");
@@ -204,13 +204,13 @@ void CheckBoardMatchesScene(const Shot& shot, const BoardScene& scene) {
 }
 
 void PlayToTheEnd(BoardWindow& window, const QString& folder, const QElapsedTimer& waited) {
-    while (window.MatchTable().match.State != StateIdle && waited.elapsed() < 180000) {
+    while (window.MatchTable().Record.State != StateIdle && waited.elapsed() < 180000) {
         WaitFor(100);
     }
-    Check(window.MatchTable().match.State == StateIdle, "the match ends");
+    Check(window.MatchTable().Record.State == StateIdle, "the match ends");
     const Shot result = GrabBoard(window);
-    Save(result.image, folder, "result.png");
-    const BoardScene& scene = window.MatchTable().scene;
+    Save(result.Image, folder, "result.png");
+    const BoardScene& scene = window.MatchTable().Scene;
     bool resultsOk = true;
     int shown = 0;
     for (int picture : {MsgWinPic, MsgLosePic, MsgDrawPic}) {
@@ -237,11 +237,11 @@ void CheckTheAboutBox(BoardWindow& window, const QString& folder) {
         greyBox = shot.pixelColor(inside) == QColor(192, 192, 192);
         box->close();
     });
-    window.Menus().about->trigger();
+    window.Menus().About->trigger();
     Check(greyBox, "the About box is light grey and closes");
 }
 
-constexpr std::uint64_t kMatchSeed = 20261220;
+constexpr std::uint64_t MatchSeed = 20261220;
 
 void PlayAMatch(const QString& folder, bool whole) {
     QuickMatchSettings storage;
@@ -250,29 +250,29 @@ void PlayAMatch(const QString& folder, bool whole) {
     PlainMessageBoxes boxes;
     NoGameDialogs dialogs;
     ManualTickSource clock;
-    SeededRandom random(kMatchSeed);
+    SeededRandom random(MatchSeed);
     GameSettings settings = InitialSettings();
     BoardWindow window(settings, {storage, help, wave, boxes, dialogs, clock, random});
     int beats = 0;
     QObject::connect(&window.MasterClock(), &QTimer::timeout, [&] {
-        clock.Advance(kMasterClockPeriod);
+        clock.Advance(MasterClockPeriod);
         ++beats;
     });
     window.show();
     Check(QTest::qWaitForWindowExposed(&window, 10000), "the board window is shown");
     QTest::keyClick(&window, Qt::Key_Return);
-    Check(window.MatchTable().match.State == StateCountdown, "Enter starts the match");
+    Check(window.MatchTable().Record.State == StateCountdown, "Enter starts the match");
 
     // The first look is right after the flip, before a quick stalemate can end play again.
     QElapsedTimer waited;
     waited.start();
-    while (window.MatchTable().match.State != StatePlaying && waited.elapsed() < 10000) {
+    while (window.MatchTable().Record.State != StatePlaying && waited.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    if (window.MatchTable().match.State == StatePlaying) {
+    if (window.MatchTable().Record.State == StatePlaying) {
         const Shot play = GrabBoard(window);
-        Save(play.image, folder, "match.png");
-        CheckBoardMatchesScene(play, window.MatchTable().scene);
+        Save(play.Image, folder, "match.png");
+        CheckBoardMatchesScene(play, window.MatchTable().Scene);
     } else {
         Check(false, "the countdown ends in play");
     }
@@ -281,8 +281,8 @@ void PlayAMatch(const QString& folder, bool whole) {
         PlayToTheEnd(window, folder, waited);
         std::printf("     the match took %d beats of the master clock\n", beats);
     } else {
-        window.Menus().stop->trigger();
-        Check(window.MatchTable().match.State == StateIdle, "Stop ends the match");
+        window.Menus().Stop->trigger();
+        Check(window.MatchTable().Record.State == StateIdle, "Stop ends the match");
     }
     CheckTheAboutBox(window, folder);
 }
@@ -297,15 +297,15 @@ void ShowTheLargeBoard(const QString& folder) {
     PlainMessageBoxes boxes;
     NoGameDialogs dialogs;
     SteadyTickSource clock;
-    SeededRandom random(kMatchSeed);
+    SeededRandom random(MatchSeed);
     GameSettings settings = InitialSettings();
     BoardWindow window(settings, {storage, help, wave, boxes, dialogs, clock, random});
     window.show();
     Check(QTest::qWaitForWindowExposed(&window, 10000), "the large board window is shown");
     WaitFor(500);
     Shot shot = GrabBoard(window);
-    shot.scale *= 2;
-    Save(shot.image, folder, "board-200.png");
+    shot.Scale *= 2;
+    Save(shot.Image, folder, "board-200.png");
     const QRect screen = window.screen()->availableGeometry();
     const QRect frame = window.frameGeometry();
     Check(screen.contains(frame.topLeft()), "the large window's top left is on the screen");
@@ -316,10 +316,10 @@ void ShowTheLargeBoard(const QString& folder) {
         Check(IsBlueBack(shot.At(60, 342)), "the lower hand pile is where the scene has it");
     }
     bool capsOk = true;
-    for (const KeyCap& cap : KeyCaps(window.MatchTable().settings)) {
+    for (const KeyCap& cap : KeyCaps(window.MatchTable().Settings)) {
         const Rect place = window.Board()->KeyCapPlace(cap);
-        if (whole || cap.side == 1) {
-            capsOk = capsOk && !IsGreen(shot.At(place.left + 3, place.top + 3));
+        if (whole || cap.Side == 1) {
+            capsOk = capsOk && !IsGreen(shot.At(place.Left + 3, place.Top + 3));
         }
     }
     Check(capsOk, "the key caps show beside the cards and piles");

@@ -6,19 +6,20 @@
 #include <vector>
 
 #include "engine/sources.h"
+#include "tests/support/scripted_random.h"
 
 namespace zoruka {
 namespace {
 
 TEST(Cards, SuitAndRankOfEveryCode) {
     struct Case {
-        CardCode code;
-        int suit, rank;
+        CardCode Code;
+        int Suit, Rank;
     } const cases[] = {{0, -1, 13}, {1, 0, 1},  {13, 0, 13}, {14, 1, 1},
                        {26, 1, 13}, {27, 2, 1}, {52, 3, 13}, {53, 4, 1}};
     for (const Case& c : cases) {
-        EXPECT_EQ(CardSuit(c.code), c.suit) << c.code;
-        EXPECT_EQ(CardRank(c.code), c.rank) << c.code;
+        EXPECT_EQ(CardSuit(c.Code), c.Suit) << c.Code;
+        EXPECT_EQ(CardRank(c.Code), c.Rank) << c.Code;
     }
 }
 
@@ -44,7 +45,7 @@ TEST(Cards, BuildDeckHoldsEachRemainingCardOnce) {
     Deck deck;
     EXPECT_EQ(deck.BuildDeck(0, random), 53);
     EXPECT_EQ(DeckCards(deck), Codes(1, 53));
-    EXPECT_EQ(deck.BuildDeck(kExcludeJoker, random), 52);
+    EXPECT_EQ(deck.BuildDeck(ExcludeJoker, random), 52);
     EXPECT_EQ(DeckCards(deck), Codes(1, 52));
 
     // Aces and all spades: the ace of spades is subtracted once, and the joker (rank 1 of
@@ -52,7 +53,7 @@ TEST(Cards, BuildDeckHoldsEachRemainingCardOnce) {
     EXPECT_EQ(deck.BuildDeck(ExcludeRank(1) | ExcludeSuit(0), random), 37);
     for (CardCode c : DeckCards(deck)) {
         EXPECT_NE(CardSuit(c), 0);
-        EXPECT_TRUE(CardRank(c) != 1 || c == kJoker) << c;
+        EXPECT_TRUE(CardRank(c) != 1 || c == JokerCard) << c;
     }
     // Bits above 17 are ignored.
     EXPECT_EQ(deck.BuildDeck(1 << 20, random), 53);
@@ -60,17 +61,6 @@ TEST(Cards, BuildDeckHoldsEachRemainingCardOnce) {
 
 // Rejection sampling: a candidate already taken is drawn again, and the first card drawn
 // lands at position 1 (the bottom), the last at the top.
-class ListedFractions final : public RandomSource {
-  public:
-    explicit ListedFractions(std::vector<double> fractions) : fractions_(std::move(fractions)) {}
-    double NextFraction() override { return fractions_.at(next_++); }
-    std::size_t used() const { return next_; }
-
-  private:
-    std::vector<double> fractions_;
-    std::size_t next_ = 0;
-};
-
 TEST(Cards, BuildDeckRedrawsTakenCandidates) {
     // Everything but the clubs 11..13 and the joker is excluded by suit: 4 cards remain.
     const std::int32_t mask = ExcludeSuit(0) | ExcludeSuit(1) | ExcludeSuit(2) | ExcludeRank(1) |
@@ -79,11 +69,12 @@ TEST(Cards, BuildDeckRedrawsTakenCandidates) {
                               ExcludeRank(10);
     // Code = Int(53x) + 1: 0.0 gives 1 (taken), 52/53 gives 53 the joker, 51/53 gives 52.
     auto fraction = [](int code) { return (code - 1 + 0.5) / 53.0; };
-    ListedFractions random({fraction(1), fraction(53), fraction(53), fraction(52), fraction(5),
-                            fraction(50), fraction(52), fraction(51)});
+    testing::ScriptedRandom random;
+    random.Push({fraction(1), fraction(53), fraction(53), fraction(52), fraction(5), fraction(50),
+                 fraction(52), fraction(51)});
     Deck deck;
     ASSERT_EQ(deck.BuildDeck(mask, random), 4);
-    EXPECT_EQ(random.used(), 8u);
+    EXPECT_EQ(random.Draws, 8) << "every fraction used, no more";
     EXPECT_EQ(deck.At(1), 53);
     EXPECT_EQ(deck.At(2), 52);
     EXPECT_EQ(deck.At(3), 50);
@@ -95,21 +86,21 @@ TEST(Cards, BuildDeckRedrawsTakenCandidates) {
 TEST(Cards, DrawingFromAnEmptyDeckGivesNoCard) {
     SeededRandom random(1);
     Deck deck;
-    EXPECT_EQ(deck.DrawCard(), kNoCard);
-    deck.BuildDeck(kExcludeJoker, random);
+    EXPECT_EQ(deck.DrawCard(), NoCard);
+    deck.BuildDeck(ExcludeJoker, random);
     for (int i = 0; i < 52; ++i) {
-        EXPECT_NE(deck.DrawCard(), kNoCard);
+        EXPECT_NE(deck.DrawCard(), NoCard);
     }
-    EXPECT_EQ(deck.DrawCard(), kNoCard);
+    EXPECT_EQ(deck.DrawCard(), NoCard);
     EXPECT_EQ(deck.DeckCount(), 0);
 }
 
 TEST(Cards, EveryCardIsEquallyLikelyOnTop) {
     SeededRandom random(2024);
     std::vector<int> onTop(54, 0);
-    constexpr int kBuilds = 26500;
+    constexpr int builds = 26500;
     Deck deck;
-    for (int i = 0; i < kBuilds; ++i) {
+    for (int i = 0; i < builds; ++i) {
         deck.BuildDeck(0, random);
         ++onTop[static_cast<std::size_t>(deck.At(53))];
     }

@@ -19,13 +19,10 @@ TEST(GameSettings, InitialValuesAreAFirstRun) {
     EXPECT_EQ(s.KeyCode[0], (std::array<std::int32_t, 4>{74, 75, 76, 186}));
     EXPECT_EQ(s.KeyCode[1], (std::array<std::int32_t, 4>{65, 83, 68, 70}));
     for (const LevelTimes& t : s.Times) {
-        EXPECT_EQ(t.Paso, 1000);
-        EXPECT_EQ(t.Open, 1000);
-        EXPECT_EQ(t.Foul, 1000);
-        EXPECT_EQ(t.Lock, 3000);
+        EXPECT_EQ(t, (LevelTimes{1000, 1000, 1000, 3000, 0, 0}));
     }
     for (const ScoreTally& t : s.Scores) {
-        EXPECT_EQ(t.Win + t.Lose + t.Draw, 0);
+        EXPECT_EQ(t, ScoreTally{});
     }
 }
 

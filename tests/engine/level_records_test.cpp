@@ -13,62 +13,68 @@ namespace zoruka {
 namespace {
 
 struct Played {
-    int winner;  // 0 the lower side (the player), 1 the computer, or kDraw
-    Tick playTime;
+    MatchResult Result;
+    Tick PlayTime;
 };
 
+// The sides' wins, short for the tables below: the lower side is the player.
+constexpr MatchResult Lower = MatchResult::LowerWon;
+constexpr MatchResult Upper = MatchResult::UpperWon;
+
 struct Sequence {
-    const char* what;
-    std::vector<Played> matches;
-    LevelRecords expected;  // Salt and Check are the file's business
+    const char* What;
+    std::vector<Played> Matches;
+    LevelRecords Expected;  // Salt and Check are the file's business
 };
 
 // Plays each match at level 1 with the lower side at the mouse, from the deal through the
 // countdown; the winning card falls playTime after the flip.
 LevelRecords PlaySequence(const std::vector<Played>& matches, std::array<std::int32_t, 2> devices) {
     testing::TestTable t;
-    t.settings.Device = devices;
-    t.settings.Skill = 1;
+    t.Settings.Device = devices;
+    t.Settings.Skill = 1;
     for (const Played& match : matches) {
         t.DealAndPlay();
-        t.clock.Advance(match.playTime);
-        FinishGame(t.table, match.winner);
+        t.Clock.Advance(match.PlayTime);
+        FinishGame(t.Game, match.Result);
     }
-    EXPECT_EQ(t.settings.Records[0].LongestStreak, 0) << "another level's records stay";
-    EXPECT_EQ(t.settings.Records[2].LongestStreak, 0) << "another level's records stay";
-    return t.settings.Records[1];
+    EXPECT_EQ(t.Settings.Records[0].LongestStreak, 0) << "another level's records stay";
+    EXPECT_EQ(t.Settings.Records[2].LongestStreak, 0) << "another level's records stay";
+    return t.Settings.Records[1];
 }
 
 TEST(LevelRecords, FollowTheSequenceOfResults) {
     const Sequence sequences[] = {
         {"nothing played", {}, {0, 0, 0, 0, 0}},
-        {"one win", {{0, 41230}}, {1, 1, 41230, 0, 0}},
-        {"a loss only", {{1, 20000}}, {0, 0, 0, 0, 0}},
+        {"one win", {{Lower, 41230}}, {1, 1, 41230, 0, 0}},
+        {"a loss only", {{Upper, 20000}}, {0, 0, 0, 0, 0}},
         {"three wins, the fastest in the middle",
-         {{0, 50000}, {0, 30000}, {0, 40000}},
+         {{Lower, 50000}, {Lower, 30000}, {Lower, 40000}},
          {3, 3, 30000, 0, 0}},
         {"a loss ends the streak, the longest stays",
-         {{0, 50000}, {0, 45000}, {1, 10000}, {0, 60000}},
+         {{Lower, 50000}, {Lower, 45000}, {Upper, 10000}, {Lower, 60000}},
          {1, 2, 45000, 0, 0}},
-        {"a draw ends the streak too", {{0, 50000}, {kDraw, 5000}}, {0, 1, 50000, 0, 0}},
-        {"a fast loss is no fastest win", {{0, 50000}, {1, 1000}}, {0, 1, 50000, 0, 0}},
-        {"a win at the flip itself still counts", {{0, 0}}, {1, 1, 1, 0, 0}},
+        {"a draw ends the streak too",
+         {{Lower, 50000}, {MatchResult::Draw, 5000}},
+         {0, 1, 50000, 0, 0}},
+        {"a fast loss is no fastest win", {{Lower, 50000}, {Upper, 1000}}, {0, 1, 50000, 0, 0}},
+        {"a win at the flip itself still counts", {{Lower, 0}}, {1, 1, 1, 0, 0}},
         {"a new longest streak after a shorter one",
-         {{0, 9000}, {1, 1}, {0, 8000}, {0, 7000}, {0, 9500}},
+         {{Lower, 9000}, {Upper, 1}, {Lower, 8000}, {Lower, 7000}, {Lower, 9500}},
          {3, 3, 7000, 0, 0}},
     };
     for (const Sequence& s : sequences) {
-        SCOPED_TRACE(s.what);
-        const LevelRecords got = PlaySequence(s.matches, {DeviceMouse, DevicePaso});
-        EXPECT_EQ(got.Streak, s.expected.Streak);
-        EXPECT_EQ(got.LongestStreak, s.expected.LongestStreak);
-        EXPECT_EQ(got.FastestWin, s.expected.FastestWin);
+        SCOPED_TRACE(s.What);
+        const LevelRecords got = PlaySequence(s.Matches, {DeviceMouse, DevicePaso});
+        EXPECT_EQ(got.Streak, s.Expected.Streak);
+        EXPECT_EQ(got.LongestStreak, s.Expected.LongestStreak);
+        EXPECT_EQ(got.FastestWin, s.Expected.FastestWin);
     }
 }
 
 TEST(LevelRecords, TheUpperSideCountsWhenItAloneIsAPerson) {
     const LevelRecords got =
-        PlaySequence({{1, 30000}, {1, 20000}, {0, 100}}, {DevicePaso, DeviceKeybd});
+        PlaySequence({{Upper, 30000}, {Upper, 20000}, {Lower, 100}}, {DevicePaso, DeviceKeybd});
     EXPECT_EQ(got.Streak, 0);
     EXPECT_EQ(got.LongestStreak, 2);
     EXPECT_EQ(got.FastestWin, 20000);
@@ -76,7 +82,7 @@ TEST(LevelRecords, TheUpperSideCountsWhenItAloneIsAPerson) {
 
 TEST(LevelRecords, TwoComputersRecordNothing) {
     const LevelRecords got =
-        PlaySequence({{0, 30000}, {1, 20000}, {0, 100}}, {DevicePaso, DevicePaso});
+        PlaySequence({{Lower, 30000}, {Upper, 20000}, {Lower, 100}}, {DevicePaso, DevicePaso});
     EXPECT_EQ(got.Streak, 0);
     EXPECT_EQ(got.LongestStreak, 0);
     EXPECT_EQ(got.FastestWin, 0);
@@ -86,19 +92,19 @@ TEST(LevelRecords, TwoComputersRecordNothing) {
 // after a stalemate does not set it back.
 TEST(LevelRecords, TheTimeRunsFromTheFirstFlip) {
     testing::TestTable t;
-    StartGame(t.table);
-    t.clock.Advance(60000);  // a long wait in the countdown is not play
+    StartGame(t.Game);
+    t.Clock.Advance(60000);  // a long wait in the countdown is not play
     t.RunCountdown();
-    const Tick flip = t.clock.Now();
-    ASSERT_EQ(t.table.match.State, StatePlaying);
-    t.clock.Advance(12000);
-    StartCountdown(t.table);
+    const Tick flip = t.Clock.Now();
+    ASSERT_EQ(t.Game.Record.State, StatePlaying);
+    t.Clock.Advance(12000);
+    StartCountdown(t.Game);
     t.RunCountdown();
-    ASSERT_EQ(t.table.match.State, StatePlaying);
-    t.clock.Advance(3000);
-    FinishGame(t.table, 0);
-    EXPECT_EQ(t.settings.Records[0].FastestWin, t.clock.Now() - flip);
-    EXPECT_GT(t.settings.Records[0].FastestWin, 15000);
+    ASSERT_EQ(t.Game.Record.State, StatePlaying);
+    t.Clock.Advance(3000);
+    FinishGame(t.Game, MatchResult::LowerWon);
+    EXPECT_EQ(t.Settings.Records[0].FastestWin, t.Clock.Now() - flip);
+    EXPECT_GT(t.Settings.Records[0].FastestWin, 15000);
 }
 
 TEST(LevelRecords, CountsStayInTheirRange) {

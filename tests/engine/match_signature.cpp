@@ -12,27 +12,27 @@
 namespace zoruka {
 namespace {
 
-constexpr int kSeedsPerRow = 40;
-constexpr std::int64_t kTickLimit = 20'000;
+constexpr int SeedsPerRow = 40;
+constexpr std::int64_t TickLimit = 20'000;
 
 // Each level gets timings of its own (think, open, foul, lock), so that the rows differ.
-constexpr LevelTimes kTimesByLevel[kLevelCount] = {
+constexpr LevelTimes TimesByLevel[LevelCount] = {
     {1500, 1200, 1000, 3000, 0, 0}, {1000, 1000, 1000, 3000, 0, 0}, {400, 700, 2000, 1500, 0, 0}};
 
 struct Variant {
-    const char* name;
-    std::int32_t whole;
-    std::int32_t joker;
-    std::int32_t joint;
-    std::int32_t lowerDevice;
+    const char* Name;
+    std::int32_t Whole;
+    std::int32_t Joker;
+    std::int32_t Joint;
+    std::int32_t LowerDevice;
 };
 
-constexpr Variant kVariants[] = {
-    {"computers", kFlagOn, kFlagOn, kFlagOff, DevicePaso},
-    {"computers-part-end", kFlagOff, kFlagOn, kFlagOff, DevicePaso},
-    {"computers-no-joker-joint", kFlagOn, kFlagOff, kFlagOn, DevicePaso},
-    {"mouse-person", kFlagOn, kFlagOn, kFlagOn, DeviceMouse},
-    {"keyboard-person", kFlagOff, kFlagOn, kFlagOff, DeviceKeybd},
+constexpr Variant Variants[] = {
+    {"computers", FlagOn, FlagOn, FlagOff, DevicePaso},
+    {"computers-part-end", FlagOff, FlagOn, FlagOff, DevicePaso},
+    {"computers-no-joker-joint", FlagOn, FlagOff, FlagOn, DevicePaso},
+    {"mouse-person", FlagOn, FlagOn, FlagOn, DeviceMouse},
+    {"keyboard-person", FlagOff, FlagOn, FlagOff, DeviceKeybd},
 };
 
 // A person who presses now and then: a random control with a random button, or a random key
@@ -41,13 +41,13 @@ void PressAtRandom(Table& table, std::mt19937& person) {
     if (person() % 4 != 0) {
         return;
     }
-    const GameSettings& settings = table.settings;
+    const GameSettings& settings = table.Settings;
     if (PlaysWithMouse(settings, 0)) {
-        constexpr int kButtons[] = {kLeftButton, kRightButton, kMiddleButton};
-        ControlPressed(table, static_cast<int>(person() % kControlCount), kButtons[person() % 3]);
+        constexpr int buttons[] = {LeftButton, RightButton, MiddleButton};
+        ControlPressed(table, static_cast<int>(person() % ControlCount), buttons[person() % 3]);
     } else {
-        const std::uint32_t pick = person() % (kSlotCount + 1);
-        KeyPressed(table, pick == kSlotCount ? settings.Isse : settings.KeyCode[0][pick]);
+        const std::uint32_t pick = person() % (SlotCount + 1);
+        KeyPressed(table, pick == SlotCount ? settings.Isse : settings.KeyCode[0][pick]);
     }
 }
 
@@ -56,34 +56,34 @@ void PrintRow(int level, const Variant& variant) {
     std::int64_t unfinished = 0;
     std::int64_t ticks = 0;
     std::int64_t draws = 0;
-    for (int seed = 1; seed <= kSeedsPerRow; ++seed) {
+    for (int seed = 1; seed <= SeedsPerRow; ++seed) {
         GameSettings settings = InitialSettings();
         settings.Skill = level;
-        settings.Times[static_cast<std::size_t>(level)] = kTimesByLevel[level];
-        settings.Whole = variant.whole;
-        settings.Joker = variant.joker;
-        settings.Joint = variant.joint;
-        settings.Device = {variant.lowerDevice, DevicePaso};
+        settings.Times[static_cast<std::size_t>(level)] = TimesByLevel[level];
+        settings.Whole = variant.Whole;
+        settings.Joker = variant.Joker;
+        settings.Joint = variant.Joint;
+        settings.Device = {variant.LowerDevice, DevicePaso};
         HeadlessMatch match(settings, static_cast<std::uint64_t>(seed));
         std::mt19937 person(static_cast<std::uint32_t>(seed));
         match.Start();
-        const int result = match.RunToEnd(kTickLimit, [&](Table& table) {
-            if (variant.lowerDevice != DevicePaso) {
+        const MatchResult result = match.RunToEnd(TickLimit, [&](Table& table) {
+            if (variant.LowerDevice != DevicePaso) {
                 PressAtRandom(table, person);
             }
         });
-        if (result == kNoResult) {
+        if (result == MatchResult::None) {
             ++unfinished;
         } else {
-            ++results[result + 1];
+            ++results[static_cast<int>(result) + 1];
         }
-        ticks += match.ticks();
-        draws += match.draws();
+        ticks += match.Ticks();
+        draws += match.Draws();
     }
     std::printf(
         "level %d %-24s lower %3lld upper %3lld draw %3lld unfinished %lld ticks %8lld "
         "draws %8lld\n",
-        level, variant.name, static_cast<long long>(results[1]), static_cast<long long>(results[2]),
+        level, variant.Name, static_cast<long long>(results[1]), static_cast<long long>(results[2]),
         static_cast<long long>(results[0]), static_cast<long long>(unfinished),
         static_cast<long long>(ticks), static_cast<long long>(draws));
 }
@@ -92,8 +92,8 @@ void PrintRow(int level, const Variant& variant) {
 }  // namespace zoruka
 
 int main() {
-    for (int level = 0; level < zoruka::kLevelCount; ++level) {
-        for (const zoruka::Variant& variant : zoruka::kVariants) {
+    for (int level = 0; level < zoruka::LevelCount; ++level) {
+        for (const zoruka::Variant& variant : zoruka::Variants) {
             zoruka::PrintRow(level, variant);
         }
     }

@@ -14,43 +14,43 @@ using testing::Heart;
 using testing::Spade;
 using testing::TestTable;
 
-constexpr std::int32_t kKeyJ = 74, kKeyA = 65, kKeyReturn = 13, kKeyX = 88;
+constexpr std::int32_t KeyJ = 74, KeyA = 65, KeyReturn = 13, KeyX = 88;
 
 struct Input : TestTable {
-    Input(std::int32_t lower, std::int32_t upper) { settings.Device = {lower, upper}; }
+    Input(std::int32_t lower, std::int32_t upper) { Settings.Device = {lower, upper}; }
     // The lower side's 5 fits only the left pile (a 4), its 9 nowhere; the upper side's 3
     // fits only the left pile too.
     void Prepare() {
         DealAndPlay();
         SetPosition({{{Spade(5), Spade(9), Spade(5), 0}, {Heart(3), 0, 0, 0}}},
                     {Spade(4), Spade(12)}, {10, 10});
-        outside.beeps = 0;
-        clock.Advance(10);
+        Outside.Beeps = 0;
+        Clock.Advance(10);
     }
-    const Match& m() const { return table.match; }
+    const Match& Record() const { return Game.Record; }
 };
 
 TEST(Input, MousePlaysTheCardOntoThePileItsButtonNames) {
     struct Case {
-        std::int32_t right;
-        int button;
-        bool played, foul;
+        std::int32_t Right;
+        int Button;
+        bool Played, Foul;
     } const cases[] = {
-        {0, kLeftButton, true, false},   {0, kRightButton, true, false},
-        {-1, kLeftButton, true, false},  {-1, kRightButton, false, true},
-        {1, kMiddleButton, false, true},
+        {0, LeftButton, true, false},   {0, RightButton, true, false},
+        {-1, LeftButton, true, false},  {-1, RightButton, false, true},
+        {1, MiddleButton, false, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "Right " << c.right << " button " << c.button);
+        SCOPED_TRACE(::testing::Message() << "Right " << c.Right << " button " << c.Button);
         Input t(DeviceMouse, DevicePaso);
-        t.settings.Right = c.right;
+        t.Settings.Right = c.Right;
         t.Prepare();
-        ControlPressed(t.table, BaPic(0), c.button);
-        EXPECT_EQ(t.m().FieldCard[0][0] == kNoCard, c.played);
-        EXPECT_EQ(t.scene.IsShown(FoulPic(0)), c.foul);
-        EXPECT_EQ(t.outside.beeps, c.foul ? 1 : 0);
-        EXPECT_EQ(t.m().FoulUntil[0], c.foul ? t.clock.Now() + 1000 : 0);
-        EXPECT_EQ(t.m().LastAction, t.clock.Now());
+        ControlPressed(t.Game, BaPic(0), c.Button);
+        EXPECT_EQ(t.Record().FieldCard[0][0] == NoCard, c.Played);
+        EXPECT_EQ(t.Scene.IsShown(FoulPic(0)), c.Foul);
+        EXPECT_EQ(t.Outside.Beeps, c.Foul ? 1 : 0);
+        EXPECT_EQ(t.Record().FoulUntil[0], c.Foul ? t.Clock.Now() + 1000 : 0);
+        EXPECT_EQ(t.Record().LastAction, t.Clock.Now());
     }
 }
 
@@ -58,22 +58,22 @@ TEST(Input, ALockedOutMouseSideIsIgnoredUnlessForgiven) {
     for (std::int32_t candy : {0, -1}) {
         SCOPED_TRACE(candy);
         Input t(DeviceMouse, DevicePaso);
-        t.settings.Candy = candy;
-        t.settings.Beep = 0;
+        t.Settings.Candy = candy;
+        t.Settings.Beep = 0;
         t.Prepare();
-        ControlPressed(t.table, BaPic(1), kLeftButton);  // the 9: a foul
-        ASSERT_TRUE(t.scene.IsShown(FoulPic(0)));
-        EXPECT_EQ(t.outside.beeps, 0) << "Beep off";
-        const Tick until = t.m().FoulUntil[0];
-        t.clock.Advance(100);
-        ControlPressed(t.table, BaPic(0), kLeftButton);
+        ControlPressed(t.Game, BaPic(1), LeftButton);  // the 9: a foul
+        ASSERT_TRUE(t.Scene.IsShown(FoulPic(0)));
+        EXPECT_EQ(t.Outside.Beeps, 0) << "Beep off";
+        const Tick until = t.Record().FoulUntil[0];
+        t.Clock.Advance(100);
+        ControlPressed(t.Game, BaPic(0), LeftButton);
         if (candy == 0) {
-            EXPECT_EQ(t.m().FieldCard[0][0], Spade(5)) << "ignored";
-            EXPECT_EQ(t.m().FoulUntil[0], until) << "not extended";
+            EXPECT_EQ(t.Record().FieldCard[0][0], Spade(5)) << "ignored";
+            EXPECT_EQ(t.Record().FoulUntil[0], until) << "not extended";
         } else {
-            EXPECT_EQ(t.m().FieldCard[0][0], kNoCard) << "played after the mark was lifted";
-            EXPECT_EQ(t.m().FoulUntil[0], 0);
-            EXPECT_FALSE(t.scene.IsShown(FoulPic(0)));
+            EXPECT_EQ(t.Record().FieldCard[0][0], NoCard) << "played after the mark was lifted";
+            EXPECT_EQ(t.Record().FoulUntil[0], 0);
+            EXPECT_FALSE(t.Scene.IsShown(FoulPic(0)));
         }
     }
 }
@@ -81,166 +81,166 @@ TEST(Input, ALockedOutMouseSideIsIgnoredUnlessForgiven) {
 TEST(Input, PressesOnlyReachTheirOwnSidesDevice) {
     Input t(DeviceKeybd, DevicePaso);
     t.Prepare();
-    const Match before = t.table.match;
-    ControlPressed(t.table, BaPic(0), kLeftButton);  // keyboard side: stamp only
-    ControlPressed(t.table, BaPic(4), kLeftButton);  // computer side: stamp only
+    const Match before = t.Game.Record;
+    ControlPressed(t.Game, BaPic(0), LeftButton);  // keyboard side: stamp only
+    ControlPressed(t.Game, BaPic(4), LeftButton);  // computer side: stamp only
     Match expected = before;
-    expected.LastAction = t.clock.Now();
-    EXPECT_EQ(t.table.match, expected);
+    expected.LastAction = t.Clock.Now();
+    EXPECT_EQ(t.Game.Record, expected);
     // The centre piles, the signal, marks and pictures do not even stamp.
-    t.clock.Advance(10);
+    t.Clock.Advance(10);
     for (int c : {DaiPic(0), SigBackPic, FoulPic(0), GoTePic(0), TitlePic, MsgWinPic, -1}) {
-        ControlPressed(t.table, c, kLeftButton);
+        ControlPressed(t.Game, c, LeftButton);
     }
-    EXPECT_EQ(t.table.match, expected);
+    EXPECT_EQ(t.Game.Record, expected);
 }
 
 TEST(Input, NothingActsOutsidePlay) {
     Input t(DeviceKeybd, DeviceMouse);
     t.Deal({});
-    const Match before = t.table.match;
-    ControlPressed(t.table, BaPic(4), kLeftButton);
-    ControlPressed(t.table, TePic(2), kLeftButton);
-    KeyPressed(t.table, kKeyJ);
-    KeyPressed(t.table, kKeyReturn);
-    EXPECT_EQ(t.table.match, before);
-    EXPECT_EQ(t.outside.beeps, 0);
+    const Match before = t.Game.Record;
+    ControlPressed(t.Game, BaPic(4), LeftButton);
+    ControlPressed(t.Game, TePic(2), LeftButton);
+    KeyPressed(t.Game, KeyJ);
+    KeyPressed(t.Game, KeyReturn);
+    EXPECT_EQ(t.Game.Record, before);
+    EXPECT_EQ(t.Outside.Beeps, 0);
 }
 
 TEST(Input, KeysFindTheFirstMatchingSlotLowerSideFirst) {
     struct Case {
-        const char* name;
-        std::array<std::int32_t, 2> devices;
-        std::array<std::int32_t, 4> lowerKeys, upperKeys;
-        std::int32_t key;
-        bool lowerSlot0Played, upperSlot0Played, foul;
+        const char* Name;
+        std::array<std::int32_t, 2> Devices;
+        std::array<std::int32_t, 4> LowerKeys, UpperKeys;
+        std::int32_t Key;
+        bool LowerSlot0Played, UpperSlot0Played, Foul;
     } const cases[] = {
         {"lower side's key",
          {DeviceKeybd, DeviceKeybd},
-         {kKeyJ, 75, 76, 186},
-         {kKeyA, 83, 68, 70},
-         kKeyJ,
+         {KeyJ, 75, 76, 186},
+         {KeyA, 83, 68, 70},
+         KeyJ,
          true,
          false,
          false},
         {"upper side's key",
          {DeviceKeybd, DeviceKeybd},
-         {kKeyJ, 75, 76, 186},
-         {kKeyA, 83, 68, 70},
-         kKeyA,
+         {KeyJ, 75, 76, 186},
+         {KeyA, 83, 68, 70},
+         KeyA,
          false,
          true,
          false},
         {"shared key goes to the lower side",
          {DeviceKeybd, DeviceKeybd},
-         {kKeyX, 75, 76, 186},
-         {kKeyX, 83, 68, 70},
-         kKeyX,
+         {KeyX, 75, 76, 186},
+         {KeyX, 83, 68, 70},
+         KeyX,
          true,
          false,
          false},
         {"a mouse side's keys do nothing",
          {DeviceMouse, DeviceKeybd},
-         {kKeyX, 75, 76, 186},
-         {kKeyX, 83, 68, 70},
-         kKeyX,
+         {KeyX, 75, 76, 186},
+         {KeyX, 83, 68, 70},
+         KeyX,
          false,
          true,
          false},
         {"two slots: the lower-numbered",
          {DeviceKeybd, DevicePaso},
-         {kKeyX, kKeyX, 76, 186},
+         {KeyX, KeyX, 76, 186},
          {65, 83, 68, 70},
-         kKeyX,
+         KeyX,
          true,
          false,
          false},
         {"the 9 under the key is a foul",
          {DeviceKeybd, DevicePaso},
-         {75, kKeyX, 76, 186},
+         {75, KeyX, 76, 186},
          {65, 83, 68, 70},
-         kKeyX,
+         KeyX,
          false,
          false,
          true},
         {"empty slot first: ignored",
          {DeviceKeybd, DeviceKeybd},
-         {75, 76, 186, kKeyX},
-         {kKeyX, 83, 68, 70},
-         kKeyX,
+         {75, 76, 186, KeyX},
+         {KeyX, 83, 68, 70},
+         KeyX,
          false,
          false,
          false},
         {"the isse key wins over a slot key",
          {DeviceKeybd, DevicePaso},
-         {kKeyReturn, 75, 76, 186},
+         {KeyReturn, 75, 76, 186},
          {65, 83, 68, 70},
-         kKeyReturn,
+         KeyReturn,
          false,
          false,
          false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Input t(c.devices[0], c.devices[1]);
-        t.settings.KeyCode = {c.lowerKeys, c.upperKeys};
+        SCOPED_TRACE(c.Name);
+        Input t(c.Devices[0], c.Devices[1]);
+        t.Settings.KeyCode = {c.LowerKeys, c.UpperKeys};
         t.Prepare();
-        KeyPressed(t.table, c.key);
-        EXPECT_EQ(t.m().FieldCard[0][0] == kNoCard, c.lowerSlot0Played);
-        EXPECT_EQ(t.m().FieldCard[1][0] == kNoCard, c.upperSlot0Played);
-        EXPECT_EQ(t.scene.IsShown(FoulPic(0)), c.foul);
-        EXPECT_EQ(t.m().LastAction, t.clock.Now());
+        KeyPressed(t.Game, c.Key);
+        EXPECT_EQ(t.Record().FieldCard[0][0] == NoCard, c.LowerSlot0Played);
+        EXPECT_EQ(t.Record().FieldCard[1][0] == NoCard, c.UpperSlot0Played);
+        EXPECT_EQ(t.Scene.IsShown(FoulPic(0)), c.Foul);
+        EXPECT_EQ(t.Record().LastAction, t.Clock.Now());
     }
 }
 
 TEST(Input, AKeyWithoutCodeOnlyStampsDuringPlay) {
     Input t(DeviceKeybd, DevicePaso);
     t.Deal({});
-    const Match dealt = t.table.match;
-    CodelessKeyPressed(t.table);
-    EXPECT_EQ(t.table.match, dealt);
+    const Match dealt = t.Game.Record;
+    CodelessKeyPressed(t.Game);
+    EXPECT_EQ(t.Game.Record, dealt);
     t.Prepare();
-    Match expected = t.table.match;
-    expected.LastAction = t.clock.Now();
-    CodelessKeyPressed(t.table);
-    EXPECT_EQ(t.table.match, expected);
+    Match expected = t.Game.Record;
+    expected.LastAction = t.Clock.Now();
+    CodelessKeyPressed(t.Game);
+    EXPECT_EQ(t.Game.Record, expected);
 }
 
 TEST(Input, KeyboardSidesAreLockedOutWhatCandySays) {
     Input t(DeviceKeybd, DevicePaso);
-    t.settings.Candy = -1;
+    t.Settings.Candy = -1;
     t.Prepare();
-    KeyPressed(t.table, 75);  // slot 1, the 9
-    ASSERT_TRUE(t.scene.IsShown(FoulPic(0)));
-    KeyPressed(t.table, kKeyJ);
-    EXPECT_EQ(t.m().FieldCard[0][0], Spade(5));
-    EXPECT_EQ(t.outside.beeps, 1) << "a locked-out key is ignored silently";
+    KeyPressed(t.Game, 75);  // slot 1, the 9
+    ASSERT_TRUE(t.Scene.IsShown(FoulPic(0)));
+    KeyPressed(t.Game, KeyJ);
+    EXPECT_EQ(t.Record().FieldCard[0][0], Spade(5));
+    EXPECT_EQ(t.Outside.Beeps, 1) << "a locked-out key is ignored silently";
 }
 
 TEST(Input, IsseDeclaresForEveryHumanSideWithHandCards) {
     Input t(DeviceMouse, DeviceKeybd);
     t.Prepare();
     // Not a stalemate: the isse input only beeps.
-    ControlPressed(t.table, TePic(1), kLeftButton);
-    EXPECT_EQ(t.outside.beeps, 1);
-    EXPECT_FALSE(t.scene.IsShown(FoulPic(0)));
-    EXPECT_EQ(t.m().FlipChoice, (std::array<int, 2>{FlipNone, FlipNone}));
+    ControlPressed(t.Game, TePic(1), LeftButton);
+    EXPECT_EQ(t.Outside.Beeps, 1);
+    EXPECT_FALSE(t.Scene.IsShown(FoulPic(0)));
+    EXPECT_EQ(t.Record().FlipChoice, (std::array<Flip, 2>{FlipNone, FlipNone}));
     // Lock the board: one input declares for both humans and starts the countdown.
     t.SetPosition(
         {{{Spade(9), Spade(9), Spade(9), Spade(9)}, {Heart(9), Heart(9), Heart(9), Heart(9)}}},
         {Spade(4), Spade(12)}, {10, 10});
-    ControlPressed(t.table, TeTxt(1), kRightButton);
-    EXPECT_EQ(t.m().FlipChoice, (std::array<int, 2>{FlipFromHand, FlipFromHand}));
-    EXPECT_EQ(t.m().State, StateCountdown);
-    EXPECT_EQ(t.outside.beeps, 1);
+    ControlPressed(t.Game, TeTxt(1), RightButton);
+    EXPECT_EQ(t.Record().FlipChoice, (std::array<Flip, 2>{FlipFromHand, FlipFromHand}));
+    EXPECT_EQ(t.Record().State, StateCountdown);
+    EXPECT_EQ(t.Outside.Beeps, 1);
 }
 
 TEST(Input, APressOnTheComputersPileOnlyStamps) {
     Input t(DeviceMouse, DevicePaso);
     t.Prepare();
-    ControlPressed(t.table, TePic(3), kLeftButton);
-    EXPECT_EQ(t.outside.beeps, 0);
-    EXPECT_EQ(t.m().LastAction, t.clock.Now());
+    ControlPressed(t.Game, TePic(3), LeftButton);
+    EXPECT_EQ(t.Outside.Beeps, 0);
+    EXPECT_EQ(t.Record().LastAction, t.Clock.Now());
 }
 
 // A failed result sound opens a box, and its nested event loop delivers the clock, presses,
@@ -255,42 +255,42 @@ TEST(Input, AWinningPlayEndsTheMatchOnceWhileItsSoundBoxIsOpen) {
         // The lower side's last card, the 5, goes onto the 4; the computer's 6 fits it then.
         t.SetPosition({{{Spade(5), 0, 0, 0}, {Heart(6), Heart(9), Heart(9), Heart(9)}}},
                       {Spade(4), Spade(12)}, {0, 10});
-        t.table.match.ThinkDue[1] = 0;
-        t.outside.sounds.clear();
+        t.Game.Record.ThinkDue[1] = 0;
+        t.Outside.Sounds.clear();
         int boxes = 0;
-        t.outside.onSound = [&](GameSound) {
+        t.Outside.OnSound = [&](GameSound) {
             if (++boxes > 1) {
                 return;
             }
-            const Match before = t.table.match;
-            const int beeps = t.outside.beeps;
-            t.clock.Advance(800);
-            MasterClockTick(t.table);
-            ControlPressed(t.table, BaPic(4), kLeftButton);
-            ControlPressed(t.table, TePic(0), kLeftButton);
-            KeyPressed(t.table, kKeyReturn);
-            KeyPressed(t.table, kKeyJ);
-            CodelessKeyPressed(t.table);
-            StopGame(t.table);
-            StartGame(t.table);
-            EXPECT_EQ(t.table.match, before);
-            EXPECT_EQ(t.outside.beeps, beeps);
-            EXPECT_TRUE(t.outside.clockOn);
+            const Match before = t.Game.Record;
+            const int beeps = t.Outside.Beeps;
+            t.Clock.Advance(800);
+            MasterClockTick(t.Game);
+            ControlPressed(t.Game, BaPic(4), LeftButton);
+            ControlPressed(t.Game, TePic(0), LeftButton);
+            KeyPressed(t.Game, KeyReturn);
+            KeyPressed(t.Game, KeyJ);
+            CodelessKeyPressed(t.Game);
+            StopGame(t.Game);
+            StartGame(t.Game);
+            EXPECT_EQ(t.Game.Record, before);
+            EXPECT_EQ(t.Outside.Beeps, beeps);
+            EXPECT_TRUE(t.Outside.ClockOn);
         };
         if (device == DeviceMouse) {
-            ControlPressed(t.table, BaPic(0), kLeftButton);
+            ControlPressed(t.Game, BaPic(0), LeftButton);
         } else {
-            KeyPressed(t.table, kKeyJ);
+            KeyPressed(t.Game, KeyJ);
         }
         EXPECT_EQ(boxes, 1);
-        EXPECT_EQ(t.outside.sounds, std::vector<GameSound>{GameSound::Win});
-        EXPECT_EQ(CurrentTally(t.settings).Win, 1);
-        EXPECT_EQ(CurrentTally(t.settings).Lose, 0);
-        EXPECT_EQ(t.outside.scoreSaves, 1);
-        EXPECT_EQ(t.m().State, StateIdle);
-        EXPECT_EQ(t.m().PileTop[0], Spade(5));
-        EXPECT_EQ(t.m().FieldCard[1][0], Heart(6));
-        EXPECT_TRUE(t.scene.IsShown(MsgWinPic));
+        EXPECT_EQ(t.Outside.Sounds, std::vector<GameSound>{GameSound::Win});
+        EXPECT_EQ(CurrentTally(t.Settings).Win, 1);
+        EXPECT_EQ(CurrentTally(t.Settings).Lose, 0);
+        EXPECT_EQ(t.Outside.ScoreSaves, 1);
+        EXPECT_EQ(t.Record().State, StateIdle);
+        EXPECT_EQ(t.Record().PileTop[0], Spade(5));
+        EXPECT_EQ(t.Record().FieldCard[1][0], Heart(6));
+        EXPECT_TRUE(t.Scene.IsShown(MsgWinPic));
     }
 }
 
@@ -300,13 +300,13 @@ TEST(Input, WithoutHandCardsAFieldCardDeclaresUnderWhole) {
     t.SetPosition({{{Spade(9), 0, Spade(9), 0}, {Heart(9), Heart(9), Heart(9), Heart(9)}}},
                   {Spade(4), Spade(12)}, {0, 10});
     // The isse key finds no human with hand cards: a beep, no declaration.
-    KeyPressed(t.table, kKeyReturn);
-    EXPECT_EQ(t.outside.beeps, 1);
-    ControlPressed(t.table, BaPic(2), kLeftButton);
-    EXPECT_EQ(t.m().FlipChoice, (std::array<int, 2>{2, FlipFromHand}));
-    EXPECT_EQ(t.m().State, StateCountdown);
-    EXPECT_FALSE(t.scene.IsShown(FoulPic(0)));
-    EXPECT_EQ(t.outside.beeps, 1);
+    KeyPressed(t.Game, KeyReturn);
+    EXPECT_EQ(t.Outside.Beeps, 1);
+    ControlPressed(t.Game, BaPic(2), LeftButton);
+    EXPECT_EQ(t.Record().FlipChoice, (std::array<Flip, 2>{FlipSlot(2), FlipFromHand}));
+    EXPECT_EQ(t.Record().State, StateCountdown);
+    EXPECT_FALSE(t.Scene.IsShown(FoulPic(0)));
+    EXPECT_EQ(t.Outside.Beeps, 1);
 }
 
 }  // namespace

@@ -14,6 +14,24 @@
 namespace zoruka {
 namespace {
 
+// The result as a person reads it off the board. Result pictures are centred on the foul
+// marks, so the lower side's lies further down.
+MatchResult ResultOnBoard(const BoardScene& scene) {
+    if (scene.IsShown(MsgDrawPic)) {
+        return MatchResult::Draw;
+    }
+    const auto sideOf = [&](int picture) {
+        return scene.At(picture).Top >= scene.At(FoulPic(0)).Top ? 0 : 1;
+    };
+    if (scene.IsShown(MsgWinPic)) {
+        return WonBy(sideOf(MsgWinPic));
+    }
+    if (scene.IsShown(MsgLosePic)) {
+        return WonBy(OtherSide(sideOf(MsgLosePic)));
+    }
+    return MatchResult::None;
+}
+
 class CardLedger {
   public:
     // The deck as built: positions 1..count hold every card of the match once.
@@ -29,14 +47,14 @@ class CardLedger {
     void NotePiles(BoardScene& scene) {
         scene.TakeChanges([&](int control, Rect, Rect) {
             if (control >= DaiPic(0) && control <= DaiPic(7) && scene.IsShown(control)) {
-                ++piled_[static_cast<std::size_t>(scene.At(control).card)];
+                ++piled_[static_cast<std::size_t>(scene.At(control).Card)];
             }
         });
     }
 
     void Check(const Table& table, const char* event) {
-        const Match& m = table.match;
-        const Deck& deck = table.deck;
+        const Match& m = table.Record;
+        const Deck& deck = table.Cards;
         SCOPED_TRACE(event);
         ASSERT_EQ(m.HandCount[0] + m.HandCount[1], deck.DeckCount());
         std::vector<int> seen(54, 0);
@@ -47,11 +65,11 @@ class CardLedger {
             int count = 0;
             for (int slot = 0; slot < 4; ++slot) {
                 const CardCode card = m.FieldCard[side][slot];
-                if (card != kNoCard) {
+                if (card != NoCard) {
                     ++count;
                     ++seen[static_cast<std::size_t>(card)];
                 }
-                ASSERT_EQ(table.scene.IsShown(BaPic(side * 4 + slot)), card != kNoCard);
+                ASSERT_EQ(table.Scene.IsShown(BaPic(side * 4 + slot)), card != NoCard);
             }
             ASSERT_EQ(m.FieldCount[side], count);
             ASSERT_GE(m.HandCount[side], 0);
@@ -59,8 +77,9 @@ class CardLedger {
         for (std::size_t c = 0; c < seen.size(); ++c) {
             ASSERT_EQ(seen[c] + piled_[c], built_[c]) << "card " << c;
         }
-        ASSERT_TRUE(m.FlipChoice[0] >= FlipNone && m.FlipChoice[0] <= 3);
-        ASSERT_TRUE(m.FlipChoice[1] >= FlipNone && m.FlipChoice[1] <= 3);
+        for (const Flip choice : m.FlipChoice) {
+            ASSERT_TRUE(SlotOf(choice) >= SlotOf(FlipNone) && SlotOf(choice) < SlotCount);
+        }
     }
 
   private:
@@ -104,18 +123,18 @@ void PersonActs(Table& table, std::mt19937& rng) {
     if (rng() % 10 != 0) {
         return;
     }
-    const GameSettings& s = table.settings;
+    const GameSettings& s = table.Settings;
     const int side = static_cast<int>(rng() % 2);
     const auto button = static_cast<int>(1 << (rng() % 3));
     if (rng() % 5 == 0 || IsComputerSide(s, side)) {
         if (rng() % 2 == 0) {
-            ControlPressed(table, static_cast<int>(rng() % kControlCount), button);
+            ControlPressed(table, static_cast<int>(rng() % ControlCount), button);
         } else {
             KeyPressed(table, rng() % 3 == 0 ? s.Isse : static_cast<std::int32_t>(65 + rng() % 6));
         }
         return;
     }
-    const Match& m = table.match;
+    const Match& m = table.Record;
     const auto press = [&](int slot) {
         if (PlaysWithKeys(s, side)) {
             KeyPressed(table,
@@ -127,7 +146,7 @@ void PersonActs(Table& table, std::mt19937& rng) {
     for (int slot = 0; slot < 4 && rng() % 3 != 0; ++slot) {
         const CardCode card =
             m.FieldCard[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)];
-        if (card != kNoCard &&
+        if (card != NoCard &&
             (CanStack(s, card, m.PileTop[0]) || CanStack(s, card, m.PileTop[1]))) {
             press(slot);
             return;
@@ -146,36 +165,37 @@ void PersonActs(Table& table, std::mt19937& rng) {
 
 TEST(Simulation, RandomMatchesLoseNoCard) {
     std::mt19937 rng(20261220);
-    constexpr int kMatches = 2000;
+    constexpr int matches = 2000;
     int playable = 0;
     int ended = 0;
-    for (int n = 0; n < kMatches; ++n) {
+    for (int n = 0; n < matches; ++n) {
         SCOPED_TRACE(::testing::Message() << "match " << n);
         const GameSettings settings = RandomSettings(rng);
         // A side played by neither mouse nor keys (device 3) can hold a match up for ever.
         const bool canEnd = settings.Device[0] != 3 && settings.Device[1] != 3;
         playable += canEnd ? 1 : 0;
         HeadlessMatch match(settings, rng());
-        Table& table = match.table();
+        Table& table = match.MatchTable();
         CardLedger ledger;
         match.Start();
-        ledger.Deal(table.deck, table.match.HandCount[0] + table.match.HandCount[1] + 8);
-        ledger.NotePiles(table.scene);
+        ledger.Deal(table.Cards, table.Record.HandCount[0] + table.Record.HandCount[1] + 8);
+        ledger.NotePiles(table.Scene);
         ledger.Check(table, "deal");
-        for (int tick = 0; tick < 6000 && table.match.State != StateIdle; ++tick) {
+        for (int tick = 0; tick < 6000 && table.Record.State != StateIdle; ++tick) {
             PersonActs(table, rng);
-            ledger.NotePiles(table.scene);
+            ledger.NotePiles(table.Scene);
             ledger.Check(table, "input");
             match.Step();
-            ledger.NotePiles(table.scene);
+            ledger.NotePiles(table.Scene);
             ledger.Check(table, "tick");
             if (::testing::Test::HasFatalFailure()) {
                 return;
             }
         }
-        if (table.match.State == StateIdle) {
+        if (table.Record.State == StateIdle) {
             ended += canEnd ? 1 : 0;
-            EXPECT_NE(ResultOnBoard(table.scene), kNoResult);
+            EXPECT_NE(table.Record.Result, MatchResult::None);
+            EXPECT_EQ(ResultOnBoard(table.Scene), table.Record.Result) << "the board shows it";
         }
     }
     // People pressing at random still finish most matches.
@@ -192,18 +212,19 @@ TEST(Simulation, ComputerMatchesAllEndAndSplitEvenly) {
         settings.Joker = 0;
         HeadlessMatch match(settings, 99);
         std::array<int, 3> results{};  // draw, lower, upper
-        constexpr int kMatches = 1000;
-        for (int n = 0; n < kMatches; ++n) {
+        constexpr int matches = 1000;
+        for (int n = 0; n < matches; ++n) {
             match.Start();
-            const int winner = match.RunToEnd(200000);
-            ASSERT_NE(winner, kNoResult) << "match " << n << " did not end";
-            ++results[static_cast<std::size_t>(winner + 1)];
+            const MatchResult result = match.RunToEnd(200000);
+            ASSERT_NE(result, MatchResult::None) << "match " << n << " did not end";
+            EXPECT_EQ(ResultOnBoard(match.MatchTable().Scene), result);
+            ++results[static_cast<std::size_t>(static_cast<int>(result) + 1)];
         }
         const int decided = results[1] + results[2];
         EXPECT_GT(results[1], decided * 2 / 5);
         EXPECT_GT(results[2], decided * 2 / 5);
-        EXPECT_TRUE(match.outside().sounds.empty());
-        EXPECT_EQ(match.outside().scoreSaves, kMatches);
+        EXPECT_TRUE(match.Outside().Sounds.empty());
+        EXPECT_EQ(match.Outside().ScoreSaves, matches);
     }
 }
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <initializer_list>
 #include <vector>
 
@@ -12,30 +11,9 @@
 #include "engine/recording_outside.h"
 #include "engine/sources.h"
 #include "scene/board_scene.h"
+#include "tests/support/scripted_random.h"
 
 namespace zoruka::testing {
-
-// Hands out the scripted fractions first, then those of a seeded generator.
-class ScriptedRandom final : public RandomSource {
-  public:
-    double NextFraction() override {
-        ++draws;
-        if (script.empty()) {
-            return fallback.NextFraction();
-        }
-        const double x = script.front();
-        script.pop_front();
-        return x;
-    }
-    void Push(std::initializer_list<double> fractions) {
-        script.insert(script.end(), fractions.begin(), fractions.end());
-    }
-    void Push(double fraction) { script.push_back(fraction); }
-
-    std::deque<double> script;
-    SeededRandom fallback{12345};
-    int draws = 0;
-};
 
 // The fraction that BuildDeck turns into this card code.
 inline double FractionForCard(CardCode code) {
@@ -59,12 +37,12 @@ constexpr CardCode Club(int rank) {
 }
 
 struct TestTable {
-    TestTable() { settings.WaveDevices = 1; }
+    TestTable() { Settings.WaveDevices = 1; }
 
     // Builds a deck whose top cards are `topFirst` (the first is drawn first), the rest
     // below them in ascending order, by scripting BuildDeck's draws; then deals.
     void Deal(const std::vector<CardCode>& topFirst) {
-        const bool joker = JokerOn(settings);
+        const bool joker = JokerOn(Settings);
         std::vector<CardCode> bottomFirst;
         for (int c = 1; c <= (joker ? 53 : 52); ++c) {
             bool listed = false;
@@ -79,56 +57,56 @@ struct TestTable {
             bottomFirst.push_back(*it);
         }
         for (CardCode c : bottomFirst) {
-            random.Push(FractionForCard(c));
+            Random.Push(FractionForCard(c));
         }
-        StartGame(table);
-        ASSERT_TRUE(random.script.empty());
+        StartGame(Game);
+        ASSERT_TRUE(Random.Script.empty());
     }
 
     // Deals a deck in the order the fallback generator gives, and runs the countdown.
     void DealAndPlay() {
-        StartGame(table);
+        StartGame(Game);
         RunCountdown();
     }
 
     // Ticks every 50 ms until the flip has happened.
     void RunCountdown() {
-        for (int i = 0; i < 100 && table.match.State == StateCountdown; ++i) {
+        for (int i = 0; i < 100 && Game.Record.State == StateCountdown; ++i) {
             Tick(50);
         }
     }
 
     void Tick(zoruka::Tick milliseconds = 50) {
-        clock.Advance(milliseconds);
-        MasterClockTick(table);
+        Clock.Advance(milliseconds);
+        MasterClockTick(Game);
     }
 
     // Puts a chosen position on the board: field cards per side (0 for empty), pile tops and
     // hand counts; the deck is drawn down to match the hands.
     void SetPosition(const std::array<std::array<CardCode, 4>, 2>& field,
                      std::array<CardCode, 2> piles, std::array<int, 2> hands) {
-        Match& m = table.match;
+        Match& m = Game.Record;
         for (int side = 0; side < 2; ++side) {
             m.FieldCount[side] = 0;
             for (int slot = 0; slot < 4; ++slot) {
                 m.FieldCard[side][slot] = field[side][slot];
-                scene.SetVisible(BaPic(side * 4 + slot), field[side][slot] != kNoCard);
-                m.FieldCount[side] += field[side][slot] != kNoCard ? 1 : 0;
+                Scene.SetVisible(BaPic(side * 4 + slot), field[side][slot] != NoCard);
+                m.FieldCount[side] += field[side][slot] != NoCard ? 1 : 0;
             }
             m.HandCount[side] = hands[side];
         }
         m.PileTop = piles;
-        while (table.deck.DeckCount() > hands[0] + hands[1]) {
-            table.deck.DrawCard();
+        while (Game.Cards.DeckCount() > hands[0] + hands[1]) {
+            Game.Cards.DrawCard();
         }
     }
 
-    GameSettings settings = InitialSettings();
-    BoardScene scene;
-    ManualTickSource clock{100000};
-    ScriptedRandom random;
-    RecordingOutside outside;
-    Table table{settings, scene, clock, random, outside};
+    GameSettings Settings = InitialSettings();
+    BoardScene Scene;
+    ManualTickSource Clock{100000};
+    ScriptedRandom Random;
+    RecordingOutside Outside;
+    Table Game{Settings, Scene, Clock, Random, Outside};
 };
 
 }  // namespace zoruka::testing

@@ -27,14 +27,14 @@
 
 namespace {
 
-constexpr int kPollMilliseconds = 100;
-constexpr int kHelpMilliseconds = 1500;
-constexpr int kMatchMilliseconds = 150000;
+constexpr int PollMilliseconds = 100;
+constexpr int HelpMilliseconds = 1500;
+constexpr int MatchMilliseconds = 150000;
 // The lower side's four keys and the isse key, pressed in turn, one a poll: each comes after
 // the lock-out of a foul the one before may have made (50 ms in the test's settings).
-constexpr Qt::Key kPlayerKeys[] = {Qt::Key_J, Qt::Key_K, Qt::Key_L, Qt::Key_Semicolon,
-                                   Qt::Key_Return};
-constexpr int kPollsPerKey = 1;
+constexpr Qt::Key PlayerKeys[] = {Qt::Key_J, Qt::Key_K, Qt::Key_L, Qt::Key_Semicolon,
+                                  Qt::Key_Return};
+constexpr int PollsPerKey = 1;
 
 void Say(const QString& line) {
     std::printf("hook: %s\n", qPrintable(line));
@@ -75,7 +75,7 @@ QWidget* ShownHelpWindow(const QWidget* board) {
 class Player final : public QObject {
   public:
     Player() {
-        timer_.setInterval(kPollMilliseconds);
+        timer_.setInterval(PollMilliseconds);
         connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
         timer_.start();
         elapsed_.start();
@@ -104,7 +104,7 @@ class Player final : public QObject {
 
     void Step() {
         ReportBoxes();
-        if (elapsed_.elapsed() > kMatchMilliseconds) {
+        if (elapsed_.elapsed() > MatchMilliseconds) {
             Say(QStringLiteral("timed out"));
             QCoreApplication::exit(3);
             return;
@@ -121,7 +121,7 @@ class Player final : public QObject {
                 }
                 return;
             case Stage::HelpOpening:
-                if (since_.elapsed() < kHelpMilliseconds) {
+                if (since_.elapsed() < HelpMilliseconds) {
                     return;
                 }
                 if (QWidget* help = ShownHelpWindow(board_)) {
@@ -142,8 +142,8 @@ class Player final : public QObject {
                     Say(QStringLiteral("match over"));
                     timer_.stop();
                     board_->close();
-                } else if (++polls_ % kPollsPerKey == 0) {
-                    PressKey(kPlayerKeys[(polls_ / kPollsPerKey) % std::size(kPlayerKeys)]);
+                } else if (++polls_ % PollsPerKey == 0) {
+                    PressKey(PlayerKeys[(polls_ / PollsPerKey) % std::size(PlayerKeys)]);
                 }
                 return;
         }

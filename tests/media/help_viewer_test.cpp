@@ -28,17 +28,17 @@
 namespace zoruka {
 namespace {
 
-const QString kGameHelp = QStringLiteral(ZORUKA_ASSET_DIR "/zoruka.html");
-const QString kEnglishHelp = QStringLiteral(ZORUKA_ASSET_DIR "/zoruka.en.html");
+const QString GameHelp = QStringLiteral(ZORUKA_ASSET_DIR "/zoruka.html");
+const QString EnglishHelp = QStringLiteral(ZORUKA_ASSET_DIR "/zoruka.en.html");
 
 // A caption of the interface, by its context and Japanese text in the game's catalogue.
 struct Caption {
-    const char* context;
-    const char* japanese;
+    const char* Context;
+    const char* Japanese;
 };
 
 // The captions a player meets in the menus, the dialogs and the boxes, which the help names.
-constexpr Caption kCaptions[] = {
+constexpr Caption Captions[] = {
     {"zoruka::GameMenus", "ゲーム(&G)"},
     {"zoruka::GameMenus", "スタート(&S)"},
     {"zoruka::GameMenus", "ストップ(&T)"},
@@ -201,9 +201,9 @@ QHash<QRgb, int> DrawnColours(QTextBrowser* page) {
 
 // A run of text in one format, and where its first line is drawn on the document.
 struct TextRun {
-    QString text;
-    QRect place;
-    bool sampled = false;
+    QString Text;
+    QRect Place;
+    bool Sampled = false;
 };
 
 QList<TextRun> TextRuns(const QTextDocument& document) {
@@ -630,8 +630,8 @@ void HelpViewerTest::aHostilePageIsNotFollowed() {
 void HelpViewerTest::theGameHelpHasEveryIndexTargetAndLink_data() {
     QTest::addColumn<QString>("document");
     QTest::addColumn<QString>("title");
-    QTest::newRow("Japanese") << kGameHelp << QStringLiteral("ゾルカ あそびかた");
-    QTest::newRow("English") << kEnglishHelp << QStringLiteral("Zoruka: How to Play");
+    QTest::newRow("Japanese") << GameHelp << QStringLiteral("ゾルカ あそびかた");
+    QTest::newRow("English") << EnglishHelp << QStringLiteral("Zoruka: How to Play");
 }
 
 void HelpViewerTest::theGameHelpHasEveryIndexTargetAndLink() {
@@ -666,11 +666,11 @@ void HelpViewerTest::theGameHelpHasEveryIndexTargetAndLink() {
     QVERIFY(indexLinks >= 30);
     QCOMPARE(Part<QListWidget>(window, "index")->count(), indexLinks);
     QCOMPARE(Part<QTreeWidget>(window, "contents")->topLevelItemCount(), 1);
-    QCOMPARE(topics.first().title, title);
+    QCOMPARE(topics.first().Title, title);
 }
 
 void HelpViewerTest::theEnglishHelpIsSearchedAndIndexed() {
-    QVERIFY(viewer_.ShowTopicFinder(kEnglishHelp.toStdString()));
+    QVERIFY(viewer_.ShowTopicFinder(EnglishHelp.toStdString()));
     QWidget* window = VisibleHelpWindow();
     QCOMPARE(window->windowTitle(), QStringLiteral("Zoruka Help"));
 
@@ -696,7 +696,7 @@ void HelpViewerTest::theGameHelpReadsUnderAnyDesktopColours_data() {
 void HelpViewerTest::theGameHelpReadsUnderAnyDesktopColours() {
     QFETCH(bool, dark);
     const testing::ApplicationPalette palette(testing::DesktopPalette(dark));
-    QVERIFY(viewer_.ShowTopicFinder(kGameHelp.toStdString()));
+    QVERIFY(viewer_.ShowTopicFinder(GameHelp.toStdString()));
     auto* page = Part<QTextBrowser>(VisibleHelpWindow(), "browser");
     QVERIFY(QTest::qWaitForWindowExposed(page->window()));
 
@@ -713,16 +713,16 @@ void HelpViewerTest::theGameHelpReadsUnderAnyDesktopColours() {
         scroll->setValue(top);
         const QImage picture = page->viewport()->grab().toImage();
         for (TextRun& run : runs) {
-            const QRect place = run.place.translated(0, -scroll->value()).intersected(screen);
-            if (run.sampled || place.height() != run.place.height()) {
+            const QRect place = run.Place.translated(0, -scroll->value()).intersected(screen);
+            if (run.Sampled || place.height() != run.Place.height()) {
                 continue;
             }
-            run.sampled = true;
+            run.Sampled = true;
             ++sampled;
             const double contrast = testing::TextContrast(picture, place);
             if (contrast < lowest) {
                 lowest = contrast;
-                worst = run.text;
+                worst = run.Text;
             }
         }
         if (scroll->value() >= scroll->maximum()) {
@@ -734,7 +734,7 @@ void HelpViewerTest::theGameHelpReadsUnderAnyDesktopColours() {
                              .arg(lowest, 0, 'f', 2)
                              .arg(worst);
     QCOMPARE(sampled, runs.size());
-    QVERIFY2(lowest >= kReadableContrast, qPrintable(worst));
+    QVERIFY2(lowest >= ReadableContrast, qPrintable(worst));
 }
 
 void HelpViewerTest::theGameHelpCoversTheGame_data() {
@@ -744,25 +744,25 @@ void HelpViewerTest::theGameHelpCoversTheGame_data() {
     // catalogue cannot drift apart.
     QTranslator english;
     QVERIFY(english.load(QStringLiteral(":/translations/zoruka_en.qm")));
-    for (const Caption& caption : kCaptions) {
-        const QString japanese = AsWritten(QString::fromUtf8(caption.japanese));
-        QTest::addRow("Japanese %s", qPrintable(japanese)) << kGameHelp << japanese;
-        const QString translated = AsWritten(english.translate(caption.context, caption.japanese));
-        QVERIFY2(!translated.isEmpty(), caption.japanese);
-        QTest::addRow("English %s", qPrintable(translated)) << kEnglishHelp << translated;
+    for (const Caption& caption : Captions) {
+        const QString japanese = AsWritten(QString::fromUtf8(caption.Japanese));
+        QTest::addRow("Japanese %s", qPrintable(japanese)) << GameHelp << japanese;
+        const QString translated = AsWritten(english.translate(caption.Context, caption.Japanese));
+        QVERIFY2(!translated.isEmpty(), caption.Japanese);
+        QTest::addRow("English %s", qPrintable(translated)) << EnglishHelp << translated;
     }
     // The timings' names, the default keys and timings and the shortcuts, in both.
     for (const char* text :
          {"Paso", "Open", "Foul", "Lock", "1000", "3000", "Return", "Ctrl+S", "Ctrl+T", "Ctrl+E"}) {
-        QTest::addRow("Japanese %s", text) << kGameHelp << QString::fromUtf8(text);
-        QTest::addRow("English %s", text) << kEnglishHelp << QString::fromUtf8(text);
+        QTest::addRow("Japanese %s", text) << GameHelp << QString::fromUtf8(text);
+        QTest::addRow("English %s", text) << EnglishHelp << QString::fromUtf8(text);
     }
     // The terms of play, and the Japanese document's English summary.
     for (const char* text : {"お手つき", "いっせのせ", "English"}) {
-        QTest::addRow("Japanese %s", text) << kGameHelp << QString::fromUtf8(text);
+        QTest::addRow("Japanese %s", text) << GameHelp << QString::fromUtf8(text);
     }
     for (const char* text : {"foul", "flip", "stuck", "countdown"}) {
-        QTest::addRow("English %s", text) << kEnglishHelp << QString::fromUtf8(text);
+        QTest::addRow("English %s", text) << EnglishHelp << QString::fromUtf8(text);
     }
 }
 

@@ -21,7 +21,7 @@
 namespace zoruka {
 namespace {
 
-constexpr int kStreamTimeoutMs = 10000;
+constexpr int StreamTimeoutMs = 10000;
 
 std::string AssetPath(const char* name) {
     return std::string(ZORUKA_ASSET_DIR) + "/" + name;
@@ -44,7 +44,7 @@ QStringList Streams() {
 bool NeverTwoStreamsUntilSilence() {
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < kStreamTimeoutMs) {
+    while (waited.elapsed() < StreamTimeoutMs) {
         const QStringList streams = Streams();
         if (streams.size() > 1) {
             qWarning() << "streams at once:" << streams;
@@ -60,30 +60,30 @@ bool NeverTwoStreamsUntilSilence() {
 
 // What is heard: a stretch of sound between silences, its length and its loudness.
 struct Burst {
-    double seconds = 0;
-    double rmsDb = 0;  // decibels below full scale
+    double Seconds = 0;
+    double RmsDb = 0;  // decibels below full scale
 };
 
 // Loudness is judged per 10 ms; a window louder than -40 dBFS is sound. Quiet stretches
 // shorter than a quarter second belong to the burst around them, as the pauses inside a
 // spoken sound do; the plays of a test are further apart than that.
-constexpr int kWindowsPerSecond = 100;
-constexpr double kSoundRms = 32768 * 0.01;
-constexpr int kJoinedQuietWindows = 25;
+constexpr int WindowsPerSecond = 100;
+constexpr double SoundRms = 32768 * 0.01;
+constexpr int JoinedQuietWindows = 25;
 
 double Decibels(double rms) {
     return 20 * std::log10(rms / 32768);
 }
 
 std::vector<Burst> Bursts(const std::vector<std::int16_t>& samples, int rate) {
-    const auto window = static_cast<std::size_t>(rate / kWindowsPerSecond);
+    const auto window = static_cast<std::size_t>(rate / WindowsPerSecond);
     std::vector<bool> loud;
     for (std::size_t at = 0; at + window <= samples.size(); at += window) {
         double energy = 0;
         for (std::size_t i = at; i < at + window; ++i) {
             energy += static_cast<double>(samples[i]) * samples[i];
         }
-        loud.push_back(std::sqrt(energy / static_cast<double>(window)) > kSoundRms);
+        loud.push_back(std::sqrt(energy / static_cast<double>(window)) > SoundRms);
     }
     std::vector<Burst> bursts;
     std::size_t at = 0;
@@ -95,7 +95,7 @@ std::vector<Burst> Bursts(const std::vector<std::int16_t>& samples, int rate) {
         const std::size_t first = at;
         std::size_t last = at;
         for (std::size_t next = at + 1;
-             next < loud.size() && next - last <= static_cast<std::size_t>(kJoinedQuietWindows);
+             next < loud.size() && next - last <= static_cast<std::size_t>(JoinedQuietWindows);
              ++next) {
             if (loud[next]) {
                 last = next;
@@ -106,7 +106,7 @@ std::vector<Burst> Bursts(const std::vector<std::int16_t>& samples, int rate) {
             energy += static_cast<double>(samples[i]) * samples[i];
         }
         const std::size_t windows = last - first + 1;
-        bursts.push_back({static_cast<double>(windows) / kWindowsPerSecond,
+        bursts.push_back({static_cast<double>(windows) / WindowsPerSecond,
                           Decibels(std::sqrt(energy / static_cast<double>(windows * window)))});
         at = last + 1;
     }
@@ -126,11 +126,11 @@ std::optional<Burst> FileBurst(const char* name) {
     std::ifstream in(AssetPath(name), std::ios::binary);
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::optional<PcmSound> sound = DecodeWave(file);
-    if (!sound || sound->type != SampleType::Int16 || sound->channels != 1) {
+    if (!sound || sound->Type != SampleType::Int16 || sound->Channels != 1) {
         return std::nullopt;
     }
     const std::vector<Burst> bursts =
-        Bursts(Samples16(sound->samples.data(), sound->samples.size()), sound->sampleRate);
+        Bursts(Samples16(sound->Samples.data(), sound->Samples.size()), sound->SampleRate);
     if (bursts.size() != 1) {
         return std::nullopt;
     }
@@ -140,20 +140,20 @@ std::optional<Burst> FileBurst(const char* name) {
 // Records the null sink's monitor, 16-bit mono, from Start to Stop.
 class MonitorRecording {
   public:
-    static constexpr int kRate = 44100;
+    static constexpr int Rate = 44100;
 
     bool Start() {
         parec_.start(QStringLiteral("parec"),
                      {QStringLiteral("--device=null.monitor"), QStringLiteral("--raw"),
                       QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-                      QStringLiteral("--rate=%1").arg(kRate), QStringLiteral("--latency-msec=10")});
+                      QStringLiteral("--rate=%1").arg(Rate), QStringLiteral("--latency-msec=10")});
         if (!parec_.waitForStarted()) {
             return false;
         }
         // The monitor sends silence while nothing plays: once it flows, the recording runs.
         QElapsedTimer waited;
         waited.start();
-        while (parec_.bytesAvailable() == 0 && waited.elapsed() < kStreamTimeoutMs) {
+        while (parec_.bytesAvailable() == 0 && waited.elapsed() < StreamTimeoutMs) {
             parec_.waitForReadyRead(100);
         }
         return parec_.bytesAvailable() > 0;
@@ -175,8 +175,8 @@ QString Describe(const std::vector<Burst>& bursts) {
     QStringList parts;
     for (const Burst& burst : bursts) {
         parts << QStringLiteral("%1 s at %2 dB")
-                     .arg(burst.seconds, 0, 'f', 2)
-                     .arg(burst.rmsDb, 0, 'f', 1);
+                     .arg(burst.Seconds, 0, 'f', 2)
+                     .arg(burst.RmsDb, 0, 'f', 1);
     }
     return parts.join(QStringLiteral(", "));
 }
@@ -204,14 +204,14 @@ void SoundDeviceTest::aPlayOpensOneStreamAndGivesItBackAtTheEnd() {
     QtWaveOutput output;
     QVERIFY(Streams().isEmpty());
     QVERIFY(output.PlayAsync(AssetPath("Yattaa.wav")));
-    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 1, kStreamTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 0, kStreamTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 1, StreamTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 0, StreamTimeoutMs);
 }
 
 void SoundDeviceTest::aNewPlayCutsOffTheOneStillPlaying() {
     QtWaveOutput output;
     QVERIFY(output.PlayAsync(AssetPath("Moikkai.wav")));
-    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 1, kStreamTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 1, StreamTimeoutMs);
     QVERIFY(output.PlayAsync(AssetPath("Yattaa.wav")));
     QVERIFY(output.PlayAsync(AssetPath("Issenose.wav")));
     QVERIFY(output.PlayAsync(AssetPath("Issenose.wav")));
@@ -237,26 +237,26 @@ void SoundDeviceTest::eachFileIsPlayedInItsOwnFormat() {
 
     QtWaveOutput output;
     QVERIFY(output.PlayAsync(stereoPath.toStdString()));
-    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 1, kStreamTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 1, StreamTimeoutMs);
     QVERIFY2(Streams().value(0).contains(QStringLiteral("2ch 44100Hz")),
              qPrintable(Streams().join(' ')));
 
     QVERIFY(output.PlayAsync(AssetPath("Hikiwake.wav")));
     QTRY_VERIFY_WITH_TIMEOUT(Streams().value(0).contains(QStringLiteral("1ch 22050Hz")),
-                             kStreamTimeoutMs);
+                             StreamTimeoutMs);
     QVERIFY(NeverTwoStreamsUntilSilence());
 }
 
 void SoundDeviceTest::everyPlayIsHeardWhole() {
-    constexpr int kPlaysEach = 4;
-    constexpr int kQuietBetweenMs = 700;
+    constexpr int playsEach = 4;
+    constexpr int quietBetweenMs = 700;
     const std::vector<const char*> names = {"Issenose.wav", "Yattaa.wav", "Moikkai.wav",
                                             "Hikiwake.wav"};
     std::vector<Burst> expected;
     for (const char* name : names) {
         const std::optional<Burst> burst = FileBurst(name);
         QVERIFY2(burst, name);
-        expected.insert(expected.end(), kPlaysEach, *burst);
+        expected.insert(expected.end(), playsEach, *burst);
     }
 
     QtWaveOutput output;
@@ -264,19 +264,19 @@ void SoundDeviceTest::everyPlayIsHeardWhole() {
     QVERIFY(recording.Start());
     std::size_t play = 0;
     for (const char* name : names) {
-        for (int i = 0; i < kPlaysEach; ++i) {
+        for (int i = 0; i < playsEach; ++i) {
             QVERIFY(output.PlayAsync(AssetPath(name)));
-            QTest::qWait(static_cast<int>(expected[play++].seconds * 1000) + kQuietBetweenMs);
+            QTest::qWait(static_cast<int>(expected[play++].Seconds * 1000) + quietBetweenMs);
         }
     }
-    const std::vector<Burst> heard = Bursts(recording.Stop(), MonitorRecording::kRate);
+    const std::vector<Burst> heard = Bursts(recording.Stop(), MonitorRecording::Rate);
 
     // Each play is heard from start to end, as loud as its file: no tail lost, none dropped.
     qInfo().noquote() << "heard:" << Describe(heard);
     QCOMPARE(heard.size(), expected.size());
     for (std::size_t i = 0; i < heard.size(); ++i) {
-        QVERIFY2(std::abs(heard[i].seconds - expected[i].seconds) <= 0.03 &&
-                     std::abs(heard[i].rmsDb - expected[i].rmsDb) <= 1.0,
+        QVERIFY2(std::abs(heard[i].Seconds - expected[i].Seconds) <= 0.03 &&
+                     std::abs(heard[i].RmsDb - expected[i].RmsDb) <= 1.0,
                  qPrintable(QStringLiteral("play %1: heard %2, the file holds %3")
                                 .arg(i + 1)
                                 .arg(Describe({heard[i]}), Describe({expected[i]}))));
@@ -290,10 +290,10 @@ void SoundDeviceTest::aCutOffSoundIsSilencedAtOnce() {
     QVERIFY(asset.open(QIODevice::ReadOnly));
     QByteArray quiet = asset.readAll();
     QCOMPARE(quiet.mid(36, 4), QByteArray("data"));
-    constexpr int kQuietBytes = 2205 * 2;  // a tenth of a second
+    constexpr int quietBytes = 2205 * 2;  // a tenth of a second
     quiet.truncate(44);
-    quiet.append(kQuietBytes, '\0');
-    qToLittleEndian<quint32>(kQuietBytes, quiet.data() + 40);
+    quiet.append(quietBytes, '\0');
+    qToLittleEndian<quint32>(quietBytes, quiet.data() + 40);
     const QString quietPath = dir.filePath(QStringLiteral("quiet.wav"));
     QFile out(quietPath);
     QVERIFY(out.open(QIODevice::WriteOnly));
@@ -308,12 +308,12 @@ void SoundDeviceTest::aCutOffSoundIsSilencedAtOnce() {
     QVERIFY(output.PlayAsync(AssetPath("Moikkai.wav")));
     QTest::qWait(300);
     QVERIFY(output.PlayAsync(quietPath.toStdString()));
-    QTest::qWait(static_cast<int>(whole->seconds * 1000) + 500);
-    const std::vector<Burst> heard = Bursts(recording.Stop(), MonitorRecording::kRate);
+    QTest::qWait(static_cast<int>(whole->Seconds * 1000) + 500);
+    const std::vector<Burst> heard = Bursts(recording.Stop(), MonitorRecording::Rate);
 
     qInfo().noquote() << "heard:" << Describe(heard);
     QCOMPARE(heard.size(), std::size_t{1});
-    QVERIFY2(heard[0].seconds > 0.2 && heard[0].seconds < 0.5, qPrintable(Describe(heard)));
+    QVERIFY2(heard[0].Seconds > 0.2 && heard[0].Seconds < 0.5, qPrintable(Describe(heard)));
 }
 
 }  // namespace zoruka

@@ -10,26 +10,13 @@
 #include "engine/game_settings.h"
 #include "engine/sound_rules.h"
 #include "media/wave_output.h"
+#include "tests/support/service_fakes.h"
 
 namespace zoruka {
 namespace {
 
-class FakeWaveOutput final : public WaveOutput {
-  public:
-    int CountDevices() override { return 1; }
-    bool PlayAsync(const std::string& path) override {
-        plays.push_back(path);
-        return answer;
-    }
-    bool answer = true;
-    std::vector<std::string> plays;
-};
-
-class FakeMessageBoxes final : public MessageBoxes {
-  public:
-    void ShowMessage(const std::string& text) override { shown.push_back(text); }
-    std::vector<std::string> shown;
-};
+using testing::FakeMessageBoxes;
+using testing::FakeWaveOutput;
 
 GameSettings SoundSettings(int devices, int sound, int skipSoundError) {
     GameSettings settings = InitialSettings();
@@ -96,13 +83,13 @@ void SoundTest::whenAPlayIsTried() {
     QFETCH(int, boxes);
 
     FakeWaveOutput output;
-    output.answer = outputAnswer;
+    output.Answer = outputAnswer;
     FakeMessageBoxes messages;
     PlayWave(SoundSettings(devices, sound, skipSoundError), output, messages, "/game/Yattaa.wav");
 
-    QCOMPARE(static_cast<int>(output.plays.size()), plays ? 1 : 0);
-    QCOMPARE(static_cast<int>(messages.shown.size()), boxes);
-    for (const std::string& text : messages.shown) {
+    QCOMPARE(static_cast<int>(output.Played.size()), plays ? 1 : 0);
+    QCOMPARE(static_cast<int>(messages.Shown.size()), boxes);
+    for (const std::string& text : messages.Shown) {
         QCOMPARE(QString::fromStdString(text), QStringLiteral("サウンド・エラー"));
     }
 }
@@ -149,9 +136,9 @@ void SoundTest::badFilesShowTheErrorOncePerPlay() {
     const GameSettings settings = SoundSettings(1, -1, skipSoundError);
     const std::size_t perPlay = skipSoundError == -1 ? 0 : 1;
     PlayWave(settings, output, messages, path.toStdString());
-    QCOMPARE(messages.shown.size(), perPlay);
+    QCOMPARE(messages.Shown.size(), perPlay);
     PlayWave(settings, output, messages, path.toStdString());
-    QCOMPARE(messages.shown.size(), 2 * perPlay);
+    QCOMPARE(messages.Shown.size(), 2 * perPlay);
 }
 
 void SoundTest::gameSoundsAreAccepted() {

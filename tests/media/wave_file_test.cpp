@@ -48,23 +48,23 @@ std::string ExtensibleBody(std::uint32_t subTag, std::uint32_t bits, bool knownG
            tail;
 }
 
-const std::string kSamples16 = Le16(0x0102) + Le16(0xFFFE) + Le16(0x7FFF) + Le16(0x8000);
+const std::string Samples16 = Le16(0x0102) + Le16(0xFFFE) + Le16(0x7FFF) + Le16(0x8000);
 
 TEST(DecodeWave, PlainPcmKeepsItsSamples) {
     const auto sound =
-        DecodeWave(Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16)) + Chunk("data", kSamples16)));
+        DecodeWave(Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16)) + Chunk("data", Samples16)));
     ASSERT_TRUE(sound);
-    EXPECT_EQ(sound->type, SampleType::Int16);
-    EXPECT_EQ(sound->channels, 1);
-    EXPECT_EQ(sound->sampleRate, 22050);
-    EXPECT_EQ(sound->samples, kSamples16);
+    EXPECT_EQ(sound->Type, SampleType::Int16);
+    EXPECT_EQ(sound->Channels, 1);
+    EXPECT_EQ(sound->SampleRate, 22050);
+    EXPECT_EQ(sound->Samples, Samples16);
 }
 
 struct FormatCase {
-    const char* name;
-    std::string format;
-    SampleType type;
-    int channels;
+    const char* Name;
+    std::string Format;
+    SampleType Type;
+    int Channels;
 };
 
 TEST(DecodeWave, EachPlayableFormatIsTakenAsItIs) {
@@ -80,12 +80,12 @@ TEST(DecodeWave, EachPlayableFormatIsTakenAsItIs) {
     };
     const std::string frames(96, '\x11');  // whole frames for every case
     for (const FormatCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto sound = DecodeWave(Riff(Chunk("fmt ", c.format) + Chunk("data", frames)));
+        SCOPED_TRACE(c.Name);
+        const auto sound = DecodeWave(Riff(Chunk("fmt ", c.Format) + Chunk("data", frames)));
         ASSERT_TRUE(sound);
-        EXPECT_EQ(sound->type, c.type);
-        EXPECT_EQ(sound->channels, c.channels);
-        EXPECT_EQ(sound->samples, frames);
+        EXPECT_EQ(sound->Type, c.Type);
+        EXPECT_EQ(sound->Channels, c.Channels);
+        EXPECT_EQ(sound->Samples, frames);
     }
 }
 
@@ -94,8 +94,8 @@ TEST(DecodeWave, TwentyFourBitSamplesAreWidenedKeepingTheirSign) {
     const auto sound =
         DecodeWave(Riff(Chunk("fmt ", FormatBody(1, 1, 44100, 24)) + Chunk("data", samples)));
     ASSERT_TRUE(sound);
-    EXPECT_EQ(sound->type, SampleType::Int32);
-    EXPECT_EQ(sound->samples, Le32(0x03020100) + Le32(0xFFFFFF00));
+    EXPECT_EQ(sound->Type, SampleType::Int32);
+    EXPECT_EQ(sound->Samples, Le32(0x03020100) + Le32(0xFFFFFF00));
 }
 
 TEST(DecodeWave, OtherChunksAnyOrderAndPaddingAreWalkedOver) {
@@ -105,11 +105,11 @@ TEST(DecodeWave, OtherChunksAnyOrderAndPaddingAreWalkedOver) {
                                   Chunk("fmt ", FormatBody(1, 1, 8000, 16)));
     const auto sound = DecodeWave(file);
     ASSERT_TRUE(sound);
-    EXPECT_EQ(sound->samples, data);
+    EXPECT_EQ(sound->Samples, data);
 }
 
 TEST(DecodeWave, AWrongRiffSizeIsNotTrusted) {
-    std::string file = Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16)) + Chunk("data", kSamples16));
+    std::string file = Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16)) + Chunk("data", Samples16));
     file.replace(4, 4, Le32(0));
     ASSERT_TRUE(DecodeWave(file));
     file.replace(4, 4, Le32(0xFFFFFFFF));
@@ -118,9 +118,9 @@ TEST(DecodeWave, AWrongRiffSizeIsNotTrusted) {
 
 TEST(DecodeWave, APartLastFrameIsDropped) {
     const auto sound = DecodeWave(
-        Riff(Chunk("fmt ", FormatBody(1, 2, 22050, 16)) + Chunk("data", kSamples16 + "xyz")));
+        Riff(Chunk("fmt ", FormatBody(1, 2, 22050, 16)) + Chunk("data", Samples16 + "xyz")));
     ASSERT_TRUE(sound);
-    EXPECT_EQ(sound->samples, kSamples16);
+    EXPECT_EQ(sound->Samples, Samples16);
 }
 
 TEST(DecodeWave, AnOddDataChunkAtTheEndNeedsNoPadByte) {
@@ -128,27 +128,27 @@ TEST(DecodeWave, AnOddDataChunkAtTheEndNeedsNoPadByte) {
     file.pop_back();
     const auto sound = DecodeWave(file);
     ASSERT_TRUE(sound);
-    EXPECT_EQ(sound->samples, "abc");
+    EXPECT_EQ(sound->Samples, "abc");
 }
 
 TEST(DecodeWave, NoSamplesIsStillAWave) {
     const auto sound =
         DecodeWave(Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16)) + Chunk("data", "")));
     ASSERT_TRUE(sound);
-    EXPECT_TRUE(sound->samples.empty());
+    EXPECT_TRUE(sound->Samples.empty());
 }
 
 struct RefusedCase {
-    const char* name;
-    std::string file;
+    const char* Name;
+    std::string File;
 };
 
 TEST(DecodeWave, RefusesWhatIsNoPlayableWave) {
     const std::string fmt16 = Chunk("fmt ", FormatBody(1, 1, 22050, 16));
-    const std::string data = Chunk("data", kSamples16);
+    const std::string data = Chunk("data", Samples16);
     const std::string whole = Riff(fmt16 + data);
-    std::string longData = Riff(fmt16 + "data" + Le32(1000) + kSamples16);
-    std::string unfinished = Riff(fmt16 + "data" + Le32(0xFFFFFFFF) + kSamples16);
+    std::string longData = Riff(fmt16 + "data" + Le32(1000) + Samples16);
+    std::string unfinished = Riff(fmt16 + "data" + Le32(0xFFFFFFFF) + Samples16);
     std::string badAlign = FormatBody(1, 2, 22050, 16);
     badAlign.replace(12, 2, Le16(3));
 
@@ -185,8 +185,8 @@ TEST(DecodeWave, RefusesWhatIsNoPlayableWave) {
          Riff(Chunk("fmt ", ExtensibleBody(1, 16, true).substr(0, 30)) + data)},
     };
     for (const RefusedCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_FALSE(DecodeWave(c.file));
+        SCOPED_TRACE(c.Name);
+        EXPECT_FALSE(DecodeWave(c.File));
     }
 }
 
@@ -194,7 +194,7 @@ TEST(DecodeWave, EveryCutOfAWaveIsRefusedSafely) {
     // Each prefix of a file is what a broken copy leaves; none may read past its end.
     const std::string whole =
         Riff(Chunk("LIST", "abcd") + Chunk("fmt ", FormatBody(1, 1, 22050, 16)) +
-             Chunk("data", kSamples16));
+             Chunk("data", Samples16));
     for (std::size_t size = 0; size < whole.size(); ++size) {
         SCOPED_TRACE(size);
         EXPECT_FALSE(DecodeWave(whole.substr(0, size)));
@@ -211,18 +211,18 @@ TEST(GameSounds, AreShortUnclippedPcm) {
                                std::istreambuf_iterator<char>());
         const auto sound = DecodeWave(file);
         ASSERT_TRUE(sound);
-        EXPECT_EQ(sound->type, SampleType::Int16);
-        EXPECT_TRUE(sound->sampleRate == 22050 || sound->sampleRate == 44100);
+        EXPECT_EQ(sound->Type, SampleType::Int16);
+        EXPECT_TRUE(sound->SampleRate == 22050 || sound->SampleRate == 44100);
         const std::size_t frames =
-            sound->samples.size() / 2 / static_cast<std::size_t>(sound->channels);
-        const double seconds = static_cast<double>(frames) / sound->sampleRate;
+            sound->Samples.size() / 2 / static_cast<std::size_t>(sound->Channels);
+        const double seconds = static_cast<double>(frames) / sound->SampleRate;
         EXPECT_GT(seconds, 0.3);
         EXPECT_LT(seconds, 2.0);
         int peak = 0;
-        for (std::size_t at = 0; at + 1 < sound->samples.size(); at += 2) {
+        for (std::size_t at = 0; at + 1 < sound->Samples.size(); at += 2) {
             const auto sample = static_cast<std::int16_t>(
-                static_cast<unsigned char>(sound->samples[at]) |
-                (static_cast<unsigned char>(sound->samples[at + 1]) << 8U));
+                static_cast<unsigned char>(sound->Samples[at]) |
+                (static_cast<unsigned char>(sound->Samples[at + 1]) << 8U));
             peak = std::max(peak, std::abs(static_cast<int>(sample)));
         }
         EXPECT_LT(peak, 32767);  // headroom: never at full scale

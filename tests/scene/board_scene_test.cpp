@@ -8,12 +8,12 @@ namespace zoruka {
 namespace {
 
 struct Expected {
-    int control;
-    int left, top;
+    int Control;
+    int Left, Top;
 };
 
 // Every control's place as the board lays it out, on the board (children included).
-const Expected kBoardPlaces[] = {
+const Expected BoardPlaces[] = {
     {BaPic(0), 144, 312},    {BaPic(1), 232, 312},    {BaPic(2), 320, 312},
     {BaPic(3), 408, 312},    {BaPic(4), 144, 24},     {BaPic(5), 232, 24},
     {BaPic(6), 320, 24},     {BaPic(7), 408, 24},     {DaiPic(0), 144, 152},
@@ -31,13 +31,13 @@ const Expected kBoardPlaces[] = {
 TEST(BoardScene, LayoutPutsEveryControlInPlaceHidden) {
     BoardScene scene;
     scene.LayoutBoard();
-    for (const Expected& e : kBoardPlaces) {
-        const Rect r = scene.BoundsOnBoard(e.control);
-        EXPECT_EQ(r.left, e.left) << e.control;
-        EXPECT_EQ(r.top, e.top) << e.control;
-        const bool lamp = e.control >= SigColor(0) && e.control <= SigColor(2);
-        EXPECT_EQ(scene.At(e.control).visible, lamp) << e.control;
-        EXPECT_FALSE(scene.IsShown(e.control)) << "lamps show only with the signal";
+    for (const Expected& e : BoardPlaces) {
+        const Rect r = scene.BoundsOnBoard(e.Control);
+        EXPECT_EQ(r.Left, e.Left) << e.Control;
+        EXPECT_EQ(r.Top, e.Top) << e.Control;
+        const bool lamp = e.Control >= SigColor(0) && e.Control <= SigColor(2);
+        EXPECT_EQ(scene.At(e.Control).Visible, lamp) << e.Control;
+        EXPECT_FALSE(scene.IsShown(e.Control)) << "lamps show only with the signal";
     }
     EXPECT_EQ(scene.BoundsOnBoard(TeTxt(0)), (Rect{48, 336, 57, 49}));
     EXPECT_EQ(scene.BoundsOnBoard(SigBackPic), (Rect{272, 200, 81, 32}));
@@ -45,8 +45,8 @@ TEST(BoardScene, LayoutPutsEveryControlInPlaceHidden) {
     EXPECT_EQ(scene.BoundsOnBoard(FoulPic(1)), (Rect{288, 136, 48, 48}));
     EXPECT_EQ(scene.BoundsOnBoard(TitlePic), (Rect{192, 136, 240, 120}));
     EXPECT_EQ(scene.BoundsOnBoard(CmdStart), (Rect{252, 204, 125, 25}));
-    EXPECT_EQ(scene.BoundsOnBoard(MsgWinPic).width, 72);
-    EXPECT_EQ(scene.BoundsOnBoard(MsgDrawPic).height, 32);
+    EXPECT_EQ(scene.BoundsOnBoard(MsgWinPic).Width, 72);
+    EXPECT_EQ(scene.BoundsOnBoard(MsgDrawPic).Height, 32);
     EXPECT_FALSE(scene.StartIsDefault());
     EXPECT_EQ(scene.CountFontPoints(), 40);
     EXPECT_EQ(scene.StartFontPoints(), 14);
@@ -58,7 +58,7 @@ TEST(BoardScene, FontSizesFollowTheScreenResolutionButPlacesDoNot) {
     scene.LayoutBoard();
     EXPECT_EQ(scene.CountFontPoints(), 32);
     EXPECT_EQ(scene.StartFontPoints(), 11);
-    EXPECT_EQ(scene.BoundsOnBoard(BaPic(3)).left, 408);
+    EXPECT_EQ(scene.BoundsOnBoard(BaPic(3)).Left, 408);
 }
 
 TEST(BoardScene, IdleScreenShowsTitleAndStartInFront) {
@@ -73,7 +73,7 @@ TEST(BoardScene, IdleScreenShowsTitleAndStartInFront) {
     scene.ShowIdleScreen();
     EXPECT_TRUE(scene.IsShown(TitlePic));
     EXPECT_TRUE(scene.IsShown(CmdStart));
-    EXPECT_EQ(scene.BoundsOnBoard(CmdStart).top, 272);
+    EXPECT_EQ(scene.BoundsOnBoard(CmdStart).Top, 272);
     EXPECT_TRUE(scene.StartIsDefault());
     EXPECT_EQ(scene.ControlAt(260, 280), CmdStart);
     EXPECT_EQ(scene.ControlAt(200, 140), TitlePic);
@@ -92,8 +92,8 @@ TEST(BoardScene, IdleScreenShowsTitleAndStartInFront) {
 
 TEST(BoardScene, HandPileShowsTwoOneOrNoBacks) {
     struct Case {
-        int count;
-        bool front, back;
+        int Count;
+        bool Front, Back;
     } const cases[] = {
         {22, true, true}, {5, true, true}, {4, true, false}, {1, true, false}, {0, false, false}};
     for (const Case& c : cases) {
@@ -102,11 +102,11 @@ TEST(BoardScene, HandPileShowsTwoOneOrNoBacks) {
         for (int i = 0; i < 4; ++i) {
             scene.ShowCard(TePic(i), 0);
         }
-        scene.UpdateHandDisplay(1, c.count, true);
-        EXPECT_EQ(scene.IsShown(TePic(2)), c.front) << c.count;
-        EXPECT_EQ(scene.IsShown(TePic(3)), c.back) << c.count;
-        EXPECT_EQ(scene.IsShown(TeTxt(1)), c.front) << "the count goes with its pile";
-        EXPECT_EQ(scene.At(TeTxt(1)).text, std::to_string(c.count));
+        scene.UpdateHandDisplay(1, c.Count, true);
+        EXPECT_EQ(scene.IsShown(TePic(2)), c.Front) << c.Count;
+        EXPECT_EQ(scene.IsShown(TePic(3)), c.Back) << c.Count;
+        EXPECT_EQ(scene.IsShown(TeTxt(1)), c.Front) << "the count goes with its pile";
+        EXPECT_EQ(scene.At(TeTxt(1)).Text, std::to_string(c.Count));
         EXPECT_TRUE(scene.IsShown(TePic(0))) << "the other side is untouched";
     }
 }

@@ -11,7 +11,7 @@
 #include "engine/sources.h"
 #include "settings/file_settings_storage.h"
 #include "settings/profile_file.h"
-#include "tests/settings/test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "settings/fuzz/file_properties.h"
-#include "tests/settings/test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace zoruka {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "engine/game_files.h"
 #include "settings/settings_place.h"
-#include "tests/settings/test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace zoruka {
 namespace {
@@ -22,7 +22,7 @@ TEST(GameFiles, EachFileIsLookedForBesideTheProgramFirstThenInTheInstalledData) 
     std::filesystem::create_directories(tree.File("games"));
     std::filesystem::create_directories(tree.File("share/games/zoruka"));
     const GameFolders folders = FoldersOfProgram(tree.File("games"), "../share/games/zoruka");
-    EXPECT_EQ(folders.installedData, tree.File("games/../share/games/zoruka"));
+    EXPECT_EQ(folders.InstalledData, tree.File("games/../share/games/zoruka"));
     testing::PutBytes(tree.File("games/both.wav"), "beside");
     testing::PutBytes(tree.File("share/games/zoruka/both.wav"), "installed");
     testing::PutBytes(tree.File("share/games/zoruka/installed.wav"), "installed");
@@ -30,7 +30,7 @@ TEST(GameFiles, EachFileIsLookedForBesideTheProgramFirstThenInTheInstalledData) 
     testing::PutBytes(tree.File("share/games/zoruka/folder.wav"), "installed");
 
     struct Case {
-        const char* name;
+        const char* Name;
         std::string found;
     };
     const Case cases[] = {
@@ -43,7 +43,7 @@ TEST(GameFiles, EachFileIsLookedForBesideTheProgramFirstThenInTheInstalledData) 
         {"folder.wav", tree.File("games/../share/games/zoruka/folder.wav")},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FindGameFile(folders, c.name), c.found) << c.name;
+        EXPECT_EQ(FindGameFile(folders, c.Name), c.found) << c.Name;
     }
     EXPECT_TRUE(IsInstalledTree(folders));
     EXPECT_EQ(FindGameFile({tree.File("games"), ""}, "installed.wav"),
@@ -79,7 +79,7 @@ TEST(SettingsPlace, ThePlayersFolderFollowsTheBaseDirectoryRules) {
     }
 }
 
-const std::string kShared =
+const std::string SharedSettings =
     "; the club's settings\r\n[Setup]\r\nSkill=2\r\n[Window]\r\nLeft=40\r\n";
 
 // A copy in a folder the player may write keeps its file beside the program, as it is: no
@@ -90,9 +90,9 @@ TEST(SettingsPlace, ACopyInOneFolderKeepsTheFileBesideTheProgram) {
     const std::string beside = program.File("zoruka.INI");
     const std::string player = config.File("zoruka");
     EXPECT_EQ(SettingsFileFor(beside, false, player), beside);
-    testing::PutBytes(beside, kShared);
+    testing::PutBytes(beside, SharedSettings);
     EXPECT_EQ(SettingsFileFor(beside, false, player), beside);
-    EXPECT_EQ(testing::FileBytes(beside), kShared);
+    EXPECT_EQ(testing::FileBytes(beside), SharedSettings);
     EXPECT_TRUE(config.Names().empty());
     // Without a configuration folder of the player's the file stays beside, whatever it is.
     ASSERT_EQ(::chmod(beside.c_str(), 0444), 0);
@@ -100,11 +100,11 @@ TEST(SettingsPlace, ACopyInOneFolderKeepsTheFileBesideTheProgram) {
 }
 
 struct PlaceCase {
-    const char* name;
-    bool installed;
-    mode_t folderMode;
-    mode_t fileMode;  // 0: no file beside the program
-    bool keptBeside;
+    const char* Name;
+    bool Installed;
+    mode_t FolderMode;
+    mode_t FileMode;  // 0: no file beside the program
+    bool KeptBeside;
 };
 
 // Run as an ordinary user, so that permissions count also when the tests run as root.
@@ -126,33 +126,33 @@ TEST(SettingsPlace, TheFileIsKeptBesideWhereItCanBeOtherwiseInThePlayersFolder) 
         ASSERT_EQ(::chmod(home.Path().c_str(), 0777), 0);
         const std::string beside = program.File("zoruka.INI");
         const std::string playerFolder = home.File("config/zoruka");
-        if (c.fileMode != 0) {
-            testing::PutBytes(beside, kShared);
-            ASSERT_EQ(::chmod(beside.c_str(), c.fileMode), 0);
+        if (c.FileMode != 0) {
+            testing::PutBytes(beside, SharedSettings);
+            ASSERT_EQ(::chmod(beside.c_str(), c.FileMode), 0);
         }
-        ASSERT_EQ(::chmod(program.Path().c_str(), c.folderMode), 0);
+        ASSERT_EQ(::chmod(program.Path().c_str(), c.FolderMode), 0);
         const int status = testing::RunAsOrdinaryUser([&] {
-            const std::string chosen = SettingsFileFor(beside, c.installed, playerFolder);
-            return chosen == (c.keptBeside ? beside : playerFolder + "/zoruka.INI") ? 0 : 1;
+            const std::string chosen = SettingsFileFor(beside, c.Installed, playerFolder);
+            return chosen == (c.KeptBeside ? beside : playerFolder + "/zoruka.INI") ? 0 : 1;
         });
-        EXPECT_EQ(status, 0) << c.name;
+        EXPECT_EQ(status, 0) << c.Name;
         ASSERT_EQ(::chmod(program.Path().c_str(), 0700), 0);
-        if (c.fileMode != 0) {
+        if (c.FileMode != 0) {
             ASSERT_EQ(::chmod(beside.c_str(), 0600), 0);
-            EXPECT_EQ(testing::FileBytes(beside), kShared) << c.name;
+            EXPECT_EQ(testing::FileBytes(beside), SharedSettings) << c.Name;
         }
         struct stat folder {};
-        if (c.keptBeside) {
-            EXPECT_NE(::stat(playerFolder.c_str(), &folder), 0) << c.name;
+        if (c.KeptBeside) {
+            EXPECT_NE(::stat(playerFolder.c_str(), &folder), 0) << c.Name;
             continue;
         }
-        ASSERT_EQ(::stat(playerFolder.c_str(), &folder), 0) << c.name;
-        EXPECT_EQ(folder.st_mode & 0777, 0700U) << c.name;
+        ASSERT_EQ(::stat(playerFolder.c_str(), &folder), 0) << c.Name;
+        EXPECT_EQ(folder.st_mode & 0777, 0700U) << c.Name;
         // The player's file starts as a copy of the readable file beside the program.
-        const bool readable = c.fileMode != 0 && (c.fileMode & 0444) != 0;
+        const bool readable = c.FileMode != 0 && (c.FileMode & 0444) != 0;
         EXPECT_EQ(testing::FileBytes(playerFolder + "/zoruka.INI"),
-                  readable ? std::optional<std::string>(kShared) : std::nullopt)
-            << c.name;
+                  readable ? std::optional<std::string>(SharedSettings) : std::nullopt)
+            << c.Name;
     }
 }
 
@@ -162,9 +162,9 @@ TEST(SettingsPlace, ThePlayersOwnFileIsNeverReplacedByTheSharedOne) {
     const testing::TempFolder config;
     const std::string beside = program.File("zoruka.INI");
     const std::string own = config.File("zoruka/zoruka.INI");
-    testing::PutBytes(beside, kShared);
+    testing::PutBytes(beside, SharedSettings);
     EXPECT_EQ(SettingsFileFor(beside, true, config.File("zoruka")), own);
-    EXPECT_EQ(testing::FileBytes(own), kShared);
+    EXPECT_EQ(testing::FileBytes(own), SharedSettings);
     testing::PutBytes(own, "[Score]\r\nScore0=1,0,0,5,1807\r\n");
     EXPECT_EQ(SettingsFileFor(beside, true, config.File("zoruka")), own);
     EXPECT_EQ(testing::FileBytes(own), "[Score]\r\nScore0=1,0,0,5,1807\r\n");

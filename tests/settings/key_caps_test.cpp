@@ -27,14 +27,14 @@ TEST(KeyCaps, OnlyKeyboardSidesShowTheirKeys) {
         {0, 1, 267, 412, "K"},
         {0, 2, 355, 412, "L"},
         {0, 3, 443, 412, "(186)"},
-        {0, kIsseCapSlot, 79, 412, "Return"},
+        {0, IsseCapSlot, 79, 412, "Return"},
     };
     const std::vector<KeyCap> upper = {
         {1, 0, 179, 6, "A"},
         {1, 1, 267, 6, "S"},
         {1, 2, 355, 6, "D"},
         {1, 3, 443, 6, "F"},
-        {1, kIsseCapSlot, 543, 1, "Return"},
+        {1, IsseCapSlot, 543, 1, "Return"},
     };
     EXPECT_EQ(KeyCaps(WithDevices(DeviceKeybd, DevicePaso)), lower);
     EXPECT_EQ(KeyCaps(WithDevices(DeviceMouse, DeviceKeybd)), upper);
@@ -52,39 +52,39 @@ TEST(KeyCaps, LieInTheFreeBands) {
         taken.push_back(scene.BoundsOnBoard(BaPic(i)));
     }
     for (int i = 0; i < 4; ++i) {
-        taken.push_back({scene.At(TePic(i)).left, scene.At(TePic(i)).top, kCardWidth, kCardHeight});
+        taken.push_back({scene.At(TePic(i)).Left, scene.At(TePic(i)).Top, CardWidth, CardHeight});
     }
-    for (int side = 0; side < kSideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         taken.push_back(scene.BoundsOnBoard(GoTePic(side)));
         // The field's go-mark moves along its whole row.
         const Rect mark = scene.BoundsOnBoard(GoBaPic(side));
-        taken.push_back({0, mark.top, kBoardWidth, mark.height});
+        taken.push_back({0, mark.Top, BoardWidth, mark.Height});
     }
     const auto overlap = [](const Rect& a, const Rect& b) {
-        return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-               b.top < a.top + a.height;
+        return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+               b.Top < a.Top + a.Height;
     };
     for (const KeyCap& cap : KeyCaps(WithDevices(DeviceKeybd, DeviceKeybd))) {
-        const Rect widest{cap.centreX - kKeyCapMostWidth / 2, cap.top, kKeyCapMostWidth,
-                          kKeyCapHeight};
-        SCOPED_TRACE(cap.name);
-        EXPECT_GE(widest.left, 0);
-        EXPECT_GE(widest.top, 0);
-        EXPECT_LE(widest.left + widest.width, kBoardWidth);
-        EXPECT_LE(widest.top + widest.height, kBoardHeight);
+        const Rect widest{cap.CentreX - KeyCapMostWidth / 2, cap.Top, KeyCapMostWidth,
+                          KeyCapHeight};
+        SCOPED_TRACE(cap.Name);
+        EXPECT_GE(widest.Left, 0);
+        EXPECT_GE(widest.Top, 0);
+        EXPECT_LE(widest.Left + widest.Width, BoardWidth);
+        EXPECT_LE(widest.Top + widest.Height, BoardHeight);
         for (const Rect& r : taken) {
-            EXPECT_FALSE(overlap(widest, r)) << r.left << "," << r.top;
+            EXPECT_FALSE(overlap(widest, r)) << r.Left << "," << r.Top;
         }
     }
 }
 
 TEST(KeyClashes, EachKindIsFoundAndNothingElse) {
     struct Case {
-        const char* what;
-        std::array<std::int32_t, 2> devices;
-        std::array<std::array<std::int32_t, 4>, 2> keys;
-        std::int32_t isse;
-        std::vector<KeyClash> expected;
+        const char* What;
+        std::array<std::int32_t, 2> Devices;
+        std::array<std::array<std::int32_t, 4>, 2> Keys;
+        std::int32_t Isse;
+        std::vector<KeyClash> Expected;
     } const cases[] = {
         {"the defaults at the keyboard",
          {DeviceKeybd, DeviceKeybd},
@@ -138,12 +138,12 @@ TEST(KeyClashes, EachKindIsFoundAndNothingElse) {
          {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.What);
         GameSettings s = InitialSettings();
-        s.Device = c.devices;
-        s.KeyCode = c.keys;
-        s.Isse = c.isse;
-        EXPECT_EQ(FindKeyClashes(s), c.expected);
+        s.Device = c.Devices;
+        s.KeyCode = c.Keys;
+        s.Isse = c.Isse;
+        EXPECT_EQ(FindKeyClashes(s), c.Expected);
     }
 }
 

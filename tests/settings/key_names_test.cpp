@@ -10,9 +10,9 @@ namespace {
 
 TEST(KeyNameTable, RunsInTheOrderOfTheLists) {
     struct Expected {
-        int index;
-        std::string name;
-        std::int32_t code;
+        int Index;
+        std::string Name;
+        std::int32_t Code;
     };
     const Expected expected[] = {
         {0, "A", 65},       {25, "Z", 90},        {26, "0", 48},           {35, "9", 57},
@@ -23,9 +23,9 @@ TEST(KeyNameTable, RunsInTheOrderOfTheLists) {
         {84, "(0)", -1},
     };
     for (const Expected& entry : expected) {
-        const KeyName& key = KeyNameTable[static_cast<std::size_t>(entry.index)];
-        EXPECT_EQ(key.name, entry.name) << "index " << entry.index;
-        EXPECT_EQ(key.code, entry.code) << "index " << entry.index;
+        const KeyName& key = KeyNameTable[static_cast<std::size_t>(entry.Index)];
+        EXPECT_EQ(key.Name, entry.Name) << "index " << entry.Index;
+        EXPECT_EQ(key.Code, entry.Code) << "index " << entry.Index;
     }
 }
 
@@ -33,8 +33,8 @@ TEST(KeyNameTable, RunsInTheOrderOfTheLists) {
 // come back as another entry.
 TEST(KeyNameTable, EveryNamedCodeIsFoundAtItsOwnIndex) {
     std::set<std::int32_t> codes;
-    for (int index = 0; index < kFreeKeyIndex; ++index) {
-        const std::int32_t code = KeyNameTable[static_cast<std::size_t>(index)].code;
+    for (int index = 0; index < FreeKeyIndex; ++index) {
+        const std::int32_t code = KeyNameTable[static_cast<std::size_t>(index)].Code;
         EXPECT_TRUE(codes.insert(code).second) << "code " << code << " listed twice";
         EXPECT_EQ(FindKeyIndex(code), index);
     }
@@ -44,14 +44,14 @@ TEST(FindKeyIndex, GivesTheFreeEntryForCodesTheTableLacks) {
     // 186 is the default fourth key of the lower side; -1 is the free entry's own code,
     // which is never matched; 65 + 65536 is "A" only in its low 16 bits.
     for (std::int32_t code : {0, -1, 186, 220, 9, 18, 65 + 65536, -65536 + 13}) {
-        EXPECT_EQ(FindKeyIndex(code), kFreeKeyIndex) << "code " << code;
+        EXPECT_EQ(FindKeyIndex(code), FreeKeyIndex) << "code " << code;
     }
 }
 
 TEST(FreeKeyText, ShowsTheCodeAndReadsItBack) {
     const struct {
-        std::int32_t code;
-        const char* text;
+        std::int32_t Code;
+        const char* Text;
     } cases[] = {{0, "(0)"},
                  {186, "(186)"},
                  {220, "(220)"},
@@ -60,8 +60,8 @@ TEST(FreeKeyText, ShowsTheCodeAndReadsItBack) {
                  {-2147483647 - 1, "(-2147483648)"},
                  {2147483647, "(2147483647)"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(FreeKeyText(c.code), c.text);
-        EXPECT_EQ(FreeKeyCode(c.text), c.code) << c.text;
+        EXPECT_EQ(FreeKeyText(c.Code), c.Text);
+        EXPECT_EQ(FreeKeyCode(c.Text), c.Code) << c.Text;
     }
 }
 

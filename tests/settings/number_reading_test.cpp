@@ -8,12 +8,12 @@
 namespace zoruka {
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 
 struct NumberCase {
-    std::string text;
-    std::int32_t expected;
+    std::string Text;
+    std::int32_t Expected;
 };
 
 TEST(ReadNumber, ReadsTheLongestLeadingDecimalNumber) {
@@ -76,20 +76,20 @@ TEST(ReadNumber, ReadsTheLongestLeadingDecimalNumber) {
         {"0e99999999999999999999", 0},
         {"1 e 3", 1000},
         // Beyond the signed 32-bit range the nearest end of the range.
-        {"2147483647", kMax},
-        {"-2147483648", kMin},
-        {"2147483648", kMax},
-        {"-2147483649", kMin},
-        {"2147483647.5", kMax},
-        {"-2147483648.5", kMin},
+        {"2147483647", Max},
+        {"-2147483648", Min},
+        {"2147483648", Max},
+        {"-2147483649", Min},
+        {"2147483647.5", Max},
+        {"-2147483648.5", Min},
         {"2147483646.5", 2147483646},
-        {"99999999999999999999999999", kMax},
-        {"1e10", kMax},
-        {"-1e99999999999999999999", kMin},
+        {"99999999999999999999999999", Max},
+        {"1e10", Max},
+        {"-1e99999999999999999999", Min},
         {"0.000000000000000000001e30", 1000000000},
     };
     for (const NumberCase& c : cases) {
-        EXPECT_EQ(ReadNumber(c.text), c.expected) << "text: \"" << c.text << "\"";
+        EXPECT_EQ(ReadNumber(c.Text), c.Expected) << "text: \"" << c.Text << "\"";
     }
 }
 

@@ -9,24 +9,24 @@
 #include <string>
 #include <vector>
 
-#include "tests/settings/test_support.h"
+#include "tests/support/temp_folder.h"
 
 using namespace std::string_literals;
 
 namespace zoruka {
 namespace {
 
-constexpr std::int32_t kIntFallback = 77;
-constexpr std::string_view kTextFallback = "fallback";
+constexpr std::int32_t IntFallback = 77;
+constexpr std::string_view TextFallback = "fallback";
 
 struct ReadCase {
-    const char* name;
-    std::string text;
-    std::string section;
-    std::string key;
+    const char* Name;
+    std::string Text;
+    std::string Section;
+    std::string Key;
     // Nothing when the key counts as absent, so that the text read gives the fallback.
-    std::optional<std::string> expectedText;
-    std::int32_t expectedInt;
+    std::optional<std::string> ExpectedText;
+    std::int32_t ExpectedInt;
 };
 
 TEST(ProfileText, ReadsAsTheProfileFunctionsDo) {
@@ -39,30 +39,25 @@ TEST(ProfileText, ReadsAsTheProfileFunctionsDo) {
          "2", 2},
         {"a section name runs to the last bracket", "[Se]tup]\nSound=3\n", "Se]tup", "Sound", "3",
          3},
-        {"a part of the name is no section",
-         "[Se]tup]\nSound=3\n",
-         "Se",
-         "Sound",
-         {},
-         kIntFallback},
+        {"a part of the name is no section", "[Se]tup]\nSound=3\n", "Se", "Sound", {}, IntFallback},
         {"a bracket line without a close stays in the section before",
          "[Setup]\n[Broken\nSound=4\n", "Setup", "Sound", "4", 4},
         {"a blank line does not end a section", "[Setup]\n\n\nSound=4\n", "Setup", "Sound", "4", 4},
         {"inner blanks and tabs of a value are kept", "[S]\nK = a \t b \t\n", "S", "K", "a \t b",
          0},
-        {"a line without an equals sign is no entry", "[S]\nK\n", "S", "K", {}, kIntFallback},
+        {"a line without an equals sign is no entry", "[S]\nK\n", "S", "K", {}, IntFallback},
         {"the key ends at the first equals sign", "[S]\nK=a=b\n", "S", "K", "a=b", 0},
         {"a comment line is never an entry", "[S]\n;K=1\nK=2\n", "S", "K", "2", 2},
-        {"only a comment", "[S]\n;K=1\n", "S", "K", {}, kIntFallback},
+        {"only a comment", "[S]\n;K=1\n", "S", "K", {}, IntFallback},
         {"a hash has no meaning", "[S]\n#K=1\n", "S", "#K", "1", 1},
-        {"a hash is part of the key", "[S]\n#K=1\n", "S", "K", {}, kIntFallback},
+        {"a hash is part of the key", "[S]\n#K=1\n", "S", "K", {}, IntFallback},
         {"there are no inline comments", "[S]\nSkill=1 ; note\n", "S", "Skill", "1 ; note", 1},
         {"double quotes are removed", "[S]\nK=\"1,2\"\n", "S", "K", "1,2", 1},
         {"single quotes are removed", "[S]\nK='1,2'\n", "S", "K", "1,2", 1},
         {"mismatched quotes stay", "[S]\nK=\"1,2'\n", "S", "K", "\"1,2'", 0},
         {"a lone quote stays", "[S]\nK=\"\n", "S", "K", "\"", 0},
         {"quoted blanks around a number", "[S]\nK=\" 5 \"\n", "S", "K", " 5 ", 5},
-        {"quotes around nothing", "[S]\nK=\"\"\n", "S", "K", "", kIntFallback},
+        {"quotes around nothing", "[S]\nK=\"\"\n", "S", "K", "", IntFallback},
         {"the first of two keys counts", "[S]\nK=1\nk=2\n", "S", "K", "1", 1},
         {"the first of two sections counts", "[S]\nA=1\n[s]\nA=2\nB=3\n", "S", "A", "1", 1},
         {"the second of two sections is not seen",
@@ -70,16 +65,16 @@ TEST(ProfileText, ReadsAsTheProfileFunctionsDo) {
          "S",
          "B",
          {},
-         kIntFallback},
+         IntFallback},
         {"CR LF line ends", "[S]\r\nA=1\r\nK=2\r\n", "S", "K", "2", 2},
         {"CR line ends", "[S]\rA=1\rK=2\r", "S", "K", "2", 2},
         {"a last line without a line end", "[S]\nK=2", "S", "K", "2", 2},
-        {"an empty value", "[S]\nK=\n", "S", "K", "", kIntFallback},
-        {"a blank value", "[S]\nK=  \t \n", "S", "K", "", kIntFallback},
+        {"an empty value", "[S]\nK=\n", "S", "K", "", IntFallback},
+        {"a blank value", "[S]\nK=  \t \n", "S", "K", "", IntFallback},
         {"an end-of-file mark after a value is a blank", "[Setup]\nSound=1\x1A\n", "Setup", "Sound",
          "1", 1},
         {"an end-of-file mark alone is a blank value", "[Setup]\nSound=\x1A\n", "Setup", "Sound",
-         "", kIntFallback},
+         "", IntFallback},
         {"end-of-file marks among blanks on both sides", "[S]\nK=\x1A \t-3\t\x1A \x1A\n", "S", "K",
          "-3", -3},
         {"an end-of-file mark inside a value is kept", "[S]\nK=1\x1Ax\n", "S", "K", "1\x1Ax", 1},
@@ -90,9 +85,9 @@ TEST(ProfileText, ReadsAsTheProfileFunctionsDo) {
          "S",
          "KL",
          {},
-         kIntFallback},
+         IntFallback},
         {"an end-of-file mark between quotes is kept", "[S]\nK=\"\x1A\"\n", "S", "K", "\x1A",
-         kIntFallback},
+         IntFallback},
         {"decimal only", "[S]\nK=0x10\n", "S", "K", "0x10", 0},
         {"a number with a tail", "[S]\nK=-12abc\n", "S", "K", "-12abc", -12},
         {"a plus sign", "[S]\nK=+5\n", "S", "K", "+5", 5},
@@ -118,26 +113,26 @@ TEST(ProfileText, ReadsAsTheProfileFunctionsDo) {
          "S",
          "K",
          {},
-         kIntFallback},
-        {"a missing section", "[T]\nK=1\n", "S", "K", {}, kIntFallback},
-        {"an empty text", "", "S", "K", {}, kIntFallback},
+         IntFallback},
+        {"a missing section", "[T]\nK=1\n", "S", "K", {}, IntFallback},
+        {"an empty text", "", "S", "K", {}, IntFallback},
     };
     for (const ReadCase& c : cases) {
-        const ProfileText text(c.text);
-        EXPECT_EQ(text.ReadString(c.section, c.key, kTextFallback),
-                  c.expectedText.value_or(std::string(kTextFallback)))
-            << c.name;
-        EXPECT_EQ(text.ReadInt(c.section, c.key, kIntFallback), c.expectedInt) << c.name;
+        const ProfileText text(c.Text);
+        EXPECT_EQ(text.ReadString(c.Section, c.Key, TextFallback),
+                  c.ExpectedText.value_or(std::string(TextFallback)))
+            << c.Name;
+        EXPECT_EQ(text.ReadInt(c.Section, c.Key, IntFallback), c.ExpectedInt) << c.Name;
     }
 }
 
 struct WriteCase {
-    const char* name;
-    std::string before;
-    std::string section;
-    std::string key;
-    std::string value;
-    std::string after;
+    const char* Name;
+    std::string Before;
+    std::string Section;
+    std::string Key;
+    std::string Value;
+    std::string After;
 };
 
 TEST(ProfileText, WritesAsTheProfileFunctionsDo) {
@@ -200,9 +195,9 @@ TEST(ProfileText, WritesAsTheProfileFunctionsDo) {
          "[A]\nX=1\n"},
     };
     for (const WriteCase& c : cases) {
-        ProfileText text(c.before);
-        text.WriteString(c.section, c.key, c.value);
-        EXPECT_EQ(text.Content(), c.after) << c.name;
+        ProfileText text(c.Before);
+        text.WriteString(c.Section, c.Key, c.Value);
+        EXPECT_EQ(text.Content(), c.After) << c.Name;
     }
 }
 
@@ -248,7 +243,7 @@ TEST(ProfileText, EntriesWrittenTogetherLandAsWrittenOneByOne) {
         }
         ProfileText oneByOne(before);
         for (const ProfileEntry& entry : entries) {
-            oneByOne.WriteString(section, entry.key, entry.value);
+            oneByOne.WriteString(section, entry.Key, entry.Value);
         }
         std::string together = before;
         WriteProfileSection(together, section, entries);

@@ -8,7 +8,8 @@
 #include "settings/file_settings_storage.h"
 #include "settings/profile_file.h"
 #include "settings/settings_file.h"
-#include "tests/settings/test_support.h"
+#include "tests/support/scripted_random.h"
+#include "tests/support/temp_folder.h"
 
 namespace zoruka {
 namespace {
@@ -22,7 +23,7 @@ GameSettings WithRecords() {
 }
 
 void ExpectRecords(const GameSettings& got, const GameSettings& want) {
-    for (std::size_t level = 0; level < kLevelCount; ++level) {
+    for (std::size_t level = 0; level < LevelCount; ++level) {
         SCOPED_TRACE(level);
         EXPECT_EQ(got.Records[level].Streak, want.Records[level].Streak);
         EXPECT_EQ(got.Records[level].LongestStreak, want.Records[level].LongestStreak);
@@ -46,7 +47,7 @@ TEST(RecordSection, ReadsBackAsSavedWithFreshSalts) {
     SaveRecords(saved, random);
     const std::string first = testing::FileBytes(saved.IniPath).value();
     ExpectRecords(Restarted(saved.IniPath), saved);
-    EXPECT_EQ(saved.Records[0].Salt, static_cast<std::int32_t>(0.1 * kRecordSaltBound));
+    EXPECT_EQ(saved.Records[0].Salt, static_cast<std::int32_t>(0.1 * RecordSaltBound));
     EXPECT_EQ(first.rfind("[Record]\r\nRecord0=2,5,31400,", 0), 0u) << first;
 
     SaveRecords(saved, random);

@@ -9,13 +9,13 @@
 namespace zoruka {
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 
 TEST(SplitRecord, FillsFieldsFromACommaText) {
     struct Case {
-        std::string text;
-        std::vector<std::int32_t> expected;
+        std::string Text;
+        std::vector<std::int32_t> Expected;
     };
     const Case cases[] = {
         {"1,2,3,4,5", {1, 2, 3, 4, 5}},
@@ -28,18 +28,18 @@ TEST(SplitRecord, FillsFieldsFromACommaText) {
         {"1,2,3,4,5,", {1, 2, 3, 4, 5}},
         {" 1 , 2\t,3 ,4,  5 ", {1, 2, 3, 4, 5}},
         {"1.5,2.5,x,-7e1,0x9", {2, 2, 0, -70, 0}},
-        {"99999999999,-99999999999", {kMax, kMin, 0, 0, 0}},
+        {"99999999999,-99999999999", {Max, Min, 0, 0, 0}},
         {"'1',\"2\"", {0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         std::vector<std::int32_t> record(5, 99);
-        SplitRecord(c.text, record);
-        EXPECT_EQ(record, c.expected) << "text: \"" << c.text << "\"";
+        SplitRecord(c.Text, record);
+        EXPECT_EQ(record, c.Expected) << "text: \"" << c.Text << "\"";
     }
 }
 
 TEST(JoinRecord, JoinsTheFirstFieldsWithSingleCommas) {
-    const std::vector<std::int32_t> record = {-1, 0, 13, 1000, kMin, kMax};
+    const std::vector<std::int32_t> record = {-1, 0, 13, 1000, Min, Max};
     EXPECT_EQ(JoinRecord(record, 6), "-1,0,13,1000,-2147483648,2147483647");
     EXPECT_EQ(JoinRecord(record, 2), "-1,0");
     EXPECT_EQ(JoinRecord(record, 1), "-1");
@@ -51,12 +51,12 @@ TEST(JoinRecord, JoinsTheFirstFieldsWithSingleCommas) {
 // The constants are part of the file format: changing them would make every player's stored
 // tallies and timings fail their checks, so the exact values are pinned here.
 TEST(RecordCheck, IsTheTruncatedRemainderOfTheSumPlusTheOffset) {
-    EXPECT_EQ(kCheckModulus, 32749);
-    EXPECT_EQ(kCheckOffset, 1801);
+    EXPECT_EQ(CheckModulus, 32749);
+    EXPECT_EQ(CheckOffset, 1801);
     struct Case {
-        std::vector<std::int32_t> record;
-        std::int16_t n;
-        std::int32_t expected;
+        std::vector<std::int32_t> Record;
+        int N;
+        std::int32_t Expected;
     };
     const Case cases[] = {
         {{0, 0, 0, 0, 0}, 4, 1801},
@@ -74,14 +74,14 @@ TEST(RecordCheck, IsTheTruncatedRemainderOfTheSumPlusTheOffset) {
         {{5, 7, 1000}, 0, 1801},
         {{5, 7, 1000}, -1, 1801},
         {{5, 7}, 9, 1813},
-        // The sum wraps within 32 bits: kMax + 1 is kMin, whose remainder is -(2^31 mod m).
-        {{kMax, 1}, 2, 1801 - static_cast<std::int32_t>(2147483648LL % 32749)},
-        {{kMin, kMin}, 2, 1801},
-        {{kMax, kMax, kMax, kMax, kMax}, 5, 1801 + (2147483643 % 32749)},
+        // The sum wraps within 32 bits: Max + 1 is Min, whose remainder is -(2^31 mod m).
+        {{Max, 1}, 2, 1801 - static_cast<std::int32_t>(2147483648LL % 32749)},
+        {{Min, Min}, 2, 1801},
+        {{Max, Max, Max, Max, Max}, 5, 1801 + (2147483643 % 32749)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RecordCheck(c.record, c.n), c.expected)
-            << JoinRecord(c.record, 9) << " n=" << c.n;
+        EXPECT_EQ(RecordCheck(c.Record, c.N), c.Expected)
+            << JoinRecord(c.Record, 9) << " n=" << c.N;
     }
 }
 
@@ -94,9 +94,9 @@ TEST(BuiltInSideRecord, HoldsTheFirstRunSidesAndPassesItsCheck) {
 // Every record the game writes must read back as written, check included.
 TEST(Records, JoinedRecordsSplitBackUnchanged) {
     std::mt19937 generator(20240601);
-    std::uniform_int_distribution<std::int32_t> any(kMin, kMax);
+    std::uniform_int_distribution<std::int32_t> any(Min, Max);
     std::uniform_int_distribution<std::int32_t> small(-5000, 5000);
-    const std::int32_t edges[] = {0, -1, 1, kMin, kMax, kMin + 1, kMax - 1};
+    const std::int32_t edges[] = {0, -1, 1, Min, Max, Min + 1, Max - 1};
     for (int round = 0; round < 2000; ++round) {
         TimingRecord record{};
         for (std::int32_t& field : record) {

@@ -13,26 +13,26 @@
 #include "settings/fuzz/file_properties.h"
 #include "settings/profile_file.h"
 #include "settings/settings_file.h"
-#include "tests/settings/test_support.h"
+#include "tests/support/temp_folder.h"
 
 using namespace std::string_literals;
 
 namespace zoruka {
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 
 // Mostly the values a player meets, often the edges of the range, sometimes anything.
 std::int32_t AnyValue(std::mt19937& generator) {
-    constexpr std::int32_t kEdges[] = {0, -1, 1, 2, 3, 13, 186, 1000, 3000, kMin, kMax};
+    constexpr std::int32_t edges[] = {0, -1, 1, 2, 3, 13, 186, 1000, 3000, Min, Max};
     switch (generator() % 4) {
         case 0:
-            return kEdges[generator() % std::size(kEdges)];
+            return edges[generator() % std::size(edges)];
         case 1:
             return std::uniform_int_distribution<std::int32_t>(-100000, 100000)(generator);
         default:
-            return std::uniform_int_distribution<std::int32_t>(kMin, kMax)(generator);
+            return std::uniform_int_distribution<std::int32_t>(Min, Max)(generator);
     }
 }
 
@@ -43,7 +43,7 @@ GameSettings RandomSettings(std::mt19937& generator) {
         *field = AnyValue(generator);
     }
     std::generate(s.Device.begin(), s.Device.end(), [&] { return AnyValue(generator); });
-    s.Skill = static_cast<std::int32_t>(generator() % kLevelCount);
+    s.Skill = static_cast<std::int32_t>(generator() % LevelCount);
     for (auto& keys : s.KeyCode) {
         std::generate(keys.begin(), keys.end(), [&] { return AnyValue(generator); });
     }
@@ -59,7 +59,7 @@ GameSettings RandomSettings(std::mt19937& generator) {
 }
 
 // Files a save may meet: none, empty, edited by hand, from other line-end conventions.
-const std::optional<std::string> kStartingFiles[] = {
+const std::optional<std::string> StartingFiles[] = {
     std::nullopt,
     "",
     "; hand-edited\n[ setup ]\nsound = 1 ; loud\nSkipSoundError=-1\nhuman=\"0,1,2,3,4,5\"\n\n"s +
@@ -75,7 +75,7 @@ TEST(SettingsFileRoundTrip, EverySavedValueReadsBackAsSaved) {
         const testing::TempFolder folder;
         const std::string path = folder.File("ZORUKA.INI");
         const std::optional<std::string>& start =
-            kStartingFiles[generator() % std::size(kStartingFiles)];
+            StartingFiles[generator() % std::size(StartingFiles)];
         if (start) {
             testing::PutBytes(path, *start);
         }

@@ -18,19 +18,20 @@
 #include "settings/profile_file.h"
 #include "settings/safe_file.h"
 #include "settings/settings_file.h"
-#include "tests/settings/test_support.h"
+#include "tests/support/scripted_random.h"
+#include "tests/support/temp_folder.h"
 
 namespace zoruka {
 namespace {
 
-const std::string kOldFile =
+const std::string OldFile =
     "; kept by hand\r\n[Setup]\r\nSkill=1\r\nSkipSoundError=-1\r\n[Window]\r\nLeft=10\r\n"
     "[Score]\r\nScore0=3,5,1,42,1852\r\nscore1=junk\r\n[Other]\r\nx=\xE3\x82\xBE\r\n";
 
 GameSettings WithTallies(std::int32_t base, const std::string& path) {
     GameSettings s = InitialSettings();
     s.IniPath = path;
-    for (std::size_t level = 0; level < kLevelCount; ++level) {
+    for (std::size_t level = 0; level < LevelCount; ++level) {
         const auto n = static_cast<std::int32_t>(level);
         s.Scores[level] = {base + n, base * 2 + n, base * 3 + n, 0, 0};
     }
@@ -60,25 +61,25 @@ void StopAfterCountedSteps(SaveStep /*step*/) {
 // each step of the two saves in turn. The file then holds what the last rename put there, and
 // a temporary file stays only when the stop fell between making it and renaming it.
 TEST(SettingsFileFaults, SaveStoppedAfterAnyStepLeavesTheLastRenamedFile) {
-    const std::string savedA = FileAfterSave(kOldFile, 10);
+    const std::string savedA = FileAfterSave(OldFile, 10);
     const std::string savedB = FileAfterSave(savedA, 5000);
     struct StopCase {
-        int stepsDone;
-        const std::string& file;
-        bool temporaryLeft;
+        int StepsDone;
+        const std::string& File;
+        bool TemporaryLeft;
     };
     const StopCase cases[] = {
-        {1, kOldFile, true}, {2, kOldFile, true}, {3, savedA, false},
-        {4, savedA, true},   {5, savedA, true},   {6, savedB, false},
+        {1, OldFile, true}, {2, OldFile, true}, {3, savedA, false},
+        {4, savedA, true},  {5, savedA, true},  {6, savedB, false},
     };
     for (const StopCase& c : cases) {
         const testing::TempFolder folder;
         const std::string path = folder.File("ZORUKA.INI");
-        testing::PutBytes(path, kOldFile);
+        testing::PutBytes(path, OldFile);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            stepsBeforeStop = c.stepsDone;
+            stepsBeforeStop = c.StepsDone;
             SetSaveStepHook(StopAfterCountedSteps);
             GameSettings a = WithTallies(10, path);
             GameSettings b = WithTallies(5000, path);
@@ -89,10 +90,10 @@ TEST(SettingsFileFaults, SaveStoppedAfterAnyStepLeavesTheLastRenamedFile) {
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saves made fewer than " << c.stepsDone << " steps";
-        EXPECT_EQ(testing::FileBytes(path), c.file) << "stopped after step " << c.stepsDone;
-        EXPECT_EQ(folder.Names().size(), c.temporaryLeft ? 2U : 1U)
-            << "stopped after step " << c.stepsDone;
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saves made fewer than " << c.StepsDone << " steps";
+        EXPECT_EQ(testing::FileBytes(path), c.File) << "stopped after step " << c.StepsDone;
+        EXPECT_EQ(folder.Names().size(), c.TemporaryLeft ? 2U : 1U)
+            << "stopped after step " << c.StepsDone;
         // The next save clears a temporary file left behind.
         GameSettings last = WithTallies(10, path);
         testing::ScriptedRandom random({0.5});
@@ -106,17 +107,17 @@ TEST(SettingsFileFaults, SaveStoppedAfterAnyStepLeavesTheLastRenamedFile) {
 TEST(SettingsFileFaults, KilledSavesLeaveTheOldOrTheNewFileWhole) {
     const testing::TempFolder folder;
     const std::string path = folder.File("ZORUKA.INI");
-    const std::string savedA = FileAfterSave(kOldFile, 10);
+    const std::string savedA = FileAfterSave(OldFile, 10);
     const std::string savedB = FileAfterSave(savedA, 5000);
     ASSERT_EQ(FileAfterSave(savedB, 10), savedA);
-    testing::PutBytes(path, kOldFile);
+    testing::PutBytes(path, OldFile);
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
 
-    constexpr int kKills = 300;
+    constexpr int kills = 300;
     std::mt19937 generator(4242);
     std::uniform_int_distribution<int> delay(0, 6000);
     std::size_t mostFilesSeen = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
+    for (int kill = 0; kill < kills; ++kill) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -136,7 +137,7 @@ TEST(SettingsFileFaults, KilledSavesLeaveTheOldOrTheNewFileWhole) {
         // The old text or one of the two new ones, byte for byte: never a torn file, an
         // empty one, or one level saved without the others.
         const std::string bytes = testing::FileBytes(path).value_or("(no file)");
-        ASSERT_TRUE(bytes == kOldFile || bytes == savedA || bytes == savedB)
+        ASSERT_TRUE(bytes == OldFile || bytes == savedA || bytes == savedB)
             << "after kill " << kill << " the file holds:\n"
             << bytes;
         // A kill between making the temporary file and renaming it leaves that file behind;
@@ -154,7 +155,7 @@ TEST(SettingsFileFaults, KilledSavesLeaveTheOldOrTheNewFileWhole) {
 }
 
 // Every save the program makes, with values that differ from the file's.
-const std::function<void(GameSettings&)> kEverySave[] = {
+const std::function<void(GameSettings&)> EverySave[] = {
     [](GameSettings& s) { SaveSetup(s); },
     [](GameSettings& s) {
         SeededRandom random(1);
@@ -179,14 +180,14 @@ GameSettings ChangedSettings(const std::string& path) {
 // A read-only file is one the player keeps as it is; even a process that could replace it
 // (the folder being writable, or running as root) leaves it, and the record keeps its values.
 TEST(SettingsFileFaults, ReadOnlyFileIsLeftAsItIs) {
-    for (const auto& save : kEverySave) {
+    for (const auto& save : EverySave) {
         const testing::TempFolder folder;
         const std::string path = folder.File("ZORUKA.INI");
-        testing::PutBytes(path, kOldFile);
+        testing::PutBytes(path, OldFile);
         ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
         GameSettings settings = ChangedSettings(path);
         save(settings);
-        EXPECT_EQ(testing::FileBytes(path), kOldFile);
+        EXPECT_EQ(testing::FileBytes(path), OldFile);
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"ZORUKA.INI"});
         EXPECT_EQ(DescribeSettings(settings, false),
                   DescribeSettings(ChangedSettings(path), false));
@@ -194,7 +195,7 @@ TEST(SettingsFileFaults, ReadOnlyFileIsLeftAsItIs) {
 }
 
 TEST(SettingsFileFaults, MissingFolderGetsNothingMade) {
-    for (const auto& save : kEverySave) {
+    for (const auto& save : EverySave) {
         const testing::TempFolder folder;
         const std::string path = folder.File("gone/ZORUKA.INI");
         GameSettings settings = ChangedSettings(path);
@@ -206,12 +207,12 @@ TEST(SettingsFileFaults, MissingFolderGetsNothingMade) {
 }
 
 struct PermissionCase {
-    const char* name;
-    mode_t folderMode;
+    const char* Name;
+    mode_t FolderMode;
     // The file's mode when the tests run as root (the child is then another user) and when
     // they do not (the child is the file's owner).
-    mode_t fileModeAsRoot;
-    mode_t fileModeAsUser;
+    mode_t FileModeAsRoot;
+    mode_t FileModeAsUser;
 };
 
 // The lines a save printed on standard error, one string per line.
@@ -237,12 +238,12 @@ TEST(SettingsFileFaults, SavesThePlatformRefusesChangeNothing) {
     };
     const bool root = ::geteuid() == 0;
     for (const PermissionCase& c : cases) {
-        for (const auto& save : kEverySave) {
+        for (const auto& save : EverySave) {
             const testing::TempFolder folder;
             const std::string path = folder.File("ZORUKA.INI");
-            testing::PutBytes(path, kOldFile);
-            ASSERT_EQ(::chmod(path.c_str(), root ? c.fileModeAsRoot : c.fileModeAsUser), 0);
-            ASSERT_EQ(::chmod(folder.Path().c_str(), c.folderMode), 0);
+            testing::PutBytes(path, OldFile);
+            ASSERT_EQ(::chmod(path.c_str(), root ? c.FileModeAsRoot : c.FileModeAsUser), 0);
+            ASSERT_EQ(::chmod(folder.Path().c_str(), c.FolderMode), 0);
             ::testing::internal::CaptureStderr();
             const int status = testing::RunAsOrdinaryUser([&] {
                 if (::access(folder.Path().c_str(), X_OK) != 0) {
@@ -256,14 +257,14 @@ TEST(SettingsFileFaults, SavesThePlatformRefusesChangeNothing) {
                            : 1;
             });
             const std::vector<std::string> said = LinesOf(::testing::internal::GetCapturedStderr());
-            EXPECT_EQ(status, 0) << c.name;
-            ASSERT_EQ(said.size(), 1U) << c.name;
+            EXPECT_EQ(status, 0) << c.Name;
+            ASSERT_EQ(said.size(), 1U) << c.Name;
             EXPECT_EQ(said[0],
                       "zoruka: the settings could not be saved in " + path + ": Permission denied")
-                << c.name;
+                << c.Name;
             ASSERT_EQ(::chmod(folder.Path().c_str(), 0700), 0);
-            EXPECT_EQ(testing::FileBytes(path), kOldFile) << c.name;
-            EXPECT_EQ(folder.Names(), std::vector<std::string>{"ZORUKA.INI"}) << c.name;
+            EXPECT_EQ(testing::FileBytes(path), OldFile) << c.Name;
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{"ZORUKA.INI"}) << c.Name;
         }
     }
 }
@@ -280,19 +281,19 @@ TEST(SettingsFileFaults, WritableFileInAFolderThatTakesNoNewFileIsRewrittenInPla
         cases.push_back({"sticky folder, the file root's", 01777, 0666, 0});
     }
     for (const PermissionCase& c : cases) {
-        for (const auto& save : kEverySave) {
+        for (const auto& save : EverySave) {
             const testing::TempFolder reference;
             const std::string replaced = reference.File("ZORUKA.INI");
-            testing::PutBytes(replaced, kOldFile);
+            testing::PutBytes(replaced, OldFile);
             GameSettings expected = ChangedSettings(replaced);
             save(expected);
 
             const testing::TempFolder folder;
             const std::string path = folder.File("ZORUKA.INI");
-            testing::PutBytes(path, kOldFile);
-            const mode_t fileMode = root ? c.fileModeAsRoot : c.fileModeAsUser;
+            testing::PutBytes(path, OldFile);
+            const mode_t fileMode = root ? c.FileModeAsRoot : c.FileModeAsUser;
             ASSERT_EQ(::chmod(path.c_str(), fileMode), 0);
-            ASSERT_EQ(::chmod(folder.Path().c_str(), c.folderMode), 0);
+            ASSERT_EQ(::chmod(folder.Path().c_str(), c.FolderMode), 0);
             struct stat before {};
             ASSERT_EQ(::stat(path.c_str(), &before), 0);
             ::testing::internal::CaptureStderr();
@@ -301,16 +302,16 @@ TEST(SettingsFileFaults, WritableFileInAFolderThatTakesNoNewFileIsRewrittenInPla
                 save(settings);
                 return 0;
             });
-            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.name;
-            EXPECT_EQ(status, 0) << c.name;
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.Name;
+            EXPECT_EQ(status, 0) << c.Name;
             ASSERT_EQ(::chmod(folder.Path().c_str(), 0700), 0);
-            EXPECT_EQ(testing::FileBytes(path), testing::FileBytes(replaced)) << c.name;
-            EXPECT_NE(testing::FileBytes(path), kOldFile) << c.name;
+            EXPECT_EQ(testing::FileBytes(path), testing::FileBytes(replaced)) << c.Name;
+            EXPECT_NE(testing::FileBytes(path), OldFile) << c.Name;
             struct stat after {};
             ASSERT_EQ(::stat(path.c_str(), &after), 0);
-            EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
-            EXPECT_EQ(after.st_mode & 07777, fileMode) << c.name;
-            EXPECT_EQ(folder.Names(), std::vector<std::string>{"ZORUKA.INI"}) << c.name;
+            EXPECT_EQ(after.st_ino, before.st_ino) << c.Name;
+            EXPECT_EQ(after.st_mode & 07777, fileMode) << c.Name;
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{"ZORUKA.INI"}) << c.Name;
         }
     }
 }
@@ -376,11 +377,11 @@ TEST(SettingsFileFaults, NamedPipeIsNoSettingsFile) {
 TEST(SettingsFileFaults, ReplacedFileKeepsModeAndOwner) {
     const testing::TempFolder folder;
     const std::string path = folder.File("ZORUKA.INI");
-    testing::PutBytes(path, kOldFile);
+    testing::PutBytes(path, OldFile);
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     const bool root = ::geteuid() == 0;
     if (root) {
-        ASSERT_EQ(::chown(path.c_str(), testing::kNobody, testing::kNoGroup), 0);
+        ASSERT_EQ(::chown(path.c_str(), testing::Nobody, testing::NoGroup), 0);
     }
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
@@ -401,7 +402,7 @@ TEST(SettingsFileFaults, LinkedFileIsSavedWhereItLeads) {
     const testing::TempFolder elsewhere;
     const std::string path = folder.File("ZORUKA.INI");
     const std::string real = elsewhere.File("real.INI");
-    testing::PutBytes(real, kOldFile);
+    testing::PutBytes(real, OldFile);
     std::filesystem::create_symlink(real, path);
     GameSettings settings = ChangedSettings(path);
     SaveSetup(settings);

@@ -8,9 +8,9 @@ namespace zoruka {
 namespace {
 
 struct RateCase {
-    std::int64_t wins;
-    std::int64_t games;
-    const char* shown;
+    std::int64_t Wins;
+    std::int64_t Games;
+    const char* Shown;
 };
 
 TEST(FormatWinRate, RoundsTheHundredthsHalfUp) {
@@ -32,7 +32,7 @@ TEST(FormatWinRate, RoundsTheHundredthsHalfUp) {
         {7, 7, "100.00"},
     };
     for (const RateCase& c : cases) {
-        EXPECT_EQ(FormatWinRate(c.wins, c.games), c.shown) << c.wins << " of " << c.games;
+        EXPECT_EQ(FormatWinRate(c.Wins, c.Games), c.Shown) << c.Wins << " of " << c.Games;
     }
 }
 
@@ -43,7 +43,7 @@ TEST(FormatWinRate, TakesNegativeTalliesWithoutFailing) {
         {-1, 32, "-3.13"}, {-1, 0, "0.00"},   {-1, 40000, "0.00"},
     };
     for (const RateCase& c : cases) {
-        EXPECT_EQ(FormatWinRate(c.wins, c.games), c.shown) << c.wins << " of " << c.games;
+        EXPECT_EQ(FormatWinRate(c.Wins, c.Games), c.Shown) << c.Wins << " of " << c.Games;
     }
 }
 
@@ -56,10 +56,10 @@ TEST(ScoreRows, AddsTheLevelsIntoTheTotalRow) {
     EXPECT_EQ(rows[0].Rate, "66.67");
     EXPECT_EQ(rows[1].Rate, "12.50");
     EXPECT_EQ(rows[2].Rate, "0.00");
-    EXPECT_EQ(rows[kTotalRow].Win, 3);
-    EXPECT_EQ(rows[kTotalRow].Lose, 8);
-    EXPECT_EQ(rows[kTotalRow].Draw, 4);
-    EXPECT_EQ(rows[kTotalRow].Rate, "20.00");
+    EXPECT_EQ(rows[TotalRow].Win, 3);
+    EXPECT_EQ(rows[TotalRow].Lose, 8);
+    EXPECT_EQ(rows[TotalRow].Draw, 4);
+    EXPECT_EQ(rows[TotalRow].Rate, "20.00");
 }
 
 // Three levels of the largest tallies the file can hold: neither the totals nor the games of
@@ -70,15 +70,15 @@ TEST(ScoreRows, KeepsLargeTalliesExact) {
     settings.Scores.fill({most, most, most, 0, 0});
     const auto rows = ScoreRows(settings);
     EXPECT_EQ(rows[0].Rate, "33.33");
-    EXPECT_EQ(rows[kTotalRow].Win, 3LL * most);
-    EXPECT_EQ(rows[kTotalRow].Draw, 3LL * most);
-    EXPECT_EQ(rows[kTotalRow].Rate, "33.33");
+    EXPECT_EQ(rows[TotalRow].Win, 3LL * most);
+    EXPECT_EQ(rows[TotalRow].Draw, 3LL * most);
+    EXPECT_EQ(rows[TotalRow].Rate, "33.33");
 
     settings.Scores.fill({most, 0, 0, 0, 0});
     settings.Scores[2] = {0, 0, 40000, 0, 0};
     const auto mostlyWins = ScoreRows(settings);
-    EXPECT_EQ(mostlyWins[kTotalRow].Win, 2LL * most);
-    EXPECT_EQ(mostlyWins[kTotalRow].Rate, "100.00");
+    EXPECT_EQ(mostlyWins[TotalRow].Win, 2LL * most);
+    EXPECT_EQ(mostlyWins[TotalRow].Rate, "100.00");
 }
 
 // 32767 of each in one level: the games of that row, 98301, are counted as they are; a
@@ -90,9 +90,9 @@ TEST(ScoreRows, CountsGamesBeyondSixteenBits) {
     const auto rows = ScoreRows(settings);
     EXPECT_EQ(rows[1].Rate, "33.33");
     EXPECT_EQ(rows[0].Rate, "100.00");
-    EXPECT_EQ(rows[kTotalRow].Win, -1);
+    EXPECT_EQ(rows[TotalRow].Win, -1);
     // -1 of 65533 is a rate that rounds to nothing, shown without a sign.
-    EXPECT_EQ(rows[kTotalRow].Rate, "0.00");
+    EXPECT_EQ(rows[TotalRow].Rate, "0.00");
 }
 
 }  // namespace

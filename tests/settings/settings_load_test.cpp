@@ -9,21 +9,21 @@
 
 #include "settings/fuzz/file_properties.h"
 #include "settings/settings_file.h"
-#include "tests/settings/test_support.h"
+#include "tests/support/temp_folder.h"
 
 using namespace std::string_literals;
 
 namespace zoruka {
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
 
 struct LoadCase {
-    const char* name;
+    const char* Name;
     // Nothing: there is no settings file at all.
-    std::optional<std::string> file;
+    std::optional<std::string> File;
     // How the loaded record differs from a first run's.
-    std::function<void(GameSettings&)> differences;
+    std::function<void(GameSettings&)> Differences;
 };
 
 void NoDifferences(GameSettings& /*settings*/) {}
@@ -33,7 +33,7 @@ void Level1TimesAndTallies(GameSettings& s) {
     s.Scores[1] = {10, 2, 0, 0, 0};
 }
 
-const std::string kGameWrittenFile =
+const std::string GameWrittenFile =
     "[Setup]\r\n"
     "Sound=0\r\n"
     "Beep=0\r\n"
@@ -56,10 +56,10 @@ const std::string kGameWrittenFile =
     "Score1=10,2,0,9999,11812\r\n"
     "Score2=7,7,7,100,1922\r\n";
 
-const LoadCase kLoadCases[] = {
+const LoadCase LoadCases[] = {
     {"no settings file: a first run", std::nullopt, NoDifferences},
     {"an empty file", "", NoDifferences},
-    {"a file the game wrote", kGameWrittenFile,
+    {"a file the game wrote", GameWrittenFile,
      [](GameSettings& s) {
          s.Sound = s.Beep = s.Joker = s.Whole = s.Candy = 0;
          s.Right = -1;
@@ -98,7 +98,7 @@ const LoadCase kLoadCases[] = {
     {"Skill beyond the 32-bit range reads as level 0", "[Setup]\nSkill=99999999999\n",
      NoDifferences},
     {"an integer entry beyond the range holds at its end", "[Setup]\nIsse=99999999999\n",
-     [](GameSettings& s) { s.Isse = kMax; }},
+     [](GameSettings& s) { s.Isse = Max; }},
     {"an integer entry is decimal only", "[Setup]\nIsse=0x20\n",
      [](GameSettings& s) { s.Isse = 0; }},
     {"SkipSoundError -1 is read", "[Setup]\nSkipSoundError=-1\n",
@@ -148,10 +148,10 @@ const LoadCase kLoadCases[] = {
      "[Timer]\nTimer1=700,800,900,2500,17," + std::string(200, ' ') + "6718\n", NoDifferences},
     {"a field beyond the 32-bit range holds at its end",
      "[Timer]\nTimer1=99999999999,0,0,0,0,2522\n",
-     [](GameSettings& s) { s.Times[1] = {kMax, 0, 0, 0, 0, 0}; }},
+     [](GameSettings& s) { s.Times[1] = {Max, 0, 0, 0, 0, 0}; }},
     {"a sum beyond 32 bits wraps around", "[Score]\nScore1=2147483647,1,0,0,1079\n",
      [](GameSettings& s) {
-         s.Scores[1] = {kMax, 1, 0, 0, 0};
+         s.Scores[1] = {Max, 1, 0, 0, 0};
      }},
     {"negative tallies pass with their check", "[Score]\nScore1=-5,-6,-7,123,1906\n",
      [](GameSettings& s) {
@@ -185,11 +185,11 @@ const LoadCase kLoadCases[] = {
 };
 
 TEST(SettingsFileLoad, StoredTextReadsAsTheRulesSay) {
-    for (const LoadCase& c : kLoadCases) {
+    for (const LoadCase& c : LoadCases) {
         const testing::TempFolder folder;
         const std::string path = folder.File("ZORUKA.INI");
-        if (c.file) {
-            testing::PutBytes(path, *c.file);
+        if (c.File) {
+            testing::PutBytes(path, *c.File);
         }
         // The record is all zero at start-up, so every field must come from the loads.
         GameSettings loaded;
@@ -200,9 +200,9 @@ TEST(SettingsFileLoad, StoredTextReadsAsTheRulesSay) {
 
         GameSettings expected = InitialSettings();
         expected.IniPath = path;
-        c.differences(expected);
-        EXPECT_EQ(DescribeSettings(loaded), DescribeSettings(expected)) << c.name;
-        EXPECT_EQ(testing::FileBytes(path), c.file) << c.name << ": a load changed the file";
+        c.Differences(expected);
+        EXPECT_EQ(DescribeSettings(loaded), DescribeSettings(expected)) << c.Name;
+        EXPECT_EQ(testing::FileBytes(path), c.File) << c.Name << ": a load changed the file";
     }
 }
 

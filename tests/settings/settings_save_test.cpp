@@ -9,21 +9,22 @@
 #include <string>
 
 #include "settings/settings_file.h"
-#include "tests/settings/test_support.h"
+#include "tests/support/scripted_random.h"
+#include "tests/support/temp_folder.h"
 
 namespace zoruka {
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 
 struct SaveCase {
     // The golden file is "<name>.INI".
-    const char* name;
+    const char* Name;
     // The golden file the settings file starts as, or nothing for no file at all.
-    const char* before;
+    const char* Before;
     // Changes the record as the program would, and saves.
-    std::function<void(GameSettings&, RandomSource&)> changeAndSave;
+    std::function<void(GameSettings&, RandomSource&)> ChangeAndSave;
 };
 
 void LoadAll(GameSettings& s) {
@@ -32,7 +33,7 @@ void LoadAll(GameSettings& s) {
     LoadScores(s);
 }
 
-const SaveCase kSaveCases[] = {
+const SaveCase SaveCases[] = {
     // A new file in CR LF, its lines in the order of the saves; SkipSoundError stays out of
     // it even when set.
     {"first_run_setup", nullptr,
@@ -74,16 +75,16 @@ const SaveCase kSaveCases[] = {
     // file lacked.
     {"times_without_final_line_end", "times_without_final_line_end.before.INI",
      [](GameSettings& s, RandomSource& random) {
-         s.Times[0] = {kMax, kMin, 0, -1, 0, 0};
+         s.Times[0] = {Max, Min, 0, -1, 0, 0};
          s.Times[1] = {1, 2, 3, 4, 0, 0};
-         s.Times[2] = {kMax, kMax, kMax, kMax, 0, 0};
+         s.Times[2] = {Max, Max, Max, Max, 0, 0};
          SaveTimes(s, random);
      }},
     // A lone side record; the new line ends in CR like the file's own lines.
     {"side_record_in_cr_file", "side_record_in_cr_file.before.INI",
      [](GameSettings& s, RandomSource& /*random*/) {
          s.Device[1] = 3;
-         s.KeyCode[1] = {-1, 0, 255, kMin};
+         s.KeyCode[1] = {-1, 0, 255, Min};
          WriteSideRecord(s, 1, "Rival");
          s.Device[0] = DeviceKeybd;
          WriteSideRecord(s, 0, "Human");
@@ -102,32 +103,32 @@ std::string GoldenPath(const std::string& name) {
 }
 
 TEST(SettingsFileSave, RecordWritesTheGoldenText) {
-    for (const SaveCase& c : kSaveCases) {
+    for (const SaveCase& c : SaveCases) {
         const testing::TempFolder folder;
         const std::string path = folder.File("ZORUKA.INI");
-        if (c.before != nullptr) {
-            const std::optional<std::string> before = testing::FileBytes(GoldenPath(c.before));
-            ASSERT_TRUE(before) << c.name;
+        if (c.Before != nullptr) {
+            const std::optional<std::string> before = testing::FileBytes(GoldenPath(c.Before));
+            ASSERT_TRUE(before) << c.Name;
             testing::PutBytes(path, *before);
         }
         GameSettings settings = InitialSettings();
         settings.IniPath = path;
         testing::ScriptedRandom random({0.25, 0.5, 0.75});
-        c.changeAndSave(settings, random);
+        c.ChangeAndSave(settings, random);
 
         const std::optional<std::string> written = testing::FileBytes(path);
         const std::optional<std::string> golden =
-            testing::FileBytes(GoldenPath(std::string(c.name) + ".INI"));
-        ASSERT_TRUE(written) << c.name;
+            testing::FileBytes(GoldenPath(std::string(c.Name) + ".INI"));
+        ASSERT_TRUE(written) << c.Name;
         if (written != golden) {
             // Kept for a look at the difference, never compared against.
             std::filesystem::create_directories(ZORUKA_GOLDEN_ACTUAL_DIR);
-            testing::PutBytes(std::string(ZORUKA_GOLDEN_ACTUAL_DIR) + "/" + c.name + ".INI",
+            testing::PutBytes(std::string(ZORUKA_GOLDEN_ACTUAL_DIR) + "/" + c.Name + ".INI",
                               *written);
         }
-        EXPECT_EQ(written, golden) << c.name << ": written file differs from the golden one; "
+        EXPECT_EQ(written, golden) << c.Name << ": written file differs from the golden one; "
                                    << "see " << ZORUKA_GOLDEN_ACTUAL_DIR;
-        EXPECT_EQ(folder.Names(), std::vector<std::string>{"ZORUKA.INI"}) << c.name;
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"ZORUKA.INI"}) << c.Name;
     }
 }
 
@@ -141,7 +142,7 @@ TEST(SettingsFileSave, SaltsAndChecksAreDrawnAtEverySave) {
     SaveScores(settings, random);
     EXPECT_EQ(settings.Scores[0].Salt, 0);
     EXPECT_EQ(settings.Scores[1].Salt, 5003);
-    EXPECT_EQ(settings.Scores[2].Salt, kScoreSaltBound - 1);
+    EXPECT_EQ(settings.Scores[2].Salt, ScoreSaltBound - 1);
     EXPECT_EQ(settings.Scores[1].Check, 1801 + 4 + 5 + 6 + 5003);
     const std::string first = *testing::FileBytes(settings.IniPath);
     SaveScores(settings, random);
@@ -150,8 +151,8 @@ TEST(SettingsFileSave, SaltsAndChecksAreDrawnAtEverySave) {
 
     testing::ScriptedRandom timing({0.5});
     SaveTimes(settings, timing);
-    EXPECT_EQ(settings.Times[2].Salt, kTimingSaltBound / 2);
-    EXPECT_EQ(settings.Times[2].Check, 1801 + 6000 + kTimingSaltBound / 2);
+    EXPECT_EQ(settings.Times[2].Salt, TimingSaltBound / 2);
+    EXPECT_EQ(settings.Times[2].Check, 1801 + 6000 + TimingSaltBound / 2);
 }
 
 // A generator that strays outside [0, 1) still gives salts below their bound.
@@ -161,7 +162,7 @@ TEST(SettingsFileSave, SaltsStayInBoundsForAnyFraction) {
     settings.IniPath = folder.File("ZORUKA.INI");
     testing::ScriptedRandom random({1.0, -0.5, std::numeric_limits<double>::quiet_NaN()});
     SaveScores(settings, random);
-    EXPECT_EQ(settings.Scores[0].Salt, kScoreSaltBound - 1);
+    EXPECT_EQ(settings.Scores[0].Salt, ScoreSaltBound - 1);
     EXPECT_EQ(settings.Scores[1].Salt, 0);
     EXPECT_EQ(settings.Scores[2].Salt, 0);
 }

@@ -7,14 +7,15 @@
 #include <string>
 
 #include "settings/settings_file.h"
-#include "tests/settings/test_support.h"
+#include "tests/support/scripted_random.h"
+#include "tests/support/temp_folder.h"
 
 namespace zoruka {
 namespace {
 
 TEST(ViewSection, KeyCapsAreOnUnlessSwitchedOff) {
     const struct {
-        const char* file;
+        const char* File;
         bool on;
     } cases[] = {
         {"", true},
@@ -25,11 +26,11 @@ TEST(ViewSection, KeyCapsAreOnUnlessSwitchedOff) {
         {"[View]\r\nKeyCaps=\r\n", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.File);
         const testing::TempFolder folder;
         GameSettings settings = InitialSettings();
         settings.IniPath = folder.File("ZORUKA.INI");
-        testing::PutBytes(settings.IniPath, c.file);
+        testing::PutBytes(settings.IniPath, c.File);
         LoadView(settings);
         EXPECT_EQ(KeyCapsOn(settings), c.on);
     }
@@ -37,7 +38,7 @@ TEST(ViewSection, KeyCapsAreOnUnlessSwitchedOff) {
 
 TEST(ViewSection, OnlyTheMenusSizesAreTaken) {
     const struct {
-        std::optional<std::string> file;  // nullopt: no settings file at all
+        std::optional<std::string> File;  // nullopt: no settings file at all
         std::int32_t zoom;
     } cases[] = {
         {std::nullopt, 100},
@@ -52,12 +53,12 @@ TEST(ViewSection, OnlyTheMenusSizesAreTaken) {
         {"[View]\r\nZoom=\r\n", 100},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file.value_or("(no file)"));
+        SCOPED_TRACE(c.File.value_or("(no file)"));
         const testing::TempFolder folder;
         GameSettings settings = InitialSettings();
         settings.IniPath = folder.File("ZORUKA.INI");
-        if (c.file) {
-            testing::PutBytes(settings.IniPath, *c.file);
+        if (c.File) {
+            testing::PutBytes(settings.IniPath, *c.File);
         }
         settings.Zoom = 0;
         LoadView(settings);
@@ -66,7 +67,7 @@ TEST(ViewSection, OnlyTheMenusSizesAreTaken) {
 }
 
 // A file holding every section the game writes, hand-edited the way players do.
-constexpr const char* kEverySection =
+constexpr const char* EverySection =
     "; mine\r\n[Setup]\r\nSound=1\r\nSkill=2\r\nHuman=2,74,75,76,186,2414\r\nSkipSoundError=-1\r\n"
     "\r\n[Score]\r\nScore0=3,1,0,17,1822\r\n\r\n[Timer]\r\nTimer1=500,500,500,2000,3,5304\r\n";
 
@@ -74,26 +75,26 @@ TEST(ViewSection, ZoomIsSavedInItsOwnSectionAndSurvivesARestart) {
     const testing::TempFolder folder;
     GameSettings settings = InitialSettings();
     settings.IniPath = folder.File("ZORUKA.INI");
-    testing::PutBytes(settings.IniPath, kEverySection);
+    testing::PutBytes(settings.IniPath, EverySection);
 
     settings.Zoom = 200;
     SaveView(settings);
     // Every byte before stays; the new section goes at the end, in the file's line ends.
     EXPECT_EQ(testing::FileBytes(settings.IniPath),
-              std::string(kEverySection) + "[View]\r\nZoom=200\r\nKeyCaps=-1\r\n");
+              std::string(EverySection) + "[View]\r\nZoom=200\r\nKeyCaps=-1\r\n");
 
     settings.Zoom = 150;
-    settings.KeyCaps = kFlagOff;
+    settings.KeyCaps = FlagOff;
     SaveView(settings);
     EXPECT_EQ(testing::FileBytes(settings.IniPath),
-              std::string(kEverySection) + "[View]\r\nZoom=150\r\nKeyCaps=0\r\n");
+              std::string(EverySection) + "[View]\r\nZoom=150\r\nKeyCaps=0\r\n");
 
     GameSettings restarted = InitialSettings();
     restarted.IniPath = settings.IniPath;
     LoadSetup(restarted);
     LoadView(restarted);
     EXPECT_EQ(restarted.Zoom, 150);
-    EXPECT_EQ(restarted.KeyCaps, kFlagOff);
+    EXPECT_EQ(restarted.KeyCaps, FlagOff);
     EXPECT_EQ(restarted.Skill, 2);
 }
 

@@ -19,13 +19,13 @@ namespace zoruka::testing {
 // The "darker" scheme of the qt6ct desktop tool, colour by colour in the order of
 // QPalette::ColorRole: white text on near-black windows and grey controls.
 inline QPalette DarkerDesktopPalette() {
-    constexpr std::array<QRgb, 21> kColours{
+    constexpr std::array<QRgb, 21> colours{
         0xffffffff, 0xff424245, 0xff979797, 0xff5e5c5b, 0xff302f2e, 0xff4a4947, 0xffffffff,
         0xffffffff, 0xffffffff, 0xff3d3d3d, 0xff222020, 0xffe7e4e0, 0xff12608a, 0xfff9f9f9,
         0xff0986d3, 0xffa70b06, 0xff5c5b5a, 0xffffffff, 0xff3f3f36, 0xffffffff, 0x80ffffff};
     QPalette palette;
-    for (std::size_t role = 0; role < kColours.size(); ++role) {
-        palette.setColor(static_cast<QPalette::ColorRole>(role), QColor::fromRgba(kColours[role]));
+    for (std::size_t role = 0; role < colours.size(); ++role) {
+        palette.setColor(static_cast<QPalette::ColorRole>(role), QColor::fromRgba(colours[role]));
     }
     for (const QPalette::ColorRole role :
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText}) {

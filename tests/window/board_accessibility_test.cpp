@@ -20,34 +20,35 @@ namespace {
 
 // One event as an assistive technology receives it.
 struct Heard {
-    QAccessible::Event type;
-    QString name;
+    QAccessible::Event Type;
+    QString Name;
 };
 
 struct Harness {
     Harness() {
-        window = std::make_unique<BoardWindow>(fakes.settings, fakes.Services());
-        window->Board()->SetAccessibilityAnnouncer([this](QAccessibleEvent* event) {
+        Window = std::make_unique<BoardWindow>(Fakes.Settings, Fakes.Services());
+        Window->Board()->SetAccessibilityAnnouncer([this](QAccessibleEvent* event) {
             QAccessibleInterface* iface = event->accessibleInterface();
-            heard.push_back({event->type(), iface ? iface->text(QAccessible::Name) : QString()});
+            Announcements.push_back(
+                {event->type(), iface ? iface->text(QAccessible::Name) : QString()});
         });
-        window->show();
+        Window->show();
     }
 
-    Table& table() { return window->MatchTable(); }
-    Match& match() { return table().match; }
-    QAccessibleInterface* board() { return QAccessible::queryAccessibleInterface(window->Board()); }
+    Table& MatchTable() { return Window->MatchTable(); }
+    Match& Record() { return MatchTable().Record; }
+    QAccessibleInterface* board() { return QAccessible::queryAccessibleInterface(Window->Board()); }
     void Tick() {
-        MasterClockTick(table());
-        window->ShowChanges();
+        MasterClockTick(MatchTable());
+        Window->ShowChanges();
     }
     void StartAndPlay() {
-        window->Menus().start->trigger();
+        Window->Menus().Start->trigger();
         for (int step = 0; step < 4; ++step) {
-            fakes.clock.Advance(kCountdownStepTime);
+            Fakes.Clock.Advance(CountdownStepTime);
             Tick();
         }
-        QCOMPARE(match().State, StatePlaying);
+        QCOMPARE(Record().State, StatePlaying);
     }
     // The shown child of the board with this description, or its name.
     QAccessibleInterface* Item(const QString& text) {
@@ -62,13 +63,13 @@ struct Harness {
         return nullptr;
     }
     bool HeardEvent(QAccessible::Event type, const QString& name) const {
-        return std::any_of(heard.begin(), heard.end(),
-                           [&](const Heard& h) { return h.type == type && h.name == name; });
+        return std::any_of(Announcements.begin(), Announcements.end(),
+                           [&](const Heard& h) { return h.Type == type && h.Name == name; });
     }
 
-    FakeServices fakes;
-    std::unique_ptr<BoardWindow> window;
-    std::vector<Heard> heard;
+    testing::FakeServices Fakes;
+    std::unique_ptr<BoardWindow> Window;
+    std::vector<Heard> Announcements;
 };
 
 }  // namespace
@@ -124,12 +125,12 @@ void BoardAccessibilityTest::theTreeAfterADealListsTheShownCards() {
 
     // The idle screen: the title, both hand piles and the Start button.
     QVERIFY(h.Item(QStringLiteral("ゾルカ")) != nullptr);
-    QCOMPARE(board->child(board->childCount() - 1)->object(), h.window->Board()->StartButton());
+    QCOMPARE(board->child(board->childCount() - 1)->object(), h.Window->Board()->StartButton());
 
     h.StartAndPlay();
     QCOMPARE(h.Item(QStringLiteral("ゾルカ")), nullptr);
-    for (int side = 0; side < kSideCount; ++side) {
-        for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int side = 0; side < SideCount; ++side) {
+        for (int slot = 0; slot < SlotCount; ++slot) {
             const QString place =
                 QStringLiteral("%1の場札 %2")
                     .arg(side == 0 ? QStringLiteral("下手") : QStringLiteral("上手"))
@@ -137,14 +138,15 @@ void BoardAccessibilityTest::theTreeAfterADealListsTheShownCards() {
             QAccessibleInterface* item = h.Item(place);
             QVERIFY2(item != nullptr, qPrintable(place));
             const auto card =
-                h.match().FieldCard[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)];
+                h.Record()
+                    .FieldCard[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)];
             QCOMPARE(item->text(QAccessible::Name), CardName(card));
             QCOMPARE(item->parent(), board);
             QCOMPARE(board->child(board->indexOfChild(item)), item);
             // Where the card is painted, and what is found there.
-            const Rect onBoard = h.table().scene.BoundsOnBoard(BaPic(side * kSlotCount + slot));
-            const QRect expected(h.window->Board()->mapToGlobal(QPoint(onBoard.left, onBoard.top)),
-                                 QSize(onBoard.width, onBoard.height));
+            const Rect onBoard = h.MatchTable().Scene.BoundsOnBoard(BaPic(side * SlotCount + slot));
+            const QRect expected(h.Window->Board()->mapToGlobal(QPoint(onBoard.Left, onBoard.Top)),
+                                 QSize(onBoard.Width, onBoard.Height));
             QCOMPARE(item->rect(), expected);
             QCOMPARE(board->childAt(expected.center().x(), expected.center().y()), item);
         }
@@ -154,55 +156,55 @@ void BoardAccessibilityTest::theTreeAfterADealListsTheShownCards() {
             h.Item(pile == 0 ? QStringLiteral("左の台札") : QStringLiteral("右の台札"));
         QVERIFY(top != nullptr);
         QCOMPARE(top->text(QAccessible::Name),
-                 CardName(h.match().PileTop[static_cast<std::size_t>(pile)]));
+                 CardName(h.Record().PileTop[static_cast<std::size_t>(pile)]));
     }
-    const int lowerHand = h.match().HandCount[0];
+    const int lowerHand = h.Record().HandCount[0];
     QVERIFY(h.Item(QStringLiteral("下手の手札 残り %1 枚").arg(lowerHand)) != nullptr);
     // No signal once the countdown is over, no foul, no result; the Start button is hidden.
     QCOMPARE(h.Item(QStringLiteral("信号 消灯")), nullptr);
     for (int i = 0; i < board->childCount(); ++i) {
-        QVERIFY(board->child(i)->object() != h.window->Board()->StartButton());
+        QVERIFY(board->child(i)->object() != h.Window->Board()->StartButton());
     }
 }
 
 void BoardAccessibilityTest::aPlayACountdownStepAndTheEndAreAnnounced() {
     Harness h;
     // A countdown step lights the next lamp: the signal's name changes.
-    h.window->Menus().start->trigger();
+    h.Window->Menus().Start->trigger();
     QVERIFY(h.HeardEvent(QAccessible::ObjectShow, QStringLiteral("信号 消灯")));
-    h.fakes.clock.Advance(kCountdownStepTime);
+    h.Fakes.Clock.Advance(CountdownStepTime);
     h.Tick();
     QVERIFY(h.HeardEvent(QAccessible::NameChanged, QStringLiteral("信号 緑")));
     for (int step = 1; step < 4; ++step) {
-        h.fakes.clock.Advance(kCountdownStepTime);
+        h.Fakes.Clock.Advance(CountdownStepTime);
         h.Tick();
     }
     QVERIFY(h.HeardEvent(QAccessible::NameChanged, QStringLiteral("信号 赤")));
 
     // A card played onto a pile: its slot goes and the pile's top card is named anew.
-    h.match().PileTop = {5, 30};
-    h.match().FieldCard[0][0] = 19;
-    h.table().scene.ShowCard(BaPic(0), 19);
-    h.window->ShowChanges();
-    h.heard.clear();
-    ControlPressed(h.table(), BaPic(0), 1);
-    h.window->ShowChanges();
+    h.Record().PileTop = {5, 30};
+    h.Record().FieldCard[0][0] = 19;
+    h.MatchTable().Scene.ShowCard(BaPic(0), 19);
+    h.Window->ShowChanges();
+    h.Announcements.clear();
+    ControlPressed(h.MatchTable(), BaPic(0), 1);
+    h.Window->ShowChanges();
     QVERIFY(h.HeardEvent(QAccessible::ObjectHide, QString()));
     QVERIFY(h.HeardEvent(QAccessible::NameChanged, QStringLiteral("ハートの6")));
 
     // The end of a match is shown and told at once.
-    h.table().settings.Device = {DevicePaso, DevicePaso};
-    for (int i = 0; i < 200000 && h.match().State != StateIdle; ++i) {
-        h.fakes.clock.Advance(kMasterClockPeriod);
+    h.MatchTable().Settings.Device = {DevicePaso, DevicePaso};
+    for (int i = 0; i < 200000 && h.Record().State != StateIdle; ++i) {
+        h.Fakes.Clock.Advance(MasterClockPeriod);
         h.Tick();
     }
-    QCOMPARE(h.match().State, StateIdle);
-    const auto alert = std::find_if(h.heard.begin(), h.heard.end(),
-                                    [](const Heard& e) { return e.type == QAccessible::Alert; });
-    QVERIFY(alert != h.heard.end());
+    QCOMPARE(h.Record().State, StateIdle);
+    const auto alert = std::find_if(h.Announcements.begin(), h.Announcements.end(),
+                                    [](const Heard& e) { return e.Type == QAccessible::Alert; });
+    QVERIFY(alert != h.Announcements.end());
     const QStringList results{"下手の勝ち", "下手の負け", "上手の勝ち", "上手の負け", "引分け"};
-    QVERIFY2(results.contains(alert->name), qPrintable(alert->name));
-    QVERIFY(h.Item(alert->name) != nullptr);
+    QVERIFY2(results.contains(alert->Name), qPrintable(alert->Name));
+    QVERIFY(h.Item(alert->Name) != nullptr);
 }
 
 void BoardAccessibilityTest::theBoardSpeaksEnglishUnderEnglish() {
@@ -210,20 +212,20 @@ void BoardAccessibilityTest::theBoardSpeaksEnglishUnderEnglish() {
     Harness h;
     QCOMPARE(h.board()->text(QAccessible::Name), QStringLiteral("Board"));
     QVERIFY(h.Item(QStringLiteral("Zoruka")) != nullptr);
-    h.window->Menus().start->trigger();
-    h.fakes.clock.Advance(kCountdownStepTime);
+    h.Window->Menus().Start->trigger();
+    h.Fakes.Clock.Advance(CountdownStepTime);
     h.Tick();
     QVERIFY(h.HeardEvent(QAccessible::NameChanged, QStringLiteral("Signal green")));
     for (int step = 1; step < 4; ++step) {
-        h.fakes.clock.Advance(kCountdownStepTime);
+        h.Fakes.Clock.Advance(CountdownStepTime);
         h.Tick();
     }
     QAccessibleInterface* first = h.Item(QStringLiteral("Upper side, field card 4"));
     QVERIFY(first != nullptr);
-    QCOMPARE(first->text(QAccessible::Name), CardName(h.match().FieldCard[1][3]));
+    QCOMPARE(first->text(QAccessible::Name), CardName(h.Record().FieldCard[1][3]));
     QVERIFY(h.Item(QStringLiteral("Right pile")) != nullptr);
     QVERIFY(
-        h.Item(QStringLiteral("Lower side's hand, %1 cards left").arg(h.match().HandCount[0])) !=
+        h.Item(QStringLiteral("Lower side's hand, %1 cards left").arg(h.Record().HandCount[0])) !=
         nullptr);
 }
 

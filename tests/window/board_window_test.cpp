@@ -33,47 +33,47 @@ namespace {
 struct Harness {
     explicit Harness(std::function<void(GameSettings&)> settingsFile = {},
                      MessageBoxes* realBoxes = nullptr) {
-        fakes.storage.onLoad = std::move(settingsFile);
-        window = std::make_unique<BoardWindow>(fakes.settings, fakes.Services(realBoxes));
+        Fakes.Storage.OnLoad = std::move(settingsFile);
+        Window = std::make_unique<BoardWindow>(Fakes.Settings, Fakes.Services(realBoxes));
     }
 
-    Table& table() { return window->MatchTable(); }
-    Match& match() { return table().match; }
-    BoardScene& scene() { return table().scene; }
-    BoardView* view() { return window->Board(); }
-    QPushButton* startButton() { return view()->StartButton(); }
+    Table& MatchTable() { return Window->MatchTable(); }
+    Match& Record() { return MatchTable().Record; }
+    BoardScene& Scene() { return MatchTable().Scene; }
+    BoardView* Board() { return Window->Board(); }
+    QPushButton* StartButton() { return Board()->StartButton(); }
 
     void ShowActive() {
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        Window->show();
+        Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Window.get()));
     }
     void Tick() {
-        MasterClockTick(table());
-        window->ShowChanges();
+        MasterClockTick(MatchTable());
+        Window->ShowChanges();
     }
     // From the start through the three lamps to the flip.
     void StartAndPlay() {
-        window->Menus().start->trigger();
+        Window->Menus().Start->trigger();
         for (int step = 0; step < 4; ++step) {
-            fakes.clock.Advance(kCountdownStepTime);
+            Fakes.Clock.Advance(CountdownStepTime);
             Tick();
         }
-        QCOMPARE(match().State, StatePlaying);
+        QCOMPARE(Record().State, StatePlaying);
     }
     // Piles 5 of spades and 4 of diamonds: the 6 of hearts fits only the left one.
     void PutSixOfHeartsInSlot(int side, int slot) {
-        match().PileTop = {5, 30};
-        match().FieldCard[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)] = 19;
-        scene().ShowCard(BaPic(side * 4 + slot), 19);
-        window->ShowChanges();
+        Record().PileTop = {5, 30};
+        Record().FieldCard[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)] = 19;
+        Scene().ShowCard(BaPic(side * 4 + slot), 19);
+        Window->ShowChanges();
     }
     // A board point where the control is the top-most one.
     QPoint PointOn(int control) {
-        const Rect r = scene().BoundsOnBoard(control);
-        for (int y = r.top + r.height / 2; y < r.top + r.height; ++y) {
-            for (int x = r.left + r.width / 2; x < r.left + r.width; ++x) {
-                if (scene().ControlAt(x, y) == control) {
+        const Rect r = Scene().BoundsOnBoard(control);
+        for (int y = r.Top + r.Height / 2; y < r.Top + r.Height; ++y) {
+            for (int x = r.Left + r.Width / 2; x < r.Left + r.Width; ++x) {
+                if (Scene().ControlAt(x, y) == control) {
                     return {x, y};
                 }
             }
@@ -83,21 +83,21 @@ struct Harness {
     void Click(int control, Qt::MouseButton button = Qt::LeftButton) {
         const QPoint at = PointOn(control);
         QVERIFY2(at.x() >= 0, "the control is covered");
-        QTest::mouseClick(view(), button, {}, at);
+        QTest::mouseClick(Board(), button, {}, at);
     }
 
-    FakeServices fakes;
-    std::unique_ptr<BoardWindow> window;
+    testing::FakeServices Fakes;
+    std::unique_ptr<BoardWindow> Window;
 };
 
 // The board as painted, sampled in board pixels whatever the device pixel ratio.
 struct Painted {
-    explicit Painted(BoardView* view) : image(view->grab().toImage()) {}
+    explicit Painted(BoardView* view) : Image(view->grab().toImage()) {}
     QColor At(int x, int y) const {
-        const qreal ratio = image.devicePixelRatio();
-        return image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+        const qreal ratio = Image.devicePixelRatio();
+        return Image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
     }
-    QImage image;
+    QImage Image;
 };
 
 // What the window shows now, sampled in board pixels: unlike a grab of the view, which
@@ -105,16 +105,16 @@ struct Painted {
 // far. The offscreen platform keeps it as one image of the whole window.
 struct OnScreen {
     explicit OnScreen(BoardWindow& window)
-        : origin(window.Board()->mapTo(&window, QPoint(0, 0))),
-          image(*static_cast<const QImage*>(window.backingStore()->paintDevice())),
-          ratio(static_cast<double>(image.width()) / window.width()) {}
+        : Origin(window.Board()->mapTo(&window, QPoint(0, 0))),
+          Image(*static_cast<const QImage*>(window.backingStore()->paintDevice())),
+          Ratio(static_cast<double>(Image.width()) / window.width()) {}
     QColor At(int x, int y) const {
-        return image.pixelColor(static_cast<int>((origin.x() + x + 0.5) * ratio),
-                                static_cast<int>((origin.y() + y + 0.5) * ratio));
+        return Image.pixelColor(static_cast<int>((Origin.x() + x + 0.5) * Ratio),
+                                static_cast<int>((Origin.y() + y + 0.5) * Ratio));
     }
-    QPoint origin;
-    QImage image;
-    double ratio;
+    QPoint Origin;
+    QImage Image;
+    double Ratio;
 };
 
 bool IsBoardGreen(const QColor& c) {
@@ -130,8 +130,8 @@ bool IsYellow(const QColor& c) {
     return c.red() > 220 && c.green() > 190 && c.blue() < 90;
 }
 bool AnyPixelIn(const Painted& painted, const Rect& r, bool (*test)(const QColor&)) {
-    for (int y = r.top; y < r.top + r.height; ++y) {
-        for (int x = r.left; x < r.left + r.width; ++x) {
+    for (int y = r.Top; y < r.Top + r.Height; ++y) {
+        for (int x = r.Left; x < r.Left + r.Width; ++x) {
             if (test(painted.At(x, y))) {
                 return true;
             }
@@ -168,16 +168,16 @@ class BoxCloser : public QObject {
     QStringList Texts() const {
         QStringList texts;
         for (const Seen& box : seen_) {
-            texts << box.text;
+            texts << box.Text;
         }
         return texts;
     }
 
   private:
     struct Seen {
-        QMessageBox* box;
-        QString text;
-        QElapsedTimer open;
+        QMessageBox* Box;
+        QString Text;
+        QElapsedTimer Open;
     };
     void Poll() {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -186,11 +186,11 @@ class BoxCloser : public QObject {
                 continue;
             }
             auto known = std::find_if(seen_.begin(), seen_.end(),
-                                      [box](const Seen& s) { return s.box == box; });
+                                      [box](const Seen& s) { return s.Box == box; });
             if (known == seen_.end()) {
                 seen_.push_back({box, box->text(), {}});
-                seen_.back().open.start();
-            } else if (known->open.elapsed() >= openFor_) {
+                seen_.back().Open.start();
+            } else if (known->Open.elapsed() >= openFor_) {
                 box->button(QMessageBox::Ok)->click();
             }
         }
@@ -254,8 +254,8 @@ class BoardWindowTest : public QObject {
 
 void BoardWindowTest::startUpLoadsSettingsAndShowsTheTitleScreen() {
     Harness h([](GameSettings& s) { s.Skill = 2; });
-    const GameSettings& s = h.table().settings;
-    QCOMPARE(h.fakes.storage.loads, 1);
+    const GameSettings& s = h.MatchTable().Settings;
+    QCOMPARE(h.Fakes.Storage.Loads, 1);
     QCOMPARE(s.Skill, 2);
     const std::string stem = (QCoreApplication::applicationDirPath() + "/" +
                               QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
@@ -263,32 +263,32 @@ void BoardWindowTest::startUpLoadsSettingsAndShowsTheTitleScreen() {
     QCOMPARE(s.HelpPath, stem + ".html");
     QCOMPARE(s.IniPath, stem + ".INI");
     QCOMPARE(s.WaveDevices, 1);
-    QCOMPARE(h.match().State, StateIdle);
-    QVERIFY(h.scene().IsShown(TitlePic));
+    QCOMPARE(h.Record().State, StateIdle);
+    QVERIFY(h.Scene().IsShown(TitlePic));
     for (int i = 0; i < 4; ++i) {
-        QVERIFY(h.scene().IsShown(TePic(i)));
+        QVERIFY(h.Scene().IsShown(TePic(i)));
     }
-    QVERIFY(!h.scene().IsShown(BaPic(0)));
-    QVERIFY(!h.window->MasterClockRunning());
-    QVERIFY(h.scene().StartIsDefault());
-    QCOMPARE(h.startButton()->geometry(), QRect(252, 272, 125, 25));
-    QVERIFY(!h.startButton()->isHidden());
-    QVERIFY(h.startButton()->isDefault());
-    QCOMPARE(h.startButton()->text(), QStringLiteral("スタート"));
+    QVERIFY(!h.Scene().IsShown(BaPic(0)));
+    QVERIFY(!h.Window->MasterClockRunning());
+    QVERIFY(h.Scene().StartIsDefault());
+    QCOMPARE(h.StartButton()->geometry(), QRect(252, 272, 125, 25));
+    QVERIFY(!h.StartButton()->isHidden());
+    QVERIFY(h.StartButton()->isDefault());
+    QCOMPARE(h.StartButton()->text(), QStringLiteral("スタート"));
     // Font sizes follow the screen's resolution.
-    const double twips = 1440.0 / h.window->logicalDpiX();
-    QCOMPARE(h.scene().CountFontPoints(), static_cast<int>(40 * twips / 15));
-    QCOMPARE(h.startButton()->font().pointSize(), static_cast<int>(14 * twips / 15));
+    const double twips = 1440.0 / h.Window->logicalDpiX();
+    QCOMPARE(h.Scene().CountFontPoints(), static_cast<int>(40 * twips / 15));
+    QCOMPARE(h.StartButton()->font().pointSize(), static_cast<int>(14 * twips / 15));
 }
 
 void BoardWindowTest::windowIsFixedTitledAndCentred() {
     Harness h;
     h.ShowActive();
-    BoardWindow& w = *h.window;
+    BoardWindow& w = *h.Window;
     QCOMPARE(w.windowTitle(), QStringLiteral("ゾルカ"));
     QVERIFY(!w.windowIcon().isNull());
-    QCOMPARE(h.view()->size(), QSize(634, 436));
-    QCOMPARE(w.centralWidget(), h.view());
+    QCOMPARE(h.Board()->size(), QSize(634, 436));
+    QCOMPARE(w.centralWidget(), h.Board());
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QCOMPARE(w.size(), QSize(634, 436 + w.menuBar()->height()));
     QVERIFY(!w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
@@ -306,10 +306,10 @@ void BoardWindowTest::windowIsFixedTitledAndCentred() {
 
 void BoardWindowTest::idleBoardIsPaintedFromTheScene() {
     Harness h;
-    const Painted board(h.view());
+    const Painted board(h.Board());
     QVERIFY(IsBoardGreen(board.At(2, 2)));
     QVERIFY(IsBoardGreen(board.At(317, 420)));
-    QVERIFY(AnyPixelIn(board, h.scene().BoundsOnBoard(TitlePic), IsYellow));
+    QVERIFY(AnyPixelIn(board, h.Scene().BoundsOnBoard(TitlePic), IsYellow));
     // Both hand piles as card backs, the back image peeking out above the front one.
     QVERIFY(IsBlueBack(board.At(40 + 20, 312 + 30)));
     QVERIFY(IsBlueBack(board.At(504 + 20, 24 + 30)));
@@ -320,56 +320,56 @@ void BoardWindowTest::idleBoardIsPaintedFromTheScene() {
 
 void BoardWindowTest::dealtBoardIsPaintedFromTheScene() {
     Harness h;
-    h.window->Menus().start->trigger();
-    h.window->ShowChanges();
-    const Painted board(h.view());
+    h.Window->Menus().Start->trigger();
+    h.Window->ShowChanges();
+    const Painted board(h.Board());
     for (int i = 0; i < 8; ++i) {
-        const Rect r = h.scene().BoundsOnBoard(BaPic(i));
-        QVERIFY2(IsWhite(board.At(r.left + 35, r.top + 3)), qPrintable(QString::number(i)));
+        const Rect r = h.Scene().BoundsOnBoard(BaPic(i));
+        QVERIFY2(IsWhite(board.At(r.Left + 35, r.Top + 3)), qPrintable(QString::number(i)));
     }
     // The counts are white on the backs, the signal shows with its lamps off.
-    QVERIFY(AnyPixelIn(board, h.scene().BoundsOnBoard(TeTxt(0)), IsWhite));
-    QVERIFY(AnyPixelIn(board, h.scene().BoundsOnBoard(SigBackPic), IsYellow));
-    const Rect lamp = h.scene().BoundsOnBoard(SigColor(2));
-    QCOMPARE(board.At(lamp.left + 8, lamp.top + 8), QColor(0, 0, 0));
-    QVERIFY(!h.scene().IsShown(TitlePic));
+    QVERIFY(AnyPixelIn(board, h.Scene().BoundsOnBoard(TeTxt(0)), IsWhite));
+    QVERIFY(AnyPixelIn(board, h.Scene().BoundsOnBoard(SigBackPic), IsYellow));
+    const Rect lamp = h.Scene().BoundsOnBoard(SigColor(2));
+    QCOMPARE(board.At(lamp.Left + 8, lamp.Top + 8), QColor(0, 0, 0));
+    QVERIFY(!h.Scene().IsShown(TitlePic));
     QVERIFY(IsBoardGreen(board.At(312, 150)));
 
-    h.fakes.clock.Advance(kCountdownStepTime);
+    h.Fakes.Clock.Advance(CountdownStepTime);
     h.Tick();
-    QCOMPARE(Painted(h.view()).At(lamp.left + 8, lamp.top + 8), QColor(0, 255, 0));
+    QCOMPARE(Painted(h.Board()).At(lamp.Left + 8, lamp.Top + 8), QColor(0, 255, 0));
 }
 
 // Each lamp has a socket of its own: where an unlit lamp lies over a black stripe, its edge
 // still stands out, so the signal reads as three lamps and not as a striped bar.
 void BoardWindowTest::unlitLampsShowOnTheSignalsBlackStripes() {
     Harness h;
-    h.window->Menus().start->trigger();
-    h.window->ShowChanges();
-    const Painted board(h.view());
-    const QImage stripes = h.view()->Art().PictureFor(Picture::SignalStripes).toImage();
+    h.Window->Menus().Start->trigger();
+    h.Window->ShowChanges();
+    const Painted board(h.Board());
+    const QImage stripes = h.Board()->Art().PictureFor(Picture::SignalStripes).toImage();
     const qreal ratio = stripes.devicePixelRatio();
-    const Rect signal = h.scene().BoundsOnBoard(SigBackPic);
+    const Rect signal = h.Scene().BoundsOnBoard(SigBackPic);
     const auto luminance = [](const QColor& c) {
         return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF();
     };
     for (int lamp = 0; lamp < 3; ++lamp) {
-        const Rect r = h.scene().BoundsOnBoard(SigColor(lamp));
-        QCOMPARE(board.At(r.left + r.width / 2, r.top + r.height / 2), QColor(0, 0, 0));
+        const Rect r = h.Scene().BoundsOnBoard(SigColor(lamp));
+        QCOMPARE(board.At(r.Left + r.Width / 2, r.Top + r.Height / 2), QColor(0, 0, 0));
         // Points on the lamp's edge, one degree apart, where the stripe behind it is black.
         int overBlack = 0;
         for (int degree = 0; degree < 360; ++degree) {
             const double angle = degree * std::numbers::pi / 180.0;
-            const double x = r.left + r.width / 2.0 + 7.0 * std::cos(angle);
-            const double y = r.top + r.height / 2.0 + 7.0 * std::sin(angle);
-            const QColor behind = stripes.pixelColor(static_cast<int>((x - signal.left) * ratio),
-                                                     static_cast<int>((y - signal.top) * ratio));
+            const double x = r.Left + r.Width / 2.0 + 7.0 * std::cos(angle);
+            const double y = r.Top + r.Height / 2.0 + 7.0 * std::sin(angle);
+            const QColor behind = stripes.pixelColor(static_cast<int>((x - signal.Left) * ratio),
+                                                     static_cast<int>((y - signal.Top) * ratio));
             if (luminance(behind) > 0.05) {
                 continue;
             }
             ++overBlack;
             const QColor shown =
-                board.image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+                board.Image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
             QVERIFY2(luminance(shown) > 0.3, qPrintable(QStringLiteral("lamp %1 at %2 degrees: %3")
                                                             .arg(lamp)
                                                             .arg(degree)
@@ -382,26 +382,26 @@ void BoardWindowTest::unlitLampsShowOnTheSignalsBlackStripes() {
 void BoardWindowTest::newestCardOfAPileIsPaintedInFront() {
     Harness h;
     // The ace of spades at the pile's top image, a back over it at the left image.
-    h.scene().ShowCard(DaiPic(0), 1);
-    h.scene().ShowCard(DaiPic(1), 0);
-    h.scene().BringToFront(DaiPic(1));
-    h.window->ShowChanges();
-    QVERIFY(IsBlueBack(Painted(h.view()).At(150, 200)));
-    h.scene().BringToFront(DaiPic(0));
-    h.window->ShowChanges();
-    QVERIFY(IsWhite(Painted(h.view()).At(150, 200)));
+    h.Scene().ShowCard(DaiPic(0), 1);
+    h.Scene().ShowCard(DaiPic(1), 0);
+    h.Scene().BringToFront(DaiPic(1));
+    h.Window->ShowChanges();
+    QVERIFY(IsBlueBack(Painted(h.Board()).At(150, 200)));
+    h.Scene().BringToFront(DaiPic(0));
+    h.Window->ShowChanges();
+    QVERIFY(IsWhite(Painted(h.Board()).At(150, 200)));
 }
 
 namespace {
 
 class PaintRecorder : public QObject {
   public:
-    QRegion painted;
+    QRegion Painted;
 
   protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
-            painted += static_cast<QPaintEvent*>(event)->region();
+            Painted += static_cast<QPaintEvent*>(event)->region();
         }
         return false;
     }
@@ -412,15 +412,15 @@ class PaintRecorder : public QObject {
 void BoardWindowTest::onlyChangedControlsAreRepainted() {
     Harness h;
     h.ShowActive();
-    QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(h.Window.get()));
     QCoreApplication::processEvents();
     PaintRecorder recorder;
-    h.view()->installEventFilter(&recorder);
-    h.scene().SetVisible(FoulPic(0), true);
-    h.window->ShowChanges();
-    QTRY_VERIFY(!recorder.painted.isEmpty());
+    h.Board()->installEventFilter(&recorder);
+    h.Scene().SetVisible(FoulPic(0), true);
+    h.Window->ShowChanges();
+    QTRY_VERIFY(!recorder.Painted.isEmpty());
     QCoreApplication::processEvents();
-    QCOMPARE(recorder.painted, QRegion(288, 248, 48, 48));
+    QCOMPARE(recorder.Painted, QRegion(288, 248, 48, 48));
 }
 
 void BoardWindowTest::fieldPressReachesTheEngineWithItsButton_data() {
@@ -435,21 +435,21 @@ void BoardWindowTest::fieldPressReachesTheEngineWithItsButton_data() {
 void BoardWindowTest::fieldPressReachesTheEngineWithItsButton() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, played);
-    Harness h([](GameSettings& s) { s.Right = kFlagOn; });
+    Harness h([](GameSettings& s) { s.Right = FlagOn; });
     h.ShowActive();
     h.StartAndPlay();
     h.PutSixOfHeartsInSlot(0, 2);
     h.Click(BaPic(2), button);
     if (played) {
-        QCOMPARE(h.match().PileTop[0], CardCode{19});
-        QCOMPARE(h.match().FieldCard[0][2], kNoCard);
-        QVERIFY(!h.scene().IsShown(BaPic(2)));
-        QCOMPARE(h.match().FoulUntil[0], Tick{0});
+        QCOMPARE(h.Record().PileTop[0], CardCode{19});
+        QCOMPARE(h.Record().FieldCard[0][2], NoCard);
+        QVERIFY(!h.Scene().IsShown(BaPic(2)));
+        QCOMPARE(h.Record().FoulUntil[0], Tick{0});
     } else {
-        QCOMPARE(h.match().PileTop, (std::array<CardCode, 2>{5, 30}));
-        QCOMPARE(h.match().FieldCard[0][2], CardCode{19});
-        QVERIFY(h.match().FoulUntil[0] != 0);
-        QVERIFY(h.scene().IsShown(FoulPic(0)));
+        QCOMPARE(h.Record().PileTop, (std::array<CardCode, 2>{5, 30}));
+        QCOMPARE(h.Record().FieldCard[0][2], CardCode{19});
+        QVERIFY(h.Record().FoulUntil[0] != 0);
+        QVERIFY(h.Scene().IsShown(FoulPic(0)));
     }
 }
 
@@ -476,58 +476,58 @@ void BoardWindowTest::pressesReachOnlyCardsHandsAndCounts() {
     h.ShowActive();
     h.StartAndPlay();
     h.PutSixOfHeartsInSlot(0, 0);  // no stalemate: an isse declaration changes nothing
-    if (!h.scene().IsShown(control)) {
+    if (!h.Scene().IsShown(control)) {
         const int shown =
-            h.scene().At(control).parent >= 0 ? h.scene().At(control).parent : control;
-        h.scene().SetVisible(shown, true);
-        h.scene().SetVisible(control, true);
+            h.Scene().At(control).Parent >= 0 ? h.Scene().At(control).Parent : control;
+        h.Scene().SetVisible(shown, true);
+        h.Scene().SetVisible(control, true);
         if (control == MsgWinPic) {
-            h.scene().MoveControl(MsgWinPic, 276, 264, true);
+            h.Scene().MoveControl(MsgWinPic, 276, 264, true);
         }
-        h.scene().BringToFront(shown);
-        h.window->ShowChanges();
+        h.Scene().BringToFront(shown);
+        h.Window->ShowChanges();
     }
-    const Match before = h.match();
-    h.match().LastAction = 0;
-    h.fakes.clock.Advance(7);
+    const Match before = h.Record();
+    h.Record().LastAction = 0;
+    h.Fakes.Clock.Advance(7);
     h.Click(control);
-    QCOMPARE(h.match().LastAction, stamps ? h.fakes.clock.Now() : Tick{0});
-    QCOMPARE(h.match().FieldCard, before.FieldCard);
-    QCOMPARE(h.match().PileTop, before.PileTop);
-    QCOMPARE(h.match().FoulUntil, before.FoulUntil);
+    QCOMPARE(h.Record().LastAction, stamps ? h.Fakes.Clock.Now() : Tick{0});
+    QCOMPARE(h.Record().FieldCard, before.FieldCard);
+    QCOMPARE(h.Record().PileTop, before.PileTop);
+    QCOMPARE(h.Record().FoulUntil, before.FoulUntil);
 }
 
 void BoardWindowTest::enterPressesStartOnlyWhileItIsTheDefault() {
     Harness h;
     h.ShowActive();
-    QTest::keyClick(h.window.get(), Qt::Key_Return);
-    QCOMPARE(h.match().State, StateCountdown);
-    QVERIFY(h.window->MasterClockRunning());
-    QVERIFY(h.startButton()->isHidden());
-    QVERIFY(!h.startButton()->isDefault());
+    QTest::keyClick(h.Window.get(), Qt::Key_Return);
+    QCOMPARE(h.Record().State, StateCountdown);
+    QVERIFY(h.Window->MasterClockRunning());
+    QVERIFY(h.StartButton()->isHidden());
+    QVERIFY(!h.StartButton()->isDefault());
 
     // During a match Enter is the isse key: it is stamped, and starts nothing.
     for (int step = 0; step < 4; ++step) {
-        h.fakes.clock.Advance(kCountdownStepTime);
+        h.Fakes.Clock.Advance(CountdownStepTime);
         h.Tick();
     }
     // A card that fits a pile: no stalemate, so the isse declaration is refused.
     h.PutSixOfHeartsInSlot(0, 0);
-    const auto piles = h.match().PileTop;
-    h.match().LastAction = 0;
-    h.fakes.clock.Advance(3);
-    QTest::keyClick(h.view(), Qt::Key_Return);
-    QCOMPARE(h.match().State, StatePlaying);
-    QCOMPARE(h.match().PileTop, piles);
-    QCOMPARE(h.match().LastAction, h.fakes.clock.Now());
+    const auto piles = h.Record().PileTop;
+    h.Record().LastAction = 0;
+    h.Fakes.Clock.Advance(3);
+    QTest::keyClick(h.Board(), Qt::Key_Return);
+    QCOMPARE(h.Record().State, StatePlaying);
+    QCOMPARE(h.Record().PileTop, piles);
+    QCOMPARE(h.Record().LastAction, h.Fakes.Clock.Now());
 
     // On the result screen the keypad's Enter starts the next match too.
-    h.window->Menus().stop->trigger();
-    h.table().scene.PlaceStartButton(true, true);
-    h.window->ShowChanges();
-    QCOMPARE(h.startButton()->geometry().topLeft(), QPoint(252, 204));
-    QTest::keyClick(h.window.get(), Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(h.match().State, StateCountdown);
+    h.Window->Menus().Stop->trigger();
+    h.MatchTable().Scene.PlaceStartButton(true, true);
+    h.Window->ShowChanges();
+    QCOMPARE(h.StartButton()->geometry().topLeft(), QPoint(252, 204));
+    QTest::keyClick(h.Window.get(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(h.Record().State, StateCountdown);
 }
 
 void BoardWindowTest::bothEnterKeysDeclareIsseInPlay_data() {
@@ -547,13 +547,13 @@ void BoardWindowTest::bothEnterKeysDeclareIsseInPlay() {
     h.ShowActive();
     h.StartAndPlay();
     // Nines on both fields, a 4 and a queen on the piles: nothing fits, the hands are full.
-    Match& m = h.match();
+    Match& m = h.Record();
     for (auto& side : m.FieldCard) {
         side.fill(9);
     }
     m.PileTop = {4, 12};
-    QVERIFY(IsStalemate(h.table()));
-    QTest::keyClick(h.view(), static_cast<Qt::Key>(key), modifiers);
+    QVERIFY(IsStalemate(h.MatchTable()));
+    QTest::keyClick(h.Board(), static_cast<Qt::Key>(key), modifiers);
     QCOMPARE(m.FlipChoice[0], FlipFromHand);
     QCOMPARE(m.State, StateCountdown);
 }
@@ -561,13 +561,13 @@ void BoardWindowTest::bothEnterKeysDeclareIsseInPlay() {
 void BoardWindowTest::plainKeysNeverReachTheStartButton() {
     Harness h;
     h.ShowActive();
-    h.startButton()->setFocus();
-    QVERIFY(h.startButton()->hasFocus());
+    h.StartButton()->setFocus();
+    QVERIFY(h.StartButton()->hasFocus());
     // Space would click a focused push button.
-    QTest::keyClick(h.startButton(), Qt::Key_Space);
-    QTest::keyClick(h.startButton(), Qt::Key_Space, Qt::ShiftModifier);
-    QCOMPARE(h.match().State, StateIdle);
-    QVERIFY(!h.window->MasterClockRunning());
+    QTest::keyClick(h.StartButton(), Qt::Key_Space);
+    QTest::keyClick(h.StartButton(), Qt::Key_Space, Qt::ShiftModifier);
+    QCOMPARE(h.Record().State, StateIdle);
+    QVERIFY(!h.Window->MasterClockRunning());
 }
 
 void BoardWindowTest::slotKeysPlayAKeyboardSide() {
@@ -576,65 +576,65 @@ void BoardWindowTest::slotKeysPlayAKeyboardSide() {
     h.StartAndPlay();
     // The lower side's keys are J, K, L and ';'; Shift does not matter.
     h.PutSixOfHeartsInSlot(0, 3);
-    QTest::keyClick(h.view(), Qt::Key_Colon, Qt::ShiftModifier);
-    QCOMPARE(h.match().PileTop[0], CardCode{19});
-    QCOMPARE(h.match().FieldCard[0][3], kNoCard);
+    QTest::keyClick(h.Board(), Qt::Key_Colon, Qt::ShiftModifier);
+    QCOMPARE(h.Record().PileTop[0], CardCode{19});
+    QCOMPARE(h.Record().FieldCard[0][3], NoCard);
     h.PutSixOfHeartsInSlot(0, 0);
-    QTest::keyClick(h.view(), Qt::Key_J);
-    QCOMPARE(h.match().PileTop[0], CardCode{19});
-    QCOMPARE(h.match().FieldCard[0][0], kNoCard);
+    QTest::keyClick(h.Board(), Qt::Key_J);
+    QCOMPARE(h.Record().PileTop[0], CardCode{19});
+    QCOMPARE(h.Record().FieldCard[0][0], NoCard);
 }
 
 void BoardWindowTest::gameMenuStatesChangeOnlyWhenItOpens() {
     Harness h([](GameSettings& s) { s.Skill = 1; });
     h.ShowActive();
-    const GameMenus& menus = h.window->Menus();
+    const GameMenus& menus = h.Window->Menus();
     const auto openAndClose = [&] {
-        QTest::keyClick(h.window.get(), Qt::Key_G, Qt::AltModifier);
-        QTRY_VERIFY(menus.game->isVisible());
-        menus.game->hide();
+        QTest::keyClick(h.Window.get(), Qt::Key_G, Qt::AltModifier);
+        QTRY_VERIFY(menus.Game->isVisible());
+        menus.Game->hide();
     };
-    for (QAction* item : {menus.start, menus.stop, menus.setup, menus.score, menus.exit,
-                          menus.skill[0], menus.skill[1], menus.skill[2]}) {
+    for (QAction* item : {menus.Start, menus.Stop, menus.Setup, menus.Score, menus.Exit,
+                          menus.Skill[0], menus.Skill[1], menus.Skill[2]}) {
         QVERIFY(item->isEnabled());
     }
 
     openAndClose();
-    QVERIFY(!menus.stop->isEnabled());
-    QVERIFY(menus.setup->isEnabled());
-    QVERIFY(menus.skill[1]->isChecked());
-    QVERIFY(!menus.skill[0]->isChecked() && !menus.skill[2]->isChecked());
+    QVERIFY(!menus.Stop->isEnabled());
+    QVERIFY(menus.Setup->isEnabled());
+    QVERIFY(menus.Skill[1]->isChecked());
+    QVERIFY(!menus.Skill[0]->isChecked() && !menus.Skill[2]->isChecked());
 
     // A running match does not change the items until the menu opens again: Stop stays
     // greyed out and its shortcut does nothing.
-    QTest::keyClick(h.window.get(), Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(h.match().State, StateCountdown);
-    QVERIFY(!menus.stop->isEnabled());
-    QTest::keyClick(h.window.get(), Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(h.match().State, StateCountdown);
+    QTest::keyClick(h.Window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(h.Record().State, StateCountdown);
+    QVERIFY(!menus.Stop->isEnabled());
+    QTest::keyClick(h.Window.get(), Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(h.Record().State, StateCountdown);
 
     openAndClose();
-    QVERIFY(menus.stop->isEnabled());
-    QVERIFY(!menus.setup->isEnabled());
-    for (QAction* level : menus.skill) {
+    QVERIFY(menus.Stop->isEnabled());
+    QVERIFY(!menus.Setup->isEnabled());
+    for (QAction* level : menus.Skill) {
         QVERIFY(!level->isEnabled());
     }
-    QVERIFY(menus.start->isEnabled() && menus.score->isEnabled() && menus.exit->isEnabled());
-    QTest::keyClick(h.window.get(), Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(h.match().State, StateIdle);
-    QVERIFY(!h.window->MasterClockRunning());
-    QVERIFY(h.scene().IsShown(TitlePic));
-    QCOMPARE(h.startButton()->geometry().topLeft(), QPoint(252, 272));
+    QVERIFY(menus.Start->isEnabled() && menus.Score->isEnabled() && menus.Exit->isEnabled());
+    QTest::keyClick(h.Window.get(), Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(h.Record().State, StateIdle);
+    QVERIFY(!h.Window->MasterClockRunning());
+    QVERIFY(h.Scene().IsShown(TitlePic));
+    QCOMPARE(h.StartButton()->geometry().topLeft(), QPoint(252, 272));
 }
 
 void BoardWindowTest::stopShortcutWorksBeforeTheMenuWasEverOpened() {
     Harness h;
     h.ShowActive();
-    QTest::keyClick(h.window.get(), Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(h.match().State, StateCountdown);
-    QTest::keyClick(h.window.get(), Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(h.match().State, StateIdle);
-    QVERIFY(!h.window->MasterClockRunning());
+    QTest::keyClick(h.Window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(h.Record().State, StateCountdown);
+    QTest::keyClick(h.Window.get(), Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(h.Record().State, StateIdle);
+    QVERIFY(!h.Window->MasterClockRunning());
 }
 
 void BoardWindowTest::startShortcutRestartsARunningMatch() {
@@ -643,23 +643,23 @@ void BoardWindowTest::startShortcutRestartsARunningMatch() {
     h.StartAndPlay();
     h.PutSixOfHeartsInSlot(0, 0);
     h.Click(BaPic(0));
-    QCOMPARE(h.match().FieldCount[0], 3);
-    QTest::keyClick(h.window.get(), Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(h.match().State, StateCountdown);
-    QCOMPARE(h.match().CountdownStep, 3);
-    QCOMPARE(h.match().FieldCount[0], 4);
-    QVERIFY(h.scene().IsShown(BaPic(0)));
-    QVERIFY(!h.scene().IsShown(DaiPic(0)));
-    QVERIFY(h.window->MasterClockRunning());
-    QCOMPARE(h.fakes.storage.scoreSaves, 0);
+    QCOMPARE(h.Record().FieldCount[0], 3);
+    QTest::keyClick(h.Window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(h.Record().State, StateCountdown);
+    QCOMPARE(h.Record().CountdownStep, 3);
+    QCOMPARE(h.Record().FieldCount[0], 4);
+    QVERIFY(h.Scene().IsShown(BaPic(0)));
+    QVERIFY(!h.Scene().IsShown(DaiPic(0)));
+    QVERIFY(h.Window->MasterClockRunning());
+    QCOMPARE(h.Fakes.Storage.ScoreSaves, 0);
 }
 
 void BoardWindowTest::levelItemSetsTheLevelAndSavesAtOnce() {
     Harness h;
-    h.window->Menus().skill[2]->trigger();
-    QCOMPARE(h.table().settings.Skill, 2);
-    QCOMPARE(h.fakes.storage.savedSetups.size(), std::size_t{1});
-    QCOMPARE(h.fakes.storage.savedSetups[0].Skill, 2);
+    h.Window->Menus().Skill[2]->trigger();
+    QCOMPARE(h.MatchTable().Settings.Skill, 2);
+    QCOMPARE(h.Fakes.Storage.SavedSetups.size(), std::size_t{1});
+    QCOMPARE(h.Fakes.Storage.SavedSetups[0].Skill, 2);
 }
 
 // The Options and Scores dialogs edit the same record as the window: what the window
@@ -667,31 +667,31 @@ void BoardWindowTest::levelItemSetsTheLevelAndSavesAtOnce() {
 void BoardWindowTest::playsByTheSettingsRecordItIsGiven() {
     Harness h;
     h.ShowActive();
-    h.window->Menus().skill[1]->trigger();
-    QCOMPARE(h.fakes.settings.Skill, 1);
+    h.Window->Menus().Skill[1]->trigger();
+    QCOMPARE(h.Fakes.Settings.Skill, 1);
 
-    h.fakes.settings.Skill = 2;
-    QTest::keyClick(h.window.get(), Qt::Key_G, Qt::AltModifier);
-    QTRY_VERIFY(h.window->Menus().game->isVisible());
-    h.window->Menus().game->hide();
-    QVERIFY(h.window->Menus().skill[2]->isChecked());
+    h.Fakes.Settings.Skill = 2;
+    QTest::keyClick(h.Window.get(), Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(h.Window->Menus().Game->isVisible());
+    h.Window->Menus().Game->hide();
+    QVERIFY(h.Window->Menus().Skill[2]->isChecked());
 }
 
 void BoardWindowTest::optionsScoresAndHowToPlayUseTheirServices() {
     Harness h;
-    const GameMenus& menus = h.window->Menus();
-    menus.setup->trigger();
-    menus.score->trigger();
-    QCOMPARE(h.fakes.dialogs.options, 1);
-    QCOMPARE(h.fakes.dialogs.scores, 1);
+    const GameMenus& menus = h.Window->Menus();
+    menus.Setup->trigger();
+    menus.Score->trigger();
+    QCOMPARE(h.Fakes.Dialogs.Options, 1);
+    QCOMPARE(h.Fakes.Dialogs.Scores, 1);
 
-    menus.howto->trigger();
-    QCOMPARE(h.fakes.help.shown, std::vector<std::string>{h.table().settings.HelpPath});
-    QVERIFY(h.fakes.boxes.shown.empty());
-    h.fakes.help.showAnswer = false;
-    menus.howto->trigger();
-    QCOMPARE(h.fakes.boxes.shown, std::vector<std::string>{"ヘルプエラー"});
-    QCOMPARE(h.match().State, StateIdle);
+    menus.Howto->trigger();
+    QCOMPARE(h.Fakes.Help.Shown, std::vector<std::string>{h.MatchTable().Settings.HelpPath});
+    QVERIFY(h.Fakes.Boxes.Shown.empty());
+    h.Fakes.Help.ShowAnswer = false;
+    menus.Howto->trigger();
+    QCOMPARE(h.Fakes.Boxes.Shown, std::vector<std::string>{"ヘルプエラー"});
+    QCOMPARE(h.Record().State, StateIdle);
 }
 
 void BoardWindowTest::closeBoxExitAndUnloadReleaseTheHelpViewer() {
@@ -699,28 +699,28 @@ void BoardWindowTest::closeBoxExitAndUnloadReleaseTheHelpViewer() {
         Harness h;
         h.ShowActive();
         h.StartAndPlay();
-        h.fakes.help.releaseAnswer = false;
-        QVERIFY(EndsTheProgram([&] { h.window->close(); }));
-        QCOMPARE(h.fakes.help.released, std::vector<std::string>{h.table().settings.HelpPath});
-        QCOMPARE(h.fakes.boxes.shown, std::vector<std::string>{"ヘルプエラー"});
-        QVERIFY(!h.window->MasterClockRunning());
-        QVERIFY(!h.window->isVisible());
-        QCOMPARE(h.fakes.storage.scoreSaves, 0);
+        h.Fakes.Help.ReleaseAnswer = false;
+        QVERIFY(EndsTheProgram([&] { h.Window->close(); }));
+        QCOMPARE(h.Fakes.Help.Released, std::vector<std::string>{h.MatchTable().Settings.HelpPath});
+        QCOMPARE(h.Fakes.Boxes.Shown, std::vector<std::string>{"ヘルプエラー"});
+        QVERIFY(!h.Window->MasterClockRunning());
+        QVERIFY(!h.Window->isVisible());
+        QCOMPARE(h.Fakes.Storage.ScoreSaves, 0);
     }
     {
         Harness h;
         h.ShowActive();
         QVERIFY(EndsTheProgram(
-            [&] { QTest::keyClick(h.window.get(), Qt::Key_E, Qt::ControlModifier); }));
-        QCOMPARE(h.fakes.help.released.size(), std::size_t{1});
-        QVERIFY(h.fakes.boxes.shown.empty());
+            [&] { QTest::keyClick(h.Window.get(), Qt::Key_E, Qt::ControlModifier); }));
+        QCOMPARE(h.Fakes.Help.Released.size(), std::size_t{1});
+        QVERIFY(h.Fakes.Boxes.Shown.empty());
     }
     {
         // Unloaded without a close request, the window still lets the help viewer go.
         Harness h;
-        const std::string helpPath = h.table().settings.HelpPath;
-        h.window.reset();
-        QCOMPARE(h.fakes.help.released, std::vector<std::string>{helpPath});
+        const std::string helpPath = h.MatchTable().Settings.HelpPath;
+        h.Window.reset();
+        QCOMPARE(h.Fakes.Help.Released, std::vector<std::string>{helpPath});
     }
 }
 
@@ -757,7 +757,7 @@ void BoardWindowTest::aboutBoxShowsVersionAndReleasesHelpOnOk() {
         QTest::keyClick(box, Qt::Key_Escape);  // does not end the box
         QTimer::singleShot(0, ok, [ok] { ok->click(); });
     });
-    h.window->Menus().about->trigger();
+    h.Window->Menus().About->trigger();
     QCOMPARE(title, QStringLiteral("バージョン情報"));
     QCOMPARE(version, QStringLiteral("ゾルカ V2.0"));
     QCOMPARE(versionPlace, QRect(80, 16, 113, 17));
@@ -767,8 +767,8 @@ void BoardWindowTest::aboutBoxShowsVersionAndReleasesHelpOnOk() {
     QVERIFY(fixed);
     QCOMPARE(background, QColor(192, 192, 192));
     QCOMPARE(place, centred);
-    QCOMPARE(h.fakes.help.released, std::vector<std::string>{h.table().settings.HelpPath});
-    QVERIFY(h.fakes.boxes.shown.empty());
+    QCOMPARE(h.Fakes.Help.Released, std::vector<std::string>{h.MatchTable().Settings.HelpPath});
+    QVERIFY(h.Fakes.Boxes.Shown.empty());
 }
 
 void BoardWindowTest::aboutBoxReadsUnderAnyDesktopColours_data() {
@@ -778,61 +778,61 @@ void BoardWindowTest::aboutBoxReadsUnderAnyDesktopColours_data() {
 void BoardWindowTest::aboutBoxReadsUnderAnyDesktopColours() {
     QFETCH(bool, dark);
     const testing::ApplicationPalette palette(testing::DesktopPalette(dark));
-    FakeServices fakes;
-    AboutBox box(QIcon(), fakes.help, "zoruka.html", nullptr);
+    testing::FakeServices fakes;
+    AboutBox box(QIcon(), fakes.Help, "zoruka.html", nullptr);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     const auto* version = box.findChild<QLabel*>(QStringLiteral("VerTxt"));
     const double contrast = testing::TextContrast(box.grab().toImage(), version->geometry());
     qInfo().noquote() << QStringLiteral("version contrast %1:1").arg(contrast, 0, 'f', 2);
-    QVERIFY(contrast >= kReadableContrast);
+    QVERIFY(contrast >= ReadableContrast);
     QCOMPARE(box.palette().color(QPalette::Window), QColor(192, 192, 192));
 }
 
 void BoardWindowTest::masterClockKeepsRunningUnderAModalBox() {
     Harness h;
     h.ShowActive();
-    h.window->Menus().start->trigger();
+    h.Window->Menus().Start->trigger();
     int stepUnderTheBox = 0;
     WhileModal([&](QWidget* box) {
-        h.fakes.clock.Advance(kCountdownStepTime);
+        h.Fakes.Clock.Advance(CountdownStepTime);
         auto* poll = new QTimer(box);
         QObject::connect(poll, &QTimer::timeout, box, [&, box] {
-            if (h.match().CountdownStep != 3) {
-                stepUnderTheBox = h.match().CountdownStep;
+            if (h.Record().CountdownStep != 3) {
+                stepUnderTheBox = h.Record().CountdownStep;
                 box->findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
             }
         });
         poll->start(10);
     });
-    h.window->Menus().about->trigger();
+    h.Window->Menus().About->trigger();
     QCOMPARE(stepUnderTheBox, 2);
 }
 
 void BoardWindowTest::matchSoundsAndScoresReachTheirServices() {
     Harness h;
-    h.window->Menus().start->trigger();
-    h.fakes.clock.Advance(kCountdownStepTime);
+    h.Window->Menus().Start->trigger();
+    h.Fakes.Clock.Advance(CountdownStepTime);
     h.Tick();
     const std::string dir = QCoreApplication::applicationDirPath().toStdString();
-    QCOMPARE(h.fakes.wave.played, std::vector<std::string>{dir + "/Issenose.wav"});
+    QCOMPARE(h.Fakes.Wave.Played, std::vector<std::string>{dir + "/Issenose.wav"});
 
     // Two computer sides play a whole match; its end is saved and shown.
-    h.table().settings.Device = {DevicePaso, DevicePaso};
-    for (int i = 0; i < 200000 && h.match().State != StateIdle; ++i) {
-        h.fakes.clock.Advance(kMasterClockPeriod);
+    h.MatchTable().Settings.Device = {DevicePaso, DevicePaso};
+    for (int i = 0; i < 200000 && h.Record().State != StateIdle; ++i) {
+        h.Fakes.Clock.Advance(MasterClockPeriod);
         h.Tick();
     }
-    QCOMPARE(h.match().State, StateIdle);
-    QCOMPARE(h.fakes.storage.scoreSaves, 1);
-    QCOMPARE(h.startButton()->geometry().topLeft(), QPoint(252, 204));
-    QVERIFY(!h.startButton()->isHidden());
-    const Painted board(h.view());
+    QCOMPARE(h.Record().State, StateIdle);
+    QCOMPARE(h.Fakes.Storage.ScoreSaves, 1);
+    QCOMPARE(h.StartButton()->geometry().topLeft(), QPoint(252, 204));
+    QVERIFY(!h.StartButton()->isHidden());
+    const Painted board(h.Board());
     bool resultShown = false;
     for (int result : {MsgWinPic, MsgLosePic, MsgDrawPic}) {
-        if (h.scene().IsShown(result)) {
+        if (h.Scene().IsShown(result)) {
             resultShown = true;
-            QVERIFY(AnyPixelIn(board, h.scene().BoundsOnBoard(result), IsYellow));
+            QVERIFY(AnyPixelIn(board, h.Scene().BoundsOnBoard(result), IsYellow));
         }
     }
     QVERIFY(resultShown);
@@ -852,37 +852,37 @@ void BoardWindowTest::aWinIsCountedOnceBehindItsSoundErrorBox() {
     Harness h([device](GameSettings& s) { s.Device = {device, DevicePaso}; }, &realBoxes);
     h.ShowActive();
     h.StartAndPlay();
-    QVERIFY(h.window->MasterClockRunning());
+    QVERIFY(h.Window->MasterClockRunning());
     // The lower side's last card is the 6 of hearts in slot 0; the computer's 7 of hearts
     // would fit it once it lies on the pile, and the computer may move at once.
-    Match& m = h.match();
+    Match& m = h.Record();
     for (int slot = 1; slot < 4; ++slot) {
-        m.FieldCard[0][static_cast<std::size_t>(slot)] = kNoCard;
-        h.scene().SetVisible(BaPic(slot), false);
+        m.FieldCard[0][static_cast<std::size_t>(slot)] = NoCard;
+        h.Scene().SetVisible(BaPic(slot), false);
     }
     m.FieldCount[0] = 1;
     m.HandCount[0] = 0;
     m.FieldCard[1][0] = 20;
-    h.scene().ShowCard(BaPic(4), 20);
+    h.Scene().ShowCard(BaPic(4), 20);
     m.ThinkDue[1] = 0;
     h.PutSixOfHeartsInSlot(0, 0);
-    h.fakes.wave.playAnswer = false;
+    h.Fakes.Wave.Answer = false;
 
     const BoxCloser closer(400);  // eight ticks of the clock
     if (device == DeviceMouse) {
         h.Click(BaPic(0));
     } else {
-        QTest::keyClick(h.view(), Qt::Key_J);
+        QTest::keyClick(h.Board(), Qt::Key_J);
     }
     QCOMPARE(closer.Texts(), QStringList{QStringLiteral("サウンド・エラー")});
-    const ScoreTally& tally = CurrentTally(h.table().settings);
+    const ScoreTally& tally = CurrentTally(h.MatchTable().Settings);
     QCOMPARE(tally.Win, 1);
     QCOMPARE(tally.Lose + tally.Draw, 0);
-    QCOMPARE(h.fakes.storage.scoreSaves, 1);
-    QCOMPARE(h.match().State, StateIdle);
-    QCOMPARE(h.match().PileTop[0], CardCode{19});
-    QCOMPARE(h.match().FieldCard[1][0], CardCode{20});
-    QVERIFY(h.scene().IsShown(MsgWinPic));
+    QCOMPARE(h.Fakes.Storage.ScoreSaves, 1);
+    QCOMPARE(h.Record().State, StateIdle);
+    QCOMPARE(h.Record().PileTop[0], CardCode{19});
+    QCOMPARE(h.Record().FieldCard[1][0], CardCode{20});
+    QVERIFY(h.Scene().IsShown(MsgWinPic));
 }
 
 // The countdown sound fails as the first lamp lights: the box must not open over a board
@@ -890,29 +890,29 @@ void BoardWindowTest::aWinIsCountedOnceBehindItsSoundErrorBox() {
 void BoardWindowTest::theBoardIsPaintedBeforeTheSoundErrorBoxOpens() {
     Harness h;
     h.ShowActive();
-    QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
-    QCOMPARE(h.window->backingStore()->paintDevice()->devType(), int{QInternal::Image});
-    h.window->Menus().start->trigger();
-    h.window->ShowChanges();
+    QVERIFY(QTest::qWaitForWindowExposed(h.Window.get()));
+    QCOMPARE(h.Window->backingStore()->paintDevice()->devType(), int{QInternal::Image});
+    h.Window->Menus().Start->trigger();
+    h.Window->ShowChanges();
     QCoreApplication::processEvents();
-    const Rect lamp = h.scene().BoundsOnBoard(SigColor(2));
-    const QPoint centre(lamp.left + lamp.width / 2, lamp.top + lamp.height / 2);
-    QCOMPARE(OnScreen(*h.window).At(centre.x(), centre.y()), QColor(0, 0, 0));
+    const Rect lamp = h.Scene().BoundsOnBoard(SigColor(2));
+    const QPoint centre(lamp.Left + lamp.Width / 2, lamp.Top + lamp.Height / 2);
+    QCOMPARE(OnScreen(*h.Window).At(centre.x(), centre.y()), QColor(0, 0, 0));
 
-    h.fakes.wave.playAnswer = false;
+    h.Fakes.Wave.Answer = false;
     QColor lampUnderTheBox;
-    h.fakes.boxes.onShow = [&] {
-        lampUnderTheBox = OnScreen(*h.window).At(centre.x(), centre.y());
+    h.Fakes.Boxes.OnShow = [&] {
+        lampUnderTheBox = OnScreen(*h.Window).At(centre.x(), centre.y());
     };
-    h.fakes.clock.Advance(kCountdownStepTime);
+    h.Fakes.Clock.Advance(CountdownStepTime);
     h.Tick();
-    QCOMPARE(h.fakes.boxes.shown, std::vector<std::string>{"サウンド・エラー"});
+    QCOMPARE(h.Fakes.Boxes.Shown, std::vector<std::string>{"サウンド・エラー"});
     QCOMPARE(lampUnderTheBox, QColor(0, 255, 0));
 }
 
 void BoardWindowTest::zoomScalesTheBoardButNotTheScene_data() {
     QTest::addColumn<int>("zoom");
-    for (int zoom : kZoomSteps) {
+    for (int zoom : ZoomSteps) {
         QTest::newRow(qPrintable(QString::number(zoom))) << zoom;
     }
 }
@@ -925,37 +925,37 @@ void BoardWindowTest::zoomScalesTheBoardButNotTheScene() {
     // A size of half a pixel is rounded up to cover it.
     const auto scaledUp = [zoom](int boardPixels) { return (boardPixels * zoom + 99) / 100; };
     // Every place the game computes stays in board pixels.
-    for (int c = 0; c < kControlCount; ++c) {
-        QCOMPARE(h.scene().BoundsOnBoard(c), plain.scene().BoundsOnBoard(c));
-        QCOMPARE(h.scene().IsShown(c), plain.scene().IsShown(c));
+    for (int c = 0; c < ControlCount; ++c) {
+        QCOMPARE(h.Scene().BoundsOnBoard(c), plain.Scene().BoundsOnBoard(c));
+        QCOMPARE(h.Scene().IsShown(c), plain.Scene().IsShown(c));
     }
-    QCOMPARE(h.scene().StartFontPoints(), plain.scene().StartFontPoints());
-    QCOMPARE(h.view()->size(), QSize(scaled(634), scaled(436)));
-    QCOMPARE(h.window->size(), QSize(scaled(634), scaled(436) + h.window->menuBar()->height()));
-    QCOMPARE(h.startButton()->geometry(),
+    QCOMPARE(h.Scene().StartFontPoints(), plain.Scene().StartFontPoints());
+    QCOMPARE(h.Board()->size(), QSize(scaled(634), scaled(436)));
+    QCOMPARE(h.Window->size(), QSize(scaled(634), scaled(436) + h.Window->menuBar()->height()));
+    QCOMPARE(h.StartButton()->geometry(),
              QRect(scaled(252), scaled(272), scaledUp(125), scaledUp(25)));
-    QCOMPARE(h.startButton()->font().pointSizeF(),
-             plain.startButton()->font().pointSizeF() * zoom / 100);
+    QCOMPARE(h.StartButton()->font().pointSizeF(),
+             plain.StartButton()->font().pointSizeF() * zoom / 100);
 
     // A press where a card is drawn plays that card.
     h.ShowActive();
     h.StartAndPlay();
     h.PutSixOfHeartsInSlot(0, 2);
     const QPoint onBoard = h.PointOn(BaPic(2));
-    QTest::mouseClick(h.view(), Qt::LeftButton, {},
+    QTest::mouseClick(h.Board(), Qt::LeftButton, {},
                       QPoint(scaled(onBoard.x()), scaled(onBoard.y())));
-    QCOMPARE(h.match().PileTop[0], CardCode{19});
-    QCOMPARE(h.match().FieldCard[0][2], kNoCard);
+    QCOMPARE(h.Record().PileTop[0], CardCode{19});
+    QCOMPARE(h.Record().FieldCard[0][2], NoCard);
     // And the last zoomed pixel of a card still belongs to it, the next one to the board.
     h.PutSixOfHeartsInSlot(0, 3);
-    const Rect slot3 = h.scene().BoundsOnBoard(BaPic(3));
-    const int firstOutside = scaledUp(slot3.left + slot3.width);
-    QTest::mouseClick(h.view(), Qt::RightButton, {}, QPoint(firstOutside, scaled(slot3.top) + 5));
-    QCOMPARE(h.match().FieldCard[0][3], CardCode{19});
-    QCOMPARE(h.match().FoulUntil[0], Tick{0});
-    QTest::mouseClick(h.view(), Qt::LeftButton, {},
-                      QPoint(firstOutside - 1, scaled(slot3.top) + 5));
-    QCOMPARE(h.match().FieldCard[0][3], kNoCard);
+    const Rect slot3 = h.Scene().BoundsOnBoard(BaPic(3));
+    const int firstOutside = scaledUp(slot3.Left + slot3.Width);
+    QTest::mouseClick(h.Board(), Qt::RightButton, {}, QPoint(firstOutside, scaled(slot3.Top) + 5));
+    QCOMPARE(h.Record().FieldCard[0][3], CardCode{19});
+    QCOMPARE(h.Record().FoulUntil[0], Tick{0});
+    QTest::mouseClick(h.Board(), Qt::LeftButton, {},
+                      QPoint(firstOutside - 1, scaled(slot3.Top) + 5));
+    QCOMPARE(h.Record().FieldCard[0][3], NoCard);
 }
 
 void BoardWindowTest::zoomedPicturesAreDrawnForTheirPixels_data() {
@@ -969,21 +969,21 @@ void BoardWindowTest::zoomedPicturesAreDrawnForTheirPixels_data() {
 void BoardWindowTest::zoomedPicturesAreDrawnForTheirPixels() {
     QFETCH(int, zoom);
     Harness h([zoom](GameSettings& s) { s.Zoom = zoom; });
-    h.window->Menus().start->trigger();
-    h.window->ShowChanges();
-    const QImage board = h.view()->grab().toImage();
+    h.Window->Menus().Start->trigger();
+    h.Window->ShowChanges();
+    const QImage board = h.Board()->grab().toImage();
     const qreal ratio = board.devicePixelRatio() * zoom / 100;
-    QCOMPARE(h.view()->Art().Ratio(), ratio);
+    QCOMPARE(h.Board()->Art().Ratio(), ratio);
     const CardArt reference(ratio);
     for (int i = 0; i < 8; ++i) {
         const CardCode code =
-            h.match().FieldCard[static_cast<std::size_t>(i / 4)][static_cast<std::size_t>(i % 4)];
+            h.Record().FieldCard[static_cast<std::size_t>(i / 4)][static_cast<std::size_t>(i % 4)];
         const QImage card = reference.Card(code).toImage();
-        const Rect r = h.scene().BoundsOnBoard(BaPic(i));
-        const QPoint origin(static_cast<int>(r.left * ratio), static_cast<int>(r.top * ratio));
+        const Rect r = h.Scene().BoundsOnBoard(BaPic(i));
+        const QPoint origin(static_cast<int>(r.Left * ratio), static_cast<int>(r.Top * ratio));
         int compared = 0;
-        for (int y = 0; y < static_cast<int>(r.height * ratio); ++y) {
-            for (int x = 0; x < static_cast<int>(r.width * ratio); ++x) {
+        for (int y = 0; y < static_cast<int>(r.Height * ratio); ++y) {
+            for (int x = 0; x < static_cast<int>(r.Width * ratio); ++x) {
                 const QColor want = card.pixelColor(x, y);
                 if (want.alpha() != 255) {
                     continue;  // the rounded corners show the board through
@@ -995,53 +995,53 @@ void BoardWindowTest::zoomedPicturesAreDrawnForTheirPixels() {
                 }
             }
         }
-        QVERIFY(compared > r.width * r.height * ratio * ratio * 0.9);
+        QVERIFY(compared > r.Width * r.Height * ratio * ratio * 0.9);
     }
 }
 
 void BoardWindowTest::viewMenuZoomsTheWindowAndRemembersIt() {
     Harness h;
     h.ShowActive();
-    const GameMenus& menus = h.window->Menus();
-    const QList<QAction*> bar = h.window->menuBar()->actions();
+    const GameMenus& menus = h.Window->Menus();
+    const QList<QAction*> bar = h.Window->menuBar()->actions();
     QCOMPARE(bar.size(), 3);
-    QCOMPARE(bar[0]->menu(), menus.game);
-    QCOMPARE(bar[1]->menu(), menus.view);
-    QCOMPARE(bar[2]->menu(), menus.help);
-    QCOMPARE(menus.view->title(), QStringLiteral("表示(&V)"));
+    QCOMPARE(bar[0]->menu(), menus.Game);
+    QCOMPARE(bar[1]->menu(), menus.View);
+    QCOMPARE(bar[2]->menu(), menus.Help);
+    QCOMPARE(menus.View->title(), QStringLiteral("表示(&V)"));
 
     const auto onScreen = [&] {
-        const QRect screen = h.window->screen()->availableGeometry();
-        const QRect frame = h.window->frameGeometry();
+        const QRect screen = h.Window->screen()->availableGeometry();
+        const QRect frame = h.Window->frameGeometry();
         return frame.left() >= screen.left() && frame.top() >= screen.top() &&
                (frame.right() <= screen.right() || frame.left() == screen.left()) &&
                (frame.bottom() <= screen.bottom() || frame.top() == screen.top());
     };
     menus.zoom[2]->trigger();
-    QCOMPARE(h.table().settings.Zoom, 200);
-    QCOMPARE(h.view()->size(), QSize(1268, 872));
-    QTRY_COMPARE(h.window->size(), QSize(1268, 872 + h.window->menuBar()->height()));
+    QCOMPARE(h.MatchTable().Settings.Zoom, 200);
+    QCOMPARE(h.Board()->size(), QSize(1268, 872));
+    QTRY_COMPARE(h.Window->size(), QSize(1268, 872 + h.Window->menuBar()->height()));
     QVERIFY(onScreen());
     QVERIFY(menus.zoom[2]->isChecked() && !menus.zoom[0]->isChecked());
-    QVERIFY(!menus.zoomIn->isEnabled() && menus.zoomOut->isEnabled());
-    QCOMPARE(h.fakes.storage.savedViews.size(), std::size_t{1});
-    QCOMPARE(h.fakes.storage.savedViews.back().Zoom, 200);
-    QVERIFY(h.fakes.storage.savedSetups.empty());
+    QVERIFY(!menus.ZoomIn->isEnabled() && menus.ZoomOut->isEnabled());
+    QCOMPARE(h.Fakes.Storage.SavedViews.size(), std::size_t{1});
+    QCOMPARE(h.Fakes.Storage.SavedViews.back().Zoom, 200);
+    QVERIFY(h.Fakes.Storage.SavedSetups.empty());
 
-    QTest::keyClick(h.window.get(), Qt::Key_Minus, Qt::ControlModifier);
-    QCOMPARE(h.table().settings.Zoom, 150);
-    QTRY_COMPARE(h.view()->size(), QSize(951, 654));
+    QTest::keyClick(h.Window.get(), Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(h.MatchTable().Settings.Zoom, 150);
+    QTRY_COMPARE(h.Board()->size(), QSize(951, 654));
     QVERIFY(onScreen());
-    QTest::keyClick(h.window.get(), Qt::Key_0, Qt::ControlModifier);
-    QCOMPARE(h.table().settings.Zoom, 100);
-    QVERIFY(!menus.zoomOut->isEnabled());
-    QTest::keyClick(h.window.get(), Qt::Key_Plus, Qt::ControlModifier);
-    QCOMPARE(h.table().settings.Zoom, 150);
-    QCOMPARE(h.fakes.storage.savedViews.size(), std::size_t{4});
-    QVERIFY(h.fakes.storage.savedSetups.empty());
+    QTest::keyClick(h.Window.get(), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(h.MatchTable().Settings.Zoom, 100);
+    QVERIFY(!menus.ZoomOut->isEnabled());
+    QTest::keyClick(h.Window.get(), Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(h.MatchTable().Settings.Zoom, 150);
+    QCOMPARE(h.Fakes.Storage.SavedViews.size(), std::size_t{4});
+    QVERIFY(h.Fakes.Storage.SavedSetups.empty());
     // A zoom the board already has saves nothing.
     menus.zoom[1]->trigger();
-    QCOMPARE(h.fakes.storage.savedViews.size(), std::size_t{4});
+    QCOMPARE(h.Fakes.Storage.SavedViews.size(), std::size_t{4});
 }
 
 void BoardWindowTest::keyCapsShowForKeyboardSidesOnly_data() {
@@ -1065,20 +1065,20 @@ void BoardWindowTest::keyCapsShowForKeyboardSidesOnly() {
         s.Device = {lower, upper};
         s.Zoom = zoom;
     });
-    GameSettings everyKeyboard = h.table().settings;
+    GameSettings everyKeyboard = h.MatchTable().Settings;
     everyKeyboard.Device = {DeviceKeybd, DeviceKeybd};
-    const QImage board = h.view()->grab().toImage();
+    const QImage board = h.Board()->grab().toImage();
     const qreal ratio = board.devicePixelRatio() * zoom / 100;
     const auto at = [&](int x, int y) {
         return board.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
     };
     int shown = 0;
     for (const KeyCap& cap : KeyCaps(everyKeyboard)) {
-        const Rect place = h.view()->KeyCapPlace(cap);
-        const QColor face = at(place.left + 2, place.top + 3);
-        const QColor middle = at(cap.centreX, place.top + place.height / 2);
-        const bool keyboard = (cap.side == 0 ? lower : upper) == DeviceKeybd;
-        const QString what = QStringLiteral("side %1 slot %2").arg(cap.side).arg(cap.slot);
+        const Rect place = h.Board()->KeyCapPlace(cap);
+        const QColor face = at(place.Left + 2, place.Top + 3);
+        const QColor middle = at(cap.CentreX, place.Top + place.Height / 2);
+        const bool keyboard = (cap.Side == 0 ? lower : upper) == DeviceKeybd;
+        const QString what = QStringLiteral("side %1 slot %2").arg(cap.Side).arg(cap.Slot);
         if (keyboard) {
             ++shown;
             QVERIFY2(face.red() > 230 && face.green() > 225 && face.blue() > 200, qPrintable(what));
@@ -1093,39 +1093,39 @@ void BoardWindowTest::keyCapsShowForKeyboardSidesOnly() {
 void BoardWindowTest::keyCapsItemSwitchesThemAndRemembersIt() {
     Harness h([](GameSettings& s) { s.Device = {DeviceKeybd, DevicePaso}; });
     h.ShowActive();
-    const GameMenus& menus = h.window->Menus();
+    const GameMenus& menus = h.Window->Menus();
     const auto openView = [&] {
-        QTest::keyClick(h.window.get(), Qt::Key_V, Qt::AltModifier);
-        QTRY_VERIFY(menus.view->isVisible());
-        menus.view->hide();
+        QTest::keyClick(h.Window.get(), Qt::Key_V, Qt::AltModifier);
+        QTRY_VERIFY(menus.View->isVisible());
+        menus.View->hide();
     };
-    const KeyCap firstCap = KeyCaps(h.table().settings).front();
-    const Rect place = h.view()->KeyCapPlace(firstCap);
+    const KeyCap firstCap = KeyCaps(h.MatchTable().Settings).front();
+    const Rect place = h.Board()->KeyCapPlace(firstCap);
     const auto capShown = [&] {
-        return !IsBoardGreen(Painted(h.view()).At(place.left + 2, place.top + 3));
+        return !IsBoardGreen(Painted(h.Board()).At(place.Left + 2, place.Top + 3));
     };
     openView();
-    QVERIFY(menus.keyCaps->isEnabled());
-    QVERIFY(menus.keyCaps->isChecked());
+    QVERIFY(menus.KeyCaps->isEnabled());
+    QVERIFY(menus.KeyCaps->isChecked());
     QVERIFY(capShown());
 
-    menus.keyCaps->trigger();
-    QCOMPARE(h.table().settings.KeyCaps, kFlagOff);
+    menus.KeyCaps->trigger();
+    QCOMPARE(h.MatchTable().Settings.KeyCaps, FlagOff);
     QVERIFY(!capShown());
-    QCOMPARE(h.fakes.storage.savedViews.size(), std::size_t{1});
-    QCOMPARE(h.fakes.storage.savedViews.back().KeyCaps, kFlagOff);
-    QVERIFY(h.fakes.storage.savedSetups.empty());
-    menus.keyCaps->trigger();
+    QCOMPARE(h.Fakes.Storage.SavedViews.size(), std::size_t{1});
+    QCOMPARE(h.Fakes.Storage.SavedViews.back().KeyCaps, FlagOff);
+    QVERIFY(h.Fakes.Storage.SavedSetups.empty());
+    menus.KeyCaps->trigger();
     QVERIFY(capShown());
 
     // A side that leaves the keyboard takes its caps along once the Options dialog closes;
     // with no side at the keyboard the item is not offered.
-    h.table().settings.Device[0] = DeviceMouse;
-    menus.setup->trigger();
+    h.MatchTable().Settings.Device[0] = DeviceMouse;
+    menus.Setup->trigger();
     QVERIFY(!capShown());
     openView();
-    QVERIFY(!menus.keyCaps->isEnabled());
-    QVERIFY(!menus.keyCaps->isChecked());
+    QVERIFY(!menus.KeyCaps->isEnabled());
+    QVERIFY(!menus.KeyCaps->isChecked());
 }
 
 }  // namespace zoruka

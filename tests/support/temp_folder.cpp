@@ -1,4 +1,4 @@
-#include "tests/settings/test_support.h"
+#include "tests/support/temp_folder.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,7 +58,7 @@ void PutBytes(const std::string& path, const std::string& bytes) {
 int RunAsOrdinaryUser(const std::function<int()>& body) {
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0)) {
+        if (::geteuid() == 0 && (::setgid(NoGroup) != 0 || ::setuid(Nobody) != 0)) {
             ::_exit(100);
         }
         ::_exit(body());

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers the settings tests share: a scratch folder, raw file bytes, scripted random
-// fractions.
+// A scratch folder that removes itself, the raw bytes of a file, and a way to run a step as an
+// ordinary user.
 
 #include <sys/types.h>
 
@@ -9,8 +9,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/seams.h"
 
 namespace zoruka::testing {
 
@@ -36,26 +34,11 @@ class TempFolder {
 std::optional<std::string> FileBytes(const std::string& path);
 void PutBytes(const std::string& path, const std::string& bytes);
 
-inline constexpr uid_t kNobody = 65534;
-inline constexpr gid_t kNoGroup = 65534;
+inline constexpr uid_t Nobody = 65534;
+inline constexpr gid_t NoGroup = 65534;
 
 // Runs body in a child process as an ordinary user (nobody, when the tests run as root) and
 // gives its exit status.
 int RunAsOrdinaryUser(const std::function<int()>& body);
-
-// Hands out the given fractions in turn, over and over.
-class ScriptedRandom final : public RandomSource {
-  public:
-    explicit ScriptedRandom(std::vector<double> fractions) : fractions_(std::move(fractions)) {}
-    double NextFraction() override {
-        const double fraction = fractions_[next_];
-        next_ = (next_ + 1) % fractions_.size();
-        return fraction;
-    }
-
-  private:
-    std::vector<double> fractions_;
-    std::size_t next_ = 0;
-};
 
 }  // namespace zoruka::testing
