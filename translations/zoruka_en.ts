@@ -379,7 +379,7 @@
     </message>
     <message>
         <source>※「%1」キーが重複：%2</source>
-        <translation>* Key “%1” is used twice: %2</translation>
+        <translation>* Key &quot;%1&quot; is used twice: %2</translation>
     </message>
     <message>
         <source>、</source>
