@@ -24,9 +24,8 @@ struct Heard {
     QString Name;
 };
 
-struct Harness {
+struct Harness : testing::WindowOnFakes {
     Harness() {
-        Window = std::make_unique<BoardWindow>(Fakes.Settings, Fakes.Services());
         Window->Board()->SetAccessibilityAnnouncer([this](QAccessibleEvent* event) {
             QAccessibleInterface* iface = event->accessibleInterface();
             Announcements.push_back(
@@ -35,24 +34,12 @@ struct Harness {
         Window->show();
     }
 
-    Table& MatchTable() { return Window->MatchTable(); }
-    Match& Record() { return MatchTable().Record; }
-    QAccessibleInterface* board() { return QAccessible::queryAccessibleInterface(Window->Board()); }
-    void Tick() {
-        MasterClockTick(MatchTable());
-        Window->ShowChanges();
-    }
-    void StartAndPlay() {
-        Window->Menus().Start->trigger();
-        for (int step = 0; step < 4; ++step) {
-            Fakes.Clock.Advance(CountdownStepTime);
-            Tick();
-        }
-        QCOMPARE(Record().State, StatePlaying);
+    QAccessibleInterface* BoardInterface() {
+        return QAccessible::queryAccessibleInterface(Window->Board());
     }
     // The shown child of the board with this description, or its name.
     QAccessibleInterface* Item(const QString& text) {
-        QAccessibleInterface* b = board();
+        QAccessibleInterface* b = BoardInterface();
         for (int i = 0; i < b->childCount(); ++i) {
             QAccessibleInterface* item = b->child(i);
             if (item->text(QAccessible::Description) == text ||
@@ -67,8 +54,6 @@ struct Harness {
                            [&](const Heard& h) { return h.Type == type && h.Name == name; });
     }
 
-    testing::FakeServices Fakes;
-    std::unique_ptr<BoardWindow> Window;
     std::vector<Heard> Announcements;
 };
 
@@ -118,7 +103,7 @@ void BoardAccessibilityTest::cardsAreNamedInTheInterfacesLanguage() {
 
 void BoardAccessibilityTest::theTreeAfterADealListsTheShownCards() {
     Harness h;
-    QAccessibleInterface* board = h.board();
+    QAccessibleInterface* board = h.BoardInterface();
     QVERIFY(board != nullptr);
     QCOMPARE(board->role(), QAccessible::Pane);
     QCOMPARE(board->text(QAccessible::Name), QStringLiteral("盤面"));
@@ -210,7 +195,7 @@ void BoardAccessibilityTest::aPlayACountdownStepAndTheEndAreAnnounced() {
 void BoardAccessibilityTest::theBoardSpeaksEnglishUnderEnglish() {
     const InterfaceTranslators translators(InterfaceLanguage::English);
     Harness h;
-    QCOMPARE(h.board()->text(QAccessible::Name), QStringLiteral("Board"));
+    QCOMPARE(h.BoardInterface()->text(QAccessible::Name), QStringLiteral("Board"));
     QVERIFY(h.Item(QStringLiteral("Zoruka")) != nullptr);
     h.Window->Menus().Start->trigger();
     h.Fakes.Clock.Advance(CountdownStepTime);

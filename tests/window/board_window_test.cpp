@@ -30,15 +30,9 @@ namespace zoruka {
 namespace {
 
 // A window on fakes, with the settings the test gives in place of the settings file.
-struct Harness {
-    explicit Harness(std::function<void(GameSettings&)> settingsFile = {},
-                     MessageBoxes* realBoxes = nullptr) {
-        Fakes.Storage.OnLoad = std::move(settingsFile);
-        Window = std::make_unique<BoardWindow>(Fakes.Settings, Fakes.Services(realBoxes));
-    }
+struct Harness : testing::WindowOnFakes {
+    using WindowOnFakes::WindowOnFakes;
 
-    Table& MatchTable() { return Window->MatchTable(); }
-    Match& Record() { return MatchTable().Record; }
     BoardScene& Scene() { return MatchTable().Scene; }
     BoardView* Board() { return Window->Board(); }
     QPushButton* StartButton() { return Board()->StartButton(); }
@@ -47,19 +41,6 @@ struct Harness {
         Window->show();
         Window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Window.get()));
-    }
-    void Tick() {
-        MasterClockTick(MatchTable());
-        Window->ShowChanges();
-    }
-    // From the start through the three lamps to the flip.
-    void StartAndPlay() {
-        Window->Menus().Start->trigger();
-        for (int step = 0; step < 4; ++step) {
-            Fakes.Clock.Advance(CountdownStepTime);
-            Tick();
-        }
-        QCOMPARE(Record().State, StatePlaying);
     }
     // Piles 5 of spades and 4 of diamonds: the 6 of hearts fits only the left one.
     void PutSixOfHeartsInSlot(int side, int slot) {
@@ -85,9 +66,6 @@ struct Harness {
         QVERIFY2(at.x() >= 0, "the control is covered");
         QTest::mouseClick(Board(), button, {}, at);
     }
-
-    testing::FakeServices Fakes;
-    std::unique_ptr<BoardWindow> Window;
 };
 
 // The board as painted, sampled in board pixels whatever the device pixel ratio.
