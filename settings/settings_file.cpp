@@ -212,16 +212,50 @@ void WriteSideRecord(const GameSettings& settings, int side, std::string_view ke
 
 namespace {
 
-void LoadScoresFrom(const ProfileText& file, GameSettings& settings) {
+// The Score and Record sections hold one row per level: three counted values, a salt and the
+// check. These are the three values of each kind of row.
+using CountedRecord = std::array<std::int32_t, 5>;
+template <typename Row>
+using CountedFields = std::array<std::int32_t Row::*, 3>;
+constexpr CountedFields<ScoreTally> TallyFields{&ScoreTally::Win, &ScoreTally::Lose,
+                                                &ScoreTally::Draw};
+constexpr CountedFields<LevelRecords> RecordFields{
+    &LevelRecords::Streak, &LevelRecords::LongestStreak, &LevelRecords::FastestWin};
+
+// On a passed check a level's three values; otherwise 0, 0 and 0.
+template <typename Row>
+void LoadCountedRows(const ProfileText& file, std::string_view section,
+                     std::array<Row, LevelCount>& rows, const CountedFields<Row>& fields) {
     for (std::size_t level = 0; level < LevelCount; ++level) {
-        const ScoreRecord record =
-            ReadRecord(file, ScoreSection, LevelKey(ScoreSection, level), ScoreRecord{});
+        const CountedRecord record =
+            ReadRecord(file, section, LevelKey(section, level), CountedRecord{});
         const bool passed = PassesCheck(record);
-        ScoreTally& tally = settings.Scores[level];
-        tally.Win = passed ? record[0] : 0;
-        tally.Lose = passed ? record[1] : 0;
-        tally.Draw = passed ? record[2] : 0;
+        for (std::size_t field = 0; field < fields.size(); ++field) {
+            rows[level].*fields[field] = passed ? record[field] : 0;
+        }
     }
+}
+
+// Every level with a fresh Salt and its Check, in one replacement of the file.
+template <typename Row>
+void SaveCountedRows(const std::string& path, std::string_view section,
+                     std::array<Row, LevelCount>& rows, const CountedFields<Row>& fields,
+                     RandomSource& random, std::int32_t saltBound) {
+    std::vector<ProfileEntry> entries;
+    entries.reserve(LevelCount);
+    for (std::size_t level = 0; level < LevelCount; ++level) {
+        Row& row = rows[level];
+        row.Salt = DrawSalt(random, saltBound);
+        CountedRecord record = {row.*fields[0], row.*fields[1], row.*fields[2], row.Salt, 0};
+        SetCheck(record);
+        row.Check = record.back();
+        entries.push_back({LevelKey(section, level), WholeRecord(record)});
+    }
+    WriteSection(path, section, entries);
+}
+
+void LoadScoresFrom(const ProfileText& file, GameSettings& settings) {
+    LoadCountedRows(file, ScoreSection, settings.Scores, TallyFields);
 }
 
 }  // namespace
@@ -231,17 +265,8 @@ void LoadScores(GameSettings& settings) {
 }
 
 void SaveScores(GameSettings& settings, RandomSource& random) {
-    std::vector<ProfileEntry> entries;
-    entries.reserve(LevelCount);
-    for (std::size_t level = 0; level < LevelCount; ++level) {
-        ScoreTally& tally = settings.Scores[level];
-        tally.Salt = DrawSalt(random, ScoreSaltBound);
-        ScoreRecord record = {tally.Win, tally.Lose, tally.Draw, tally.Salt, 0};
-        SetCheck(record);
-        tally.Check = record.back();
-        entries.push_back({LevelKey(ScoreSection, level), WholeRecord(record)});
-    }
-    WriteSection(settings.IniPath, ScoreSection, entries);
+    SaveCountedRows(settings.IniPath, ScoreSection, settings.Scores, TallyFields, random,
+                    ScoreSaltBound);
 }
 
 namespace {
@@ -288,15 +313,7 @@ void SaveTimes(GameSettings& settings, RandomSource& random) {
 namespace {
 
 void LoadRecordsFrom(const ProfileText& file, GameSettings& settings) {
-    for (std::size_t level = 0; level < LevelCount; ++level) {
-        const PersonalBestRecord record =
-            ReadRecord(file, RecordSection, LevelKey(RecordSection, level), PersonalBestRecord{});
-        const bool passed = PassesCheck(record);
-        LevelRecords& records = settings.Records[level];
-        records.Streak = passed ? record[0] : 0;
-        records.LongestStreak = passed ? record[1] : 0;
-        records.FastestWin = passed ? record[2] : 0;
-    }
+    LoadCountedRows(file, RecordSection, settings.Records, RecordFields);
 }
 
 }  // namespace
@@ -306,18 +323,8 @@ void LoadRecords(GameSettings& settings) {
 }
 
 void SaveRecords(GameSettings& settings, RandomSource& random) {
-    std::vector<ProfileEntry> entries;
-    entries.reserve(LevelCount);
-    for (std::size_t level = 0; level < LevelCount; ++level) {
-        LevelRecords& records = settings.Records[level];
-        records.Salt = DrawSalt(random, RecordSaltBound);
-        PersonalBestRecord record = {records.Streak, records.LongestStreak, records.FastestWin,
-                                     records.Salt, 0};
-        SetCheck(record);
-        records.Check = record.back();
-        entries.push_back({LevelKey(RecordSection, level), WholeRecord(record)});
-    }
-    WriteSection(settings.IniPath, RecordSection, entries);
+    SaveCountedRows(settings.IniPath, RecordSection, settings.Records, RecordFields, random,
+                    RecordSaltBound);
 }
 
 namespace {
