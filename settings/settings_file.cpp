@@ -212,41 +212,47 @@ void WriteSideRecord(const GameSettings& settings, int side, std::string_view ke
 
 namespace {
 
-// The Score and Record sections hold one row per level: three counted values, a salt and the
-// check. These are the three values of each kind of row.
-using CountedRecord = std::array<std::int32_t, 5>;
-template <typename Row>
-using CountedFields = std::array<std::int32_t Row::*, 3>;
-constexpr CountedFields<ScoreTally> TallyFields{&ScoreTally::Win, &ScoreTally::Lose,
-                                                &ScoreTally::Draw};
-constexpr CountedFields<LevelRecords> RecordFields{
+// The Score, Timer and Record sections hold one row per level: the level's values, a salt and
+// the check. These are the values of each kind of row, in their stored order.
+template <typename Row, std::size_t Count>
+using RowFields = std::array<std::int32_t Row::*, Count>;
+constexpr RowFields<ScoreTally, 3> TallyFields{&ScoreTally::Win, &ScoreTally::Lose,
+                                               &ScoreTally::Draw};
+constexpr RowFields<LevelTimes, 4> TimeFields{&LevelTimes::Paso, &LevelTimes::Open,
+                                              &LevelTimes::Foul, &LevelTimes::Lock};
+constexpr RowFields<LevelRecords, 3> RecordFields{
     &LevelRecords::Streak, &LevelRecords::LongestStreak, &LevelRecords::FastestWin};
 
-// On a passed check a level's three values; otherwise 0, 0 and 0.
-template <typename Row>
-void LoadCountedRows(const ProfileText& file, std::string_view section,
-                     std::array<Row, LevelCount>& rows, const CountedFields<Row>& fields) {
+// On a passed check a level's values; otherwise those of fallback.
+template <typename Row, std::size_t Count>
+void LoadLevelRows(const ProfileText& file, std::string_view section,
+                   std::array<Row, LevelCount>& rows, const RowFields<Row, Count>& fields,
+                   const Row& fallback) {
     for (std::size_t level = 0; level < LevelCount; ++level) {
-        const CountedRecord record =
-            ReadRecord(file, section, LevelKey(section, level), CountedRecord{});
+        const std::array<std::int32_t, Count + 2> record = ReadRecord(
+            file, section, LevelKey(section, level), std::array<std::int32_t, Count + 2>{});
         const bool passed = PassesCheck(record);
-        for (std::size_t field = 0; field < fields.size(); ++field) {
-            rows[level].*fields[field] = passed ? record[field] : 0;
+        for (std::size_t field = 0; field < Count; ++field) {
+            rows[level].*fields[field] = passed ? record[field] : fallback.*fields[field];
         }
     }
 }
 
 // Every level with a fresh Salt and its Check, in one replacement of the file.
-template <typename Row>
-void SaveCountedRows(const std::string& path, std::string_view section,
-                     std::array<Row, LevelCount>& rows, const CountedFields<Row>& fields,
-                     RandomSource& random, std::int32_t saltBound) {
+template <typename Row, std::size_t Count>
+void SaveLevelRows(const std::string& path, std::string_view section,
+                   std::array<Row, LevelCount>& rows, const RowFields<Row, Count>& fields,
+                   RandomSource& random, std::int32_t saltBound) {
     std::vector<ProfileEntry> entries;
     entries.reserve(LevelCount);
     for (std::size_t level = 0; level < LevelCount; ++level) {
         Row& row = rows[level];
         row.Salt = DrawSalt(random, saltBound);
-        CountedRecord record = {row.*fields[0], row.*fields[1], row.*fields[2], row.Salt, 0};
+        std::array<std::int32_t, Count + 2> record{};
+        for (std::size_t field = 0; field < Count; ++field) {
+            record[field] = row.*fields[field];
+        }
+        record[Count] = row.Salt;
         SetCheck(record);
         row.Check = record.back();
         entries.push_back({LevelKey(section, level), WholeRecord(record)});
@@ -255,7 +261,7 @@ void SaveCountedRows(const std::string& path, std::string_view section,
 }
 
 void LoadScoresFrom(const ProfileText& file, GameSettings& settings) {
-    LoadCountedRows(file, ScoreSection, settings.Scores, TallyFields);
+    LoadLevelRows(file, ScoreSection, settings.Scores, TallyFields, ScoreTally{});
 }
 
 }  // namespace
@@ -265,29 +271,14 @@ void LoadScores(GameSettings& settings) {
 }
 
 void SaveScores(GameSettings& settings, RandomSource& random) {
-    SaveCountedRows(settings.IniPath, ScoreSection, settings.Scores, TallyFields, random,
-                    ScoreSaltBound);
+    SaveLevelRows(settings.IniPath, ScoreSection, settings.Scores, TallyFields, random,
+                  ScoreSaltBound);
 }
 
 namespace {
 
 void LoadTimesFrom(const ProfileText& file, GameSettings& settings) {
-    for (std::size_t level = 0; level < LevelCount; ++level) {
-        const TimingRecord record =
-            ReadRecord(file, TimerSection, LevelKey(TimerSection, level), TimingRecord{});
-        LevelTimes& times = settings.Times[level];
-        if (PassesCheck(record)) {
-            times.Paso = record[0];
-            times.Open = record[1];
-            times.Foul = record[2];
-            times.Lock = record[3];
-        } else {
-            times.Paso = DefaultLevelTimes.Paso;
-            times.Open = DefaultLevelTimes.Open;
-            times.Foul = DefaultLevelTimes.Foul;
-            times.Lock = DefaultLevelTimes.Lock;
-        }
-    }
+    LoadLevelRows(file, TimerSection, settings.Times, TimeFields, DefaultLevelTimes);
 }
 
 }  // namespace
@@ -297,23 +288,14 @@ void LoadTimes(GameSettings& settings) {
 }
 
 void SaveTimes(GameSettings& settings, RandomSource& random) {
-    std::vector<ProfileEntry> entries;
-    entries.reserve(LevelCount);
-    for (std::size_t level = 0; level < LevelCount; ++level) {
-        LevelTimes& times = settings.Times[level];
-        times.Salt = DrawSalt(random, TimingSaltBound);
-        TimingRecord record = {times.Paso, times.Open, times.Foul, times.Lock, times.Salt, 0};
-        SetCheck(record);
-        times.Check = record.back();
-        entries.push_back({LevelKey(TimerSection, level), WholeRecord(record)});
-    }
-    WriteSection(settings.IniPath, TimerSection, entries);
+    SaveLevelRows(settings.IniPath, TimerSection, settings.Times, TimeFields, random,
+                  TimingSaltBound);
 }
 
 namespace {
 
 void LoadRecordsFrom(const ProfileText& file, GameSettings& settings) {
-    LoadCountedRows(file, RecordSection, settings.Records, RecordFields);
+    LoadLevelRows(file, RecordSection, settings.Records, RecordFields, LevelRecords{});
 }
 
 }  // namespace
@@ -323,8 +305,8 @@ void LoadRecords(GameSettings& settings) {
 }
 
 void SaveRecords(GameSettings& settings, RandomSource& random) {
-    SaveCountedRows(settings.IniPath, RecordSection, settings.Records, RecordFields, random,
-                    RecordSaltBound);
+    SaveLevelRows(settings.IniPath, RecordSection, settings.Records, RecordFields, random,
+                  RecordSaltBound);
 }
 
 namespace {
