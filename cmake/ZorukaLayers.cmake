@@ -1,6 +1,6 @@
 # The folders are layers, bottom up: each may use only the ones before it in this list.
 # scene, engine and settings are pure C++; the layers from art on use Qt.
-set(ZORUKA_LAYERS scene engine settings art media window dialogs app)
+set(ZORUKA_LAYERS scene engine settings art media net window dialogs app)
 set(ZORUKA_PURE_LAYERS scene engine settings)
 
 # zoruka_pure_library(name sources...): a library that must never reach Qt.
