@@ -334,6 +334,8 @@ void SaveView(const GameSettings& settings) {
     WriteSection(settings.IniPath, ViewSection, entries);
 }
 
+static_assert(LongestAddress == ProfileValueLimit);
+
 namespace {
 
 bool IsPort(std::int32_t port) {

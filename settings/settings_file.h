@@ -101,6 +101,8 @@ void SaveView(const GameSettings& settings);
 inline constexpr std::int32_t DefaultPort = 47352;
 inline constexpr std::int32_t LowestPort = 1024;
 inline constexpr std::int32_t HighestPort = 65535;
+// As much of an address as the file keeps (the profile form reads 199 characters of a value).
+inline constexpr int LongestAddress = 199;
 struct NetworkSettings {
     std::int32_t Port = DefaultPort;
     std::string Address;
