@@ -13,7 +13,6 @@ Tick NextThinkTime(Table& table);
 bool TryPlay(Table& table, int side, int slot, PileChoice which);
 bool IsStalemate(Table& table);
 void ResetBoard(Table& table);
-void StartGame(Table& table);
 
 // A foul mark and the record's foul state change together.
 void ShowFoulMark(Table& table, int side);

@@ -56,6 +56,9 @@ struct FieldSpot {
 // Lays the idle board out, as the program shows it before the first match.
 void ShowIdleBoard(Table& table);
 
+// The beat of the master clock, in milliseconds.
+inline constexpr Tick MasterClockPeriod = 50;
+
 // Deals a new match and starts its countdown and the master clock.
 void StartGame(Table& table);
 // Halts a match where it stands: nothing is counted, and the board goes idle.
@@ -78,6 +81,10 @@ void Stamp(Table& table);
 // The pile a mouse button aims at: either pile, or under Right the left button's left pile
 // and any other button's right pile.
 PileChoice AimForButton(const GameSettings& settings, int button);
+
+// A press of this machine's mouse or keys on a field slot, seeing the card the board shows
+// there now.
+FieldPress LocalPress(const Table& table, FieldSpot spot, PileChoice aim, PressDevice device);
 
 // The first field slot under a key, lower side first, among the local seats that play with the
 // keys; nothing when the key is no slot's.

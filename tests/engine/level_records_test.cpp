@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/match_end.h"
 #include "engine/stalemate.h"
 #include "tests/engine/table_fixture.h"
 

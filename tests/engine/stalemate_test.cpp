@@ -1,4 +1,5 @@
 #include "engine/stalemate.h"
+#include "engine/match_end.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,19 @@
-#include "engine/player_input.h"
+#include "engine/match_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/stalemate.h"
+#include "tests/engine/board_presses.h"
 #include "tests/engine/table_fixture.h"
 
 namespace zoruka {
 namespace {
 
+using testing::ClickControl;
 using testing::Heart;
+using testing::PressKeyCode;
 using testing::Spade;
 using testing::TestTable;
 
@@ -24,7 +27,7 @@ struct Input : TestTable {
         DealAndPlay();
         SetPosition({{{Spade(5), Spade(9), Spade(5), 0}, {Heart(3), 0, 0, 0}}},
                     {Spade(4), Spade(12)}, {10, 10});
-        Outside.Beeps = 0;
+        Outside.Beeps.clear();
         Clock.Advance(10);
     }
     const Match& Record() const { return Game.Record; }
@@ -45,10 +48,10 @@ TEST(Input, MousePlaysTheCardOntoThePileItsButtonNames) {
         Input t(DeviceMouse, DevicePaso);
         t.Settings.Right = c.Right;
         t.Prepare();
-        ControlPressed(t.Game, BaPic(0), c.Button);
+        ClickControl(t.Game, BaPic(0), c.Button);
         EXPECT_EQ(t.Record().FieldCard[0][0] == NoCard, c.Played);
         EXPECT_EQ(t.Scene.IsShown(FoulPic(0)), c.Foul);
-        EXPECT_EQ(t.Outside.Beeps, c.Foul ? 1 : 0);
+        EXPECT_EQ(t.Outside.Beeps, c.Foul ? std::vector<int>{0} : std::vector<int>{});
         EXPECT_EQ(t.Record().FoulUntil[0], c.Foul ? t.Clock.Now() + 1000 : 0);
         EXPECT_EQ(t.Record().LastAction, t.Clock.Now());
     }
@@ -61,12 +64,12 @@ TEST(Input, ALockedOutMouseSideIsIgnoredUnlessForgiven) {
         t.Settings.Candy = candy;
         t.Settings.Beep = 0;
         t.Prepare();
-        ControlPressed(t.Game, BaPic(1), LeftButton);  // the 9: a foul
+        ClickControl(t.Game, BaPic(1), LeftButton);  // the 9: a foul
         ASSERT_TRUE(t.Scene.IsShown(FoulPic(0)));
-        EXPECT_EQ(t.Outside.Beeps, 0) << "Beep off";
+        EXPECT_TRUE(t.Outside.Beeps.empty()) << "Beep off";
         const Tick until = t.Record().FoulUntil[0];
         t.Clock.Advance(100);
-        ControlPressed(t.Game, BaPic(0), LeftButton);
+        ClickControl(t.Game, BaPic(0), LeftButton);
         if (candy == 0) {
             EXPECT_EQ(t.Record().FieldCard[0][0], Spade(5)) << "ignored";
             EXPECT_EQ(t.Record().FoulUntil[0], until) << "not extended";
@@ -82,15 +85,15 @@ TEST(Input, PressesOnlyReachTheirOwnSidesDevice) {
     Input t(DeviceKeybd, DevicePaso);
     t.Prepare();
     const Match before = t.Game.Record;
-    ControlPressed(t.Game, BaPic(0), LeftButton);  // keyboard side: stamp only
-    ControlPressed(t.Game, BaPic(4), LeftButton);  // computer side: stamp only
+    ClickControl(t.Game, BaPic(0), LeftButton);  // keyboard side: stamp only
+    ClickControl(t.Game, BaPic(4), LeftButton);  // computer side: stamp only
     Match expected = before;
     expected.LastAction = t.Clock.Now();
     EXPECT_EQ(t.Game.Record, expected);
     // The centre piles, the signal, marks and pictures do not even stamp.
     t.Clock.Advance(10);
     for (int c : {DaiPic(0), SigBackPic, FoulPic(0), GoTePic(0), TitlePic, MsgWinPic, -1}) {
-        ControlPressed(t.Game, c, LeftButton);
+        ClickControl(t.Game, c, LeftButton);
     }
     EXPECT_EQ(t.Game.Record, expected);
 }
@@ -99,12 +102,12 @@ TEST(Input, NothingActsOutsidePlay) {
     Input t(DeviceKeybd, DeviceMouse);
     t.Deal({});
     const Match before = t.Game.Record;
-    ControlPressed(t.Game, BaPic(4), LeftButton);
-    ControlPressed(t.Game, TePic(2), LeftButton);
-    KeyPressed(t.Game, KeyJ);
-    KeyPressed(t.Game, KeyReturn);
+    ClickControl(t.Game, BaPic(4), LeftButton);
+    ClickControl(t.Game, TePic(2), LeftButton);
+    PressKeyCode(t.Game, KeyJ);
+    PressKeyCode(t.Game, KeyReturn);
     EXPECT_EQ(t.Game.Record, before);
-    EXPECT_EQ(t.Outside.Beeps, 0);
+    EXPECT_TRUE(t.Outside.Beeps.empty());
 }
 
 TEST(Input, KeysFindTheFirstMatchingSlotLowerSideFirst) {
@@ -185,7 +188,7 @@ TEST(Input, KeysFindTheFirstMatchingSlotLowerSideFirst) {
         Input t(c.Devices[0], c.Devices[1]);
         t.Settings.KeyCode = {c.LowerKeys, c.UpperKeys};
         t.Prepare();
-        KeyPressed(t.Game, c.Key);
+        PressKeyCode(t.Game, c.Key);
         EXPECT_EQ(t.Record().FieldCard[0][0] == NoCard, c.LowerSlot0Played);
         EXPECT_EQ(t.Record().FieldCard[1][0] == NoCard, c.UpperSlot0Played);
         EXPECT_EQ(t.Scene.IsShown(FoulPic(0)), c.Foul);
@@ -197,12 +200,12 @@ TEST(Input, AKeyWithoutCodeOnlyStampsDuringPlay) {
     Input t(DeviceKeybd, DevicePaso);
     t.Deal({});
     const Match dealt = t.Game.Record;
-    CodelessKeyPressed(t.Game);
+    Stamp(t.Game);
     EXPECT_EQ(t.Game.Record, dealt);
     t.Prepare();
     Match expected = t.Game.Record;
     expected.LastAction = t.Clock.Now();
-    CodelessKeyPressed(t.Game);
+    Stamp(t.Game);
     EXPECT_EQ(t.Game.Record, expected);
 }
 
@@ -210,36 +213,36 @@ TEST(Input, KeyboardSidesAreLockedOutWhatCandySays) {
     Input t(DeviceKeybd, DevicePaso);
     t.Settings.Candy = -1;
     t.Prepare();
-    KeyPressed(t.Game, 75);  // slot 1, the 9
+    PressKeyCode(t.Game, 75);  // slot 1, the 9
     ASSERT_TRUE(t.Scene.IsShown(FoulPic(0)));
-    KeyPressed(t.Game, KeyJ);
+    PressKeyCode(t.Game, KeyJ);
     EXPECT_EQ(t.Record().FieldCard[0][0], Spade(5));
-    EXPECT_EQ(t.Outside.Beeps, 1) << "a locked-out key is ignored silently";
+    EXPECT_EQ(t.Outside.Beeps, std::vector<int>{0}) << "a locked-out key is ignored silently";
 }
 
 TEST(Input, IsseDeclaresForEveryHumanSideWithHandCards) {
     Input t(DeviceMouse, DeviceKeybd);
     t.Prepare();
     // Not a stalemate: the isse input only beeps.
-    ControlPressed(t.Game, TePic(1), LeftButton);
-    EXPECT_EQ(t.Outside.Beeps, 1);
+    ClickControl(t.Game, TePic(1), LeftButton);
+    EXPECT_EQ(t.Outside.Beeps, std::vector<int>{0});
     EXPECT_FALSE(t.Scene.IsShown(FoulPic(0)));
     EXPECT_EQ(t.Record().FlipChoice, (std::array<Flip, 2>{FlipNone, FlipNone}));
     // Lock the board: one input declares for both humans and starts the countdown.
     t.SetPosition(
         {{{Spade(9), Spade(9), Spade(9), Spade(9)}, {Heart(9), Heart(9), Heart(9), Heart(9)}}},
         {Spade(4), Spade(12)}, {10, 10});
-    ControlPressed(t.Game, TeTxt(1), RightButton);
+    ClickControl(t.Game, TeTxt(1), RightButton);
     EXPECT_EQ(t.Record().FlipChoice, (std::array<Flip, 2>{FlipFromHand, FlipFromHand}));
     EXPECT_EQ(t.Record().State, StateCountdown);
-    EXPECT_EQ(t.Outside.Beeps, 1);
+    EXPECT_EQ(t.Outside.Beeps, std::vector<int>{0});
 }
 
 TEST(Input, APressOnTheComputersPileOnlyStamps) {
     Input t(DeviceMouse, DevicePaso);
     t.Prepare();
-    ControlPressed(t.Game, TePic(3), LeftButton);
-    EXPECT_EQ(t.Outside.Beeps, 0);
+    ClickControl(t.Game, TePic(3), LeftButton);
+    EXPECT_TRUE(t.Outside.Beeps.empty());
     EXPECT_EQ(t.Record().LastAction, t.Clock.Now());
 }
 
@@ -263,14 +266,14 @@ TEST(Input, AWinningPlayEndsTheMatchOnceWhileItsSoundBoxIsOpen) {
                 return;
             }
             const Match before = t.Game.Record;
-            const int beeps = t.Outside.Beeps;
+            const std::vector<int> beeps = t.Outside.Beeps;
             t.Clock.Advance(800);
             MasterClockTick(t.Game);
-            ControlPressed(t.Game, BaPic(4), LeftButton);
-            ControlPressed(t.Game, TePic(0), LeftButton);
-            KeyPressed(t.Game, KeyReturn);
-            KeyPressed(t.Game, KeyJ);
-            CodelessKeyPressed(t.Game);
+            ClickControl(t.Game, BaPic(4), LeftButton);
+            ClickControl(t.Game, TePic(0), LeftButton);
+            PressKeyCode(t.Game, KeyReturn);
+            PressKeyCode(t.Game, KeyJ);
+            Stamp(t.Game);
             StopGame(t.Game);
             StartGame(t.Game);
             EXPECT_EQ(t.Game.Record, before);
@@ -278,9 +281,9 @@ TEST(Input, AWinningPlayEndsTheMatchOnceWhileItsSoundBoxIsOpen) {
             EXPECT_TRUE(t.Outside.ClockOn);
         };
         if (device == DeviceMouse) {
-            ControlPressed(t.Game, BaPic(0), LeftButton);
+            ClickControl(t.Game, BaPic(0), LeftButton);
         } else {
-            KeyPressed(t.Game, KeyJ);
+            PressKeyCode(t.Game, KeyJ);
         }
         EXPECT_EQ(boxes, 1);
         EXPECT_EQ(t.Outside.Sounds, std::vector<GameSound>{GameSound::Win});
@@ -300,13 +303,13 @@ TEST(Input, WithoutHandCardsAFieldCardDeclaresUnderWhole) {
     t.SetPosition({{{Spade(9), 0, Spade(9), 0}, {Heart(9), Heart(9), Heart(9), Heart(9)}}},
                   {Spade(4), Spade(12)}, {0, 10});
     // The isse key finds no human with hand cards: a beep, no declaration.
-    KeyPressed(t.Game, KeyReturn);
-    EXPECT_EQ(t.Outside.Beeps, 1);
-    ControlPressed(t.Game, BaPic(2), LeftButton);
+    PressKeyCode(t.Game, KeyReturn);
+    EXPECT_EQ(t.Outside.Beeps, std::vector<int>{0});
+    ClickControl(t.Game, BaPic(2), LeftButton);
     EXPECT_EQ(t.Record().FlipChoice, (std::array<Flip, 2>{FlipSlot(2), FlipFromHand}));
     EXPECT_EQ(t.Record().State, StateCountdown);
     EXPECT_FALSE(t.Scene.IsShown(FoulPic(0)));
-    EXPECT_EQ(t.Outside.Beeps, 1);
+    EXPECT_EQ(t.Outside.Beeps, std::vector<int>{0});
 }
 
 }  // namespace
