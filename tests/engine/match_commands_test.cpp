@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/stalemate.h"
@@ -310,6 +313,347 @@ TEST(Input, WithoutHandCardsAFieldCardDeclaresUnderWhole) {
     EXPECT_EQ(t.Record().State, StateCountdown);
     EXPECT_FALSE(t.Scene.IsShown(FoulPic(0)));
     EXPECT_EQ(t.Outside.Beeps, std::vector<int>{0});
+}
+
+// The door on a table whose upper seat is a person on another machine: this machine's upper
+// device stays the computer, as its settings file holds it.
+struct RemoteUpper : Input {
+    RemoteUpper() : Input(DeviceMouse, DevicePaso) { Game.Remote[1] = true; }
+    // The lower 5 fits the left pile (a 4), its 9 nowhere; the upper 3 fits the left pile,
+    // its 8 nowhere.
+    void Prepare() {
+        Input::Prepare();
+        SetPosition({{{Spade(5), Spade(9), Spade(5), 0}, {Heart(3), Heart(8), 0, 0}}},
+                    {Spade(4), Spade(12)}, {10, 10});
+    }
+};
+
+FieldPress Press(int side, int slot, CardCode seen, PileChoice aim, PressDevice device,
+                 bool fromRemote, std::optional<std::array<CardCode, 2>> seenPiles = {}) {
+    FieldPress press;
+    press.Side = side;
+    press.Slot = slot;
+    press.SeenCard = seen;
+    press.Aim = aim;
+    press.Device = device;
+    press.FromRemote = fromRemote;
+    press.SeenPiles = seenPiles;
+    return press;
+}
+
+TEST(FrontDoor, APressComesToWhatTheCardAndThePictureItWasMadeOnSay) {
+    using Piles = std::array<CardCode, 2>;
+    constexpr PileChoice either = PileChoice::Either;
+    constexpr PileChoice left = PileChoice::Left;
+    constexpr PileChoice right = PileChoice::Right;
+    constexpr PressDevice mouse = PressDevice::Mouse;
+    constexpr PressDevice keys = PressDevice::Keys;
+    struct Case {
+        const char* Name;
+        FieldPress Made;
+        bool LockedOut;  // the side is under a foul when it presses
+        PressOutcome Outcome;
+        bool FoulAfter;
+        std::vector<int> Beeps;
+    } const cases[] = {
+        {"a local card that fits is played",
+         Press(0, 0, Spade(5), either, mouse, false),
+         false,
+         PressOutcome::Played,
+         false,
+         {}},
+        {"a local card that fits nowhere is a foul",
+         Press(0, 1, Spade(9), either, mouse, false),
+         false,
+         PressOutcome::Fouled,
+         true,
+         {0}},
+        {"a remote card goes onto the pile it aims at",
+         Press(1, 0, Heart(3), left, mouse, true),
+         false,
+         PressOutcome::Played,
+         false,
+         {}},
+        {"a remote card aimed at a pile it does not fit is a foul",
+         Press(1, 0, Heart(3), right, mouse, true),
+         false,
+         PressOutcome::Fouled,
+         true,
+         {1}},
+        {"a remote press on a card that has gone is ignored",
+         Press(1, 0, Heart(9), either, mouse, true),
+         false,
+         PressOutcome::Ignored,
+         false,
+         {}},
+        {"a remote press on a slot emptied since is ignored",
+         Press(1, 2, Heart(5), either, mouse, true),
+         false,
+         PressOutcome::Ignored,
+         false,
+         {}},
+        {"stale: the card fitted the aimed pile as it was seen",
+         Press(1, 1, Heart(8), left, mouse, true, Piles{Spade(9), Spade(12)}),
+         false,
+         PressOutcome::Missed,
+         false,
+         {}},
+        {"stale: the card fitted one of the piles seen, aimed at either",
+         Press(1, 1, Heart(8), either, keys, true, Piles{Spade(12), Heart(7)}),
+         false,
+         PressOutcome::Missed,
+         false,
+         {}},
+        {"stale: the card fitted only the pile it was not aimed at",
+         Press(1, 1, Heart(8), right, mouse, true, Piles{Spade(9), Spade(12)}),
+         false,
+         PressOutcome::Fouled,
+         true,
+         {1}},
+        {"stale: the card fitted no pile seen",
+         Press(1, 1, Heart(8), either, mouse, true, Piles{Spade(2), Spade(12)}),
+         false,
+         PressOutcome::Fouled,
+         true,
+         {1}},
+        {"the picture showed the piles as they are: a foul",
+         Press(1, 1, Heart(8), either, mouse, true, Piles{Spade(4), Spade(12)}),
+         false,
+         PressOutcome::Fouled,
+         true,
+         {1}},
+        {"a local press on an old picture is forgiven alike",
+         Press(0, 1, Spade(9), either, mouse, false, Piles{Spade(10), Spade(12)}),
+         false,
+         PressOutcome::Missed,
+         false,
+         {}},
+        {"this machine does not press for the remote seat",
+         Press(1, 0, Heart(3), either, mouse, false),
+         false,
+         PressOutcome::Ignored,
+         false,
+         {}},
+        {"a remote press for a local seat counts for nothing",
+         Press(0, 0, Spade(5), either, mouse, true),
+         false,
+         PressOutcome::Ignored,
+         false,
+         {}},
+        {"a locked-out remote side's keys wait",
+         Press(1, 0, Heart(3), either, keys, true),
+         true,
+         PressOutcome::Ignored,
+         true,
+         {}},
+        {"a locked-out remote side's mouse is forgiven under Candy",
+         Press(1, 0, Heart(3), left, mouse, true),
+         true,
+         PressOutcome::Played,
+         false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RemoteUpper t;
+        t.Prepare();
+        const int side = c.Made.Side;
+        if (c.LockedOut) {
+            ShowFoulMark(t.Game, side);
+            t.Game.Record.FoulUntil[At(side)] = t.Clock.Now() + 500;
+        }
+        const Match before = t.Game.Record;
+        EXPECT_EQ(PressFieldCard(t.Game, c.Made), c.Outcome);
+        const bool played = c.Outcome == PressOutcome::Played;
+        EXPECT_EQ(t.Record().FieldCard[At(side)][At(c.Made.Slot)],
+                  played ? NoCard : before.FieldCard[At(side)][At(c.Made.Slot)]);
+        EXPECT_EQ(t.Record().PileTop != before.PileTop, played);
+        EXPECT_EQ(t.Scene.IsShown(FoulPic(side)), c.FoulAfter);
+        EXPECT_EQ(t.Record().Fouled[At(side)], c.FoulAfter);
+        EXPECT_EQ(t.Outside.Beeps, c.Beeps);
+        EXPECT_EQ(t.Record().LastAction, t.Clock.Now()) << "every press during play stamps";
+        EXPECT_EQ(t.Settings.Device, (std::array<std::int32_t, 2>{DeviceMouse, DevicePaso}));
+    }
+}
+
+TEST(FrontDoor, AtAStalemateARemotePressOnAFieldCardDeclaresIt) {
+    RemoteUpper t;
+    t.Prepare();
+    t.SetPosition({{{Spade(9), Spade(9), Spade(9), Spade(9)}, {Heart(9), 0, Heart(9), 0}}},
+                  {Spade(4), Spade(12)}, {10, 0});
+    // Seen on an old picture, too: a declaration is no failed play.
+    EXPECT_EQ(PressFieldCard(t.Game, Press(1, 2, Heart(9), PileChoice::Either, PressDevice::Mouse,
+                                           true, std::array<CardCode, 2>{Heart(8), Spade(12)})),
+              PressOutcome::Declared);
+    EXPECT_EQ(t.Record().FlipChoice, (std::array<Flip, 2>{FlipFromHand, FlipSlot(2)}));
+    EXPECT_EQ(t.Record().State, StateCountdown);
+    EXPECT_FALSE(t.Scene.IsShown(FoulPic(1)));
+    EXPECT_TRUE(t.Outside.Beeps.empty());
+}
+
+TEST(FrontDoor, OutsidePlayOrOffTheBoardAPressIsIgnoredUnstamped) {
+    RemoteUpper t;
+    t.Deal({});
+    const Match dealt = t.Game.Record;
+    EXPECT_EQ(PressFieldCard(t.Game, Press(1, 0, t.Record().FieldCard[1][0], PileChoice::Either,
+                                           PressDevice::Mouse, true)),
+              PressOutcome::Ignored);
+    EXPECT_EQ(CallIsse(t.Game, 1), PressOutcome::Ignored);
+    EXPECT_EQ(CallLocalIsse(t.Game), PressOutcome::Ignored);
+    t.Prepare();
+    const Match playing = t.Game.Record;
+    for (const auto& [side, slot] : {std::pair{2, 0}, {-1, 0}, {1, 4}, {0, -1}}) {
+        EXPECT_EQ(PressFieldCard(t.Game, Press(side, slot, Heart(3), PileChoice::Either,
+                                               PressDevice::Mouse, true)),
+                  PressOutcome::Ignored);
+    }
+    EXPECT_EQ(CallIsse(t.Game, 2), PressOutcome::Ignored);
+    EXPECT_EQ(t.Game.Record, playing);
+    EXPECT_NE(dealt, playing);
+}
+
+// Each person calls isse for themselves: this machine's isse never declares for the remote
+// seat, and the countdown waits for both, in either order.
+TEST(FrontDoor, EachPersonCallsIsseForTheirOwnSeat) {
+    for (const bool localFirst : {true, false}) {
+        SCOPED_TRACE(localFirst ? "this machine first" : "the remote person first");
+        RemoteUpper t;
+        t.Prepare();
+        const std::array<CardCode, 4> stuck = {Spade(5), Heart(5), Spade(9), Heart(9)};
+        t.SetPosition({stuck, stuck}, {Spade(12), Heart(12)}, {5, 5});
+        t.Game.Record.LastAction = t.Clock.Now();
+        t.Tick(CurrentTimes(t.Settings).Lock + 50);
+        ASSERT_TRUE(t.Record().StalemateSeen);
+        EXPECT_TRUE(t.Scene.IsShown(GoTePic(0)));
+        EXPECT_TRUE(t.Scene.IsShown(GoTePic(1))) << "the remote seat is asked too";
+        const int first = localFirst ? 0 : 1;
+        EXPECT_EQ(localFirst ? CallLocalIsse(t.Game) : CallIsse(t.Game, 1), PressOutcome::Declared);
+        EXPECT_EQ(t.Record().FlipChoice[At(first)], FlipFromHand);
+        EXPECT_EQ(t.Record().FlipChoice[At(OtherSide(first))], FlipNone);
+        EXPECT_FALSE(t.Scene.IsShown(GoTePic(first)));
+        EXPECT_TRUE(t.Scene.IsShown(GoTePic(OtherSide(first))));
+        EXPECT_EQ(t.Record().State, StatePlaying);
+        EXPECT_EQ(localFirst ? CallIsse(t.Game, 1) : CallLocalIsse(t.Game), PressOutcome::Declared);
+        EXPECT_EQ(t.Record().FlipChoice, (std::array<Flip, 2>{FlipFromHand, FlipFromHand}));
+        EXPECT_EQ(t.Record().State, StateCountdown);
+        EXPECT_TRUE(t.Outside.Beeps.empty());
+    }
+}
+
+// This machine's Beep setting is for its own people; the remote person's machine applies
+// its own, so their beep always goes out, carrying their side.
+TEST(FrontDoor, ALocalSeatBeepsByThisMachinesFlagARemoteSeatAlways) {
+    struct Action {
+        const char* Name;
+        std::function<PressOutcome(Table&)> Run;
+        PressOutcome Outcome;
+        int Side;
+    };
+    const Action actions[] = {
+        {"a local foul",
+         [](Table& g) {
+             return PressFieldCard(
+                 g, Press(0, 1, Spade(9), PileChoice::Either, PressDevice::Mouse, false));
+         },
+         PressOutcome::Fouled, 0},
+        {"a remote foul",
+         [](Table& g) {
+             return PressFieldCard(
+                 g, Press(1, 1, Heart(8), PileChoice::Either, PressDevice::Keys, true));
+         },
+         PressOutcome::Fouled, 1},
+        {"a local isse with nothing to declare", [](Table& g) { return CallLocalIsse(g); },
+         PressOutcome::Refused, 0},
+        {"a remote isse with nothing to declare", [](Table& g) { return CallIsse(g, 1); },
+         PressOutcome::Refused, 1},
+    };
+    for (const std::int32_t beep : {FlagOn, FlagOff}) {
+        for (const Action& a : actions) {
+            SCOPED_TRACE(::testing::Message() << a.Name << ", Beep " << beep);
+            RemoteUpper t;
+            t.Settings.Beep = beep;
+            t.Prepare();
+            EXPECT_EQ(a.Run(t.Game), a.Outcome);
+            const bool heard = a.Side == 1 || beep == FlagOn;
+            EXPECT_EQ(t.Outside.Beeps, heard ? std::vector<int>{a.Side} : std::vector<int>{});
+        }
+    }
+}
+
+TEST(Seats, TheComputerNeverPlaysForARemoteSeat) {
+    RemoteUpper t;
+    t.Prepare();
+    t.Game.Record.ThinkDue[1] = 0;
+    for (int i = 0; i < 40; ++i) {
+        t.Tick();
+    }
+    EXPECT_EQ(t.Record().FieldCard[1][0], Heart(3)) << "its 3 fits the left pile all along";
+    EXPECT_EQ(t.Record().PileTop[0], Spade(4));
+}
+
+TEST(Seats, ARemoteSeatIsAPersonSeatThisMachineDoesNotPressFor) {
+    struct Case {
+        std::array<std::int32_t, 2> Devices;
+        std::array<bool, 2> Remote;
+        std::array<bool, 2> Computer, Person, LocalPerson, LocalMouse, LocalKeys;
+        int People;
+    } const cases[] = {
+        {{DeviceMouse, DevicePaso},
+         {false, false},
+         {false, true},
+         {true, false},
+         {true, false},
+         {true, false},
+         {false, false},
+         1},
+        {{DeviceMouse, DevicePaso},
+         {false, true},
+         {false, false},
+         {true, true},
+         {true, false},
+         {true, false},
+         {false, false},
+         2},
+        {{DeviceKeybd, DeviceMouse},
+         {false, true},
+         {false, false},
+         {true, true},
+         {true, false},
+         {false, false},
+         {true, false},
+         2},
+        {{DevicePaso, DeviceKeybd},
+         {false, true},
+         {true, false},
+         {false, true},
+         {false, false},
+         {false, false},
+         {false, false},
+         1},
+        {{3, DeviceKeybd},
+         {false, false},
+         {false, false},
+         {true, true},
+         {true, true},
+         {false, false},
+         {false, true},
+         2},
+    };
+    for (const Case& c : cases) {
+        TestTable t;
+        t.Settings.Device = c.Devices;
+        t.Game.Remote = c.Remote;
+        for (int side = 0; side < SideCount; ++side) {
+            SCOPED_TRACE(::testing::Message() << "devices " << c.Devices[0] << "," << c.Devices[1]
+                                              << " remote " << c.Remote[1] << " side " << side);
+            EXPECT_EQ(IsComputerSeat(t.Game, side), c.Computer[At(side)]);
+            EXPECT_EQ(IsPersonSeat(t.Game, side), c.Person[At(side)]);
+            EXPECT_EQ(IsLocalPerson(t.Game, side), c.LocalPerson[At(side)]);
+            EXPECT_EQ(IsLocalMouseSeat(t.Game, side), c.LocalMouse[At(side)]);
+            EXPECT_EQ(IsLocalKeysSeat(t.Game, side), c.LocalKeys[At(side)]);
+        }
+        EXPECT_EQ(PersonSeatCount(t.Game), c.People);
+    }
 }
 
 }  // namespace
