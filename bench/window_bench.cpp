@@ -127,9 +127,9 @@ void BM_RepaintAfterPlay_Board(benchmark::State& state) {
         board.PutPlayableCard();
         const auto start = std::chrono::steady_clock::now();
         const int before = board.Counter.Paints;
-        PressFieldCard(
-            board.Window.MatchTable(),
-            LocalPress(board.Window.MatchTable(), {0, 0}, PileChoice::Either, PressDevice::Mouse));
+        PressFieldCard(board.Window.MatchTable(),
+                       LocalPress({0, 0}, board.Window.MatchTable().Scene.ShownCard(BaPic(0)),
+                                  PileChoice::Either, PressDevice::Mouse));
         board.Window.ShowChanges();
         ProcessUntilPainted(board.Counter, before);
         state.SetIterationTime(

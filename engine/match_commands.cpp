@@ -167,11 +167,11 @@ PileChoice AimForButton(const GameSettings& settings, int button) {
     return button == LeftButton ? PileChoice::Left : PileChoice::Right;
 }
 
-FieldPress LocalPress(const Table& table, FieldSpot spot, PileChoice aim, PressDevice device) {
+FieldPress LocalPress(FieldSpot spot, CardCode shown, PileChoice aim, PressDevice device) {
     FieldPress press;
     press.Side = spot.Side;
     press.Slot = spot.Slot;
-    press.SeenCard = table.Scene.ShownCard(BaPic(spot.Side * SlotCount + spot.Slot));
+    press.SeenCard = shown;
     press.Aim = aim;
     press.Device = device;
     return press;

@@ -82,9 +82,8 @@ void Stamp(Table& table);
 // and any other button's right pile.
 PileChoice AimForButton(const GameSettings& settings, int button);
 
-// A press of this machine's mouse or keys on a field slot, seeing the card the board shows
-// there now.
-FieldPress LocalPress(const Table& table, FieldSpot spot, PileChoice aim, PressDevice device);
+// A press of this machine's mouse or keys on a field slot where the board shows `shown`.
+FieldPress LocalPress(FieldSpot spot, CardCode shown, PileChoice aim, PressDevice device);
 
 // The first field slot under a key, lower side first, among the local seats that play with the
 // keys; nothing when the key is no slot's.

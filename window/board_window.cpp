@@ -172,7 +172,7 @@ void BoardWindow::OnControlPressed(int control, int button) {
     const PressedSpot spot = SpotOfControl(control);
     switch (spot.What) {
         case PressedSpot::Kind::FieldCard:
-            PressFieldCard(table_, LocalPress(table_, {spot.Side, spot.Slot},
+            PressFieldCard(table_, LocalPress({spot.Side, spot.Slot}, scene_.ShownCard(control),
                                               AimForButton(settings_, button), PressDevice::Mouse));
             break;
         case PressedSpot::Kind::Hand:
@@ -278,7 +278,8 @@ void BoardWindow::PressKey(std::int32_t code) {
     if (code == settings_.Isse) {
         CallLocalIsse(table_);
     } else if (const std::optional<FieldSpot> spot = SlotUnderKey(table_, code)) {
-        PressFieldCard(table_, LocalPress(table_, *spot, PileChoice::Either, PressDevice::Keys));
+        const CardCode shown = scene_.ShownCard(BaPic(spot->Side * SlotCount + spot->Slot));
+        PressFieldCard(table_, LocalPress(*spot, shown, PileChoice::Either, PressDevice::Keys));
     } else {
         Stamp(table_);
     }

@@ -16,7 +16,7 @@ inline PressOutcome ClickControl(Table& table, int control, int button) {
     switch (spot.What) {
         case PressedSpot::Kind::FieldCard:
             return PressFieldCard(
-                table, LocalPress(table, {spot.Side, spot.Slot},
+                table, LocalPress({spot.Side, spot.Slot}, table.Scene.ShownCard(control),
                                   AimForButton(table.Settings, button), PressDevice::Mouse));
         case PressedSpot::Kind::Hand:
             if (IsLocalPerson(table, spot.Side)) {
@@ -36,8 +36,9 @@ inline PressOutcome PressKeyCode(Table& table, std::int32_t code) {
         return CallLocalIsse(table);
     }
     if (const std::optional<FieldSpot> spot = SlotUnderKey(table, code)) {
+        const CardCode shown = table.Scene.ShownCard(BaPic(spot->Side * SlotCount + spot->Slot));
         return PressFieldCard(table,
-                              LocalPress(table, *spot, PileChoice::Either, PressDevice::Keys));
+                              LocalPress(*spot, shown, PileChoice::Either, PressDevice::Keys));
     }
     Stamp(table);
     return PressOutcome::Ignored;

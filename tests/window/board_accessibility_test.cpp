@@ -172,8 +172,8 @@ void BoardAccessibilityTest::aPlayACountdownStepAndTheEndAreAnnounced() {
     h.MatchTable().Scene.ShowCard(BaPic(0), 19);
     h.Window->ShowChanges();
     h.Announcements.clear();
-    PressFieldCard(h.MatchTable(),
-                   LocalPress(h.MatchTable(), {0, 0}, PileChoice::Either, PressDevice::Mouse));
+    PressFieldCard(h.MatchTable(), LocalPress({0, 0}, h.MatchTable().Scene.ShownCard(BaPic(0)),
+                                              PileChoice::Either, PressDevice::Mouse));
     h.Window->ShowChanges();
     QVERIFY(h.HeardEvent(QAccessible::ObjectHide, QString()));
     QVERIFY(h.HeardEvent(QAccessible::NameChanged, QStringLiteral("ハートの6")));
