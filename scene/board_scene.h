@@ -132,7 +132,9 @@ class BoardScene {
     // The top-most shown control under a board point, or -1.
     int ControlAt(int x, int y) const;
     // The card a shown card control shows; 0 when it is hidden.
-    std::int16_t ShownCard(int control) const { return IsShown(control) ? At(control).Card : 0; }
+    std::int16_t ShownCard(int control) const {
+        return IsShown(control) ? At(control).Card : std::int16_t{0};
+    }
 
     // Drawing operations.
     void LayoutBoard();
