@@ -15,10 +15,10 @@
 #include <span>
 #include <vector>
 
+#include "engine/match_commands.h"
 #include "engine/match_end.h"
 #include "link/board_link.h"
 #include "link/frame_reader.h"
-#include "link/host_link.h"
 #include "link/link_io.h"
 #include "link/link_timings.h"
 #include "link/messages.h"
@@ -47,6 +47,7 @@ class GuestLink final : public BoardLink {
     GuestLink(GameSettings& own, BoardScene& scene, MatchOutside& outside, TickSource& linkClock,
               const GuestOptions& options);
 
+    // The connection stands: the hello goes out. A closed link may connect again.
     void Connected();
     void Receive(std::span<const std::uint8_t> bytes);
     void PeerClosed();

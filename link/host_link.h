@@ -51,13 +51,6 @@ enum class HostState : std::uint8_t {
     Stopped,      // not listening any more: three wrong codes, or StopHosting
 };
 
-struct LinkCounters {
-    std::int64_t BytesIn = 0;
-    std::int64_t BytesOut = 0;
-    std::int64_t FramesIn = 0;
-    std::int64_t FramesOut = 0;
-};
-
 class HostLink final : public BoardLink {
   public:
     // The table's outside must be `relay`, which the link attaches itself to while it lives.

@@ -16,6 +16,14 @@ struct OutgoingFrame {
     bool IsPicture = false;
 };
 
+// What went through a link, for the status line and the figures of a match.
+struct LinkCounters {
+    std::int64_t BytesIn = 0;
+    std::int64_t BytesOut = 0;
+    std::int64_t FramesIn = 0;
+    std::int64_t FramesOut = 0;
+};
+
 enum class NoticeKind : std::uint8_t {
     Joined,            // the guest is in: on the host, a guest joined; on the guest, welcomed
     Refused,           // the guest was refused (Refusal, PeerProgram)

@@ -333,7 +333,7 @@ Decoded<HostMessage> DecodeHostFrame(std::span<const std::uint8_t> frame) {
         case MessageType::MatchOver: {
             MatchOverMessage m;
             const std::uint8_t outcome = in.U8();
-            m.GuestOutcome = static_cast<Outcome>(outcome);
+            m.GuestOutcome = static_cast<SideOutcome>(outcome);
             m.Level = in.U8();
             m.PlayTime = in.U32();
             const bool inRange = outcome <= 2 && m.Level <= 2 && m.PlayTime <= 0x7FFFFFFFU;

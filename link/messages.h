@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/match_end.h"
 #include "link/board_picture.h"
 #include "link/link_fault.h"
 
@@ -40,9 +41,6 @@ enum class RefusalReason : std::uint8_t { Version = 0, WrongCode = 1, Busy = 2 }
 
 // Why a running match was halted by the host.
 enum class HaltReason : std::uint8_t { HostStopped = 0, GuestAsked = 1 };
-
-// A match's result as one side sees it.
-enum class Outcome : std::uint8_t { Won = 0, Lost = 1, Drawn = 2 };
 
 enum class MessageType : std::uint8_t {
     // From the guest.
@@ -164,7 +162,7 @@ struct BeepMessage {
 };
 // The match's end as the guest sees it, at the level it was played at, with its play time.
 struct MatchOverMessage {
-    Outcome GuestOutcome = Outcome::Drawn;
+    SideOutcome GuestOutcome = SideOutcome::Drawn;
     std::uint8_t Level = 0;
     std::uint32_t PlayTime = 0;
     friend bool operator==(const MatchOverMessage&, const MatchOverMessage&) = default;

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "engine/headless_match.h"
-#include "engine/player_input.h"
+#include "engine/match.h"
+#include "engine/match_commands.h"
 
 namespace zoruka {
 namespace {
@@ -131,18 +132,22 @@ TEST(BoardPicture, GuestSceneIsTheMirrorAfterEveryTickOfWholeMatches) {
             if (c.LowerDevice == DevicePaso || table.Record.State != StatePlaying) {
                 return;
             }
+            const auto press = [&table](int slot) {
+                PressFieldCard(table, LocalPress({0, slot}, table.Scene.ShownCard(BaPic(slot)),
+                                                 PileChoice::Either, PressDevice::Mouse));
+            };
             if (table.Record.StalemateSeen) {
-                ControlPressed(table, TePic(0), LeftButton);
-                ControlPressed(table, BaPic(presses() % 4), LeftButton);
+                CallLocalIsse(table);
+                press(static_cast<int>(presses() % 4));
             } else if (presses() % 3 == 0) {
                 // Mostly a card that fits, so that the person can empty its hand.
                 const int slot = static_cast<int>(presses() % 4);
                 const CardCode card = table.Record.FieldCard[0][At(slot)];
-                const bool fits = card != NoCard &&
-                                  (CanStack(table.Settings, card, table.Record.PileTop[0]) ||
-                                   CanStack(table.Settings, card, table.Record.PileTop[1]));
+                const bool fits =
+                    card != NoCard && (CanStack(table.Settings, card, table.Record.PileTop[0]) ||
+                                       CanStack(table.Settings, card, table.Record.PileTop[1]));
                 if (fits || presses() % 5 == 0) {
-                    ControlPressed(table, BaPic(slot), LeftButton);
+                    press(slot);
                 }
             }
         };

@@ -53,7 +53,7 @@ std::vector<HostMessage> EveryHostMessage() {
         PlayingPicture(),
         SoundMessage{0},
         BeepMessage{},
-        MatchOverMessage{Outcome::Lost, 1, 123456},
+        MatchOverMessage{SideOutcome::Lost, 1, 123456},
         MatchHaltedMessage{HaltReason::GuestAsked},
         PingMessage{3},
         PongMessage{0xFFFFFFFF},
