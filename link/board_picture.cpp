@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <string>
+#include <utility>
 
 #include "engine/cards.h"
 #include "engine/game_settings.h"
@@ -62,12 +63,16 @@ int MirrorOf(int control) {
     if (control >= TePic(0) && control <= TePic(3)) {
         return TePic((control - TePic(0) + 2) % 4);
     }
-    for (int side = 0; side < SideCount; ++side) {
-        for (const int c : {TeTxt(side), FoulPic(side), GoTePic(side), GoBaPic(side)}) {
-            if (control == c) {
-                return c - side + (1 - side);
-            }
-        }
+    // The counts and the marks come in pairs, the lower side's first.
+    constexpr std::array<std::pair<int, int>, 4> sidePairs = {{{TeTxt(0), TeTxt(1)},
+                                                               {FoulPic(0), FoulPic(1)},
+                                                               {GoTePic(0), GoTePic(1)},
+                                                               {GoBaPic(0), GoBaPic(1)}}};
+    const auto* const pair = std::find_if(
+        sidePairs.begin(), sidePairs.end(),
+        [control](const auto& p) { return p.first == control || p.second == control; });
+    if (pair != sidePairs.end()) {
+        return control == pair->first ? pair->second : pair->first;
     }
     return control;
 }
@@ -89,10 +94,10 @@ void PlaceResult(BoardPicture& mirrored, int picture, int side) {
 // left of the first one in the upper. A hidden mark keeps the place matching the one it had.
 void PlaceFieldMark(BoardPicture& mirrored, int side) {
     DrawnControl& mark = mirrored.Controls[Index(GoBaPic(side))];
-    constexpr int RowShift = 2 * 88;  // from a lower-row mark to the upper one of its slot
+    constexpr int rowShift = 2 * 88;  // from a lower-row mark to the upper one of its slot
     if (!mark.Visible) {
         mark.Left =
-            static_cast<std::int16_t>(side == 0 ? mark.Left + RowShift : mark.Left - RowShift);
+            static_cast<std::int16_t>(side == 0 ? mark.Left + rowShift : mark.Left - rowShift);
         return;
     }
     int outermost = -1;
@@ -130,7 +135,7 @@ bool InsideBoard(const BoardPicture& picture) {
 }  // namespace
 
 std::uint8_t LampIndex(Rgb colour) {
-    const auto found = std::find(LampColours.begin(), LampColours.end(), colour);
+    const auto* const found = std::find(LampColours.begin(), LampColours.end(), colour);
     // The scene's lamps show only these colours; any other reads as off.
     return found == LampColours.end() ? 0 : static_cast<std::uint8_t>(found - LampColours.begin());
 }

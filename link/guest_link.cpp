@@ -170,7 +170,7 @@ void GuestLink::DispatchPending() {
     }
     dispatching_ = true;
     while (!pending_.empty() && state_ != GuestState::Closed) {
-        const HostMessage message = std::move(pending_.front());
+        const HostMessage message = pending_.front();
         pending_.pop_front();
         Apply(message);
     }

@@ -82,6 +82,7 @@ void HostLink::ResetPeer() {
     recentNext_ = 0;
     lastSequence_ = 0;
     appliedSequence_ = 0;
+    lastStamp_ = 0;
     refuseAt_.reset();
     peerToClose_ = false;
     byeReceived_ = false;
@@ -257,7 +258,7 @@ void HostLink::DispatchPending() {
         HaltMatch();
     }
     while (!pending_.empty() && state_ == HostState::Joined && !peerToClose_) {
-        const GuestMessage message = std::move(pending_.front());
+        const GuestMessage message = pending_.front();
         pending_.pop_front();
         Apply(message);
         FlushPicture();
@@ -294,11 +295,18 @@ void HostLink::Apply(const GuestMessage& message) {
     } else if (std::holds_alternative<StopRequestMessage>(message)) {
         if (table_.Record.State != StateIdle) {
             StopGame(table_);
-            effects_.emplace_back(MatchHaltedMessage{HaltReason::GuestAsked});
+            QueueEffect(MatchHaltedMessage{HaltReason::GuestAsked});
         }
     } else if (const auto* bye = std::get_if<ByeMessage>(&message)) {
         EndPeer(bye->Reason == LinkFault::None ? NoticeKind::PeerLeft : NoticeKind::Faulted,
                 bye->Reason);
+    }
+}
+
+// An effect for the guest goes out after the next picture; with no guest there is none.
+void HostLink::QueueEffect(const HostMessage& effect) {
+    if (state_ == HostState::Joined && !peerToClose_) {
+        effects_.push_back(effect);
     }
 }
 
@@ -535,7 +543,7 @@ void HostLink::StopAsked() {
     held_.clear();
     StopGame(table_);
     if (running) {
-        effects_.emplace_back(MatchHaltedMessage{HaltReason::HostStopped});
+        QueueEffect(MatchHaltedMessage{HaltReason::HostStopped});
     }
     FlushPicture();
 }
@@ -545,13 +553,13 @@ void HostLink::SoundStarting(GameSound sound) {
         playTime_ = table_.Clock.Now() - table_.Record.PlayStartedAt;
     }
     if (sound == GameSound::Countdown) {
-        effects_.emplace_back(SoundMessage{0});
+        QueueEffect(SoundMessage{0});
     }
     FlushPicture();
 }
 
 void HostLink::RemoteBeep() {
-    effects_.emplace_back(BeepMessage{});
+    QueueEffect(BeepMessage{});
 }
 
 void HostLink::ScoresSaved() {
@@ -563,7 +571,7 @@ void HostLink::ScoresSaved() {
         over.Level =
             static_cast<std::uint8_t>(std::clamp(table_.Settings.Skill, 0, LevelCount - 1));
         over.PlayTime = static_cast<std::uint32_t>(std::clamp<Tick>(playTime, 0, 0x7FFFFFFF));
-        effects_.emplace_back(over);
+        QueueEffect(over);
         FlushPicture();
     }
     playTime_.reset();

@@ -118,6 +118,7 @@ class HostLink final : public BoardLink {
     void Apply(const GuestMessage& message);
     void ApplyHeld(const HeldPress& held);
     void Hold(HeldPress held);
+    void QueueEffect(const HostMessage& effect);
     void FlushPicture();
     void SendRulesIfChanged();
     void Fail(LinkFault fault);

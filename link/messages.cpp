@@ -7,8 +7,9 @@
 namespace zoruka {
 namespace {
 
+// A branch no message may reach: a new message type must be written before this compiles.
 template <typename>
-inline constexpr bool AlwaysFalse = false;
+[[maybe_unused]] constexpr bool AlwaysFalse = false;
 
 void WriteProgram(WireWriter& out, const ProgramVersion& program) {
     out.U8(program.Major);

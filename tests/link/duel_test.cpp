@@ -206,12 +206,17 @@ TEST(Duel, ABeepFollowsThePictureThatShowsItsFoulMark) {
 // A race for pile 0 (top 5): the host's 6 and the guest's 4 each fit it, and once one lies
 // there the other does not. Each player reacts a number of milliseconds after the position
 // appears on their own board.
-char Race(Tick oneWay, bool evenOut, Tick hostReaction, Tick guestReaction) {
+struct RaceEnd {
+    char Winner = '?';
+    bool LoserFouled = false;
+};
+
+RaceEnd Race(Tick oneWay, bool evenOut, Tick hostReaction, Tick guestReaction) {
     DuelSetup setup = DuelOf(oneWay);
     setup.EvenOutDelay = evenOut;
     Duel d(setup);
     if (!d.Join()) {
-        return '?';
+        return {};
     }
     d.RunFor(2000);  // pings have measured the round trip
     StartPlaying(d);
@@ -230,35 +235,49 @@ char Race(Tick oneWay, bool evenOut, Tick hostReaction, Tick guestReaction) {
             d.Guest.Pressed(BaPic(0), LeftButton);
         }
     };
+    bool fouled = false;
+    const auto watchFouls = d.Between;
+    d.Between = [&] {
+        watchFouls();
+        fouled = fouled || d.HostTable.Record.Fouled[0] || d.HostTable.Record.Fouled[1];
+    };
     d.RunFor(hostReaction + guestReaction + 4 * oneWay + 500);
     const CardCode top = d.HostTable.Record.PileTop[0];
-    return top == Six ? 'h' : (top == Four ? 'g' : '?');
+    return {top == Six ? 'h' : (top == Four ? 'g' : '?'), fouled};
 }
 
-TEST(Duel, RacesForOnePileAreWonAsTheDelayDecides) {
+// The loser's press fails. It is a foul when the loser's own board already showed the
+// winner's card as it pressed, and only a miss when that card was still on its way: to the
+// guest, and evened out to the host as well.
+TEST(Duel, RacesForOnePileAreWonAsTheDelayDecidesAndALateViewOnlyMisses) {
     struct Case {
         Tick OneWay;
         bool EvenOut;
         Tick Host, Guest;
         char Winner;
+        bool LoserFouled;
     };
     const Case cases[] = {
         // Pressed at the same moment of each board: at one table the host's engine sees its
         // own press first; 50 ms away the guest's sight and its press are each 50 ms late.
-        {0, false, 200, 200, 'h'},
-        {0, false, 200, 190, 'g'},
-        {0, false, 190, 200, 'h'},
-        {50, false, 200, 200, 'h'},
-        {50, false, 200, 150, 'h'},
-        {50, false, 200, 99, 'g'},
+        {0, false, 200, 200, 'h', true},
+        {0, false, 200, 190, 'g', true},
+        {0, false, 190, 200, 'h', true},
+        {50, false, 200, 200, 'h', true},
+        {50, false, 200, 150, 'h', false},
+        {50, false, 200, 99, 'g', true},
         // Evened out, a race at 100 ms round trip is decided as at one table.
-        {50, true, 200, 190, 'g'},
-        {50, true, 190, 200, 'h'},
-        {0, true, 200, 190, 'g'},
-        {0, true, 190, 200, 'h'},
+        {50, true, 200, 190, 'g', false},
+        {50, true, 190, 200, 'h', false},
+        {0, true, 200, 190, 'g', true},
+        {0, true, 190, 200, 'h', true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Race(c.OneWay, c.EvenOut, c.Host, c.Guest), c.Winner)
+        const RaceEnd end = Race(c.OneWay, c.EvenOut, c.Host, c.Guest);
+        EXPECT_EQ(end.Winner, c.Winner)
+            << "one way " << c.OneWay << (c.EvenOut ? " evened out" : "") << ", host after "
+            << c.Host << ", guest after " << c.Guest;
+        EXPECT_EQ(end.LoserFouled, c.LoserFouled)
             << "one way " << c.OneWay << (c.EvenOut ? " evened out" : "") << ", host after "
             << c.Host << ", guest after " << c.Guest;
     }
