@@ -56,8 +56,8 @@ MatchFigures PlayOne(Tick roundTrip, bool evenOut, std::uint64_t seed) {
     }
     const double seconds = static_cast<double>(d.Clock.Now() - started) / 1000.0;
     const zoruka::MatchResult result = d.HostTable.Record.Result;
-    figures.Decided = result == zoruka::MatchResult::LowerWon ||
-                      result == zoruka::MatchResult::UpperWon;
+    figures.Decided =
+        result == zoruka::MatchResult::LowerWon || result == zoruka::MatchResult::UpperWon;
     figures.GuestWon = result == zoruka::MatchResult::UpperWon;
     figures.HostBytesPerSecond = static_cast<double>(d.ToGuest.Bytes() - hostBytes) / seconds;
     figures.GuestBytesPerSecond = static_cast<double>(d.ToHost.Bytes() - guestBytes) / seconds;
@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
             std::vector<double> hostRates;
             std::vector<double> guestRates;
             for (int i = 0; i < matches; ++i) {
-                const MatchFigures f = PlayOne(roundTrip, evenOut, static_cast<std::uint64_t>(i) + 1);
+                const MatchFigures f =
+                    PlayOne(roundTrip, evenOut, static_cast<std::uint64_t>(i) + 1);
                 decided += f.Decided ? 1 : 0;
                 guestWon += f.GuestWon ? 1 : 0;
                 misses += f.StaleMisses;

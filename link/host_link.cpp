@@ -159,6 +159,10 @@ void HostLink::Accept(const GuestMessage& message) {
         return;
     }
     if (std::holds_alternative<ByeMessage>(message)) {
+        if (state_ != HostState::Joined) {
+            EndPeer(NoticeKind::Refused, LinkFault::None);  // gone before it joined
+            return;
+        }
         byeReceived_ = true;
         pending_.push_back(message);  // after what came before it
         return;
@@ -362,7 +366,7 @@ void HostLink::EndPeer(NoticeKind kind, LinkFault fault) {
         state_ = HostState::Listening;
     }
     if (kind == NoticeKind::Refused) {
-        return;  // a refused guest never joined: nothing to tell this machine's player
+        return;  // a guest refused or gone before joining: nothing to tell this machine's player
     }
     if (wasJoined || kind != NoticeKind::Lost) {
         LinkNotice notice;
