@@ -411,6 +411,11 @@ TEST(Duel, ALostLinkHaltsTheMatchAtExactlyTheLimitAndNotBefore) {
     EXPECT_TRUE(d.GuestScene.IsShown(BaPic(0)) || d.GuestScene.IsShown(BaPic(1)));
     EXPECT_EQ(d.Guest.ShownState(), StateIdle);
     EXPECT_TRUE(d.GuestScene.IsShown(CmdStart)) << "the guest plays on its own again";
+    const auto slowBeforeLost = [](const std::vector<LinkNotice>& notices) {
+        return notices.size() >= 2 && notices[notices.size() - 2].Kind == NoticeKind::Slow;
+    };
+    EXPECT_TRUE(slowBeforeLost(d.HostNotices)) << "the silence showed as slow first";
+    EXPECT_TRUE(slowBeforeLost(d.GuestNotices));
     ASSERT_EQ(d.HostNotices.back().Kind, NoticeKind::Lost);
     EXPECT_TRUE(d.HostNotices.back().MatchHalted);
     ASSERT_EQ(d.GuestNotices.back().Kind, NoticeKind::Lost);
@@ -424,6 +429,31 @@ TEST(Duel, ALostLinkHaltsTheMatchAtExactlyTheLimitAndNotBefore) {
     ASSERT_TRUE(d.Join());
     StartPlaying(d);
     EXPECT_TRUE(d.HostTable.Remote[1]);
+}
+
+TEST(Duel, StopOnEitherMachineHaltsTheMatchOnBothAndCountsNothing) {
+    for (const bool guestStops : {true, false}) {
+        SCOPED_TRACE(guestStops ? "the guest asks" : "the host stops");
+        Duel d(DuelOf(30));
+        ASSERT_TRUE(d.Join());
+        StartPlaying(d);
+        if (guestStops) {
+            d.Guest.StopAsked();
+        } else {
+            d.Host.StopAsked();
+        }
+        d.RunFor(200);
+        EXPECT_EQ(d.HostTable.Record.State, StateIdle);
+        EXPECT_EQ(d.Guest.ShownState(), StateIdle);
+        EXPECT_EQ(testing::GuestView(d), testing::GuestViewOfHost(d));
+        ASSERT_FALSE(d.GuestNotices.empty());
+        EXPECT_EQ(d.GuestNotices.back().Kind, NoticeKind::MatchHalted);
+        EXPECT_EQ(d.GuestNotices.back().Halt,
+                  guestStops ? HaltReason::GuestAsked : HaltReason::HostStopped);
+        EXPECT_EQ(d.HostOutside.ScoreSaves + d.GuestOutside.ScoreSaves, 0);
+        EXPECT_EQ(d.Host.State(), HostState::Joined) << "both stay linked for the next match";
+        EXPECT_EQ(d.Guest.State(), GuestState::Joined);
+    }
 }
 
 TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink) {
