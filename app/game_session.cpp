@@ -19,7 +19,6 @@ GameSession::GameSession()
 }
 
 void GameSession::Show() {
-    QApplication::setWindowIcon(window_.windowIcon());
     window_.show();
 }
 

@@ -29,22 +29,10 @@ std::size_t PictureIndex(Picture picture) {
 
 }  // namespace
 
-CardArt::CardArt(qreal devicePixelRatio) : ratio_(devicePixelRatio) {
-    for (Picture picture :
-         {Picture::Title, Picture::Foul, Picture::GoDown, Picture::GoUp, Picture::GoLeft,
-          Picture::GoRight, Picture::SignalStripes, Picture::Win, Picture::Lose, Picture::Draw}) {
-        pictures_[PictureIndex(picture)] = Render(
-            PictureSize(picture), ratio_, [picture](QPainter& p) { DrawPicture(p, picture); });
-    }
-    // The window manager picks a size; each is drawn for its own pixels, not scaled.
-    for (int side : IconSides) {
-        icon_.addPixmap(
-            Render(QSize(side, side), 1.0, [side](QPainter& p) { DrawProgramIcon(p, side); }));
-    }
-}
+CardArt::CardArt(qreal devicePixelRatio) : ratio_(devicePixelRatio) {}
 
-// A face is drawn the first time it is shown: the title screen needs only the back, and
-// start-up stays quick.
+// Each picture is drawn the first time it is shown: the title screen needs only the back and
+// the title, and start-up stays quick.
 const QPixmap& CardArt::Card(int code) const {
     const bool known = code >= 0 && code < static_cast<int>(cards_.size());
     const int shown = known ? code : 0;
@@ -57,7 +45,23 @@ const QPixmap& CardArt::Card(int code) const {
 }
 
 const QPixmap& CardArt::PictureFor(Picture picture) const {
-    return pictures_[PictureIndex(picture)];
+    QPixmap& drawn = pictures_[PictureIndex(picture)];
+    if (drawn.isNull() && picture != Picture::Card && picture != Picture::None) {
+        drawn = Render(PictureSize(picture), ratio_,
+                       [picture](QPainter& p) { DrawPicture(p, picture); });
+    }
+    return drawn;
+}
+
+const QIcon& CardArt::ProgramIcon() const {
+    // The window manager picks a size; each is drawn for its own pixels, not scaled.
+    if (icon_.isNull()) {
+        for (int side : IconSides) {
+            icon_.addPixmap(
+                Render(QSize(side, side), 1.0, [side](QPainter& p) { DrawProgramIcon(p, side); }));
+        }
+    }
+    return icon_;
 }
 
 const QPixmap& CardArt::ImageOf(const Control& control) const {

@@ -1,7 +1,7 @@
 #pragma once
-// Every picture of the board, drawn once into pixmaps at the screen's device pixel ratio:
-// the 54 cards (each when first shown), the title, the marks, the signal, the result words
-// and the program icon.
+// Every picture of the board, drawn into pixmaps at the screen's device pixel ratio the first
+// time it is asked for and kept: the 54 cards, the title, the marks, the signal, the result
+// words and the program icon.
 
 #include <QIcon>
 #include <QPixmap>
@@ -24,13 +24,13 @@ class CardArt {
     // What a scene control shows: its card or its picture.
     const QPixmap& ImageOf(const Control& control) const;
 
-    const QIcon& ProgramIcon() const { return icon_; }
+    const QIcon& ProgramIcon() const;
 
   private:
     qreal ratio_;
     mutable std::array<QPixmap, 54> cards_;
-    std::array<QPixmap, static_cast<std::size_t>(Picture::Draw) + 1> pictures_;
-    QIcon icon_;
+    mutable std::array<QPixmap, static_cast<std::size_t>(Picture::Draw) + 1> pictures_;
+    mutable QIcon icon_;
 };
 
 }  // namespace zoruka

@@ -216,6 +216,9 @@ void BoardView::paintEvent(QPaintEvent* event) {
             PaintKeyCap(painter, cap, dirty);
         }
     }
+    if (!std::exchange(painted_, true)) {
+        emit FirstPainted();
+    }
 }
 
 // Top-level controls by z ascending, each followed by its children.

@@ -56,6 +56,8 @@ class BoardView : public QWidget {
     // A press on the board: the top-most shown control under it (-1 for none) and the
     // button as the rules number them.
     void ControlPressedOnBoard(int control, int button);
+    // Once, when the board has been painted for the first time.
+    void FirstPainted();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,6 +83,7 @@ class BoardView : public QWidget {
     BoardAccessible::Announcer announcer_;
     QFont keyCapFont_;
     std::vector<KeyCap> keyCaps_;
+    bool painted_ = false;
 };
 
 }  // namespace zoruka

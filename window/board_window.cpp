@@ -56,7 +56,9 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
     // The card images come first: the board draws them all as it is made.
     view_ = new BoardView(scene_, this);
     setCentralWidget(view_);
-    setWindowIcon(view_->Art().ProgramIcon());
+    // The first frame does not show the icon: it is drawn once the board is on the screen.
+    connect(view_, &BoardView::FirstPainted, this, &BoardWindow::ShowProgramIcon,
+            Qt::QueuedConnection);
     menus_ = BuildGameMenus(*menuBar());
     ConnectMenus();
     connect(view_, &BoardView::ControlPressedOnBoard, this, &BoardWindow::OnControlPressed);
@@ -208,6 +210,12 @@ void BoardWindow::OnKeyCaps(bool shown) {
 
 void BoardWindow::ShowKeyCaps() {
     view_->SetKeyCaps(KeyCapsOn(settings_) ? KeyCaps(settings_) : std::vector<KeyCap>{});
+}
+
+void BoardWindow::ShowProgramIcon() {
+    setWindowIcon(view_->Art().ProgramIcon());
+    // The dialogs and boxes the program opens show it too.
+    QApplication::setWindowIcon(windowIcon());
 }
 
 void BoardWindow::OnHowTo() {

@@ -264,7 +264,8 @@ void BoardWindowTest::windowIsFixedTitledAndCentred() {
     h.ShowActive();
     BoardWindow& w = *h.Window;
     QCOMPARE(w.windowTitle(), QStringLiteral("ゾルカ"));
-    QVERIFY(!w.windowIcon().isNull());
+    // The icon comes once the board is on the screen.
+    QTRY_VERIFY(!w.windowIcon().isNull());
     QCOMPARE(h.Board()->size(), QSize(634, 436));
     QCOMPARE(w.centralWidget(), h.Board());
     QCOMPARE(w.minimumSize(), w.maximumSize());
