@@ -3,6 +3,7 @@
 # a sound server of its own whose one output is a null sink (bench/first_frame.py tells what
 # is measured).
 #   bench/first_frame.sh [build dir] [first_frame.py options]     (default: build)
+# Needs Xvfb, PulseAudio, python3 and valgrind (the last for the instruction counts).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/${1:-build}"

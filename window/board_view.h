@@ -40,6 +40,10 @@ class BoardView : public QWidget {
         announcer_ = std::move(announcer);
     }
 
+    // Starts drawing the pictures the scene shows now on other threads, so that the first
+    // paint finds them drawn: for a board whose window is still being made.
+    void DrawShownAhead();
+
     // Draws the board at a percentage of its own size. The scene keeps its board pixels; the
     // painting, the pictures, the Start button and the hit testing follow the zoom.
     void SetZoom(int percent);

@@ -70,6 +70,8 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
 
     InitProgram();
     view_->SetZoom(settings_.Zoom);
+    // The title and the card backs are drawn while the menus and the window are made.
+    view_->DrawShownAhead();
     RefreshViewMenu(menus_, settings_);
     ShowKeyCaps();
     SizeAndCentre();
@@ -92,7 +94,6 @@ void BoardWindow::InitProgram() {
     //: The end of the help document's name, after the program's: each language has its own.
     settings_.HelpPath = FindGameFile(folders, ProgramBaseName() + tr(".html").toStdString());
     settings_.IniPath = ProgramSettingsFile(folders);
-    settings_.WaveDevices = services_.Wave.CountDevices();
     services_.Storage.Load(settings_);
     table_.Record.State = StateIdle;
     // The font rules of the layout need the screen's resolution before the first layout.
@@ -176,6 +177,7 @@ void BoardWindow::OnControlPressed(int control, int button) {
 }
 
 void BoardWindow::OnStart() {
+    outside_.PrepareSound();
     StartGame(table_);
     ShowChanges();
 }
