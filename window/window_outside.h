@@ -24,7 +24,7 @@ class WindowOutside final : public MatchOutside {
     void PrepareSound();
     // The wave devices are counted before the first sound tried, once in the program's run.
     void PlaySound(GameSound sound) override;
-    void Beep() override;
+    void Beep(int side) override;
     void SaveScores() override;
 
   private:
