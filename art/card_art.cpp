@@ -51,7 +51,8 @@ void StartAhead(std::future<QImage>& ahead, Draw&& draw) {
     }
 }
 
-int ShownCard(int code) {
+// Any code outside the 54 cards shows the back.
+int CodeOrBack(int code) {
     return code >= 0 && code < CardCount ? code : 0;
 }
 
@@ -70,7 +71,7 @@ CardArt::~CardArt() = default;
 // Each picture is drawn the first time it is shown: the title screen needs only the back and
 // the title, and start-up stays quick.
 const QPixmap& CardArt::Card(int code) const {
-    const auto shown = static_cast<std::size_t>(ShownCard(code));
+    const auto shown = static_cast<std::size_t>(CodeOrBack(code));
     QPixmap& card = cards_[shown];
     if (card.isNull()) {
         card = DrawnOrAhead(cardsAhead_[shown],
@@ -91,7 +92,7 @@ const QPixmap& CardArt::PictureFor(Picture picture) const {
 
 void CardArt::DrawAhead(const Control& control) {
     if (control.Shows == Picture::Card) {
-        const int code = ShownCard(control.Card);
+        const int code = CodeOrBack(control.Card);
         const auto shown = static_cast<std::size_t>(code);
         if (cards_[shown].isNull() && !cardsAhead_[shown].valid()) {
             StartAhead(cardsAhead_[shown],
