@@ -71,6 +71,10 @@ QSpinBox* AddPortBox(QWidget* parent, std::int32_t port, int top) {
     box->setValue(port);
     label->setBuddy(box);
     box->setAccessibleName(label->text());
+    // The box's own text field takes the focus, and says what it is too.
+    for (QWidget* inside : box->findChildren<QWidget*>()) {
+        inside->setAccessibleName(label->text());
+    }
     return box;
 }
 
@@ -135,6 +139,11 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption
     button->setObjectName(QLatin1String(name));
     button->setGeometry(place);
     return button;
+}
+
+// "2.1": only the two numbers of the version reach the text.
+QString VersionText(ProgramVersion version) {
+    return QStringLiteral("%1.%2").arg(int{version.Major}).arg(int{version.Minor});
 }
 
 }  // namespace
@@ -302,8 +311,7 @@ void JoinDialog::ShowProblem(JoinProblem problem, ProgramVersion host, ProgramVe
             break;
         case JoinProblem::VersionsDiffer:
             text = tr("バージョンが違います（ホスト %1、こちら %2）")
-                       .arg(QStringLiteral("%1.%2").arg(host.Major).arg(host.Minor),
-                            QStringLiteral("%1.%2").arg(own.Major).arg(own.Minor));
+                       .arg(VersionText(host), VersionText(own));
             break;
         case JoinProblem::Lost:
             text = tr("相手との接続が切れました");

@@ -10,6 +10,7 @@
 
 #include "dialogs/fixed_dialog.h"
 #include "engine/game_settings.h"
+#include "link/messages.h"
 #include "settings/settings_file.h"
 
 class QButtonGroup;
@@ -62,12 +63,6 @@ enum class JoinProblem {
     Busy,            // a match is in progress with another guest
     VersionsDiffer,  // the host's program and this one cannot play each other
     Lost,            // the connection ended before the host answered
-};
-
-// A program version as the dialogs show it.
-struct ProgramVersion {
-    int Major = 0;
-    int Minor = 0;
 };
 
 class JoinDialog : public FixedDialog {

@@ -153,7 +153,8 @@ void TcpTransport::Finish(TransportEnd why, bool flushFirst) {
     }
     open_ = false;
     undrained_.stop();
-    sink_ = nullptr;
+    // The sink is kept: this may run inside it, and nothing calls it once the transport is
+    // closed.
     if (flushFirst) {
         // The last frames (a parting word) are small: the system takes them at once.
         for (const HeldFrame& frame : held_) {

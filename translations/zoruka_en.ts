@@ -216,6 +216,18 @@
         <source>キーを表示(&amp;K)</source>
         <translation>Show &amp;keys</translation>
     </message>
+    <message>
+        <source>ネット対戦をひらく(&amp;N)</source>
+        <translation>Host a &amp;Network Match...</translation>
+    </message>
+    <message>
+        <source>ネット対戦にくわわる(&amp;J)</source>
+        <translation>&amp;Join a Network Match...</translation>
+    </message>
+    <message>
+        <source>ネット対戦をやめる(&amp;L)</source>
+        <translation>&amp;Leave the Network Match</translation>
+    </message>
 </context>
 <context>
     <name>zoruka::HelpWindow</name>
@@ -264,7 +276,7 @@
     </message>
     <message>
         <source>このパソコンのアドレス（相手に伝えてください）</source>
-        <translation>This computer's addresses (tell them to the other player)</translation>
+        <translation>This computer&apos;s addresses (tell them to the other player)</translation>
     </message>
     <message>
         <source>ネットワークにつながっていません</source>
@@ -272,7 +284,7 @@
     </message>
     <message>
         <source>このパソコンのアドレス</source>
-        <translation>This computer's addresses</translation>
+        <translation>This computer&apos;s addresses</translation>
     </message>
     <message>
         <source>参加番号</source>
@@ -430,6 +442,45 @@
     <message>
         <source>、</source>
         <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::NetworkStatus</name>
+    <message>
+        <source>%1&#x3000;往復 %2 ms</source>
+        <translation>%1, round trip %2 ms</translation>
+    </message>
+    <message>
+        <source>参加を待っています（番号 %1）</source>
+        <translation>Waiting for a player (code %1)</translation>
+    </message>
+    <message>
+        <source>相手がくわわりました</source>
+        <translation>A player has joined</translation>
+    </message>
+    <message>
+        <source>ホストのスタートを待っています</source>
+        <translation>Waiting for the host to start</translation>
+    </message>
+    <message>
+        <source>対戦中</source>
+        <translation>In play</translation>
+    </message>
+    <message>
+        <source>通信が遅れています…</source>
+        <translation>The link is slow…</translation>
+    </message>
+    <message>
+        <source>相手との接続が切れました。この試合は記録されません。</source>
+        <translation>The connection to the other player was lost. This match does not count.</translation>
+    </message>
+    <message>
+        <source>ホストが対戦をやめました。</source>
+        <translation>The host ended the network match.</translation>
+    </message>
+    <message>
+        <source>まちがった番号が3回続いたので、受付をやめました。</source>
+        <translation>Hosting stopped after three wrong codes.</translation>
     </message>
 </context>
 <context>
