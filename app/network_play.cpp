@@ -9,7 +9,7 @@ namespace {
 // A guest's connection is given up after this; the hello then has its own time.
 constexpr int JoinTimeoutMs = 10000;
 // The round trip in the corner changes at most this often.
-constexpr int StatusRefreshMs = 500;
+constexpr int StatusRefreshMs = 1000;
 
 TransportLimits HostLimits() {
     return {};

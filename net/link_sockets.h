@@ -24,7 +24,7 @@
 namespace zoruka {
 
 // How often the links are pulsed: pings, liveness, held presses and dispatch after a box.
-inline constexpr int LinkPulseMs = 20;
+inline constexpr int LinkPulseMs = 25;
 
 // The socket side that both links offer.
 class SocketSideOfLink {

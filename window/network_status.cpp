@@ -71,9 +71,12 @@ NetworkStatusLabel::NetworkStatusLabel(QWidget* parent) : QLabel(parent) {
 
 void NetworkStatusLabel::Show(const NetworkStatus& status) {
     const QString text = NetworkStatusText(status);
-    setText(text);
-    setAccessibleName(text);
-    setVisible(!text.isEmpty());
+    // A new text lays the menu bar out again: only when it reads differently.
+    if (text != this->text()) {
+        setText(text);
+        setAccessibleName(text);
+        setVisible(!text.isEmpty());
+    }
     if (status.Kind != shown_) {
         shown_ = status.Kind;
         if (!text.isEmpty()) {

@@ -3,11 +3,13 @@
 // delays, stalls and cuts the link. What each player sees is checked: the board, the menus,
 // the corner's status and the notices.
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -206,7 +208,12 @@ class NetworkPlayTest : public QObject {
     void theGuestsMenusAreTheHostsToCommand() {
         Player host(HostSettings);
         Player guest(GuestSettings);
+        const QSize windowBefore = guest.Window().sizeHint();
         Link(host, guest);
+        // The status in the corner takes none of the board's room.
+        QTRY_VERIFY(!guest.Status().isEmpty());
+        QCOMPARE(guest.Window().Board()->size(), QSize(BoardWidth, BoardHeight));
+        QCOMPARE(guest.Window().sizeHint(), windowBefore);
         const GameMenus& menus = guest.Window().Menus();
         guest.RefreshMenus();
         QVERIFY(!menus.Start->isVisible());
@@ -319,6 +326,17 @@ class NetworkPlayTest : public QObject {
     void aStallPastTheLimitIsALossOnBothSidesWithNothingTallied() {
         Player host(HostSettings);
         Player guest(GuestSettings);
+        // What a screen reader hears from each corner.
+        std::vector<QString> heardOnHost;
+        std::vector<QString> heardOnGuest;
+        for (auto [player, heard] :
+             {std::pair{&host, &heardOnHost}, std::pair{&guest, &heardOnGuest}}) {
+            player->Window().NetworkStatusCorner()->SetAnnouncer([heard](QAccessibleEvent* event) {
+                if (event->type() == QAccessible::Alert) {
+                    heard->push_back(event->accessibleInterface()->text(QAccessible::Name));
+                }
+            });
+        }
         host.Play->StartHosting(0, DeviceMouse, false);
         const std::uint32_t code = host.Play->Host()->JoinCode();
         testing::FaultRelay relay(host.Play->ListeningPort(), 13);
@@ -337,6 +355,13 @@ class NetworkPlayTest : public QObject {
         QCOMPARE(host.Play->Host()->State(), HostState::Listening);
         QCOMPARE(host.Play->Host()->JoinCode(), code);
         QVERIFY(host.Status().contains(QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0'))));
+        // Each heard the state change into play and the notice, once.
+        for (const std::vector<QString>* heard : {&heardOnHost, &heardOnGuest}) {
+            QCOMPARE(std::count(heard->begin(), heard->end(), QString::fromStdString(notice)), 1);
+            QVERIFY(std::any_of(heard->begin(), heard->end(), [](const QString& text) {
+                return text.startsWith(QStringLiteral("対戦中"));
+            }));
+        }
         relay.Stall(false);
     }
 
