@@ -23,8 +23,9 @@
 
 namespace zoruka {
 
-// How often the links are pulsed: pings, liveness, held presses and dispatch after a box.
-inline constexpr int LinkPulseMs = 25;
+// How often the links are pulsed: pings, liveness, held presses and dispatch after a box;
+// as often as the master clock beats.
+inline constexpr int LinkPulseMs = 50;
 
 // The socket side that both links offer.
 class SocketSideOfLink {

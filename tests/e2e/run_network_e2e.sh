@@ -96,7 +96,7 @@ check $? "each file counts the one match at the host's level, as its own side sa
 check $? "the guest's own level counted nothing"
 grep -q 'box:' "$x/host.log" "$x/guest.log" && status=1 || status=0
 check $status "no message box on either machine"
-cpu_share() {  # cpu_share <log>: CPU ticks per 100 s of the match
+cpu_share() {  # cpu_share <log>: the CPU the program used during the match, in % of one core
   awk '/match started/ {s = $2} /cpu:/ && !c0 {c0 = $4; next} /match over/ {e = $2} /cpu:/ && c0 {c1 = $4}
        END { if (e > s) printf "%.2f", (c1 - c0) * 1000 / (e - s); else print 0 }' "$1"
 }
@@ -159,7 +159,7 @@ check $? "the local match ends"
 touch "$x/quit"
 wait "$local_pid" || true
 local_cpu="$(cpu_share "$x/host.log")"
-echo "     CPU per second of play (ticks of 10 ms per 100 s): host $host_cpu, guest $guest_cpu, local $local_cpu"
+echo "     CPU during play, % of one core: host $host_cpu, guest $guest_cpu, against the computer $local_cpu"
 cp "$x/host.log" "$out/local.log"
 
 echo "$failures failed"
