@@ -49,6 +49,25 @@ std::string KeyDisplayName(std::int32_t code) {
                                  : KeyNameTable[static_cast<std::size_t>(index)].Name;
 }
 
+namespace {
+
+// The keys the board reads that the key lists' table names no entry for.
+constexpr KeyName PrintedOnly[] = {
+    {"Tab", 9}, {"Alt", 18}, {";", 186}, {"=", 187},  {",", 188}, {"-", 189}, {".", 190},
+    {"/", 191}, {"`", 192},  {"[", 219}, {"\\", 220}, {"]", 221}, {"'", 222},
+};
+
+}  // namespace
+
+std::string KeyPrintedName(std::int32_t code) {
+    for (const KeyName& key : PrintedOnly) {
+        if (key.Code == code) {
+            return key.Name;
+        }
+    }
+    return KeyDisplayName(code);
+}
+
 std::int32_t FreeKeyCode(std::string_view text) {
     if (text.size() < 2) {
         return 0;

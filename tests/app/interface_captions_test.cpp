@@ -20,6 +20,7 @@
 #include "dialogs/timing_dialog.h"
 #include "engine/sound_rules.h"
 #include "media/help_window.h"
+#include "tests/support/readable_text.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/window_fakes.h"
 #include "window/about_box.h"
@@ -200,6 +201,8 @@ class InterfaceCaptionsTest : public QObject {
     void everyCaptionIsInTheLocalesLanguage();
     void everyControlHasAnAccessibleName_data();
     void everyControlHasAnAccessibleName();
+    void keyClashWarningsCountAndShowWhole_data();
+    void keyClashWarningsCountAndShowWhole();
 };
 
 void InterfaceCaptionsTest::everyCaptionIsInTheLocalesLanguage_data() {
@@ -297,6 +300,49 @@ void InterfaceCaptionsTest::everyControlHasAnAccessibleName() {
                      qPrintable(
                          QStringLiteral("%1 %2").arg(QLatin1String(name), control->objectName())));
         }
+    }
+}
+
+void InterfaceCaptionsTest::keyClashWarningsCountAndShowWhole_data() {
+    everyCaptionIsInTheLocalesLanguage_data();
+}
+
+// The longest warnings there can be: one key in every list, and then besides it one key on
+// four jobs and another on two.
+void InterfaceCaptionsTest::keyClashWarningsCountAndShowWhole() {
+    QFETCH(QByteArray, lang);
+    QFETCH(bool, english);
+    const auto translators = StartUnder(lang);
+    Interface ui;
+    ui.Settings.Device = {DeviceKeybd, DeviceKeybd};
+    const struct {
+        std::array<std::array<std::int32_t, SlotCount>, SideCount> Keys;
+        std::int32_t Isse;
+        const char* Japanese;
+        const char* English;
+    } cases[] = {
+        {{{{74, 74, 74, 74}, {74, 74, 74, 74}}},
+         74,
+         "※「J」キーが 9 か所で重複：下手の場札 1・2・3・4、上手の場札 1・2・3・4、いっせのせキー",
+         "* Key \"J\" is used 9 times: lower field cards 1, 2, 3 and 4, upper field cards 1, 2, 3 "
+         "and 4, the flip key"},
+        {{{{186, 186, 76, 13}, {186, 83, 13, 70}}},
+         186,
+         "※「;」キーが 4 か所で重複：下手の場札 1・2、上手の場札 1、いっせのせキー\n"
+         "※「Return」キーが 2 か所で重複：下手の場札 4、上手の場札 3",
+         "* Key \";\" is used 4 times: lower field cards 1 and 2, upper field card 1, the flip "
+         "key\n* Key \"Return\" is used 2 times: lower field card 4, upper field card 3"},
+    };
+    for (const auto& c : cases) {
+        ui.Settings.KeyCode = c.Keys;
+        ui.Settings.Isse = c.Isse;
+        OptionsDialog dialog(ui.Settings, ui.Random);
+        dialog.show();
+        const auto* line = dialog.findChild<QLabel*>(QStringLiteral("TxtKeyClash"));
+        QVERIFY(line != nullptr && line->isVisible());
+        QCOMPARE(line->text(), QString::fromUtf8(english ? c.English : c.Japanese));
+        QVERIFY2(testing::ShowsWholeText(*line), qPrintable(line->text()));
+        QVERIFY(dialog.rect().contains(line->geometry()));
     }
 }
 
