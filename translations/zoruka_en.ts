@@ -134,6 +134,22 @@
         <source>盤面</source>
         <translation>Board</translation>
     </message>
+    <message>
+        <source>%1 お手つき おわり</source>
+        <translation>%1: foul over</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>%1 is the pile, %2 the card now on its top.
+----------
+%1 is the place of a field card, %2 the card.</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>。</source>
+        <extracomment>Between two pieces of news told at once.</extracomment>
+        <translation>. </translation>
+    </message>
 </context>
 <context>
     <name>zoruka::BoardView</name>

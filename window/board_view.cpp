@@ -56,9 +56,12 @@ int RulesButton(Qt::MouseButton button) {
 
 }  // namespace
 
-BoardView::BoardView(BoardScene& scene, QWidget* parent)
+BoardView::BoardView(BoardScene& scene, const Match& record, const GameSettings& settings,
+                     QWidget* parent)
     : QWidget(parent),
       scene_(scene),
+      record_(record),
+      settings_(settings),
       art_(std::make_unique<CardArt>(devicePixelRatioF())),
       start_(new QPushButton(tr("スタート"), this)),
       keyCapFont_(GothicFamily()) {
@@ -72,6 +75,9 @@ BoardView::BoardView(BoardScene& scene, QWidget* parent)
     keyCapFont_.setBold(true);
     setFixedSize(OnWidget({0, 0, BoardWidth, BoardHeight}).size());
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The board takes the keyboard focus during a match, so that a screen reader follows the
+    // board, not a control that happened to have the focus before.
+    setFocusPolicy(Qt::StrongFocus);
     start_->setObjectName(QStringLiteral("CmdStart"));
     start_->hide();
     SyncStartButton();

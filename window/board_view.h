@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "art/card_art.h"
+#include "engine/match.h"
 #include "scene/board_scene.h"
 #include "settings/key_caps.h"
 #include "window/board_accessibility.h"
@@ -20,11 +21,16 @@ class BoardView : public QWidget {
     Q_OBJECT
 
   public:
-    BoardView(BoardScene& scene, QWidget* parent = nullptr);
+    // The board draws the scene; what it tells assistive technology comes from the match
+    // record and the settings, which the window keeps.
+    BoardView(BoardScene& scene, const Match& record, const GameSettings& settings,
+              QWidget* parent = nullptr);
     ~BoardView() override;
 
     QPushButton* StartButton() const { return start_; }
     const BoardScene& Scene() const { return scene_; }
+    const Match& Record() const { return record_; }
+    const GameSettings& Settings() const { return settings_; }
     const CardArt& Art() const { return *art_; }
 
     // Schedules a repaint of every changed control and moves the Start button to follow the
@@ -73,6 +79,8 @@ class BoardView : public QWidget {
     qreal ArtRatio() const { return devicePixelRatioF() * zoom_; }
 
     BoardScene& scene_;
+    const Match& record_;
+    const GameSettings& settings_;
     std::unique_ptr<CardArt> art_;
     QPushButton* start_;
     qreal zoom_ = 1.0;

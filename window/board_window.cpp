@@ -54,7 +54,7 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
     setWindowTitle(ProgramName());
 
     // The card images come first: the board draws them all as it is made.
-    view_ = new BoardView(scene_, this);
+    view_ = new BoardView(scene_, table_.Record, settings_, this);
     setCentralWidget(view_);
     setWindowIcon(view_->Art().ProgramIcon());
     menus_ = BuildGameMenus(*menuBar());
@@ -175,6 +175,7 @@ void BoardWindow::OnControlPressed(int control, int button) {
 
 void BoardWindow::OnStart() {
     StartGame(table_);
+    view_->setFocus(Qt::OtherFocusReason);
     ShowChanges();
 }
 
