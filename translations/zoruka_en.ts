@@ -232,6 +232,22 @@
         <source>キーを表示(&amp;K)</source>
         <translation>Show &amp;keys</translation>
     </message>
+    <message>
+        <source>100 %(&amp;1)</source>
+        <translation>&amp;100%</translation>
+    </message>
+    <message>
+        <source>150 %(&amp;5)</source>
+        <translation>1&amp;50%</translation>
+    </message>
+    <message>
+        <source>200 %(&amp;2)</source>
+        <translation>&amp;200%</translation>
+    </message>
+    <message>
+        <source>全画面表示(&amp;F)</source>
+        <translation>&amp;Full screen</translation>
+    </message>
 </context>
 <context>
     <name>zoruka::HelpWindow</name>

@@ -321,8 +321,9 @@ const Match& BoardAccessible::Record() const {
 }
 
 QRect BoardAccessible::ScreenRect(const Rect& onBoard) const {
-    const QPoint topLeft = widget()->mapToGlobal(QPoint(onBoard.Left, onBoard.Top));
-    return {topLeft, QSize(onBoard.Width, onBoard.Height)};
+    // Where the board shows it, at the size it is shown at.
+    const QRect onWidget = static_cast<const BoardView*>(widget())->OnWidget(onBoard);
+    return {widget()->mapToGlobal(onWidget.topLeft()), onWidget.size()};
 }
 
 QString BoardAccessible::text(QAccessible::Text t) const {

@@ -149,9 +149,11 @@ void BoardAccessibilityTest::theTreeAfterADealListsTheShownCards() {
             QCOMPARE(item->parent(), board);
             QCOMPARE(board->child(board->indexOfChild(item)), item);
             // Where the card is painted, and what is found there.
-            const Rect onBoard = h.MatchTable().Scene.BoundsOnBoard(BaPic(side * SlotCount + slot));
-            const QRect expected(h.Window->Board()->mapToGlobal(QPoint(onBoard.Left, onBoard.Top)),
-                                 QSize(onBoard.Width, onBoard.Height));
+            // At the size the board is shown at, which a small screen makes smaller.
+            const QRect onWidget = h.Window->Board()->OnWidget(
+                h.MatchTable().Scene.BoundsOnBoard(BaPic(side * SlotCount + slot)));
+            const QRect expected(h.Window->Board()->mapToGlobal(onWidget.topLeft()),
+                                 onWidget.size());
             QCOMPARE(item->rect(), expected);
             QCOMPARE(board->childAt(expected.center().x(), expected.center().y()), item);
         }
