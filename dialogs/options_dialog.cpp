@@ -249,7 +249,7 @@ void OptionsDialog::BuildFoot() {
     icon->setObjectName(QStringLiteral("ImgIcon"));
     icon->setAccessibleName(tr("タイマを開く"));
     icon->setGeometry(232, 352, 32, 32);
-    connect(icon, &IconImage::Clicked, this, &OptionsDialog::OpenTimingDialog);
+    connect(icon, &QAbstractButton::clicked, this, &OptionsDialog::OpenTimingDialog);
 
     // Neither button is the default or the cancel button: Return and Esc belong to the
     // focused control, so that a key list can take them.

@@ -13,6 +13,7 @@
 
 #include "art/board_fonts.h"
 #include "art/board_pictures.h"
+#include "art/card_faces.h"
 #include "engine/player_input.h"
 
 namespace zoruka {
@@ -330,6 +331,7 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
                 countFont_ = GothicFont(countFontPoints_);
             }
             painter.setFont(countFont_);
+            PaintCountPlate(painter, c, bounds);
             painter.setPen(CountRim);
             for (const QPoint offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
                 painter.drawText(bounds.translated(offset), Qt::AlignHCenter | Qt::AlignTop,
@@ -356,6 +358,21 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
         case ControlKind::Button:
             break;  // the real push button draws itself
     }
+}
+
+void BoardView::PaintCountPlate(QPainter& painter, const Control& count, const QRect& bounds) {
+    // The digits' own outline, where the label draws them: centred, from its top.
+    const QString text = QString::fromStdString(count.Text);
+    const QFontMetricsF metrics(countFont_);
+    const QPointF baseline(bounds.left() + (bounds.width() - metrics.horizontalAdvance(text)) / 2,
+                           bounds.top() + metrics.ascent());
+    const QRectF digits = metrics.tightBoundingRect(text).translated(baseline);
+    // The plate is drawn on the card the count stands on.
+    const Rect card = scene_.BoundsOnBoard(count.Parent);
+    painter.save();
+    painter.translate(card.Left, card.Top);
+    DrawCountPlate(painter, digits.translated(-card.Left, -card.Top));
+    painter.restore();
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event) {

@@ -94,6 +94,7 @@ class BoardView : public QWidget {
     void SyncStartButton();
     void AnnounceAccessibleChanges();
     void PaintKeyCap(QPainter& painter, const KeyCap& cap, const QRect& dirty);
+    void PaintCountPlate(QPainter& painter, const Control& count, const QRect& bounds);
     void SettleZoom();
     // Pictures are drawn for at least one pixel per board pixel: painting into a pixmap of a
     // ratio below 1 cuts the picture off rather than drawing it smaller.

@@ -84,6 +84,8 @@ class OptionsDialogTest : public QObject {
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void iconOpensTheTimingDialog();
+    void iconOpensTheTimingDialogFromTheKeyboard_data();
+    void iconOpensTheTimingDialogFromTheKeyboard();
     void aKeyChosenTwiceIsFlagged_data();
     void aKeyChosenTwiceIsFlagged();
     void theFlagFollowsEveryChoiceAndOkStillSaves();
@@ -443,6 +445,35 @@ void OptionsDialogTest::cancelChangesNothing() {
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(temp.Settings == before);
     QCOMPARE(temp.FileText(), file);
+}
+
+void OptionsDialogTest::iconOpensTheTimingDialogFromTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int{Qt::Key_Space};
+    QTest::newRow("Return") << int{Qt::Key_Return};
+    QTest::newRow("Enter") << int{Qt::Key_Enter};
+}
+
+// Tab moves on from the isse key's list to the icon, and its key presses it.
+void OptionsDialogTest::iconOpensTheTimingDialogFromTheKeyboard() {
+    QFETCH(int, key);
+    TempSettings temp;
+    OptionsDialog dialog(temp.Settings, temp.Random);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    List(dialog, 8)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* icon = Child<QWidget>(dialog, QStringLiteral("ImgIcon"));
+    QCOMPARE(QApplication::focusWidget(), icon);
+    bool opened = false;
+    WhenModalOpens([&](QWidget& timing) {
+        opened = timing.objectName() == QStringLiteral("Timer");
+        QTest::mouseClick(Child<QWidget>(timing, QStringLiteral("CmdCancel")), Qt::LeftButton);
+    });
+    QTest::keyClick(icon, static_cast<Qt::Key>(key));
+    QVERIFY(opened);
+    QVERIFY(dialog.isVisible());
 }
 
 void OptionsDialogTest::iconOpensTheTimingDialog() {

@@ -193,6 +193,7 @@ class BoardWindowTest : public QObject {
     void windowIsResizableTitledAndCentred();
     void idleBoardIsPaintedFromTheScene();
     void dealtBoardIsPaintedFromTheScene();
+    void handCountsCoverTheMedallion();
     void unlitLampsShowOnTheSignalsBlackStripes();
     void newestCardOfAPileIsPaintedInFront();
     void onlyChangedControlsAreRepainted();
@@ -299,6 +300,27 @@ void BoardWindowTest::idleBoardIsPaintedFromTheScene() {
     QVERIFY(IsWhite(board.At(48 + 35, 304 + 2)));
     // Nothing where the field cards will lie.
     QVERIFY(IsBoardGreen(board.At(144 + 35, 312 + 3)));
+}
+
+// A count stands on a plate of its own: one digit or two, the gold medallion of the card back
+// no longer shows about the digits.
+void BoardWindowTest::handCountsCoverTheMedallion() {
+    const auto goldInMedallion = [](const Painted& board, const Rect& card) {
+        // The medallion of the back, inside its rim.
+        const Rect medallion{card.Left + 24, card.Top + 33, 22, 30};
+        return AnyPixelIn(board, medallion, [](const QColor& c) {
+            return c.red() > 200 && c.green() > 160 && c.blue() < 100;
+        });
+    };
+    Harness h([](GameSettings& s) { s.Count = FlagOff; });
+    h.StartAndPlay();
+    const Rect lower = h.Scene().BoundsOnBoard(TePic(0));
+    QVERIFY2(goldInMedallion(Painted(h.Board()), lower), "the back shows its medallion");
+    for (const int count : {7, 22}) {
+        h.Scene().UpdateHandDisplay(0, count, true);
+        h.Window->ShowChanges();
+        QVERIFY2(!goldInMedallion(Painted(h.Board()), lower), qPrintable(QString::number(count)));
+    }
 }
 
 void BoardWindowTest::dealtBoardIsPaintedFromTheScene() {
