@@ -9,9 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QFile>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "app/interface_translators.h"
@@ -209,6 +214,8 @@ class InterfaceCaptionsTest : public QObject {
     void everyCaptionIsInTheLocalesLanguage();
     void everyControlHasAnAccessibleName_data();
     void everyControlHasAnAccessibleName();
+    void everyMenuItemAndDialogIsInTheHelp_data();
+    void everyMenuItemAndDialogIsInTheHelp();
     void keyClashWarningsCountAndShowWhole_data();
     void keyClashWarningsCountAndShowWhole();
 };
@@ -308,6 +315,71 @@ void InterfaceCaptionsTest::everyControlHasAnAccessibleName() {
                      qPrintable(
                          QStringLiteral("%1 %2").arg(QLatin1String(name), control->objectName())));
         }
+    }
+}
+
+void InterfaceCaptionsTest::everyMenuItemAndDialogIsInTheHelp_data() {
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QString>("help");
+    QTest::newRow("English") << QByteArray("en_US.UTF-8") << QStringLiteral("zoruka.en.html");
+    QTest::newRow("Japanese") << QByteArray("ja_JP.UTF-8") << QStringLiteral("zoruka.html");
+}
+
+// The help of each language names every item of every menu as the menu shows it, without the
+// mark of its access key, and every dialog by its title: a new item or dialog comes with its
+// help. The index has an entry for each menu item of the View menu.
+void InterfaceCaptionsTest::everyMenuItemAndDialogIsInTheHelp() {
+    QFETCH(QByteArray, lang);
+    QFETCH(QString, help);
+    const auto translators = StartUnder(lang);
+    const Interface ui;
+    QFile file(QStringLiteral(ZORUKA_ASSETS "/") + help);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(file.readAll()));
+    const QString text = document.toPlainText();
+    const QString index = text.mid(text.lastIndexOf(lang.startsWith("en") ? "Index" : "さくいん"));
+    QVERIFY(index.size() < text.size() / 2);
+
+    // "ゲーム(&G)" reads "ゲーム(G)" in the help, "S&cores..." reads "Scores...".
+    const auto shown = [](QString caption) { return caption.remove(QRegularExpression("&(?!&)")); };
+    QStringList missing;
+    const std::function<void(const QMenu&)> walk = [&](const QMenu& menu) {
+        if (!text.contains(shown(menu.title()))) {
+            missing << shown(menu.title());
+        }
+        for (const QAction* item : menu.actions()) {
+            if (item->isSeparator()) {
+                continue;
+            }
+            if (item->menu() != nullptr) {
+                walk(*item->menu());
+            } else if (!text.contains(shown(item->text()))) {
+                missing << shown(item->text());
+            }
+        }
+    };
+    for (const QAction* top : ui.Board->menuBar()->actions()) {
+        QVERIFY(top->menu() != nullptr);
+        walk(*top->menu());
+    }
+    for (QWidget* dialog : std::initializer_list<QWidget*>{ui.About.get(), ui.Options.get(),
+                                                           ui.Scores.get(), ui.Timing.get()}) {
+        if (!text.contains(dialog->windowTitle())) {
+            missing << dialog->windowTitle();
+        }
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(" | "))));
+
+    // The index leads to the View menu, the zoom, full screen, the key caps and the records.
+    const QStringList entries =
+        lang.startsWith("en")
+            ? QStringList{"View menu", "Zoom", "Full screen", "Key caps", "Streak", "Records",
+                          "Screen reader", "Key clash"}
+            : QStringList{"表示メニュー", "拡大・縮小", "全画面表示", "キーの表示", "連勝",
+                          "記録", "スクリーンリーダー", "キーの重複"};
+    for (const QString& entry : entries) {
+        QVERIFY2(index.contains(entry), qPrintable(entry));
     }
 }
 
