@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/match.h"
+#include "engine/table.h"
 #include "scene/board_scene.h"
 
 namespace zoruka {

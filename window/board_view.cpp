@@ -14,7 +14,7 @@
 #include "art/board_fonts.h"
 #include "art/board_pictures.h"
 #include "art/card_faces.h"
-#include "engine/player_input.h"
+#include "engine/match_commands.h"
 
 namespace zoruka {
 namespace {
@@ -136,6 +136,14 @@ void BoardView::AnnounceAccessibleChanges() {
     });
 }
 
+void BoardView::DrawShownAhead() {
+    for (int control = 0; control < ControlCount; ++control) {
+        if (scene_.At(control).Kind == ControlKind::Image && scene_.IsShown(control)) {
+            art_->DrawAhead(scene_.At(control));
+        }
+    }
+}
+
 void BoardView::SetZoom(int percent) {
     preferredZoom_ = std::clamp(percent, SmallestZoom, LargestZoom);
     updateGeometry();
@@ -178,6 +186,11 @@ void BoardView::SettleZoom() {
     settle_.stop();
     if (settledZoom_ != shownZoom_) {
         settledZoom_ = shownZoom_;
+        // The pictures of the old size are dropped now, so that what is drawn ahead is drawn
+        // for this one.
+        if (art_->Ratio() != ArtRatio()) {
+            art_ = std::make_unique<CardArt>(ArtRatio());
+        }
         update();
     }
     emit ShownZoomSettled(shownZoom_);
@@ -282,6 +295,9 @@ void BoardView::paintEvent(QPaintEvent* event) {
         for (const KeyCap& cap : keyCaps_) {
             PaintKeyCap(painter, cap, dirty);
         }
+    }
+    if (!std::exchange(painted_, true)) {
+        emit FirstPainted();
     }
 }
 

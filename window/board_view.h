@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "art/card_art.h"
-#include "engine/match.h"
+#include "engine/table.h"
 #include "scene/board_scene.h"
 #include "settings/key_caps.h"
 #include "window/board_accessibility.h"
@@ -48,6 +48,10 @@ class BoardView : public QWidget {
         announcer_ = std::move(announcer);
     }
 
+    // Starts drawing the pictures the scene shows now on other threads, so that the first
+    // paint finds them drawn: for a board whose window is still being made.
+    void DrawShownAhead();
+
     // The board fills the view as far as its shape allows, at a whole percentage of its own
     // size, centred between bands of a darker green. The scene keeps its board pixels; the
     // painting, the pictures, the Start button and the hit testing follow the scale. The
@@ -79,6 +83,8 @@ class BoardView : public QWidget {
     void ControlPressedOnBoard(int control, int button);
     // The board has been shown at a new percentage for a moment: a resize has settled.
     void ShownZoomSettled(int percent);
+    // Once, when the board has been painted for the first time.
+    void FirstPainted();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -117,6 +123,7 @@ class BoardView : public QWidget {
     BoardAccessible::Announcer announcer_;
     QFont keyCapFont_;
     std::vector<KeyCap> keyCaps_;
+    bool painted_ = false;
 };
 
 }  // namespace zoruka

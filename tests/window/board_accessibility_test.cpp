@@ -9,8 +9,8 @@
 
 #include "app/interface_translators.h"
 #include "engine/match_clock.h"
-#include "engine/player_input.h"
-#include "engine/stalemate.h"
+#include "engine/match_commands.h"
+#include "engine/match_end.h"
 #include "tests/support/window_fakes.h"
 #include "window/board_accessibility.h"
 #include "window/board_view.h"
@@ -194,7 +194,8 @@ void BoardAccessibilityTest::aPlayACountdownStepAndTheEndAreAnnounced() {
     h.MatchTable().Scene.ShowCard(BaPic(0), 19);
     h.Window->ShowChanges();
     h.Announcements.clear();
-    ControlPressed(h.MatchTable(), BaPic(0), 1);
+    PressFieldCard(h.MatchTable(), LocalPress({0, 0}, h.MatchTable().Scene.ShownCard(BaPic(0)),
+                                              PileChoice::Either, PressDevice::Mouse));
     h.Window->ShowChanges();
     QVERIFY(h.HeardEvent(QAccessible::ObjectHide, QString()));
     QVERIFY(h.HeardEvent(QAccessible::NameChanged, QStringLiteral("ハートの6")));
@@ -250,7 +251,8 @@ void BoardAccessibilityTest::aPersonHearsTheirFoulsTheirCardsAndTheResult() {
     h.MatchTable().Scene.ShowCard(BaPic(0), 19);
     h.Window->ShowChanges();
     h.Announcements.clear();
-    ControlPressed(h.MatchTable(), BaPic(0), RightButton);
+    PressFieldCard(h.MatchTable(), LocalPress({0, 0}, h.MatchTable().Scene.ShownCard(BaPic(0)),
+                                              PileChoice::Right, PressDevice::Mouse));
     h.Window->ShowChanges();
     QCOMPARE(h.News(), QStringList{QStringLiteral("下手 お手つき")});
     h.Announcements.clear();
@@ -260,7 +262,8 @@ void BoardAccessibilityTest::aPersonHearsTheirFoulsTheirCardsAndTheResult() {
     }
     QVERIFY(h.Told(QStringLiteral("下手 お手つき おわり")));
     h.Announcements.clear();
-    ControlPressed(h.MatchTable(), BaPic(0), LeftButton);
+    PressFieldCard(h.MatchTable(), LocalPress({0, 0}, h.MatchTable().Scene.ShownCard(BaPic(0)),
+                                              PileChoice::Left, PressDevice::Mouse));
     h.Window->ShowChanges();
     QVERIFY2(h.Told(QStringLiteral("左の台札 ハートの6")), qPrintable(h.News().join('|')));
 }
