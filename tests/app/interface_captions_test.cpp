@@ -5,17 +5,17 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QFile>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <functional>
 #include <memory>
 
@@ -374,10 +374,10 @@ void InterfaceCaptionsTest::everyMenuItemAndDialogIsInTheHelp() {
     // The index leads to the View menu, the zoom, full screen, the key caps and the records.
     const QStringList entries =
         lang.startsWith("en")
-            ? QStringList{"View menu", "Zoom", "Full screen", "Key caps", "Streak", "Records",
-                          "Screen reader", "Key clash"}
-            : QStringList{"表示メニュー", "拡大・縮小", "全画面表示", "キーの表示", "連勝",
-                          "記録", "スクリーンリーダー", "キーの重複"};
+            ? QStringList{"View menu", "Zoom",    "Full screen",   "Key caps",
+                          "Streak",    "Records", "Screen reader", "Key clash"}
+            : QStringList{"表示メニュー", "拡大・縮小", "全画面表示",         "キーの表示",
+                          "連勝",         "記録",       "スクリーンリーダー", "キーの重複"};
     for (const QString& entry : entries) {
         QVERIFY2(index.contains(entry), qPrintable(entry));
     }
