@@ -1,5 +1,8 @@
 #include "settings/key_names.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "settings/number_reading.h"
 
 namespace zoruka {
@@ -60,12 +63,9 @@ constexpr KeyName PrintedOnly[] = {
 }  // namespace
 
 std::string KeyPrintedName(std::int32_t code) {
-    for (const KeyName& key : PrintedOnly) {
-        if (key.Code == code) {
-            return key.Name;
-        }
-    }
-    return KeyDisplayName(code);
+    const auto* printed = std::find_if(std::begin(PrintedOnly), std::end(PrintedOnly),
+                                       [code](const KeyName& key) { return key.Code == code; });
+    return printed != std::end(PrintedOnly) ? printed->Name : KeyDisplayName(code);
 }
 
 std::int32_t FreeKeyCode(std::string_view text) {
