@@ -90,8 +90,9 @@ void LoadRecords(GameSettings& settings);
 // All three levels, each with a fresh Salt and its Check, in one replacement of the file.
 void SaveRecords(GameSettings& settings, RandomSource& random);
 
-// Section "View": how the board is shown, its zoom and whether it shows the key caps. A zoom
-// other than one of ZoomSteps reads as 100; the key caps are on unless switched off.
+// Section "View": how the board is shown: its zoom, whether it shows the key caps and whether
+// the window fills the screen. A zoom outside SmallestZoom..LargestZoom reads as 100; the key
+// caps are on unless switched off; full screen is off unless switched on.
 void LoadView(GameSettings& settings);
 void SaveView(const GameSettings& settings);
 
