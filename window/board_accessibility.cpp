@@ -61,19 +61,23 @@ std::optional<BoardItemText> CardItem(const BoardScene& scene, int box, const QS
     return BoardItemText{QAccessible::Graphic, CardName(c.Card), place, scene.BoundsOnBoard(box)};
 }
 
-// The front-most shown image of a pile's cross is its top card.
-std::optional<BoardItemText> PileTop(const BoardScene& scene, int pile) {
-    int top = -1;
+// A pile's top card is the record's, while the pile shows on the board; it is heard where the
+// front-most of the pile's pictures lies.
+std::optional<BoardItemText> PileTop(const BoardScene& scene, const Match& record, int pile) {
+    int front = -1;
     for (int face = 0; face < 4; ++face) {
         const int box = DaiPic(4 * pile + face);
-        if (scene.IsShown(box) && (top < 0 || scene.At(box).Z > scene.At(top).Z)) {
-            top = box;
+        if (scene.IsShown(box) && (front < 0 || scene.At(box).Z > scene.At(front).Z)) {
+            front = box;
         }
     }
-    if (top < 0) {
+    const CardCode top = record.PileTop[At(pile)];
+    if (front < 0 || top == NoCard) {
         return std::nullopt;
     }
-    return CardItem(scene, top, Text(PileNames[static_cast<std::size_t>(pile)]));
+    return BoardItemText{QAccessible::Graphic, CardName(top),
+                         Text(PileNames[static_cast<std::size_t>(pile)]),
+                         scene.BoundsOnBoard(front)};
 }
 
 std::optional<BoardItemText> Hand(const BoardScene& scene, const Match& record, int side) {
@@ -170,7 +174,7 @@ std::optional<BoardItemText> DescribeBoardItem(const BoardScene& scene, const Ma
                             .arg(slot % SlotCount + 1));
     }
     if (item < static_cast<int>(BoardItem::Hand0)) {
-        return PileTop(scene, first(BoardItem::PileTop0));
+        return PileTop(scene, record, first(BoardItem::PileTop0));
     }
     if (item < static_cast<int>(BoardItem::Signal)) {
         return Hand(scene, record, first(BoardItem::Hand0));

@@ -278,8 +278,8 @@ void BoardAccessibilityTest::aPersonHearsTheirFoulsTheirCardsAndTheResult() {
     QVERIFY2(h.Told(QStringLiteral("左の台札 ハートの6")), qPrintable(h.News().join('|')));
 }
 
-// The count a hand item says is the record's, and the result is the record's, wherever the
-// pictures stand and whatever the label shows.
+// The count a hand item says, a pile's top card and the result are the record's, wherever the
+// pictures stand and whatever they show.
 void BoardAccessibilityTest::countsAndResultsAreReadFromTheMatch() {
     Harness h;
     h.StartAndPlay();
@@ -287,6 +287,9 @@ void BoardAccessibilityTest::countsAndResultsAreReadFromTheMatch() {
     h.MatchTable().Scene.UpdateHandDisplay(0, 3, true);
     h.Window->ShowChanges();
     QVERIFY(h.Item(QStringLiteral("下手の手札 残り 17 枚")) != nullptr);
+    h.Record().PileTop[0] = 20;
+    QCOMPARE(h.Item(QStringLiteral("左の台札"))->text(QAccessible::Name),
+             QStringLiteral("ハートの7"));
 
     FinishGame(h.MatchTable(), MatchResult::UpperWon);
     h.Window->ShowChanges();
