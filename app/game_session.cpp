@@ -9,7 +9,7 @@ namespace zoruka {
 
 GameSession::GameSession()
     : window_(settings_, {storage_, help_, waveOutput_, boxes_, *this, clock_, random_}),
-      dialogs_(&window_, settings_, random_) {
+      dialogs_(&window_, settings_, storage_, random_) {
     // The four sounds are read before the first match, so that playing one reads no file.
     const GameFolders folders = ProgramFolders();
     for (GameSound sound :

@@ -156,6 +156,7 @@ class QuickMatchSettings final : public SettingsStorage {
     }
     void SaveSetup(const GameSettings& /*settings*/) override {}
     void SaveView(const GameSettings& /*settings*/) override {}
+    void SaveTimes(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
     void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
 };
 
@@ -168,6 +169,7 @@ class LargeBoardSettings final : public SettingsStorage {
     }
     void SaveSetup(const GameSettings& /*settings*/) override {}
     void SaveView(const GameSettings& /*settings*/) override {}
+    void SaveTimes(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
     void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
 };
 
