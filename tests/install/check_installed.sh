@@ -37,8 +37,46 @@ done
 warnings="$(MANWIDTH=80 man --warnings -l "$USR/share/man/man6/zoruka.6.gz" 2>&1 > "$WORK/man.txt")"
 [ -z "$warnings" ] || fail "the manual page warns: $warnings"
 grep -q -- "--version" "$WORK/man.txt" || fail "the manual page lacks its options"
+grep -qx "  */usr/share/games/zoruka/" "$WORK/man.txt" ||
+  fail "the manual page does not name the data folder of /usr"
 "$USR/games/zoruka" --version | grep -qx "zoruka [0-9.]*" || fail "--version"
 "$USR/games/zoruka" --help | grep -q "Usage: zoruka" || fail "--help"
+
+echo "== what a software centre shows"
+ENTRY="$USR/share/applications/zoruka.desktop"
+METAINFO="$USR/share/metainfo/zoruka.metainfo.xml"
+grep -qx "Exec=zoruka" "$ENTRY" || fail "the desktop entry does not start zoruka from the PATH"
+# The keywords of one language ("" for the untranslated ones), one a line, sorted.
+desktop_keywords() {
+  local key="Keywords"
+  if [ -n "$1" ]; then key="Keywords\[$1\]"; fi
+  sed -n "s/^$key=//p" "$ENTRY" | tr ';' '\n' | sed '/^$/d' | LC_ALL=C sort
+}
+metainfo_keywords() {
+  local attribute=""
+  if [ -n "$1" ]; then attribute=" xml:lang=\"$1\""; fi
+  sed -n "s|^ *<keyword$attribute>\(.*\)</keyword>\$|\1|p" "$METAINFO" | LC_ALL=C sort
+}
+for language in "" ja; do
+  [ -n "$(desktop_keywords "$language")" ] || fail "the desktop entry has no keywords ($language)"
+  diff -u <(desktop_keywords "$language") <(metainfo_keywords "$language") ||
+    fail "the keywords of the desktop entry and the metadata differ ($language)"
+done
+grep -q "<launchable type=\"desktop-id\">zoruka.desktop</launchable>" "$METAINFO" ||
+  fail "the metadata does not name the desktop entry"
+grep -q "<binary>zoruka</binary>" "$METAINFO" || fail "the metadata does not name the program"
+grep -q "<developer_name>.\+</developer_name>" "$METAINFO" || fail "the metadata names no developer"
+
+echo "== installed outside /usr, to a prefix with a space in its name"
+ELSEWHERE="$WORK/opt/zoruka games"
+cmake --install "$BUILD" --prefix "$ELSEWHERE" > "$WORK/install-elsewhere.log"
+desktop-file-validate "$ELSEWHERE/share/applications/zoruka.desktop" ||
+  fail "the desktop entry of $ELSEWHERE"
+grep -qxF "Exec=\"$ELSEWHERE/games/zoruka\"" "$ELSEWHERE/share/applications/zoruka.desktop" ||
+  fail "the desktop entry of $ELSEWHERE does not start its program: $(grep Exec= \
+    "$ELSEWHERE/share/applications/zoruka.desktop")"
+zcat "$ELSEWHERE/share/man/man6/zoruka.6.gz" | grep -qxF ".I $ELSEWHERE/share/games/zoruka/" ||
+  fail "the manual page of $ELSEWHERE does not name its data folder"
 
 echo "== the installed game, played by an ordinary user"
 # Settings an administrator put beside the program: the lower side played with the keyboard
