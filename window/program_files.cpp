@@ -1,5 +1,7 @@
 #include "window/program_files.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdlib>
@@ -20,9 +22,11 @@ std::string ProgramBaseName() {
 }
 
 std::string ProgramSettingsFile(const GameFolders& folders) {
-    return SettingsFileFor(
-        folders.Program + "/" + ProgramBaseName() + ".INI", IsInstalledTree(folders),
-        PlayerSettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+    const std::string home = HomeFolder(std::getenv("HOME"), ::getuid());
+    return SettingsFileFor(folders.Program + "/" + ProgramBaseName() + ".INI",
+                           IsInstalledTree(folders),
+                           PlayerSettingsFolder(std::getenv("XDG_CONFIG_HOME"), home.c_str()),
+                           SharedSettingsFolders(std::getenv("XDG_CONFIG_DIRS")));
 }
 
 }  // namespace zoruka

@@ -79,10 +79,16 @@ zcat "$ELSEWHERE/share/man/man6/zoruka.6.gz" | grep -qxF ".I $ELSEWHERE/share/ga
   fail "the manual page of $ELSEWHERE does not name its data folder"
 
 echo "== the installed game, played by an ordinary user"
-# Settings an administrator put beside the program: the lower side played with the keyboard
+# Settings an administrator shared in the system's configuration folder (the test's stand-in
+# for /etc/xdg, the second of two in XDG_CONFIG_DIRS): the lower side played with the keyboard
 # (the hook plays it), the upper one by the computer, quick timings at the first level, and a
-# section of the club's own.
-cat > "$USR/games/zoruka.INI" <<'INI'
+# section of the club's own. A file beside the program, where shared settings once went, is
+# passed over.
+SYSTEM_CONFIG="$WORK/etc/xdg"
+SHARED="$SYSTEM_CONFIG/zoruka/zoruka.INI"
+mkdir -p "$(dirname "$SHARED")"
+printf '[Setup]\r\nSkill=2\r\n' > "$USR/games/zoruka.INI"
+cat > "$SHARED" <<'INI'
 [Setup]
 Human=2,74,75,76,186,2214
 Rival=0,65,83,68,70,2087
@@ -91,7 +97,8 @@ Timer0=60,60,50,400,0,2371
 [Club]
 Name=Friday cards
 INI
-shared_sum="$(sha256sum < "$USR/games/zoruka.INI")"
+shared_sum="$(sha256sum < "$SHARED")"
+chmod -R a+rX,a-w "$WORK/etc"
 PLAYER_HOME="$WORK/player"
 mkdir -p "$PLAYER_HOME" "$WORK/closed" "$WORK/tools"
 # The player may not reach into the build tree (a clone in root's home): the hook and the sound
@@ -122,6 +129,7 @@ play() {
   local locale="$2"
   (cd "$WORK/closed" &&
     as_player env HOME="$PLAYER_HOME" XDG_CONFIG_HOME="$CONFIG" QT_QPA_PLATFORM=offscreen \
+      XDG_CONFIG_DIRS="$WORK/etc/none:$SYSTEM_CONFIG" \
       LANGUAGE= LC_ALL="$locale" \
       "$WITH_SOUND" env LD_PRELOAD="$HOOK" \
       ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
@@ -157,8 +165,7 @@ grep -q "^Name=Friday cards" "$OWN" || fail "the shared settings were not carrie
 [ "$(played_matches)" = 1 ] || fail "the first match is not in the scores"
 play 2 en_US.UTF-8
 [ "$(played_matches)" = 2 ] || fail "the first match's score did not survive the restart"
-[ "$(sha256sum < "$USR/games/zoruka.INI")" = "$shared_sum" ] ||
-  fail "the file beside the program changed"
+[ "$(sha256sum < "$SHARED")" = "$shared_sum" ] || fail "the shared settings changed"
 [ -z "$(ls -A "$WORK/closed")" ] || fail "something was written into the working folder"
 (cd "$USR" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) > "$WORK/tree-after.txt"
 diff -u <( (cat "$HERE/expected_tree.txt" && echo games/zoruka.INI) | LC_ALL=C sort) "$WORK/tree-after.txt" ||
