@@ -37,7 +37,9 @@ std::optional<std::string> SharedDefaults(const std::string& besideProgram, cons
                                           const std::vector<std::string>& sharedFolders) {
     if (installedTree) {
         for (const std::string& folder : sharedFolders) {
-            if (std::optional<std::string> bytes = ReadFileBytes(folder + "/" + name)) {
+            std::string path = folder;
+            path.append(1, '/').append(name);
+            if (std::optional<std::string> bytes = ReadFileBytes(path)) {
                 return bytes;
             }
         }

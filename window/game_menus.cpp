@@ -65,9 +65,9 @@ GameMenus BuildGameMenus(QMenuBar& bar) {
         const QByteArray name = "MenuZoom" + QByteArray::number(ZoomSteps[step]);
         QAction* item = AddItem(*m.View, name.constData(), zoomCaptions[step]);
         item->setCheckable(true);
-        m.zoom[step] = item;
+        m.Zoom[step] = item;
     }
-    m.zoom[0]->setShortcut(QKeySequence(QStringLiteral("Ctrl+0")));
+    m.Zoom[0]->setShortcut(QKeySequence(QStringLiteral("Ctrl+0")));
     m.View->addSeparator();
     m.ZoomIn = AddItem(*m.View, "MenuZoomIn", QT_TRANSLATE_NOOP("zoruka::GameMenus", "拡大(&I)"));
     // Ctrl++ wants Shift on many layouts; Ctrl+= is the same key without it.
@@ -103,8 +103,8 @@ void RefreshGameMenu(const GameMenus& menus, MatchState state, std::int32_t skil
 
 void RefreshViewMenu(const GameMenus& menus, const GameSettings& settings) {
     const std::size_t current = ZoomIndex(settings.Zoom);
-    for (std::size_t step = 0; step < menus.zoom.size(); ++step) {
-        menus.zoom[step]->setChecked(step == current);
+    for (std::size_t step = 0; step < menus.Zoom.size(); ++step) {
+        menus.Zoom[step]->setChecked(step == current);
     }
     menus.ZoomIn->setEnabled(current + 1 < ZoomSteps.size());
     menus.ZoomOut->setEnabled(current > 0);

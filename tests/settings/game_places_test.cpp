@@ -32,7 +32,7 @@ TEST(GameFiles, EachFileIsLookedForBesideTheProgramFirstThenInTheInstalledData) 
 
     struct Case {
         const char* Name;
-        std::string found;
+        std::string Found;
     };
     const Case cases[] = {
         {"both.wav", tree.File("games/both.wav")},
@@ -44,7 +44,7 @@ TEST(GameFiles, EachFileIsLookedForBesideTheProgramFirstThenInTheInstalledData) 
         {"folder.wav", tree.File("games/../share/games/zoruka/folder.wav")},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FindGameFile(folders, c.Name), c.found) << c.Name;
+        EXPECT_EQ(FindGameFile(folders, c.Name), c.Found) << c.Name;
     }
     EXPECT_TRUE(IsInstalledTree(folders));
     EXPECT_EQ(FindGameFile({tree.File("games"), ""}, "installed.wav"),
@@ -61,9 +61,9 @@ TEST(GameFiles, OnlyATreeWithTheInstalledDataFolderIsInstalled) {
 
 TEST(SettingsPlace, ThePlayersFolderFollowsTheBaseDirectoryRules) {
     struct Case {
-        const char* xdgConfigHome;
-        const char* home;
-        std::string folder;
+        const char* XdgConfigHome;
+        const char* Home;
+        std::string Folder;
     };
     const Case cases[] = {
         {"/x/config", "/home/p", "/x/config/zoruka"},
@@ -74,9 +74,9 @@ TEST(SettingsPlace, ThePlayersFolderFollowsTheBaseDirectoryRules) {
         {nullptr, "relative", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PlayerSettingsFolder(c.xdgConfigHome, c.home), c.folder)
-            << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)") << " "
-            << (c.home ? c.home : "(unset)");
+        EXPECT_EQ(PlayerSettingsFolder(c.XdgConfigHome, c.Home), c.Folder)
+            << (c.XdgConfigHome ? c.XdgConfigHome : "(unset)") << " "
+            << (c.Home ? c.Home : "(unset)");
     }
 }
 
@@ -84,9 +84,9 @@ TEST(SettingsPlace, ThePlayersFolderFollowsTheBaseDirectoryRules) {
 // same on every Debian system.
 TEST(SettingsPlace, TheHomeFolderComesFromTheUserDatabaseWithoutAnAbsoluteHome) {
     struct Case {
-        const char* home;
-        uid_t user;
-        std::string folder;
+        const char* Home;
+        uid_t User;
+        std::string Folder;
     };
     const Case cases[] = {
         {"/home/p", 0, "/home/p"},
@@ -98,15 +98,15 @@ TEST(SettingsPlace, TheHomeFolderComesFromTheUserDatabaseWithoutAnAbsoluteHome) 
         {nullptr, 3999999, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(HomeFolder(c.home, c.user), c.folder)
-            << (c.home ? c.home : "(unset)") << " " << c.user;
+        EXPECT_EQ(HomeFolder(c.Home, c.User), c.Folder)
+            << (c.Home ? c.Home : "(unset)") << " " << c.User;
     }
 }
 
 TEST(SettingsPlace, TheSharedFoldersFollowTheBaseDirectoryRules) {
     struct Case {
-        const char* xdgConfigDirs;
-        std::vector<std::string> folders;
+        const char* XdgConfigDirs;
+        std::vector<std::string> Folders;
     };
     const Case cases[] = {
         {nullptr, {"/etc/xdg/zoruka"}},
@@ -118,8 +118,8 @@ TEST(SettingsPlace, TheSharedFoldersFollowTheBaseDirectoryRules) {
         {"relative", {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SharedSettingsFolders(c.xdgConfigDirs), c.folders)
-            << (c.xdgConfigDirs ? c.xdgConfigDirs : "(unset)");
+        EXPECT_EQ(SharedSettingsFolders(c.XdgConfigDirs), c.Folders)
+            << (c.XdgConfigDirs ? c.XdgConfigDirs : "(unset)");
     }
 }
 

@@ -16,7 +16,7 @@ namespace {
 TEST(ViewSection, KeyCapsAreOnUnlessSwitchedOff) {
     const struct {
         const char* File;
-        bool on;
+        bool On;
     } cases[] = {
         {"", true},
         {"[View]\r\nZoom=150\r\n", true},
@@ -32,14 +32,14 @@ TEST(ViewSection, KeyCapsAreOnUnlessSwitchedOff) {
         settings.IniPath = folder.File("ZORUKA.INI");
         testing::PutBytes(settings.IniPath, c.File);
         LoadView(settings);
-        EXPECT_EQ(KeyCapsOn(settings), c.on);
+        EXPECT_EQ(KeyCapsOn(settings), c.On);
     }
 }
 
 TEST(ViewSection, OnlyTheMenusSizesAreTaken) {
     const struct {
         std::optional<std::string> File;  // nullopt: no settings file at all
-        std::int32_t zoom;
+        std::int32_t Zoom;
     } cases[] = {
         {std::nullopt, 100},
         {"[Setup]\r\nSkill=1\r\n", 100},
@@ -62,7 +62,7 @@ TEST(ViewSection, OnlyTheMenusSizesAreTaken) {
         }
         settings.Zoom = 0;
         LoadView(settings);
-        EXPECT_EQ(settings.Zoom, c.zoom);
+        EXPECT_EQ(settings.Zoom, c.Zoom);
     }
 }
 

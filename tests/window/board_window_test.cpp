@@ -995,12 +995,12 @@ void BoardWindowTest::viewMenuZoomsTheWindowAndRemembersIt() {
                (frame.right() <= screen.right() || frame.left() == screen.left()) &&
                (frame.bottom() <= screen.bottom() || frame.top() == screen.top());
     };
-    menus.zoom[2]->trigger();
+    menus.Zoom[2]->trigger();
     QCOMPARE(h.MatchTable().Settings.Zoom, 200);
     QCOMPARE(h.Board()->size(), QSize(1268, 872));
     QTRY_COMPARE(h.Window->size(), QSize(1268, 872 + h.Window->menuBar()->height()));
     QVERIFY(onScreen());
-    QVERIFY(menus.zoom[2]->isChecked() && !menus.zoom[0]->isChecked());
+    QVERIFY(menus.Zoom[2]->isChecked() && !menus.Zoom[0]->isChecked());
     QVERIFY(!menus.ZoomIn->isEnabled() && menus.ZoomOut->isEnabled());
     QCOMPARE(h.Fakes.Storage.SavedViews.size(), std::size_t{1});
     QCOMPARE(h.Fakes.Storage.SavedViews.back().Zoom, 200);
@@ -1018,7 +1018,7 @@ void BoardWindowTest::viewMenuZoomsTheWindowAndRemembersIt() {
     QCOMPARE(h.Fakes.Storage.SavedViews.size(), std::size_t{4});
     QVERIFY(h.Fakes.Storage.SavedSetups.empty());
     // A zoom the board already has saves nothing.
-    menus.zoom[1]->trigger();
+    menus.Zoom[1]->trigger();
     QCOMPARE(h.Fakes.Storage.SavedViews.size(), std::size_t{4});
 }
 
