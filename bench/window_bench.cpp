@@ -11,7 +11,7 @@
 
 #include "art/card_art.h"
 #include "engine/match_clock.h"
-#include "engine/player_input.h"
+#include "engine/match_commands.h"
 #include "engine/sources.h"
 #include "window/board_view.h"
 #include "window/board_window.h"
@@ -127,7 +127,9 @@ void BM_RepaintAfterPlay_Board(benchmark::State& state) {
         board.PutPlayableCard();
         const auto start = std::chrono::steady_clock::now();
         const int before = board.Counter.Paints;
-        ControlPressed(board.Window.MatchTable(), BaPic(0), LeftButton);
+        PressFieldCard(board.Window.MatchTable(),
+                       LocalPress({0, 0}, board.Window.MatchTable().Scene.ShownCard(BaPic(0)),
+                                  PileChoice::Either, PressDevice::Mouse));
         board.Window.ShowChanges();
         ProcessUntilPainted(board.Counter, before);
         state.SetIterationTime(

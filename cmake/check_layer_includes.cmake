@@ -1,13 +1,16 @@
-# Fails when a source file includes a header of a layer above its own, or when a file of a pure
-# layer includes a Qt header. The tests keep the same rule: a file of tests/<layer>/ is of that
-# layer, the whole-program tests (tests/e2e, tests/install) are of the top one, and a shared
-# helper of tests/support/ counts as the highest layer it reaches, so that a test including it
-# reaches that layer too. Run with -DSOURCE_DIR=<project root>.
+# Fails when a source file includes a header of a layer above its own, when a file of a pure
+# layer includes a Qt header, or when a file of a layer outside engine/ includes one of the
+# steps behind the engine's front door (engine/match_commands.h), which only tests and
+# benchmarks reach. The tests keep the layer rule: a file of tests/<layer>/ is of that layer,
+# the whole-program tests (tests/e2e, tests/install) are of the top one, and a shared helper of
+# tests/support/ counts as the highest layer it reaches, so that a test including it reaches
+# that layer too. Run with -DSOURCE_DIR=<project root>.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/ZorukaLayers.cmake)
 list(LENGTH ZORUKA_LAYERS layer_count)
 math(EXPR top_rank "${layer_count} - 1")
 list(FIND ZORUKA_LAYERS art first_qt_rank)
+set(engine_steps match.h match_clock.h stalemate.h computer_player.h)
 
 # The project includes of a file ("layer/name.h" and "tests/folder/name.h") and whether it
 # includes a Qt header.
@@ -53,6 +56,10 @@ endfunction()
 # check_folder(FOLDER LAYER RANK): every file of FOLDER against the rule of LAYER at RANK.
 set(faults "")
 function(zoruka_check_folder folder layer own_rank)
+  set(behind_the_door_allowed FALSE)
+  if(layer STREQUAL "engine" OR folder MATCHES "^tests/")
+    set(behind_the_door_allowed TRUE)
+  endif()
   file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source IN LISTS sources)
     zoruka_read_includes(${source} includes qt)
@@ -60,6 +67,10 @@ function(zoruka_check_folder folder layer own_rank)
       list(APPEND faults "${source}: includes a Qt header (${layer}/ is plain C++)")
     endif()
     foreach(include IN LISTS includes)
+      if(NOT behind_the_door_allowed AND include MATCHES "^engine/([a-z_]+\\.h)$"
+         AND CMAKE_MATCH_1 IN_LIST engine_steps)
+        list(APPEND faults "${source}: ${include} (the engine is entered through match_commands.h)")
+      endif()
       zoruka_reached_rank(${include} rank)
       if(rank GREATER own_rank)
         list(GET ZORUKA_LAYERS ${rank} reached)
@@ -87,5 +98,5 @@ endforeach()
 
 if(faults)
   list(JOIN faults "\n" message)
-  message(FATAL_ERROR "Includes that cross the layers upwards:\n${message}")
+  message(FATAL_ERROR "Includes that break the layers:\n${message}")
 endif()

@@ -41,6 +41,10 @@ check_case(window_test_with_a_window_helper FALSE
   tests/support/window_fakes.h "\"window/board_window.h\"")
 check_case(test_of_the_layer_below FALSE tests/app/captions_test.cpp "\"dialogs/options_dialog.h\"")
 check_case(whole_program_test FALSE tests/e2e/harness.cpp "\"app/game_session.h\"")
+check_case(window_behind_the_front_door TRUE window/board_window.cpp "\"engine/match.h\"")
+check_case(window_through_the_front_door FALSE window/board_window.cpp
+  "\"engine/match_commands.h\"")
+check_case(test_behind_the_front_door FALSE tests/window/board_test.cpp "\"engine/match.h\"")
 
 if(mistakes)
   list(JOIN mistakes "\n" message)

@@ -12,7 +12,7 @@
 
 #include "art/board_fonts.h"
 #include "art/board_pictures.h"
-#include "engine/player_input.h"
+#include "engine/match_commands.h"
 
 namespace zoruka {
 namespace {

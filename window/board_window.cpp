@@ -7,8 +7,7 @@
 #include <QMenuBar>
 #include <QShowEvent>
 
-#include "engine/match_clock.h"
-#include "engine/player_input.h"
+#include "engine/match_commands.h"
 #include "window/about_box.h"
 #include "window/board_view.h"
 #include "window/centring.h"
@@ -95,8 +94,7 @@ void BoardWindow::InitProgram() {
     table_.Record.State = StateIdle;
     // The font rules of the layout need the screen's resolution before the first layout.
     scene_.SetTwipsPerPixel(TwipsPerInch / logicalDpiX());
-    ResetBoard(table_);
-    scene_.ShowIdleScreen();
+    ShowIdleBoard(table_);
 }
 
 void BoardWindow::SizeAndCentre() {
@@ -169,7 +167,24 @@ void BoardWindow::OnMasterClock() {
 }
 
 void BoardWindow::OnControlPressed(int control, int button) {
-    ControlPressed(table_, control, button);
+    // A press on a field card plays the card shown there; one on a hand pile or its count is
+    // the isse of a person here, and only a sign of life on anyone else's hand.
+    const PressedSpot spot = SpotOfControl(control);
+    switch (spot.What) {
+        case PressedSpot::Kind::FieldCard:
+            PressFieldCard(table_, LocalPress({spot.Side, spot.Slot}, scene_.ShownCard(control),
+                                              AimForButton(settings_, button), PressDevice::Mouse));
+            break;
+        case PressedSpot::Kind::Hand:
+            if (IsLocalPerson(table_, spot.Side)) {
+                CallLocalIsse(table_);
+            } else {
+                Stamp(table_);
+            }
+            break;
+        case PressedSpot::Kind::Nothing:
+            return;
+    }
     ShowChanges();
 }
 
@@ -258,6 +273,18 @@ bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
     return PreviewKey(key);
 }
 
+void BoardWindow::PressKey(std::int32_t code) {
+    // The isse key comes first, even where a side has the same key for a slot.
+    if (code == settings_.Isse) {
+        CallLocalIsse(table_);
+    } else if (const std::optional<FieldSpot> spot = SlotUnderKey(table_, code)) {
+        const CardCode shown = scene_.ShownCard(BaPic(spot->Side * SlotCount + spot->Slot));
+        PressFieldCard(table_, LocalPress(*spot, shown, PileChoice::Either, PressDevice::Keys));
+    } else {
+        Stamp(table_);
+    }
+}
+
 bool BoardWindow::PreviewKey(QKeyEvent& key) {
     // Enter presses the Start button while it is the default, on the idle and result
     // screens; during a match it is a key like any other (the isse key, by default).
@@ -266,11 +293,11 @@ bool BoardWindow::PreviewKey(QKeyEvent& key) {
         return true;
     }
     const int code = VirtualKeyFromQt(key.key(), key.modifiers());
-    if (code != NoVirtualKey) {
-        KeyPressed(table_, code);
-        ShowChanges();
+    if (code == NoVirtualKey) {
+        Stamp(table_);
     } else {
-        CodelessKeyPressed(table_);
+        PressKey(code);
+        ShowChanges();
     }
     // Keys for the menus go on to the menu bar; every other key ends here.
     return !IsForMenus(key);

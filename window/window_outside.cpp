@@ -30,7 +30,9 @@ void WindowOutside::PlaySound(GameSound sound) {
     PlayWave(settings_, waveOutput_, boxes_, SoundPath(folders_, sound));
 }
 
-void WindowOutside::Beep() {
+void WindowOutside::Beep(int /*side*/) {
+    // Whoever fouled, the beep sounds from this machine's speaker; a link in between sends a
+    // remote side's beep to that side's machine instead.
     QApplication::beep();
 }
 

@@ -20,7 +20,7 @@ class WindowOutside final : public MatchOutside {
 
     void SwitchMasterClock(bool on) override;
     void PlaySound(GameSound sound) override;
-    void Beep() override;
+    void Beep(int side) override;
     void SaveScores() override;
 
   private:
