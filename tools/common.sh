@@ -65,6 +65,14 @@ build_tree() {
   cmake --build "$ROOT/$1" -j "$JOBS"
 }
 
+# build_game: what tools/play builds, the game alone, in build/ configured as tools/test
+# configures it.
+build_game() {
+  configure_tree build "${DEV_TREE_OPTIONS[@]}"
+  say "Building the game in build with $JOBS jobs"
+  cmake --build "$ROOT/build" -j "$JOBS" --target zoruka
+}
+
 # build_debian_tree DIR [cmake options...]: configure and build DIR the way a Debian package is
 # built: build type None and the compiler and linker flags of dpkg-buildflags, all hardening
 # on.
