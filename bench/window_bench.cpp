@@ -179,12 +179,20 @@ void BM_RepaintWholeBoard_Bare(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintWholeBoard_Bare)->Unit(benchmark::kMicrosecond);
 
-// Drawing every picture once, as start-up does, at device pixel ratios 1 and 2.
+// Drawing every picture and card once, at device pixel ratios 1 and 2: what a board shows
+// over a run, each drawn the first time it is shown.
 void BM_DrawAllArtwork(benchmark::State& state) {
     const qreal ratio = static_cast<qreal>(state.range(0));
     for (auto _ : state) {
         CardArt art(ratio);
-        benchmark::DoNotOptimize(art.Card(0).cacheKey());
+        for (int code = 0; code < CardCount; ++code) {
+            benchmark::DoNotOptimize(art.Card(code).cacheKey());
+        }
+        for (Picture picture : {Picture::Title, Picture::Foul, Picture::GoDown, Picture::GoUp,
+                                Picture::GoLeft, Picture::GoRight, Picture::SignalStripes,
+                                Picture::Win, Picture::Lose, Picture::Draw}) {
+            benchmark::DoNotOptimize(art.PictureFor(picture).cacheKey());
+        }
     }
 }
 BENCHMARK(BM_DrawAllArtwork)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

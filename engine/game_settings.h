@@ -60,6 +60,7 @@ inline constexpr std::int32_t PlainZoom = 100;
 struct GameSettings {
     std::string HelpPath;
     std::string IniPath;
+    // Counted once in a run, when the first sound is due with Sound on; 0 until then.
     std::int32_t WaveDevices = 0;
     std::int32_t Sound = 0;
     std::int32_t Beep = 0;

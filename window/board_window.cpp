@@ -55,7 +55,9 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
     // The card images come first: the board draws them all as it is made.
     view_ = new BoardView(scene_, this);
     setCentralWidget(view_);
-    setWindowIcon(view_->Art().ProgramIcon());
+    // The first frame does not show the icon: it is drawn once the board is on the screen.
+    connect(view_, &BoardView::FirstPainted, this, &BoardWindow::ShowProgramIcon,
+            Qt::QueuedConnection);
     menus_ = BuildGameMenus(*menuBar());
     ConnectMenus();
     connect(view_, &BoardView::ControlPressedOnBoard, this, &BoardWindow::OnControlPressed);
@@ -67,6 +69,8 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
 
     InitProgram();
     view_->SetZoom(settings_.Zoom);
+    // The title and the card backs are drawn while the menus and the window are made.
+    view_->DrawShownAhead();
     RefreshViewMenu(menus_, settings_);
     ShowKeyCaps();
     SizeAndCentre();
@@ -89,7 +93,6 @@ void BoardWindow::InitProgram() {
     //: The end of the help document's name, after the program's: each language has its own.
     settings_.HelpPath = FindGameFile(folders, ProgramBaseName() + tr(".html").toStdString());
     settings_.IniPath = ProgramSettingsFile(folders);
-    settings_.WaveDevices = services_.Wave.CountDevices();
     services_.Storage.Load(settings_);
     table_.Record.State = StateIdle;
     // The font rules of the layout need the screen's resolution before the first layout.
@@ -189,6 +192,7 @@ void BoardWindow::OnControlPressed(int control, int button) {
 }
 
 void BoardWindow::OnStart() {
+    outside_.PrepareSound();
     StartGame(table_);
     ShowChanges();
 }
@@ -223,6 +227,12 @@ void BoardWindow::OnKeyCaps(bool shown) {
 
 void BoardWindow::ShowKeyCaps() {
     view_->SetKeyCaps(KeyCapsOn(settings_) ? KeyCaps(settings_) : std::vector<KeyCap>{});
+}
+
+void BoardWindow::ShowProgramIcon() {
+    setWindowIcon(view_->Art().ProgramIcon());
+    // The dialogs and boxes the program opens show it too.
+    QApplication::setWindowIcon(windowIcon());
 }
 
 void BoardWindow::OnHowTo() {

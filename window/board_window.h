@@ -61,6 +61,7 @@ class BoardWindow : public QMainWindow {
     void OnZoom(std::int32_t zoom);
     void OnKeyCaps(bool shown);
     void ShowKeyCaps();
+    void ShowProgramIcon();
     void OnHowTo();
     void OnAbout();
 

@@ -26,7 +26,16 @@ void WindowOutside::SwitchMasterClock(bool on) {
     }
 }
 
+void WindowOutside::PrepareSound() {
+    if (settings_.Sound != 0) {
+        waveOutput_.Prepare();
+    }
+}
+
 void WindowOutside::PlaySound(GameSound sound) {
+    if (settings_.Sound != 0 && !std::exchange(devicesCounted_, true)) {
+        settings_.WaveDevices = waveOutput_.CountDevices();
+    }
     PlayWave(settings_, waveOutput_, boxes_, SoundPath(folders_, sound));
 }
 
