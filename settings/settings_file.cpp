@@ -19,6 +19,7 @@ constexpr std::string_view RecordSection = "Record";
 constexpr std::string_view ViewSection = "View";
 constexpr std::string_view ZoomKey = "Zoom";
 constexpr std::string_view KeyCapsKey = "KeyCaps";
+constexpr std::string_view FullScreenKey = "FullScreen";
 constexpr std::array<std::string_view, SideCount> SideKeys = {"Human", "Rival"};
 
 struct IntegerEntry {
@@ -320,9 +321,9 @@ namespace {
 
 void LoadViewFrom(const ProfileText& file, GameSettings& settings) {
     const std::int32_t zoom = file.ReadInt(ViewSection, ZoomKey, PlainZoom);
-    settings.Zoom =
-        std::find(ZoomSteps.begin(), ZoomSteps.end(), zoom) != ZoomSteps.end() ? zoom : PlainZoom;
+    settings.Zoom = zoom >= SmallestZoom && zoom <= LargestZoom ? zoom : PlainZoom;
     settings.KeyCaps = file.ReadInt(ViewSection, KeyCapsKey, FlagOn);
+    settings.FullScreen = file.ReadInt(ViewSection, FullScreenKey, FlagOff);
 }
 
 }  // namespace
@@ -334,7 +335,8 @@ void LoadView(GameSettings& settings) {
 void SaveView(const GameSettings& settings) {
     const ProfileEntry entries[] = {
         {std::string(ZoomKey), std::to_string(settings.Zoom)},
-        {std::string(KeyCapsKey), std::to_string(KeyCapsOn(settings) ? FlagOn : FlagOff)}};
+        {std::string(KeyCapsKey), std::to_string(KeyCapsOn(settings) ? FlagOn : FlagOff)},
+        {std::string(FullScreenKey), std::to_string(FullScreenOn(settings) ? FlagOn : FlagOff)}};
     WriteSection(settings.IniPath, ViewSection, entries);
 }
 

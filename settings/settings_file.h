@@ -89,8 +89,9 @@ void LoadSettingsFile(GameSettings& settings);
 // streak, longest streak and fastest win; otherwise 0, 0 and 0. SaveScores saves it.
 void LoadRecords(GameSettings& settings);
 
-// Section "View": how the board is shown, its zoom and whether it shows the key caps. A zoom
-// other than one of ZoomSteps reads as 100; the key caps are on unless switched off.
+// Section "View": how the board is shown: its zoom, whether it shows the key caps and whether
+// the window fills the screen. A zoom outside SmallestZoom..LargestZoom reads as 100; the key
+// caps are on unless switched off; full screen is off unless switched on.
 void LoadView(GameSettings& settings);
 void SaveView(const GameSettings& settings);
 

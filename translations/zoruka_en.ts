@@ -134,6 +134,22 @@
         <source>盤面</source>
         <translation>Board</translation>
     </message>
+    <message>
+        <source>%1 お手つき おわり</source>
+        <translation>%1: foul over</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>%1 is the pile, %2 the card now on its top.
+----------
+%1 is the place of a field card, %2 the card.</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>。</source>
+        <extracomment>Between two pieces of news told at once.</extracomment>
+        <translation>. </translation>
+    </message>
 </context>
 <context>
     <name>zoruka::BoardView</name>
@@ -215,6 +231,22 @@
     <message>
         <source>キーを表示(&amp;K)</source>
         <translation>Show &amp;keys</translation>
+    </message>
+    <message>
+        <source>100 %(&amp;1)</source>
+        <translation>&amp;100%</translation>
+    </message>
+    <message>
+        <source>150 %(&amp;5)</source>
+        <translation>1&amp;50%</translation>
+    </message>
+    <message>
+        <source>200 %(&amp;2)</source>
+        <translation>&amp;200%</translation>
+    </message>
+    <message>
+        <source>全画面表示(&amp;F)</source>
+        <translation>&amp;Full screen</translation>
     </message>
 </context>
 <context>
@@ -362,28 +394,46 @@
         <translation>Open the timings</translation>
     </message>
     <message>
-        <source>下手の2つの場札</source>
-        <translation>two slots of the lower side</translation>
-    </message>
-    <message>
-        <source>上手の2つの場札</source>
-        <translation>two slots of the upper side</translation>
-    </message>
-    <message>
-        <source>上手と下手</source>
-        <translation>both sides</translation>
-    </message>
-    <message>
-        <source>場札といっせのせキー</source>
-        <translation>a slot and the flip key</translation>
-    </message>
-    <message>
-        <source>※「%1」キーが重複：%2</source>
-        <translation>* Key &quot;%1&quot; is used twice: %2</translation>
-    </message>
-    <message>
         <source>、</source>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>・</source>
+        <comment>before the last field card number</comment>
+        <translation> and </translation>
+    </message>
+    <message>
+        <source>・</source>
+        <comment>between field card numbers</comment>
+        <translation>, </translation>
+    </message>
+    <message numerus="yes">
+        <source>下手の場札 %1</source>
+        <extracomment>The field cards of one side a key is chosen for; %1 is their numbers, 1 to 4.</extracomment>
+        <translation>
+            <numerusform>lower field card %1</numerusform>
+            <numerusform>lower field cards %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>上手の場札 %1</source>
+        <translation>
+            <numerusform>upper field card %1</numerusform>
+            <numerusform>upper field cards %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>※「%1」キーが %n か所で重複：%2</source>
+        <extracomment>%1 is the key, %n how many jobs it has, %2 the list of them.</extracomment>
+        <translation>
+            <numerusform>* Key &quot;%1&quot; is used once: %2</numerusform>
+            <numerusform>* Key &quot;%1&quot; is used %n times: %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>いっせのせキー</source>
+        <comment>the last job a clashing key has</comment>
+        <translation>the flip key</translation>
     </message>
 </context>
 <context>

@@ -44,11 +44,22 @@ class BoardWindow : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void InitProgram();
     void SizeAndCentre();
     void KeepOnScreen();
+    // The space a board may take on the window's screen: its free area less the frame and
+    // the menu bar.
+    QSize FreeForBoard() const;
+    bool FitsOnScreen(std::int32_t zoom) const;
+    // The largest zoom up to the wanted one that fits the screen; at least the smallest.
+    std::int32_t FittingZoom(std::int32_t wanted) const;
+    // Sizes the window for the board at the zoom.
+    void ShowAtZoom(std::int32_t zoom);
+    BoardShown Shown() const;
+    void RefreshViewMenu();
     void ConnectMenus();
     bool PreviewKey(QKeyEvent& key);
     void PressKey(std::int32_t code);
@@ -59,6 +70,8 @@ class BoardWindow : public QMainWindow {
     void OnStop();
     void OnSkill(int level);
     void OnZoom(std::int32_t zoom);
+    void OnShownZoomSettled(int percent);
+    void OnFullScreen(bool on);
     void OnKeyCaps(bool shown);
     void ShowKeyCaps();
     void ShowProgramIcon();
@@ -76,6 +89,8 @@ class BoardWindow : public QMainWindow {
     GameMenus menus_;
     bool quitting_ = false;
     bool centredWithFrame_ = false;
+    // The size the window was last given for a zoom: any other is the player's.
+    QSize sizedForZoom_;
 };
 
 }  // namespace zoruka

@@ -53,8 +53,8 @@ std::string CheckLoaded(std::string_view bytes, const GameSettings& loaded) {
     if (loaded.HelpPath != "help" || loaded.WaveDevices != 1) {
         return "a load changed a field the file does not hold";
     }
-    if (std::find(ZoomSteps.begin(), ZoomSteps.end(), loaded.Zoom) == ZoomSteps.end()) {
-        return "a zoom the menus do not offer: " + std::to_string(loaded.Zoom);
+    if (loaded.Zoom < SmallestZoom || loaded.Zoom > LargestZoom) {
+        return "a zoom outside the window's sizes: " + std::to_string(loaded.Zoom);
     }
     const GameSettings initial = InitialSettings();
     GameSettings expected = loaded;
@@ -75,6 +75,7 @@ std::string CheckLoaded(std::string_view bytes, const GameSettings& loaded) {
     if (!Mentions(bytes, "view")) {
         expected.Zoom = initial.Zoom;
         expected.KeyCaps = initial.KeyCaps;
+        expected.FullScreen = initial.FullScreen;
     }
     if (!Mentions(bytes, "setup")) {
         GameSettings setup = initial;
@@ -86,6 +87,7 @@ std::string CheckLoaded(std::string_view bytes, const GameSettings& loaded) {
         setup.Records = expected.Records;
         setup.Zoom = expected.Zoom;
         setup.KeyCaps = expected.KeyCaps;
+        setup.FullScreen = expected.FullScreen;
         expected = setup;
     }
     if (!(expected == loaded)) {
@@ -157,7 +159,7 @@ std::string DescribeSettings(const GameSettings& s, bool withSaltsAndChecks) {
             out << "," << r.Salt << "," << r.Check;
         }
     }
-    out << " Zoom=" << s.Zoom << " KeyCaps=" << s.KeyCaps;
+    out << " Zoom=" << s.Zoom << " KeyCaps=" << s.KeyCaps << " FullScreen=" << s.FullScreen;
     return out.str();
 }
 
@@ -169,6 +171,7 @@ GameSettings SavedForm(const GameSettings& settings) {
         form.Records[level].Salt = form.Records[level].Check = 0;
     }
     form.KeyCaps = KeyCapsOn(settings) ? FlagOn : FlagOff;
+    form.FullScreen = FullScreenOn(settings) ? FlagOn : FlagOff;
     return form;
 }
 

@@ -14,7 +14,8 @@ namespace zoruka {
 std::string DescribeSettings(const GameSettings& settings, bool withSaltsAndChecks = true);
 
 // The record as the file keeps it: without the salts and checks, which each save draws
-// afresh, and with the key caps switch as its meaning, the form a save writes it in.
+// afresh, and with the key caps and full screen switches as their meaning, the form a save
+// writes them in.
 GameSettings SavedForm(const GameSettings& settings);
 
 // Empty when every field of read (the whole record) is what saved holds, as the file keeps

@@ -15,6 +15,7 @@
 
 #include "dialogs/options_dialog.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/support/readable_text.h"
 
 namespace zoruka::testing {
 namespace {
@@ -83,6 +84,8 @@ class OptionsDialogTest : public QObject {
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void iconOpensTheTimingDialog();
+    void iconOpensTheTimingDialogFromTheKeyboard_data();
+    void iconOpensTheTimingDialogFromTheKeyboard();
     void aKeyChosenTwiceIsFlagged_data();
     void aKeyChosenTwiceIsFlagged();
     void theFlagFollowsEveryChoiceAndOkStillSaves();
@@ -444,6 +447,35 @@ void OptionsDialogTest::cancelChangesNothing() {
     QCOMPARE(temp.FileText(), file);
 }
 
+void OptionsDialogTest::iconOpensTheTimingDialogFromTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int{Qt::Key_Space};
+    QTest::newRow("Return") << int{Qt::Key_Return};
+    QTest::newRow("Enter") << int{Qt::Key_Enter};
+}
+
+// Tab moves on from the isse key's list to the icon, and its key presses it.
+void OptionsDialogTest::iconOpensTheTimingDialogFromTheKeyboard() {
+    QFETCH(int, key);
+    TempSettings temp;
+    OptionsDialog dialog(temp.Settings, temp.Random);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    List(dialog, 8)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* icon = Child<QWidget>(dialog, QStringLiteral("ImgIcon"));
+    QCOMPARE(QApplication::focusWidget(), icon);
+    bool opened = false;
+    WhenModalOpens([&](QWidget& timing) {
+        opened = timing.objectName() == QStringLiteral("Timer");
+        QTest::mouseClick(Child<QWidget>(timing, QStringLiteral("CmdCancel")), Qt::LeftButton);
+    });
+    QTest::keyClick(icon, static_cast<Qt::Key>(key));
+    QVERIFY(opened);
+    QVERIFY(dialog.isVisible());
+}
+
 void OptionsDialogTest::iconOpensTheTimingDialog() {
     TempSettings temp;
     OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
@@ -477,21 +509,35 @@ void OptionsDialogTest::aKeyChosenTwiceIsFlagged_data() {
     QTest::addColumn<Presses>("presses");
     QTest::addColumn<QString>("warning");
     QTest::newRow("no clash") << DeviceKeybd << DeviceKeybd << Presses{} << QString();
-    QTest::newRow("two slots of one side") << DeviceKeybd << DevicePaso << Presses{{2, Qt::Key_J}}
-                                           << QStringLiteral("※「J」キーが重複：下手の2つの場札");
+    QTest::newRow("two slots of one side")
+        << DeviceKeybd << DevicePaso << Presses{{2, Qt::Key_J}}
+        << QStringLiteral("※「J」キーが 2 か所で重複：下手の場札 1・3");
     QTest::newRow("both sides") << DeviceKeybd << DeviceKeybd << Presses{{7, Qt::Key_J}}
-                                << QStringLiteral("※「J」キーが重複：上手と下手");
+                                << QStringLiteral(
+                                       "※「J」キーが 2 か所で重複：下手の場札 1、上手の場札 4");
     QTest::newRow("a slot and the isse key")
         << DevicePaso << DeviceKeybd << Presses{{8, Qt::Key_F}}
-        << QStringLiteral("※「F」キーが重複：場札といっせのせキー");
-    QTest::newRow("a key outside the table")
+        << QStringLiteral("※「F」キーが 2 か所で重複：上手の場札 4、いっせのせキー");
+    QTest::newRow("a punctuation key, as printed")
         << DeviceKeybd << DeviceKeybd << Presses{{4, Qt::Key_Backslash}, {5, Qt::Key_Backslash}}
-        << QStringLiteral("※「(220)」キーが重複：上手の2つの場札");
+        << QStringLiteral("※「\\」キーが 2 か所で重複：上手の場札 1・2");
     QTest::newRow("two keys, a line each")
         << DeviceKeybd << DeviceKeybd << Presses{{1, Qt::Key_J}, {4, Qt::Key_L}, {8, Qt::Key_L}}
         << QStringLiteral(
-               "※「J」キーが重複：下手の2つの場札\n"
-               "※「L」キーが重複：上手と下手、場札といっせのせキー");
+               "※「J」キーが 2 か所で重複：下手の場札 1・2\n"
+               "※「L」キーが 3 か所で重複：下手の場札 3、上手の場札 1、いっせのせキー");
+    QTest::newRow("four jobs") << DeviceKeybd << DeviceKeybd
+                               << Presses{{1, Qt::Key_J}, {4, Qt::Key_J}, {8, Qt::Key_J}}
+                               << QStringLiteral(
+                                      "※「J」キーが 4 か所で重複：下手の場札 1・2、上手の場札 1、"
+                                      "いっせのせキー");
+    QTest::newRow("a key in every list")
+        << DeviceKeybd << DeviceKeybd
+        << Presses{{1, Qt::Key_J}, {2, Qt::Key_J}, {3, Qt::Key_J}, {4, Qt::Key_J},
+                   {5, Qt::Key_J}, {6, Qt::Key_J}, {7, Qt::Key_J}, {8, Qt::Key_J}}
+        << QStringLiteral(
+               "※「J」キーが 9 か所で重複：下手の場札 1・2・3・4、上手の場札 1・2・3・4、"
+               "いっせのせキー");
     QTest::newRow("keys of a side at the mouse do not clash")
         << DeviceKeybd << DeviceMouse << Presses{{4, Qt::Key_J}, {5, Qt::Key_J}} << QString();
 }
@@ -519,11 +565,7 @@ void OptionsDialogTest::aKeyChosenTwiceIsFlagged() {
     QVERIFY(line->geometry().top() >=
             Child<QWidget>(dialog, QStringLiteral("FrameIsse"))->geometry().bottom());
     QVERIFY(dialog.rect().contains(line->geometry()));
-    QVERIFY(line->fontMetrics().boundingRect(line->geometry(), Qt::AlignLeft, warning).height() <=
-            line->height());
-    for (const QString& text : warning.split(QLatin1Char('\n'))) {
-        QVERIFY(line->fontMetrics().horizontalAdvance(text) <= line->width());
-    }
+    QVERIFY2(ShowsWholeText(*line), qPrintable(line->text()));
 }
 
 void OptionsDialogTest::theFlagFollowsEveryChoiceAndOkStillSaves() {

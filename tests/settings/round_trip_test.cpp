@@ -60,8 +60,9 @@ GameSettings RandomSettings(std::mt19937& generator) {
         r = {AnyValue(generator), AnyValue(generator), AnyValue(generator), AnyValue(generator),
              AnyValue(generator)};
     }
-    s.Zoom = ZoomSteps[generator() % ZoomSteps.size()];
+    s.Zoom = std::uniform_int_distribution<std::int32_t>(SmallestZoom, LargestZoom)(generator);
     s.KeyCaps = AnyValue(generator);
+    s.FullScreen = AnyValue(generator);
     return s;
 }
 
@@ -80,6 +81,7 @@ void TakeSaved(GameSettings& held, const GameSettings& saved, Save save) {
             held.Records = others.Records;
             held.Zoom = others.Zoom;
             held.KeyCaps = others.KeyCaps;
+            held.FullScreen = others.FullScreen;
             break;
         }
         case Save::Times:
@@ -92,6 +94,7 @@ void TakeSaved(GameSettings& held, const GameSettings& saved, Save save) {
         case Save::View:
             held.Zoom = saved.Zoom;
             held.KeyCaps = saved.KeyCaps;
+            held.FullScreen = saved.FullScreen;
             break;
     }
 }
