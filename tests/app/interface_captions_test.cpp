@@ -413,7 +413,7 @@ void InterfaceCaptionsTest::keyClashWarningsCountAndShowWhole() {
     for (const auto& c : cases) {
         ui.Settings.KeyCode = c.Keys;
         ui.Settings.Isse = c.Isse;
-        OptionsDialog dialog(ui.Settings, ui.Random);
+        OptionsDialog dialog(ui.Settings, ui.Fakes.Storage, ui.Random);
         dialog.show();
         const auto* line = dialog.findChild<QLabel*>(QStringLiteral("TxtKeyClash"));
         QVERIFY(line != nullptr && line->isVisible());

@@ -458,7 +458,7 @@ void OptionsDialogTest::iconOpensTheTimingDialogFromTheKeyboard_data() {
 void OptionsDialogTest::iconOpensTheTimingDialogFromTheKeyboard() {
     QFETCH(int, key);
     TempSettings temp;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
