@@ -27,7 +27,7 @@ std::vector<std::string> GameSoundFiles() {
 GameSession::GameSession()
     : waveOutput_(ProgramModule(SoundModuleFile), GameSoundFiles()),
       window_(settings_, {storage_, help_, waveOutput_, boxes_, *this, clock_, random_}),
-      dialogs_(&window_, settings_, random_) {}
+      dialogs_(&window_, settings_, storage_, random_) {}
 
 void GameSession::Show() {
     window_.show();

@@ -20,12 +20,12 @@ namespace {
 
 std::unique_ptr<QDialog> MakeDialog(const QString& name, TempSettings& t) {
     if (name == QStringLiteral("Setup")) {
-        return std::make_unique<OptionsDialog>(t.Settings, t.Random);
+        return std::make_unique<OptionsDialog>(t.Settings, t.Storage, t.Random);
     }
     if (name == QStringLiteral("Score")) {
-        return std::make_unique<ScoresDialog>(t.Settings, t.Random);
+        return std::make_unique<ScoresDialog>(t.Settings, t.Storage, t.Random);
     }
-    return std::make_unique<TimingDialog>(t.Settings, t.Random);
+    return std::make_unique<TimingDialog>(t.Settings, t.Storage, t.Random);
 }
 
 struct Caption {
