@@ -18,7 +18,6 @@
 #include "dialogs/timing_dialog.h"
 #include "settings/key_clashes.h"
 #include "settings/key_names.h"
-#include "settings/settings_file.h"
 
 namespace zoruka {
 
@@ -148,9 +147,11 @@ Control* InFrame(Control* control, const QRect& place) {
 
 }  // namespace
 
-OptionsDialog::OptionsDialog(GameSettings& settings, RandomSource& random, QWidget* parent)
+OptionsDialog::OptionsDialog(GameSettings& settings, SettingsStorage& storage, RandomSource& random,
+                             QWidget* parent)
     : FixedDialog(QStringLiteral("Setup"), tr("オプション"), ClientSize, Background, parent),
       settings_(settings),
+      storage_(storage),
       random_(random) {
     QPalette colours = palette();
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
@@ -335,13 +336,13 @@ void OptionsDialog::Okay() {
     ReadSide(0, settings_);
     ReadSide(1, settings_);
     settings_.Isse = keyLists_[IsseList]->ReadKeyChoice();
-    SaveSetup(settings_);
+    storage_.SaveSetup(settings_);
     accept();
 }
 
 void OptionsDialog::OpenTimingDialog() {
     // The timings are saved by the timing dialog's own OK; Cancel here does not undo them.
-    TimingDialog timing(settings_, random_, this);
+    TimingDialog timing(settings_, storage_, random_, this);
     timing.exec();
 }
 

@@ -119,12 +119,17 @@ ProfileEntry SideEntry(const GameSettings& settings, std::size_t side, std::stri
 
 // A save that cannot be made loses what the player just did; say so once, on standard error,
 // and play on with the values of the run.
-void WriteSection(const std::string& path, std::string_view section,
-                  std::span<const ProfileEntry> entries) {
-    if (const std::error_code error = WriteProfileEntries(path, section, entries)) {
+void WriteSections(const std::string& path, std::span<const ProfileSectionEntries> sections) {
+    if (const std::error_code error = WriteProfileSections(path, sections)) {
         std::fprintf(stderr, "zoruka: the settings could not be saved in %s: %s\n", path.c_str(),
                      error.message().c_str());
     }
+}
+
+void WriteSection(const std::string& path, std::string_view section,
+                  std::span<const ProfileEntry> entries) {
+    const ProfileSectionEntries one{section, entries};
+    WriteSections(path, std::span(&one, 1));
 }
 
 }  // namespace
@@ -242,11 +247,12 @@ void LoadLevelRows(const ProfileText& file, std::string_view section,
     }
 }
 
-// Every level with a fresh Salt and its Check, in one replacement of the file.
+// Every level with a fresh Salt and its Check, as the entries of its section.
 template <typename Row, std::size_t Count>
-void SaveLevelRows(const std::string& path, std::string_view section,
-                   std::array<Row, LevelCount>& rows, const RowFields<Row, Count>& fields,
-                   RandomSource& random, std::int32_t saltBound) {
+std::vector<ProfileEntry> LevelRowEntries(std::string_view section,
+                                          std::array<Row, LevelCount>& rows,
+                                          const RowFields<Row, Count>& fields, RandomSource& random,
+                                          std::int32_t saltBound) {
     std::vector<ProfileEntry> entries;
     entries.reserve(LevelCount);
     for (std::size_t level = 0; level < LevelCount; ++level) {
@@ -261,7 +267,7 @@ void SaveLevelRows(const std::string& path, std::string_view section,
         row.Check = record.back();
         entries.push_back({LevelKey(section, level), WholeRecord(record)});
     }
-    WriteSection(path, section, entries);
+    return entries;
 }
 
 void LoadScoresFrom(const ProfileText& file, GameSettings& settings) {
@@ -275,8 +281,13 @@ void LoadScores(GameSettings& settings) {
 }
 
 void SaveScores(GameSettings& settings, RandomSource& random) {
-    SaveLevelRows(settings.IniPath, ScoreSection, settings.Scores, TallyFields, random,
-                  ScoreSaltBound);
+    // The tallies' salts are drawn before the records' ones.
+    const std::vector<ProfileEntry> tallies =
+        LevelRowEntries(ScoreSection, settings.Scores, TallyFields, random, ScoreSaltBound);
+    const std::vector<ProfileEntry> records =
+        LevelRowEntries(RecordSection, settings.Records, RecordFields, random, RecordSaltBound);
+    const ProfileSectionEntries sections[] = {{ScoreSection, tallies}, {RecordSection, records}};
+    WriteSections(settings.IniPath, sections);
 }
 
 namespace {
@@ -292,8 +303,9 @@ void LoadTimes(GameSettings& settings) {
 }
 
 void SaveTimes(GameSettings& settings, RandomSource& random) {
-    SaveLevelRows(settings.IniPath, TimerSection, settings.Times, TimeFields, random,
-                  TimingSaltBound);
+    WriteSection(
+        settings.IniPath, TimerSection,
+        LevelRowEntries(TimerSection, settings.Times, TimeFields, random, TimingSaltBound));
 }
 
 namespace {
@@ -306,11 +318,6 @@ void LoadRecordsFrom(const ProfileText& file, GameSettings& settings) {
 
 void LoadRecords(GameSettings& settings) {
     LoadRecordsFrom(ReadProfileFile(settings.IniPath), settings);
-}
-
-void SaveRecords(GameSettings& settings, RandomSource& random) {
-    SaveLevelRows(settings.IniPath, RecordSection, settings.Records, RecordFields, random,
-                  RecordSaltBound);
 }
 
 namespace {

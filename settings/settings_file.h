@@ -1,7 +1,7 @@
 #pragma once
 // The settings file: what it holds, how each value is stored, and the
 // loads at start-up and the saves after each change. GameSettings is the authority during a
-// run; the file is read once and then only written, one section per save.
+// run; the file is read once and then only written, each save in one replacement of the file.
 //
 // Sides, tallies and timings are stored as comma-separated records whose last field is a
 // check over the others, so that a tally raised by hand falls back instead of counting.
@@ -71,8 +71,9 @@ void WriteSideRecord(const GameSettings& settings, int side, std::string_view ke
 
 // Section "Score": on a passed check a level's Win, Lose and Draw; otherwise 0, 0 and 0.
 void LoadScores(GameSettings& settings);
-// All three levels, each with a fresh Salt and its Check (kept in the tallies), in one
-// replacement of the file.
+// All three levels' tallies and their records (section "Record"), each row with a fresh Salt
+// and its Check (kept in the row), together in one replacement of the file: a crash never
+// keeps the one without the other.
 void SaveScores(GameSettings& settings, RandomSource& random);
 
 // Section "Timer": on a passed check a level's Paso, Open, Foul and Lock; otherwise the
@@ -85,10 +86,8 @@ void SaveTimes(GameSettings& settings, RandomSource& random);
 void LoadSettingsFile(GameSettings& settings);
 
 // Section "Record", one entry per level beside the Score section: on a passed check a level's
-// streak, longest streak and fastest win; otherwise 0, 0 and 0.
+// streak, longest streak and fastest win; otherwise 0, 0 and 0. SaveScores saves it.
 void LoadRecords(GameSettings& settings);
-// All three levels, each with a fresh Salt and its Check, in one replacement of the file.
-void SaveRecords(GameSettings& settings, RandomSource& random);
 
 // Section "View": how the board is shown: its zoom, whether it shows the key caps and whether
 // the window fills the screen. A zoom outside SmallestZoom..LargestZoom reads as 100; the key

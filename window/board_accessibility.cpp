@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QWindow>
+#include <utility>
 
 #include "engine/cards.h"
 #include "engine/game_settings.h"
@@ -60,19 +61,23 @@ std::optional<BoardItemText> CardItem(const BoardScene& scene, int box, const QS
     return BoardItemText{QAccessible::Graphic, CardName(c.Card), place, scene.BoundsOnBoard(box)};
 }
 
-// The front-most shown image of a pile's cross is its top card.
-std::optional<BoardItemText> PileTop(const BoardScene& scene, int pile) {
-    int top = -1;
+// A pile's top card is the record's, while the pile shows on the board; it is heard where the
+// front-most of the pile's pictures lies.
+std::optional<BoardItemText> PileTop(const BoardScene& scene, const Match& record, int pile) {
+    int front = -1;
     for (int face = 0; face < 4; ++face) {
         const int box = DaiPic(4 * pile + face);
-        if (scene.IsShown(box) && (top < 0 || scene.At(box).Z > scene.At(top).Z)) {
-            top = box;
+        if (scene.IsShown(box) && (front < 0 || scene.At(box).Z > scene.At(front).Z)) {
+            front = box;
         }
     }
-    if (top < 0) {
+    const CardCode top = record.PileTop[At(pile)];
+    if (front < 0 || top == NoCard) {
         return std::nullopt;
     }
-    return CardItem(scene, top, Text(PileNames[static_cast<std::size_t>(pile)]));
+    return BoardItemText{QAccessible::Graphic, CardName(top),
+                         Text(PileNames[static_cast<std::size_t>(pile)]),
+                         scene.BoundsOnBoard(front)};
 }
 
 std::optional<BoardItemText> Hand(const BoardScene& scene, const Match& record, int side) {
@@ -169,7 +174,7 @@ std::optional<BoardItemText> DescribeBoardItem(const BoardScene& scene, const Ma
                             .arg(slot % SlotCount + 1));
     }
     if (item < static_cast<int>(BoardItem::Hand0)) {
-        return PileTop(scene, first(BoardItem::PileTop0));
+        return PileTop(scene, record, first(BoardItem::PileTop0));
     }
     if (item < static_cast<int>(BoardItem::Signal)) {
         return Hand(scene, record, first(BoardItem::Hand0));
@@ -256,10 +261,12 @@ class BoardItemAccessible final : public QAccessibleInterface {
     int item_;
 };
 
-// The board's notification: the last news, which a screen reader speaks each time it shows.
+// One news of the board: a notification whose text never changes, so that a screen reader
+// that asks for it after the next news has come still hears this one.
 class BoardNewsAccessible final : public QAccessibleInterface {
   public:
-    explicit BoardNewsAccessible(BoardAccessible* board) : board_(board) {}
+    BoardNewsAccessible(BoardAccessible* board, QString news)
+        : board_(board), news_(std::move(news)) {}
 
     bool isValid() const override { return board_->isValid(); }
     QObject* object() const override { return nullptr; }
@@ -271,7 +278,7 @@ class BoardNewsAccessible final : public QAccessibleInterface {
     int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
     void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? board_->News() : QString();
+        return t == QAccessible::Name ? news_ : QString();
     }
     // It stands for the whole board, as a status line would.
     QRect rect() const override { return board_->rect(); }
@@ -279,13 +286,16 @@ class BoardNewsAccessible final : public QAccessibleInterface {
     QAccessible::State state() const override {
         QAccessible::State state;
         state.readOnly = true;
-        state.invisible = board_->News().isEmpty();
         return state;
     }
 
   private:
     BoardAccessible* board_;
+    QString news_;
 };
+
+// How many past news stay answerable after newer ones.
+constexpr std::size_t KeptNews = 16;
 
 QAccessibleInterface* StartButtonInterface(const BoardView& view) {
     QPushButton* start = view.StartButton();
@@ -307,8 +317,8 @@ BoardAccessible::~BoardAccessible() {
             QAccessible::deleteAccessibleInterface(id);
         }
     }
-    if (newsId_ != 0) {
-        QAccessible::deleteAccessibleInterface(newsId_);
+    for (const QAccessible::Id id : newsIds_) {
+        QAccessible::deleteAccessibleInterface(id);
     }
 }
 
@@ -353,11 +363,17 @@ QAccessibleInterface* BoardAccessible::ItemInterface(int item) const {
 }
 
 QAccessibleInterface* BoardAccessible::NewsInterface() const {
-    if (newsId_ == 0) {
-        newsId_ = QAccessible::registerAccessibleInterface(
-            new BoardNewsAccessible(const_cast<BoardAccessible*>(this)));
+    return newsIds_.empty() ? nullptr : QAccessible::accessibleInterface(newsIds_.back());
+}
+
+void BoardAccessible::TellNews(const QString& news) {
+    news_ = news;
+    newsIds_.push_back(
+        QAccessible::registerAccessibleInterface(new BoardNewsAccessible(this, news)));
+    if (newsIds_.size() > KeptNews) {
+        QAccessible::deleteAccessibleInterface(newsIds_.front());
+        newsIds_.pop_front();
     }
-    return QAccessible::accessibleInterface(newsId_);
 }
 
 int BoardAccessible::childCount() const {
@@ -458,6 +474,7 @@ QString BoardAccessible::NewsOf(int item, const QString& before, const QString& 
 
 void BoardAccessible::AnnounceChanges(const Announcer& announce) {
     bool reordered = false;
+    QStringList urgent;
     QStringList news;
     for (int item = 0; item < BoardItemCount; ++item) {
         const auto shown = DescribeBoardItem(Scene(), Record(), item);
@@ -466,10 +483,15 @@ void BoardAccessible::AnnounceChanges(const Announcer& announce) {
         if (name == before) {
             continue;
         }
-        // A draw is the same news for both sides: it is told once.
+        // The result and the fouls are told first; a draw is the same news for both sides and
+        // is told once.
         if (const QString told = NewsOf(item, before, name);
-            !told.isEmpty() && !news.contains(told)) {
-            news << told;
+            !told.isEmpty() && !news.contains(told) && !urgent.contains(told)) {
+            const bool first = (item >= static_cast<int>(BoardItem::Result0) &&
+                                item < static_cast<int>(BoardItem::Title)) ||
+                               (item >= static_cast<int>(BoardItem::Foul0) &&
+                                item < static_cast<int>(BoardItem::GoHand0));
+            (first ? urgent : news) << told;
         }
         QAccessibleInterface* iface = ItemInterface(item);
         const bool appeared = before.isEmpty();
@@ -484,15 +506,14 @@ void BoardAccessible::AnnounceChanges(const Announcer& announce) {
             announce(&event);
         }
     }
+    news = urgent + news;
     if (!news.isEmpty()) {
-        reordered = reordered || news_.isEmpty();
         //: Between two pieces of news told at once.
-        news_ = news.join(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "。")));
-        QAccessibleInterface* told = NewsInterface();
-        QAccessibleEvent named(told, QAccessible::NameChanged);
-        announce(&named);
-        // Screen readers speak a notification as it shows; it shows anew with each news.
-        QAccessibleEvent shows(told, QAccessible::ObjectShow);
+        TellNews(news.join(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "。"))));
+        // Screen readers speak a notification as it shows: each news is one of its own, which
+        // takes the last one's place among the board's children.
+        reordered = true;
+        QAccessibleEvent shows(NewsInterface(), QAccessible::ObjectShow);
         announce(&shows);
     }
     if (reordered) {

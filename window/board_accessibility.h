@@ -8,6 +8,7 @@
 
 #include <QAccessibleWidget>
 #include <array>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -83,12 +84,15 @@ class BoardAccessible final : public QAccessibleWidget {
   private:
     std::vector<int> ShownItems() const;
     QAccessibleInterface* ItemInterface(int item) const;
+    // The notification of the last news; none before any.
     QAccessibleInterface* NewsInterface() const;
+    void TellNews(const QString& news);
     // The words a player hears for an item that now shows name (empty: it went) after before.
     QString NewsOf(int item, const QString& before, const QString& name) const;
 
     mutable std::array<QAccessible::Id, BoardItemCount> ids_{};
-    mutable QAccessible::Id newsId_ = 0;
+    // The last news first told, the newest last.
+    std::deque<QAccessible::Id> newsIds_;
     std::array<QString, BoardItemCount> announced_;
     QString news_;
 };

@@ -239,7 +239,7 @@ void BoardWindow::ConnectMenus() {
     connect(menus_.Exit, &QAction::triggered, this, &BoardWindow::QuitProgram);
     connect(menus_.View, &QMenu::aboutToShow, this, [this] { RefreshViewMenu(); });
     for (std::size_t step = 0; step < ZoomSteps.size(); ++step) {
-        connect(menus_.zoom[step], &QAction::triggered, this,
+        connect(menus_.Zoom[step], &QAction::triggered, this,
                 [this, step] { OnZoom(ZoomSteps[step]); });
     }
     connect(menus_.ZoomIn, &QAction::triggered, this, [this] { OnZoom(NextZoom(Shown(), 1)); });

@@ -68,9 +68,9 @@ GameMenus BuildGameMenus(QMenuBar& bar) {
         const QByteArray name = "MenuZoom" + QByteArray::number(ZoomSteps[step]);
         QAction* item = AddItem(*m.View, name.constData(), zoomCaptions[step]);
         item->setCheckable(true);
-        m.zoom[step] = item;
+        m.Zoom[step] = item;
     }
-    m.zoom[0]->setShortcut(QKeySequence(QStringLiteral("Ctrl+0")));
+    m.Zoom[0]->setShortcut(QKeySequence(QStringLiteral("Ctrl+0")));
     m.View->addSeparator();
     m.ZoomIn = AddItem(*m.View, "MenuZoomIn", QT_TRANSLATE_NOOP("zoruka::GameMenus", "拡大(&I)"));
     // Ctrl++ wants Shift on many layouts; Ctrl+= is the same key without it.
@@ -127,9 +127,9 @@ void RefreshNetworkItems(const GameMenus& menus, MatchState shown,
 
 void RefreshViewMenu(const GameMenus& menus, const GameSettings& settings,
                      const BoardShown& shown) {
-    for (std::size_t step = 0; step < menus.zoom.size(); ++step) {
-        menus.zoom[step]->setChecked(!shown.FullScreen && ZoomSteps[step] == shown.Zoom);
-        menus.zoom[step]->setEnabled(shown.StepFits[step]);
+    for (std::size_t step = 0; step < menus.Zoom.size(); ++step) {
+        menus.Zoom[step]->setChecked(!shown.FullScreen && ZoomSteps[step] == shown.Zoom);
+        menus.Zoom[step]->setEnabled(shown.StepFits[step]);
     }
     menus.ZoomIn->setEnabled(NextZoom(shown, 1) != shown.Zoom);
     menus.ZoomOut->setEnabled(NextZoom(shown, -1) != shown.Zoom);

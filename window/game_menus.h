@@ -24,7 +24,7 @@ struct GameMenus {
     QAction* Score = nullptr;
     QAction* Exit = nullptr;
     QMenu* View = nullptr;
-    std::array<QAction*, ZoomSteps.size()> zoom{};  // one per step of ZoomSteps
+    std::array<QAction*, ZoomSteps.size()> Zoom{};  // one per step of ZoomSteps
     QAction* ZoomIn = nullptr;
     QAction* ZoomOut = nullptr;
     QAction* FullScreen = nullptr;

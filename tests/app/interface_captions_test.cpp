@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <functional>
@@ -173,15 +172,14 @@ QString CaptionOf(const QObject* control) {
 }
 
 // Every window of the interface, made after the catalogues are installed; the dialogs would
-// save into a folder of their own.
+// save into the fake storage.
 struct Interface {
     Interface() {
-        Settings.IniPath = Folder.filePath(QStringLiteral("ZORUKA.INI")).toStdString();
         Board = std::make_unique<BoardWindow>(Fakes.Settings, Fakes.Services());
         About = std::make_unique<AboutBox>(QIcon(), Fakes.Help, "");
-        Options = std::make_unique<OptionsDialog>(Settings, Random);
-        Scores = std::make_unique<ScoresDialog>(Settings, Random);
-        Timing = std::make_unique<TimingDialog>(Settings, Random);
+        Options = std::make_unique<OptionsDialog>(Settings, Fakes.Storage, Random);
+        Scores = std::make_unique<ScoresDialog>(Settings, Fakes.Storage, Random);
+        Timing = std::make_unique<TimingDialog>(Settings, Fakes.Storage, Random);
         Host = std::make_unique<HostDialog>(Settings, NetworkSettings{}, QStringList{});
         Join = std::make_unique<JoinDialog>(Settings, NetworkSettings{});
     }
@@ -206,7 +204,6 @@ struct Interface {
         return found->findChild<QObject*>(QLatin1String(control));
     }
 
-    QTemporaryDir Folder;
     GameSettings Settings = InitialSettings();
     testing::ScriptedRandom Random{{0.5}};
     testing::FakeServices Fakes;
@@ -441,7 +438,7 @@ void InterfaceCaptionsTest::keyClashWarningsCountAndShowWhole() {
     for (const auto& c : cases) {
         ui.Settings.KeyCode = c.Keys;
         ui.Settings.Isse = c.Isse;
-        OptionsDialog dialog(ui.Settings, ui.Random);
+        OptionsDialog dialog(ui.Settings, ui.Fakes.Storage, ui.Random);
         dialog.show();
         const auto* line = dialog.findChild<QLabel*>(QStringLiteral("TxtKeyClash"));
         QVERIFY(line != nullptr && line->isVisible());

@@ -93,7 +93,7 @@ class OptionsDialogTest : public QObject {
 
 void OptionsDialogTest::showsTheBuiltInSettings() {
     TempSettings temp;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
 
     QCOMPARE(dialog.windowTitle(), QStringLiteral("オプション"));
@@ -129,7 +129,7 @@ void OptionsDialogTest::showsTheBuiltInSettings() {
 
 void OptionsDialogTest::keyboardButtonEnablesThatSidesKeys() {
     TempSettings temp;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
 
     QTest::mouseClick(Button(dialog, "SelKeybd", 0), Qt::LeftButton);
@@ -159,7 +159,7 @@ void OptionsDialogTest::deviceOutsideTheButtonsSelectsNone() {
     TempSettings temp;
     temp.Settings.Device[1] = 3;
     {
-        OptionsDialog dialog(temp.Settings, temp.Random);
+        OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
         dialog.show();
         for (const char* name : {"SelKeybd", "SelMouse", "SelPaso"}) {
             QVERIFY(!Button(dialog, name, 1)->isChecked());
@@ -170,7 +170,7 @@ void OptionsDialogTest::deviceOutsideTheButtonsSelectsNone() {
         QCOMPARE(temp.Settings.Device[1], 3);
         QCOMPARE(temp.Reloaded().Device[1], 3);
     }
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QTest::mouseClick(Button(dialog, "SelMouse", 1), Qt::LeftButton);
     QVERIFY(!List(dialog, 4)->isEnabled());
@@ -211,7 +211,7 @@ void OptionsDialogTest::keyPressedInAListSelectsIt() {
     QFETCH(QString, shown);
     QFETCH(int, code);
     TempSettings temp;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QTest::mouseClick(Button(dialog, "SelKeybd", 0), Qt::LeftButton);
     QTest::mouseClick(Button(dialog, "SelKeybd", 1), Qt::LeftButton);
@@ -254,7 +254,7 @@ void OptionsDialogTest::keyPressedInTheOpenListSelectsIt() {
     QFETCH(QString, shown);
     TempSettings temp;
     temp.Settings.Isse = 'Q';
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QComboBox* list = List(dialog, 8);
     list->showPopup();
@@ -267,7 +267,7 @@ void OptionsDialogTest::keyPressedInTheOpenListSelectsIt() {
 
 void OptionsDialogTest::typedTextIsNotSearchedFor() {
     TempSettings temp;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QComboBox* list = List(dialog, 8);
     // A search for "re" would find "Return"; each key names itself instead.
@@ -284,7 +284,7 @@ void OptionsDialogTest::typedTextIsNotSearchedFor() {
 void OptionsDialogTest::freeEntryOfEachListIsItsOwn() {
     TempSettings temp;
     temp.Settings.Device[0] = DeviceKeybd;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QVERIFY(List(dialog, 0)->isEnabled());
     QTest::keyClick(List(dialog, 0), Qt::Key_Backslash);
@@ -303,7 +303,7 @@ void OptionsDialogTest::freeEntryOfEachListIsItsOwn() {
 
 void OptionsDialogTest::freeEntryZeroStoresNoKey() {
     TempSettings temp;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QComboBox* list = List(dialog, 8);
     list->showPopup();
@@ -328,7 +328,7 @@ void OptionsDialogTest::codesBeyondTheTableSurviveOk() {
     temp.Settings.KeyCode[1][3] = 65 + 65536;
     temp.Settings.KeyCode[1][0] = -2147483647 - 1;
     temp.Settings.Isse = -1;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QCOMPARE(List(dialog, 0)->currentText(), QStringLiteral("(70000)"));
     QCOMPARE(List(dialog, 7)->currentText(), QStringLiteral("(65601)"));
@@ -366,7 +366,7 @@ void OptionsDialogTest::flagsAreShownAsTickedAndStoredAsMinusOne() {
     const auto& [name, field] = Flags[static_cast<std::size_t>(flag)];
     TempSettings temp;
     temp.Settings.*field = stored;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QCheckBox* box = Child<QCheckBox>(dialog, QLatin1String(name));
     QCOMPARE(box->isChecked(), ticked);
@@ -388,7 +388,7 @@ void OptionsDialogTest::okRewritesTheWholeSetupSection() {
     TempSettings temp;
     temp.WriteFile("[Setup]\r\nSound=1\r\nMine=kept\r\n");
     temp.Settings.Sound = 1;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     Click(dialog, QStringLiteral("CmdOkay"));
 
@@ -403,7 +403,7 @@ void OptionsDialogTest::okRewritesTheWholeSetupSection() {
 
 void OptionsDialogTest::returnAndEscapeDoNotCloseTheDialog() {
     TempSettings temp;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     for (const char* focused : {"ChkSound", "SelPaso(1)", "CmdOkay", "CmdCancel"}) {
         QWidget* control = Child<QWidget>(dialog, QLatin1String(focused));
@@ -429,7 +429,7 @@ void OptionsDialogTest::cancelChangesNothing() {
     const QByteArray file = temp.FileText();
     const GameSettings before = temp.Settings;
 
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     Click(dialog, QStringLiteral("ChkRight"));
     Click(dialog, QStringLiteral("ChkSound"));
@@ -458,7 +458,7 @@ void OptionsDialogTest::iconOpensTheTimingDialogFromTheKeyboard_data() {
 void OptionsDialogTest::iconOpensTheTimingDialogFromTheKeyboard() {
     QFETCH(int, key);
     TempSettings temp;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -478,7 +478,7 @@ void OptionsDialogTest::iconOpensTheTimingDialogFromTheKeyboard() {
 
 void OptionsDialogTest::iconOpensTheTimingDialog() {
     TempSettings temp;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     bool opened = false;
     WhenModalOpens([&](QWidget& timing) {
@@ -549,7 +549,7 @@ void OptionsDialogTest::aKeyChosenTwiceIsFlagged() {
     QFETCH(QString, warning);
     TempSettings temp;
     temp.Settings.Device = {lower, upper};
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     for (const auto& [list, key] : presses) {
         QTest::keyClick(List(dialog, list), static_cast<Qt::Key>(key));
@@ -571,7 +571,7 @@ void OptionsDialogTest::aKeyChosenTwiceIsFlagged() {
 void OptionsDialogTest::theFlagFollowsEveryChoiceAndOkStillSaves() {
     TempSettings temp;
     temp.Settings.Device = {DeviceKeybd, DevicePaso};
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     auto* line = Child<QLabel>(dialog, QStringLiteral("TxtKeyClash"));
     QTest::keyClick(List(dialog, 0), Qt::Key_A);

@@ -21,10 +21,10 @@ namespace {
 
 std::unique_ptr<QDialog> MakeDialog(const QString& name, TempSettings& t) {
     if (name == QStringLiteral("Setup")) {
-        return std::make_unique<OptionsDialog>(t.Settings, t.Random);
+        return std::make_unique<OptionsDialog>(t.Settings, t.Storage, t.Random);
     }
     if (name == QStringLiteral("Score")) {
-        return std::make_unique<ScoresDialog>(t.Settings, t.Random);
+        return std::make_unique<ScoresDialog>(t.Settings, t.Storage, t.Random);
     }
     if (name == QStringLiteral("HostGame")) {
         auto host = std::make_unique<HostDialog>(t.Settings, NetworkSettings{},
@@ -37,7 +37,7 @@ std::unique_ptr<QDialog> MakeDialog(const QString& name, TempSettings& t) {
         join->ShowProblem(JoinProblem::WrongCode);
         return join;
     }
-    return std::make_unique<TimingDialog>(t.Settings, t.Random);
+    return std::make_unique<TimingDialog>(t.Settings, t.Storage, t.Random);
 }
 
 struct Caption {

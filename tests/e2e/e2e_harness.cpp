@@ -159,6 +159,7 @@ class QuickMatchSettings final : public SettingsStorage {
     }
     void SaveSetup(const GameSettings& /*settings*/) override {}
     void SaveView(const GameSettings& /*settings*/) override {}
+    void SaveTimes(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
     void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
 };
 
@@ -171,6 +172,7 @@ class LargeBoardSettings final : public SettingsStorage {
     }
     void SaveSetup(const GameSettings& /*settings*/) override {}
     void SaveView(const GameSettings& /*settings*/) override {}
+    void SaveTimes(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
     void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
 };
 

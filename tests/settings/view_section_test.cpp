@@ -17,8 +17,8 @@ namespace {
 TEST(ViewSection, KeyCapsAreOnAndFullScreenOffUnlessSwitched) {
     const struct {
         const char* File;
-        bool on;
-        bool fullScreen;
+        bool On;
+        bool FullScreen;
     } cases[] = {
         {"", true, false},
         {"[View]\r\nZoom=150\r\n", true, false},
@@ -34,8 +34,8 @@ TEST(ViewSection, KeyCapsAreOnAndFullScreenOffUnlessSwitched) {
         settings.IniPath = folder.File("ZORUKA.INI");
         testing::PutBytes(settings.IniPath, c.File);
         LoadView(settings);
-        EXPECT_EQ(KeyCapsOn(settings), c.on);
-        EXPECT_EQ(FullScreenOn(settings), c.fullScreen);
+        EXPECT_EQ(KeyCapsOn(settings), c.On);
+        EXPECT_EQ(FullScreenOn(settings), c.FullScreen);
     }
 }
 
@@ -44,7 +44,7 @@ TEST(ViewSection, KeyCapsAreOnAndFullScreenOffUnlessSwitched) {
 TEST(ViewSection, ZoomsOfTheMenuAndOfAResizedWindowAreTaken) {
     const struct {
         std::optional<std::string> File;  // nullopt: no settings file at all
-        std::int32_t zoom;
+        std::int32_t Zoom;
     } cases[] = {
         {std::nullopt, 100},
         {"[Setup]\r\nSkill=1\r\n", 100},
@@ -71,7 +71,7 @@ TEST(ViewSection, ZoomsOfTheMenuAndOfAResizedWindowAreTaken) {
         }
         settings.Zoom = 0;
         LoadView(settings);
-        EXPECT_EQ(settings.Zoom, c.zoom);
+        EXPECT_EQ(settings.Zoom, c.Zoom);
     }
 }
 

@@ -1060,18 +1060,18 @@ void BoardWindowTest::viewMenuZoomsTheWindowAndRemembersIt() {
     };
     // The laptop screen has no room for the 200 % window: it is not offered, nor taken.
     emit menus.View->aboutToShow();
-    QVERIFY(menus.zoom[0]->isEnabled() && menus.zoom[1]->isEnabled());
-    QVERIFY(!menus.zoom[2]->isEnabled());
-    menus.zoom[2]->trigger();
+    QVERIFY(menus.Zoom[0]->isEnabled() && menus.Zoom[1]->isEnabled());
+    QVERIFY(!menus.Zoom[2]->isEnabled());
+    menus.Zoom[2]->trigger();
     QCOMPARE(h.MatchTable().Settings.Zoom, 100);
     QCOMPARE(h.Board()->size(), QSize(634, 436));
 
-    menus.zoom[1]->trigger();
+    menus.Zoom[1]->trigger();
     QCOMPARE(h.MatchTable().Settings.Zoom, 150);
     QCOMPARE(h.Board()->size(), QSize(951, 654));
     QTRY_COMPARE(h.Window->size(), QSize(951, 654 + h.Window->menuBar()->height()));
     QVERIFY(onScreen());
-    QVERIFY(menus.zoom[1]->isChecked() && !menus.zoom[0]->isChecked());
+    QVERIFY(menus.Zoom[1]->isChecked() && !menus.Zoom[0]->isChecked());
     QVERIFY(!menus.ZoomIn->isEnabled() && menus.ZoomOut->isEnabled());
     QCOMPARE(h.Fakes.Storage.SavedViews.size(), std::size_t{1});
     QCOMPARE(h.Fakes.Storage.SavedViews.back().Zoom, 150);
@@ -1093,7 +1093,7 @@ void BoardWindowTest::viewMenuZoomsTheWindowAndRemembersIt() {
     QCOMPARE(h.Fakes.Storage.SavedViews.size(), std::size_t{4});
     QVERIFY(h.Fakes.Storage.SavedSetups.empty());
     // A zoom the board already has saves nothing.
-    menus.zoom[0]->trigger();
+    menus.Zoom[0]->trigger();
     QCOMPARE(h.Fakes.Storage.SavedViews.size(), std::size_t{4});
 }
 

@@ -209,8 +209,9 @@ void BoardAccessibilityTest::aPlayACountdownStepAndTheEndAreAnnounced() {
     QCOMPARE(h.Record().State, StateIdle);
     const QStringList results{"下手の勝ち", "下手の負け", "上手の勝ち", "上手の負け", "引分け"};
     const QString last = h.News().value(h.News().size() - 1);
+    // The result comes first in the news of the last play.
     QVERIFY2(std::any_of(results.begin(), results.end(),
-                         [&](const QString& result) { return last.contains(result); }),
+                         [&](const QString& result) { return last.startsWith(result); }),
              qPrintable(last));
 }
 
@@ -255,12 +256,21 @@ void BoardAccessibilityTest::aPersonHearsTheirFoulsTheirCardsAndTheResult() {
                                               PileChoice::Right, PressDevice::Mouse));
     h.Window->ShowChanges();
     QCOMPARE(h.News(), QStringList{QStringLiteral("下手 お手つき")});
+    QAccessibleInterface* foul = nullptr;
+    for (int i = 0; i < board->childCount(); ++i) {
+        if (board->child(i)->role() == QAccessible::Notification) {
+            foul = board->child(i);
+        }
+    }
+    QVERIFY(foul != nullptr);
     h.Announcements.clear();
     for (int i = 0; i < 100 && h.Record().Fouled[0]; ++i) {
         h.Fakes.Clock.Advance(MasterClockPeriod);
         h.Tick();
     }
     QVERIFY(h.Told(QStringLiteral("下手 お手つき おわり")));
+    // A reader that asks for the foul's news only now, after the next news, still hears it.
+    QCOMPARE(foul->text(QAccessible::Name), QStringLiteral("下手 お手つき"));
     h.Announcements.clear();
     PressFieldCard(h.MatchTable(), LocalPress({0, 0}, h.MatchTable().Scene.ShownCard(BaPic(0)),
                                               PileChoice::Left, PressDevice::Mouse));
@@ -268,8 +278,8 @@ void BoardAccessibilityTest::aPersonHearsTheirFoulsTheirCardsAndTheResult() {
     QVERIFY2(h.Told(QStringLiteral("左の台札 ハートの6")), qPrintable(h.News().join('|')));
 }
 
-// The count a hand item says is the record's, and the result is the record's, wherever the
-// pictures stand and whatever the label shows.
+// The count a hand item says, a pile's top card and the result are the record's, wherever the
+// pictures stand and whatever they show.
 void BoardAccessibilityTest::countsAndResultsAreReadFromTheMatch() {
     Harness h;
     h.StartAndPlay();
@@ -277,6 +287,9 @@ void BoardAccessibilityTest::countsAndResultsAreReadFromTheMatch() {
     h.MatchTable().Scene.UpdateHandDisplay(0, 3, true);
     h.Window->ShowChanges();
     QVERIFY(h.Item(QStringLiteral("下手の手札 残り 17 枚")) != nullptr);
+    h.Record().PileTop[0] = 20;
+    QCOMPARE(h.Item(QStringLiteral("左の台札"))->text(QAccessible::Name),
+             QStringLiteral("ハートの7"));
 
     FinishGame(h.MatchTable(), MatchResult::UpperWon);
     h.Window->ShowChanges();
