@@ -308,7 +308,7 @@
     </message>
     <message>
         <source>このパソコンのアドレス（相手に伝えてください）</source>
-        <translation>This computer's addresses (tell them to the other player)</translation>
+        <translation>This computer&apos;s addresses (tell them to the other player)</translation>
     </message>
     <message>
         <source>ネットワークにつながっていません</source>
@@ -316,7 +316,7 @@
     </message>
     <message>
         <source>このパソコンのアドレス</source>
-        <translation>This computer's addresses</translation>
+        <translation>This computer&apos;s addresses</translation>
     </message>
     <message>
         <source>参加番号</source>
