@@ -35,29 +35,29 @@ class SilentBoxes final : public MessageBoxes {
     void ShowMessage(const std::string& text) override { std::printf("box: %s\n", text.c_str()); }
 };
 
+// One player's program: no sound, mouse fouls forgiven, quick timings at the level played.
 struct Machine {
-    explicit Machine(std::uint64_t seed) : random(seed) {
-        settings.Sound = FlagOff;
-        settings.Candy = FlagOn;
-        settings.Skill = 1;
-        settings.Times[1] = {300, 60, 50, 400, 0, 0};
-        window = std::make_unique<BoardWindow>(
-            settings, WindowServices{storage, help, wave, boxes, dialogs, clock, random});
-        play = std::make_unique<NetworkPlay>(*window, settings, storage, store, boxes,
+    explicit Machine(std::uint64_t seed) : Random(seed) {
+        Settings.Sound = FlagOff;
+        Settings.Candy = FlagOn;
+        Settings.Skill = 1;
+        Settings.Times[1] = {300, 60, 50, 400, 0, 0};
+        Window = std::make_unique<BoardWindow>(
+            Settings, WindowServices{Storage, Help, Wave, Boxes, Dialogs, Clock, Random});
+        Play = std::make_unique<NetworkPlay>(*Window, Settings, Storage, Store, Boxes,
                                              ProgramVersion{2, 0});
     }
-    // Settings as the window's own load leaves them, then the quick timings again.
-    GameSettings settings = InitialSettings();
-    NoSettingsStorage storage;
-    NoHelpViewer help;
-    NoWaveOutput wave;
-    SilentBoxes boxes;
-    NoGameDialogs dialogs;
-    SteadyTickSource clock;
-    SeededRandom random;
-    MemoryStore store;
-    std::unique_ptr<BoardWindow> window;
-    std::unique_ptr<NetworkPlay> play;
+    GameSettings Settings = InitialSettings();
+    NoSettingsStorage Storage;
+    NoHelpViewer Help;
+    NoWaveOutput Wave;
+    SilentBoxes Boxes;
+    NoGameDialogs Dialogs;
+    SteadyTickSource Clock;
+    SeededRandom Random;
+    MemoryStore Store;
+    std::unique_ptr<BoardWindow> Window;
+    std::unique_ptr<NetworkPlay> Play;
 };
 
 QPoint PointOn(const BoardScene& scene, int control) {
@@ -73,9 +73,9 @@ QPoint PointOn(const BoardScene& scene, int control) {
 }
 
 void Click(Machine& machine, int control) {
-    const QPoint at = PointOn(machine.window->MatchTable().Scene, control);
+    const QPoint at = PointOn(machine.Window->MatchTable().Scene, control);
     if (at.x() >= 0) {
-        QTest::mouseClick(machine.window->Board(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(machine.Window->Board(), Qt::LeftButton, {}, at);
     }
 }
 
@@ -107,28 +107,28 @@ int main(int argc, char* argv[]) {
     const int matches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     Machine host(1);
     Machine guest(2);
-    host.window->show();
-    guest.window->show();
-    host.play->StartHosting(0, DeviceMouse, false);
-    guest.play->StartJoining(QStringLiteral("127.0.0.1"), host.play->ListeningPort(),
-                             static_cast<int>(host.play->Host()->JoinCode()), DeviceMouse);
+    host.Window->show();
+    guest.Window->show();
+    host.Play->StartHosting(0, DeviceMouse, false);
+    guest.Play->StartJoining(QStringLiteral("127.0.0.1"), host.Play->ListeningPort(),
+                             static_cast<int>(host.Play->Host()->JoinCode()), DeviceMouse);
     QElapsedTimer waited;
     waited.start();
-    while (host.play->Host()->State() != HostState::Joined && waited.elapsed() < 5000) {
+    while (host.Play->Host()->State() != HostState::Joined && waited.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    if (host.play->Host()->State() != HostState::Joined) {
+    if (host.Play->Host()->State() != HostState::Joined) {
         std::fprintf(stderr, "the guest did not join\n");
         return 1;
     }
-    Table& table = host.window->MatchTable();
-    const BoardScene& guestScene = guest.window->MatchTable().Scene;
+    Table& table = host.Window->MatchTable();
+    const BoardScene& guestScene = guest.Window->MatchTable().Scene;
     std::mt19937_64 think(42);
     std::uniform_int_distribution<int> thinkMs(250, 700);
     std::vector<double> pressToBoard;
     for (int match = 0; match < matches; ++match) {
-        host.window->Menus().Start->trigger();
-        const LinkConnection& wire = *host.play->Connection();
+        host.Window->Menus().Start->trigger();
+        const LinkConnection& wire = *host.Play->Connection();
         const std::int64_t outAtStart = wire.BytesOut();
         const std::int64_t inAtStart = wire.BytesIn();
         std::int64_t outAtSecond = outAtStart;

@@ -329,8 +329,9 @@ class NetworkPlayTest : public QObject {
         // What a screen reader hears from each corner.
         std::vector<QString> heardOnHost;
         std::vector<QString> heardOnGuest;
-        for (auto [player, heard] :
+        for (const auto& [player, listener] :
              {std::pair{&host, &heardOnHost}, std::pair{&guest, &heardOnGuest}}) {
+            std::vector<QString>* heard = listener;
             player->Window().NetworkStatusCorner()->SetAnnouncer([heard](QAccessibleEvent* event) {
                 if (event->type() == QAccessible::Alert) {
                     heard->push_back(event->accessibleInterface()->text(QAccessible::Name));
