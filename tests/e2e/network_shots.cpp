@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <array>
 #include <cstdio>
 
 #include "scene/board_scene.h"
@@ -93,16 +94,32 @@ int main(int argc, char* argv[]) {
     }
     Check(rows, "the guest's lower row is the host's upper row and its upper row the host's lower");
     std::printf("     %d field cards left on the boards\n", cards);
-    bool results = true;
-    int pictures = 0;
+    // A win shows WIN and LOSE, each at its player's foul mark; a draw shows DRAW once, in
+    // the lower half of either board.
+    std::array<bool, Sides> onHost{};
+    std::array<bool, Sides> onGuest{};
     for (int side = 0; side < Sides; ++side) {
-        const QRect onHost = Area(scene, zoruka::FoulPic(side));
-        const QRect onGuest = Area(scene, zoruka::FoulPic(1 - side));
-        pictures += AnyYellow(host, onHost) ? 1 : 0;
-        results = results && AnyYellow(host, onHost) == AnyYellow(guest, onGuest) &&
-                  Same(host, onHost, guest, onGuest);
+        onHost[static_cast<std::size_t>(side)] =
+            AnyYellow(host, Area(scene, zoruka::FoulPic(side)));
+        onGuest[static_cast<std::size_t>(side)] =
+            AnyYellow(guest, Area(scene, zoruka::FoulPic(side)));
     }
-    Check(pictures > 0, "the host's board shows the result in yellow lettering");
+    Check(onHost[0] || onHost[1], "the host's board shows the result in yellow lettering");
+    const bool drawn = onHost[0] && !onHost[1];
+    bool results = true;
+    if (drawn) {
+        std::printf("     the match was drawn\n");
+        const QRect lower = Area(scene, zoruka::FoulPic(0));
+        results = onGuest[0] && !onGuest[1] && Same(host, lower, guest, lower);
+    } else {
+        for (int side = 0; side < Sides; ++side) {
+            const QRect onHostSide = Area(scene, zoruka::FoulPic(side));
+            const QRect onGuestSide = Area(scene, zoruka::FoulPic(1 - side));
+            results = results && onHost[static_cast<std::size_t>(side)] &&
+                      onGuest[static_cast<std::size_t>(1 - side)] &&
+                      Same(host, onHostSide, guest, onGuestSide);
+        }
+    }
     Check(results, "each result picture stands at the same player's side on both boards");
     return failures == 0 ? 0 : 1;
 }

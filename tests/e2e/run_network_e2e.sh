@@ -10,7 +10,7 @@
 #   4. the same program in a match against the computer, for the CPU comparison.
 #   run_network_e2e.sh <zoruka executable> <network hook> <network_shots> <output folder>
 # Exits 77 (skipped) when there is no virtual X server to run on.
-set -euo pipefail
+set -uo pipefail
 program="$1"
 hook="$2"
 shots_check="$3"
