@@ -487,6 +487,17 @@ TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink)
     EXPECT_EQ(d.HostTable.Record.PileTop[0], Four) << "applied once it closed";
     EXPECT_EQ(d.Host.State(), HostState::Joined);
     EXPECT_EQ(d.Guest.State(), GuestState::Joined);
+
+    // A box of the guest's window holds what it shows, and nothing of it is lost either.
+    const BoardPicture before = testing::GuestView(d);
+    d.Guest.HoldDispatch(true);
+    d.Host.Pressed(BaPic(1), LeftButton);  // an ace on a four: the host's own foul
+    d.RunFor(4000);
+    EXPECT_EQ(testing::GuestView(d), before) << "held while the guest's box was open";
+    EXPECT_NE(testing::GuestViewOfHost(d), before);
+    EXPECT_EQ(d.Guest.State(), GuestState::Joined);
+    d.Guest.HoldDispatch(false);
+    EXPECT_EQ(testing::GuestView(d), testing::GuestViewOfHost(d));
 }
 
 }  // namespace
