@@ -143,7 +143,11 @@ std::string CheckHostStream(std::span<const std::uint8_t> input) {
     }
     StartGame(table);
     host.MatchStarting();
+    // 52 suited cards and, under Joker, the joker: a card never appears or vanishes.
     const int deckSize = table.Cards.DeckCount() + 8;
+    if (deckSize != (JokerOn(settings) ? 53 : 52)) {
+        return "the deal did not use the whole deck";
+    }
     ByeWatch byes;
     std::string problem = byes.Note(host.TakeOutgoing(), DecodeHostFrame);
     Tick sinceTick = 0;
@@ -208,9 +212,13 @@ std::string CheckGuestStream(std::span<const std::uint8_t> input) {
             problem = CheckSceneInsideBoard(scene);
         }
     });
-    const int saves = outside.ScoreSaves;
-    if (problem.empty() && saves > 0 && static_cast<std::size_t>(saves) > input.size() / (2 + 7)) {
-        problem = "more saves than match endings could have come";
+    // Each match the host said was over is counted once, and saved once.
+    std::int64_t counted = 0;
+    for (const ScoreTally& tally : settings.Scores) {
+        counted += tally.Win + tally.Lose + tally.Draw;
+    }
+    if (problem.empty() && counted != outside.ScoreSaves) {
+        problem = "the guest's saves and counted results differ";
     }
     return problem;
 }
