@@ -456,6 +456,31 @@ TEST(Duel, StopOnEitherMachineHaltsTheMatchOnBothAndCountsNothing) {
     }
 }
 
+TEST(Duel, LeavingInTheMiddleOfAMatchHaltsItOnBothMachines) {
+    for (const bool hostLeaves : {true, false}) {
+        SCOPED_TRACE(hostLeaves ? "the host stops hosting" : "the guest leaves");
+        Duel d(DuelOf(30));
+        ASSERT_TRUE(d.Join());
+        StartPlaying(d);
+        if (hostLeaves) {
+            d.Host.StopHosting();
+        } else {
+            d.Guest.Leave();
+        }
+        d.RunFor(200);
+        EXPECT_EQ(d.HostTable.Record.State, StateIdle);
+        EXPECT_EQ(d.Guest.ShownState(), StateIdle);
+        EXPECT_FALSE(d.HostTable.Remote[1]);
+        EXPECT_EQ(d.Guest.State(), GuestState::Closed);
+        EXPECT_EQ(d.Host.State(), hostLeaves ? HostState::Stopped : HostState::Listening);
+        const std::vector<LinkNotice>& told = hostLeaves ? d.GuestNotices : d.HostNotices;
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back().Kind, NoticeKind::PeerLeft);
+        EXPECT_TRUE(told.back().MatchHalted);
+        EXPECT_EQ(d.HostOutside.ScoreSaves + d.GuestOutside.ScoreSaves, 0);
+    }
+}
+
 TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink) {
     Duel d(DuelOf(20));
     ASSERT_TRUE(d.Join());
