@@ -1,6 +1,7 @@
 #include "link/fuzz/stream_properties.h"
 
 #include <array>
+#include <numeric>
 #include <vector>
 
 #include "engine/match_commands.h"
@@ -213,10 +214,9 @@ std::string CheckGuestStream(std::span<const std::uint8_t> input) {
         }
     });
     // Each match the host said was over is counted once, and saved once.
-    std::int64_t counted = 0;
-    for (const ScoreTally& tally : settings.Scores) {
-        counted += tally.Win + tally.Lose + tally.Draw;
-    }
+    const std::int64_t counted = std::accumulate(
+        settings.Scores.begin(), settings.Scores.end(), std::int64_t{0},
+        [](std::int64_t sum, const ScoreTally& t) { return sum + t.Win + t.Lose + t.Draw; });
     if (problem.empty() && counted != outside.ScoreSaves) {
         problem = "the guest's saves and counted results differ";
     }
