@@ -1,6 +1,7 @@
 #include "settings/settings_place.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -27,6 +28,26 @@ void MakeFolders(const std::string& folder) {
     }
 }
 
+// Whether anyone but the player (or the system) may change what the path names: its folder is
+// sticky, writable by every user or another user's, or the file, or a link in its place, is
+// another user's. Such a file may be swapped at any moment for a link to one of the player's
+// own files, which the next save would then rewrite.
+bool OthersMayChange(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
+    const uid_t player = ::geteuid();
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || (info.st_mode & (S_ISVTX | S_IWOTH)) != 0 ||
+        (info.st_uid != player && info.st_uid != 0)) {
+        return true;
+    }
+    if (::lstat(file.c_str(), &info) != 0) {
+        return errno != ENOENT;
+    }
+    return info.st_uid != player;
+}
+
 }  // namespace
 
 std::string PlayerSettingsFolder(const char* xdgConfigHome, const char* home) {
@@ -41,7 +62,8 @@ std::string PlayerSettingsFolder(const char* xdgConfigHome, const char* home) {
 
 std::string SettingsFileFor(const std::string& besideProgram, bool installedTree,
                             const std::string& playerFolder) {
-    if ((!installedTree && MayRewriteFile(besideProgram)) || playerFolder.empty()) {
+    if ((!installedTree && MayRewriteFile(besideProgram) && !OthersMayChange(besideProgram)) ||
+        playerFolder.empty()) {
         return besideProgram;
     }
     std::string own = playerFolder + "/" + besideProgram.substr(besideProgram.rfind('/') + 1);

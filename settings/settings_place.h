@@ -15,8 +15,10 @@ std::string PlayerSettingsFolder(const char* xdgConfigHome, const char* home);
 
 // The settings file this run uses, for the file besideProgram beside the executable.
 //
-// Beside the program when the program does not run from an installed tree and the file there
-// can be read and written, or can be made there when it is missing. Otherwise the file of the
+// Beside the program when the program does not run from an installed tree, the file there can
+// be read and written, or can be made there when it is missing, and no one but the player may
+// change it: the folder is neither sticky nor writable by all nor another user's, and the file
+// is the player's own. Otherwise the file of the
 // same name in playerFolder. When that file does not exist yet, playerFolder is made (for the
 // player alone) and the file beside the program, if it can be read, is copied there, so that
 // shared settings and lines of other programs carry over. An empty playerFolder leaves the
