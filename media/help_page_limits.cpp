@@ -10,6 +10,7 @@
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,10 +25,20 @@ namespace {
 constexpr qsizetype MaxPageCharacters = qsizetype{2} * 1024 * 1024;
 constexpr int MaxTags = 2048;
 
+// Tables make Qt's reading slow too: it makes every cell of a table's grid of rows and
+// columns, so a few hundred rows beside a row of a few hundred cells take it seconds, and so do
+// cells spanning many columns: 240 cells spanning 20,000 columns each took 15 s and 1.2 GB.
+// Counted on the markup, a grid is at most all the page's rows (with one more for each table,
+// for cells outside any row) and spanned rows by all its cells and spanned columns: a grid of
+// this many took Qt a tenth of a second to read; the game's own help pages count some 3,000.
+constexpr qsizetype MaxGrid = 32768;
+constexpr int MaxSpan = 100;
+
 // Laying out a table inside another doubles the time of laying it out.
 constexpr int MaxTableNesting = 8;
-// Cells of all tables together, each laid out as a page of its own.
-constexpr qsizetype MaxCells = 4096;
+// Cells of all tables together, each laid out as a page of its own, and each counted twice for
+// every table it stands in: a table of 1,024 cells takes about a tenth of a second.
+constexpr qsizetype MaxCells = 1024;
 // Margins, paddings, spacings, borders, widths, heights and indents in pixels: many times the
 // help window's width, and far below the sizes that take the layout minutes.
 constexpr qreal MaxLength = 4096;
@@ -87,7 +98,8 @@ bool TableFits(const QTextTable& table) {
 }
 
 // The frames (the tables among them) nest no deeper than tables may, hold few enough cells in
-// all and have lengths that fit. Walked without recursion, since the depth is what is judged.
+// all, counted by their depth, and have lengths that fit. Walked without recursion, since the depth
+// is what is judged.
 bool FramesFit(const QTextDocument& document) {
     std::vector<std::pair<QTextFrame*, int>> toVisit{{document.rootFrame(), 0}};
     qsizetype cells = 0;
@@ -98,7 +110,8 @@ bool FramesFit(const QTextDocument& document) {
             return false;
         }
         if (const auto* table = qobject_cast<const QTextTable*>(frame)) {
-            cells += qsizetype{table->rows()} * table->columns();
+            const qsizetype tableCells = qsizetype{table->rows()} * table->columns();
+            cells += tableCells > MaxCells ? MaxCells + 1 : tableCells << (depth - 1);
             if (cells > MaxCells || !TableFits(*table)) {
                 return false;
             }
@@ -192,6 +205,72 @@ bool BlocksFit(const QTextDocument& document) {
     return true;
 }
 
+// The name of the tag whose '<' is at `at`, as Qt reads it: after any blanks, up to a blank,
+// '>', '/', '<' or '=', in small letters.
+QString TagName(const QString& html, qsizetype at) {
+    qsizetype start = at + 1;
+    while (start < html.size() && html[start].isSpace()) {
+        ++start;
+    }
+    qsizetype end = start;
+    while (end < html.size() && !html[end].isSpace() && !QStringView(u"></=").contains(html[end])) {
+        ++end;
+    }
+    return html.mid(start, end - start).toLower();
+}
+
+// The value written after each "colspan" or "rowspan", in any case and wherever it stands: the
+// first run of digits after the name, up to the end of its tag. Nothing when one is above
+// MaxSpan.
+std::optional<qsizetype> SpanSum(const QString& html, QLatin1String name) {
+    qsizetype sum = 0;
+    for (qsizetype at = html.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = html.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        qsizetype digit = at + name.size();
+        while (digit < html.size() && !html[digit].isDigit() && html[digit] != QLatin1Char('>')) {
+            ++digit;
+        }
+        while (digit < html.size() && html[digit] == QLatin1Char('0')) {
+            ++digit;
+        }
+        qsizetype end = digit;
+        while (end < html.size() && html[end].isDigit()) {
+            ++end;
+        }
+        // Longer than the limit's own digits is larger than the limit.
+        const int span = end - digit > 3 ? MaxSpan + 1 : html.mid(digit, end - digit).toInt();
+        if (span > MaxSpan) {
+            return std::nullopt;
+        }
+        sum += span;
+    }
+    return sum;
+}
+
+// Qt reads a character reference anywhere in a tag, its name included: one standing for a
+// letter or a digit could hide a table's tag or a span from the counts, and no page needs one.
+bool NoLetterWrittenAsReference(const QString& html) {
+    for (qsizetype at = html.indexOf(QLatin1String("&#")); at >= 0;
+         at = html.indexOf(QLatin1String("&#"), at + 1)) {
+        qsizetype digit = at + 2;
+        const bool hex = digit < html.size() &&
+                         (html[digit] == QLatin1Char('x') || html[digit] == QLatin1Char('X'));
+        digit += hex ? 1 : 0;
+        char32_t code = 0;
+        for (; digit < html.size() && code <= 0x10FFFF; ++digit) {
+            const int value = QStringView(u"0123456789abcdef").indexOf(html[digit].toLower());
+            if (value < 0 || value >= (hex ? 16 : 10)) {
+                break;
+            }
+            code = code * (hex ? 16 : 10) + static_cast<char32_t>(value);
+        }
+        if (code < 128 && QChar(code).isLetterOrNumber()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 QVariant DetachedDocument::loadResource(int type, const QUrl& /*name*/) {
@@ -212,22 +291,30 @@ QString PageText(const QByteArray& bytes) {
 }
 
 bool MarkupWithinLimits(const QString& html) {
-    if (html.size() > MaxPageCharacters) {
+    if (html.size() > MaxPageCharacters || !NoLetterWrittenAsReference(html)) {
+        return false;
+    }
+    const std::optional<qsizetype> spannedColumns = SpanSum(html, QLatin1String("colspan"));
+    const std::optional<qsizetype> spannedRows = SpanSum(html, QLatin1String("rowspan"));
+    if (!spannedColumns || !spannedRows) {
         return false;
     }
     int tags = 0;
+    qsizetype rows = 0;
+    qsizetype cells = 0;
     for (qsizetype at = html.indexOf(QLatin1Char('<')); at >= 0;
          at = html.indexOf(QLatin1Char('<'), at + 1)) {
-        // Qt reads blanks between '<' and the tag's name.
-        qsizetype next = at + 1;
-        while (next < html.size() && html[next].isSpace()) {
-            ++next;
+        const QString name = TagName(html, at);
+        if (name.isEmpty() && at + 1 < html.size() && html[at + 1] == QLatin1Char('/')) {
+            continue;  // a closing tag
         }
-        if ((next == html.size() || html[next] != QLatin1Char('/')) && ++tags > MaxTags) {
+        if (++tags > MaxTags) {
             return false;
         }
+        rows += name == QLatin1String("tr") || name == QLatin1String("table") ? 1 : 0;
+        cells += name == QLatin1String("td") || name == QLatin1String("th") ? 1 : 0;
     }
-    return true;
+    return (rows + *spannedRows) * (cells + *spannedColumns) <= MaxGrid;
 }
 
 bool DocumentWithinLimits(const QTextDocument& document) {

@@ -27,7 +27,8 @@ QString PageText(const QByteArray& bytes);
 // Whether the markup is small enough for Qt to read in good time: at most a fixed number of
 // characters, and of tags, where every '<' that does not start a closing tag counts as one,
 // wherever it stands (in a comment, a value or a script alike), so that no way of writing a
-// page can hide a deep one from the count.
+// page can hide a deep one from the count; tables whose grid of cells, counted on the
+// markup, is small, no span above a hundred, and no letter written as a character reference.
 bool MarkupWithinLimits(const QString& html);
 
 // Whether the document Qt read from a page can be laid out in good time, judged on what Qt read:

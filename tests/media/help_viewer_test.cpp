@@ -675,6 +675,25 @@ void HelpViewerTest::hostileDocumentsAreRefused_data() {
                                        QByteArray("<td colspan=20000>x</td>").repeated(240) +
                                        "</tr></table>"
                                 << false;
+    QTest::newRow("spans in capitals, with leading zeros")
+        << "<table><tr>" + QByteArray("<TD COLSPAN='000020000'>x</td>").repeated(240) +
+               "</tr></table>"
+        << false;
+    QTest::newRow("rows beside a row of many cells")
+        << "<table>" + QByteArray("<tr><td>x").repeated(680) + "<tr>" +
+               QByteArray("<td>x").repeated(680) + "</table>"
+        << false;
+    QTest::newRow("8 nested tables of 30 cells")
+        << Nested(8, "<table><tr>" + QByteArray("<td>x</td>").repeated(29) + "<td>",
+                  "</td></tr></table>")
+        << false;
+    QTest::newRow("a table of 1,000 cells")
+        << "<table>" + ("<tr>" + QByteArray("<td>x").repeated(20)).repeated(50) + "</table>"
+        << false;
+    QTest::newRow("a cell's tag written with a reference")
+        << "<table>" + QByteArray("<tr><td>x").repeated(200) + "<tr>" +
+               QByteArray("<t&#100;>x").repeated(200) + "</table>"
+        << false;
     QTest::newRow("10,000 cells")
         << "<table>" + ("<tr>" + QByteArray("<td>x</td>").repeated(100) + "</tr>").repeated(100)
         << false;
@@ -690,6 +709,11 @@ void HelpViewerTest::hostileDocumentsAreRefused_data() {
     // What stays within the limits opens: nesting up to the limit, siblings, lengths and words
     // a help page uses, and a long paragraph of Japanese, which may break between any letters.
     QTest::newRow("8 nested tables") << Nested(8, table, tableEnd) << true;
+    QTest::newRow("a cell spanning 100 columns")
+        << QByteArray("<table><tr><td colspan=100>x</td></tr><tr><td>y</td></tr></table>") << true;
+    QTest::newRow("a table of 500 cells")
+        << "<table>" + ("<tr>" + QByteArray("<td>x").repeated(20)).repeated(25) + "</table>"
+        << true;
     QTest::newRow("9 nested tables") << Nested(9, table, tableEnd) << false;
     QTest::newRow("200 nested blocks") << Nested(200, "<div>", "</div>") << true;
     QTest::newRow("paragraphs and items left open")
