@@ -23,6 +23,17 @@ void GameSession::Show() {
     window_.show();
 }
 
+void GameSession::BringForward() {
+    window_.setWindowState((window_.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window_.show();
+    window_.raise();
+    window_.activateWindow();
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
+}
+
 void GameSession::ShowOptions() {
     dialogs_.ShowOptions();
 }

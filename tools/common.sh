@@ -14,7 +14,7 @@ PACKAGES=(
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   libgtest-dev googletest libbenchmark-dev
   fonts-ipafont-gothic fonts-dejavu-core
-  xvfb xauth pulseaudio pulseaudio-utils
+  xvfb xauth xdotool x11-utils x11-apps pulseaudio pulseaudio-utils
   clang-format clang-tidy cppcheck git
   desktop-file-utils appstream man-db file gzip dpkg-dev lintian
 )
