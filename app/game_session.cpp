@@ -1,25 +1,36 @@
 #include "app/game_session.h"
 
 #include <QApplication>
+#include <string>
+#include <vector>
 
 #include "engine/sound_rules.h"
+#include "media/sound_module.h"
 #include "window/program_files.h"
 
 namespace zoruka {
 
-GameSession::GameSession()
-    : window_(settings_, {storage_, help_, waveOutput_, boxes_, *this, clock_, random_}),
-      dialogs_(&window_, settings_, random_) {
-    // The four sounds are read before the first match, so that playing one reads no file.
+namespace {
+
+// The four sounds are read as the sound output is loaded, so that playing one reads no file.
+std::vector<std::string> GameSoundFiles() {
     const GameFolders folders = ProgramFolders();
+    std::vector<std::string> paths;
     for (GameSound sound :
          {GameSound::Countdown, GameSound::Win, GameSound::Lose, GameSound::Draw}) {
-        waveOutput_.Preload(SoundPath(folders, sound));
+        paths.push_back(SoundPath(folders, sound));
     }
+    return paths;
 }
 
+}  // namespace
+
+GameSession::GameSession()
+    : waveOutput_(ProgramModule(SoundModuleFile), GameSoundFiles()),
+      window_(settings_, {storage_, help_, waveOutput_, boxes_, *this, clock_, random_}),
+      dialogs_(&window_, settings_, random_) {}
+
 void GameSession::Show() {
-    QApplication::setWindowIcon(window_.windowIcon());
     window_.show();
 }
 

@@ -7,7 +7,7 @@
 #include "engine/services.h"
 #include "engine/sources.h"
 #include "media/help_viewer.h"
-#include "media/wave_output.h"
+#include "media/module_wave_output.h"
 #include "settings/file_settings_storage.h"
 #include "window/board_window.h"
 #include "window/message_boxes.h"
@@ -35,7 +35,7 @@ class GameSession final : public GameDialogs {
     SteadyTickSource clock_;
     FileSettingsStorage storage_;
     HelpWindowViewer help_;
-    QtWaveOutput waveOutput_;
+    ModuleWaveOutput waveOutput_;
     PlainMessageBoxes boxes_;
     BoardWindow window_;
     SettingsDialogs dialogs_;

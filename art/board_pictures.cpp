@@ -142,14 +142,25 @@ void DrawSignal(QPainter& p) {
 
 // WIN and LOSE stand side by side at a result, so the three words share one letter height:
 // the largest at which the widest fits, in letters narrowed enough to keep that height large.
+// The fonts stay as they are while the program runs, so the scale is fitted once.
+constexpr QRectF ResultBox(3, 4, 65, 23);
+constexpr double ResultNarrowed = 0.8;
+
+double ResultScale() {
+    static const double scale = [] {
+        double smallest = std::numeric_limits<double>::max();
+        for (const QString& each : {WinWord, LoseWord, DrawWord}) {
+            smallest =
+                std::min(smallest, FittingScale(each, SansFace(), ResultBox, ResultNarrowed));
+        }
+        return smallest;
+    }();
+    return scale;
+}
+
 void DrawResult(QPainter& p, const QString& word) {
-    const QRectF box(3, 4, 65, 23);
-    constexpr double narrowed = 0.8;
-    double scale = std::numeric_limits<double>::max();
-    for (const QString& each : {WinWord, LoseWord, DrawWord}) {
-        scale = std::min(scale, FittingScale(each, SansFace(), box, narrowed));
-    }
-    DrawMarking(p, ScaledText(word, SansFace(), box, scale, narrowed), 1.5, 1.0);
+    DrawMarking(p, ScaledText(word, SansFace(), ResultBox, ResultScale(), ResultNarrowed), 1.5,
+                1.0);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "art/card_art.h"
 
+#include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <system_error>
+#include <utility>
 
 #include "art/board_pictures.h"
 #include "art/card_faces.h"
@@ -9,16 +12,48 @@
 namespace zoruka {
 namespace {
 
-// A transparent pixmap of the logical size, with enough device pixels for the ratio.
+// A transparent image of the logical size, with enough device pixels for the ratio. Images,
+// unlike pixmaps, may be drawn on any thread.
 template <typename Draw>
-QPixmap Render(QSize logical, qreal ratio, Draw&& draw) {
-    QPixmap pixmap(static_cast<int>(std::ceil(logical.width() * ratio)),
-                   static_cast<int>(std::ceil(logical.height() * ratio)));
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+QImage Render(QSize logical, qreal ratio, Draw&& draw) {
+    QImage image(static_cast<int>(std::ceil(logical.width() * ratio)),
+                 static_cast<int>(std::ceil(logical.height() * ratio)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     draw(painter);
-    return pixmap;
+    return image;
+}
+
+QImage RenderCard(int code, qreal ratio) {
+    return Render(PictureSize(Picture::Card), ratio, [code](QPainter& p) { DrawCard(p, code); });
+}
+
+QImage RenderPicture(Picture picture, qreal ratio) {
+    return Render(PictureSize(picture), ratio, [picture](QPainter& p) { DrawPicture(p, picture); });
+}
+
+// The picture drawn ahead when there is one, else drawn now.
+template <typename Draw>
+QPixmap DrawnOrAhead(std::future<QImage>& ahead, Draw&& draw) {
+    return QPixmap::fromImage(ahead.valid() ? ahead.get() : draw());
+}
+
+// Starts drawing on a thread of its own; when no thread can be had, the picture is drawn
+// when it is first shown.
+template <typename Draw>
+void StartAhead(std::future<QImage>& ahead, Draw&& draw) {
+    try {
+        ahead = std::async(std::launch::async, std::forward<Draw>(draw));
+    } catch (const std::system_error&) {
+        ahead = {};
+    }
+}
+
+// Any code outside the 54 cards shows the back.
+int CodeOrBack(int code) {
+    return code >= 0 && code < CardCount ? code : 0;
 }
 
 constexpr int IconSides[] = {16, 32, 48, 64, 128};
@@ -29,35 +64,59 @@ std::size_t PictureIndex(Picture picture) {
 
 }  // namespace
 
-CardArt::CardArt(qreal devicePixelRatio) : ratio_(devicePixelRatio) {
-    for (Picture picture :
-         {Picture::Title, Picture::Foul, Picture::GoDown, Picture::GoUp, Picture::GoLeft,
-          Picture::GoRight, Picture::SignalStripes, Picture::Win, Picture::Lose, Picture::Draw}) {
-        pictures_[PictureIndex(picture)] = Render(
-            PictureSize(picture), ratio_, [picture](QPainter& p) { DrawPicture(p, picture); });
-    }
-    // The window manager picks a size; each is drawn for its own pixels, not scaled.
-    for (int side : IconSides) {
-        icon_.addPixmap(
-            Render(QSize(side, side), 1.0, [side](QPainter& p) { DrawProgramIcon(p, side); }));
-    }
-}
+CardArt::CardArt(qreal devicePixelRatio) : ratio_(devicePixelRatio) {}
 
-// A face is drawn the first time it is shown: the title screen needs only the back, and
-// start-up stays quick.
+CardArt::~CardArt() = default;
+
+// Each picture is drawn the first time it is shown: the title screen needs only the back and
+// the title, and start-up stays quick.
 const QPixmap& CardArt::Card(int code) const {
-    const bool known = code >= 0 && code < static_cast<int>(cards_.size());
-    const int shown = known ? code : 0;
-    QPixmap& card = cards_[static_cast<std::size_t>(shown)];
+    const auto shown = static_cast<std::size_t>(CodeOrBack(code));
+    QPixmap& card = cards_[shown];
     if (card.isNull()) {
-        card = Render(PictureSize(Picture::Card), ratio_,
-                      [shown](QPainter& p) { DrawCard(p, shown); });
+        card = DrawnOrAhead(cardsAhead_[shown],
+                            [this, shown] { return RenderCard(static_cast<int>(shown), ratio_); });
     }
     return card;
 }
 
 const QPixmap& CardArt::PictureFor(Picture picture) const {
-    return pictures_[PictureIndex(picture)];
+    const std::size_t index = PictureIndex(picture);
+    QPixmap& drawn = pictures_[index];
+    if (drawn.isNull() && picture != Picture::Card && picture != Picture::None) {
+        drawn = DrawnOrAhead(picturesAhead_[index],
+                             [this, picture] { return RenderPicture(picture, ratio_); });
+    }
+    return drawn;
+}
+
+void CardArt::DrawAhead(const Control& control) {
+    if (control.Shows == Picture::Card) {
+        const int code = CodeOrBack(control.Card);
+        const auto shown = static_cast<std::size_t>(code);
+        if (cards_[shown].isNull() && !cardsAhead_[shown].valid()) {
+            StartAhead(cardsAhead_[shown],
+                       [code, ratio = ratio_] { return RenderCard(code, ratio); });
+        }
+    } else if (control.Shows != Picture::None) {
+        const std::size_t index = PictureIndex(control.Shows);
+        if (pictures_[index].isNull() && !picturesAhead_[index].valid()) {
+            StartAhead(picturesAhead_[index], [picture = control.Shows, ratio = ratio_] {
+                return RenderPicture(picture, ratio);
+            });
+        }
+    }
+}
+
+const QIcon& CardArt::ProgramIcon() const {
+    // The window manager picks a size; each is drawn for its own pixels, not scaled.
+    if (icon_.isNull()) {
+        for (int side : IconSides) {
+            icon_.addPixmap(QPixmap::fromImage(
+                Render(QSize(side, side), 1.0, [side](QPainter& p) { DrawProgramIcon(p, side); })));
+        }
+    }
+    return icon_;
 }
 
 const QPixmap& CardArt::ImageOf(const Control& control) const {

@@ -7,8 +7,8 @@
 // is a cost every window of this game pays.
 //
 // Prints the milliseconds from the start of main to the first paint. With idle seconds, the
-// window then stays on its title screen that long and the CPU time it used meanwhile is
-// printed.
+// window then stays on its title screen, settles for a second and waits that long, and the
+// CPU time it used while waiting is printed.
 
 #include <sys/resource.h>
 
@@ -60,6 +60,8 @@ class FirstPaint : public QObject {
   private:
     std::function<void()> then_;
 };
+
+constexpr int SettleMilliseconds = 1000;
 
 double CpuMilliseconds() {
     rusage usage{};
@@ -113,11 +115,15 @@ int main(int argc, char* argv[]) {
             QCoreApplication::quit();
             return;
         }
-        const double cpuBefore = CpuMilliseconds();
-        QTimer::singleShot(idleSeconds * 1000, [cpuBefore, idleSeconds] {
-            std::printf("idle for %d s: %.1f ms of CPU\n", idleSeconds,
-                        CpuMilliseconds() - cpuBefore);
-            QCoreApplication::quit();
+        // What the window does once after its first frame (it sets its icon then) is no part
+        // of waiting: the idle time starts a second later.
+        QTimer::singleShot(SettleMilliseconds, [idleSeconds] {
+            const double cpuBefore = CpuMilliseconds();
+            QTimer::singleShot(idleSeconds * 1000, [cpuBefore, idleSeconds] {
+                std::printf("idle for %d s: %.1f ms of CPU\n", idleSeconds,
+                            CpuMilliseconds() - cpuBefore);
+                QCoreApplication::quit();
+            });
         });
     });
     window->show();

@@ -11,7 +11,7 @@
 
 #include "art/card_art.h"
 #include "engine/match_clock.h"
-#include "engine/player_input.h"
+#include "engine/match_commands.h"
 #include "engine/sources.h"
 #include "window/board_view.h"
 #include "window/board_window.h"
@@ -127,7 +127,9 @@ void BM_RepaintAfterPlay_Board(benchmark::State& state) {
         board.PutPlayableCard();
         const auto start = std::chrono::steady_clock::now();
         const int before = board.Counter.Paints;
-        ControlPressed(board.Window.MatchTable(), BaPic(0), LeftButton);
+        PressFieldCard(board.Window.MatchTable(),
+                       LocalPress({0, 0}, board.Window.MatchTable().Scene.ShownCard(BaPic(0)),
+                                  PileChoice::Either, PressDevice::Mouse));
         board.Window.ShowChanges();
         ProcessUntilPainted(board.Counter, before);
         state.SetIterationTime(
@@ -177,12 +179,20 @@ void BM_RepaintWholeBoard_Bare(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintWholeBoard_Bare)->Unit(benchmark::kMicrosecond);
 
-// Drawing every picture once, as start-up does, at device pixel ratios 1 and 2.
+// Drawing every picture and card once, at device pixel ratios 1 and 2: what a board shows
+// over a run, each drawn the first time it is shown.
 void BM_DrawAllArtwork(benchmark::State& state) {
     const qreal ratio = static_cast<qreal>(state.range(0));
     for (auto _ : state) {
         CardArt art(ratio);
-        benchmark::DoNotOptimize(art.Card(0).cacheKey());
+        for (int code = 0; code < CardCount; ++code) {
+            benchmark::DoNotOptimize(art.Card(code).cacheKey());
+        }
+        for (Picture picture : {Picture::Title, Picture::Foul, Picture::GoDown, Picture::GoUp,
+                                Picture::GoLeft, Picture::GoRight, Picture::SignalStripes,
+                                Picture::Win, Picture::Lose, Picture::Draw}) {
+            benchmark::DoNotOptimize(art.PictureFor(picture).cacheKey());
+        }
     }
 }
 BENCHMARK(BM_DrawAllArtwork)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,10 @@
-# Fails when a source file includes a header of a layer above its own, or when a file of a pure
-# layer includes a Qt header. Run with -DSOURCE_DIR=<project root>.
+# Fails when a source file includes a header of a layer above its own, when a file of a pure
+# layer includes a Qt header, or when a file outside engine/ includes one of the steps behind
+# the engine's front door (engine/match_commands.h). Run with -DSOURCE_DIR=<project root>.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/ZorukaLayers.cmake)
 set(faults "")
+set(engine_steps match.h match_clock.h stalemate.h computer_player.h)
 foreach(layer IN LISTS ZORUKA_LAYERS)
   list(FIND ZORUKA_LAYERS ${layer} own_rank)
   file(GLOB_RECURSE sources ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
@@ -14,6 +16,10 @@ foreach(layer IN LISTS ZORUKA_LAYERS)
         if(rank GREATER own_rank)
           list(APPEND faults "${source}: ${line} (${CMAKE_MATCH_1}/ lies above ${layer}/)")
         endif()
+        if(NOT layer STREQUAL "engine" AND line MATCHES "^#include \"engine/([a-z_]+\\.h)\""
+           AND CMAKE_MATCH_1 IN_LIST engine_steps)
+          list(APPEND faults "${source}: ${line} (the engine is entered through match_commands.h)")
+        endif()
       elseif(layer IN_LIST ZORUKA_PURE_LAYERS AND line MATCHES "^#include <Q")
         list(APPEND faults "${source}: ${line} (${layer}/ is plain C++)")
       endif()
@@ -22,5 +28,5 @@ foreach(layer IN LISTS ZORUKA_LAYERS)
 endforeach()
 if(faults)
   list(JOIN faults "\n" message)
-  message(FATAL_ERROR "Includes that cross the layers upwards:\n${message}")
+  message(FATAL_ERROR "Includes that break the layers:\n${message}")
 endif()

@@ -2,24 +2,24 @@
 
 #include <cmath>
 
-#include "engine/stalemate.h"
+#include "engine/match_end.h"
 
 namespace zoruka {
 
 void ComputerMoves(Table& table, Tick now) {
     Match& m = table.Record;
     for (int side = 0; side < SideCount; ++side) {
-        if (!IsComputerSide(table.Settings, side) || !(m.ThinkDue[At(side)] < now)) {
+        if (!IsComputerSeat(table, side) || !(m.ThinkDue[At(side)] < now)) {
             continue;
         }
         // A random start slot, so that no slot is favoured when several cards fit.
         const int start = static_cast<int>(std::floor(4.0 * table.Random.NextFraction()));
         for (int k = 0; k < SlotCount; ++k) {
-            if (!TryPlay(table, side, (start + k) % SlotCount, PileChoice::Either)) {
+            if (!PlayCard(table, side, (start + k) % SlotCount, PileChoice::Either)) {
                 continue;
             }
-            if (CheckGameEnd(table)) {
-                return;
+            if (m.State != StatePlaying) {
+                return;  // the play ended the match
             }
             m.ThinkDue[At(side)] = NextThinkTime(table);
             m.LastAction = now;

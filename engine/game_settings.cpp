@@ -32,14 +32,22 @@ const LevelTimes& CurrentTimes(const GameSettings& settings) {
     return settings.Times[LevelIndex(settings.Skill)];
 }
 
-// cppcheck-suppress constParameter ; the tally is handed out to be counted
 ScoreTally& CurrentTally(GameSettings& settings) {
-    return settings.Scores[LevelIndex(settings.Skill)];
+    return TallyOfLevel(settings, settings.Skill);
+}
+
+LevelRecords& CurrentRecords(GameSettings& settings) {
+    return RecordsOfLevel(settings, settings.Skill);
+}
+
+// cppcheck-suppress constParameter ; the tally is handed out to be counted
+ScoreTally& TallyOfLevel(GameSettings& settings, int level) {
+    return settings.Scores[LevelIndex(level)];
 }
 
 // cppcheck-suppress constParameter ; the records are handed out to be counted
-LevelRecords& CurrentRecords(GameSettings& settings) {
-    return settings.Records[LevelIndex(settings.Skill)];
+LevelRecords& RecordsOfLevel(GameSettings& settings, int level) {
+    return settings.Records[LevelIndex(level)];
 }
 
 void CountRecords(LevelRecords& records, bool won, std::int64_t playTime) {
@@ -55,10 +63,6 @@ void CountRecords(LevelRecords& records, bool won, std::int64_t playTime) {
     if (records.FastestWin <= 0 || time < records.FastestWin) {
         records.FastestWin = time;
     }
-}
-
-int HumanSideCount(const GameSettings& s) {
-    return (IsHumanSide(s, 0) ? 1 : 0) + (IsHumanSide(s, 1) ? 1 : 0);
 }
 
 }  // namespace zoruka

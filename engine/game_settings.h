@@ -60,6 +60,7 @@ inline constexpr std::int32_t PlainZoom = 100;
 struct GameSettings {
     std::string HelpPath;
     std::string IniPath;
+    // Counted once in a run, when the first sound is due with Sound on; 0 until then.
     std::int32_t WaveDevices = 0;
     std::int32_t Sound = 0;
     std::int32_t Beep = 0;
@@ -95,6 +96,9 @@ inline constexpr LevelTimes DefaultLevelTimes{1000, 1000, 1000, 3000, 0, 0};
 const LevelTimes& CurrentTimes(const GameSettings& settings);
 ScoreTally& CurrentTally(GameSettings& settings);
 LevelRecords& CurrentRecords(GameSettings& settings);
+// The same for any level, read as Skill is: a level outside 0..2 falls back to level 0.
+ScoreTally& TallyOfLevel(GameSettings& settings, int level);
+LevelRecords& RecordsOfLevel(GameSettings& settings, int level);
 
 // A win lengthens the streak and may set the longest streak and the fastest win; a loss or a
 // draw ends the streak. playTime is the winning match's, in milliseconds.
@@ -152,6 +156,5 @@ inline bool PlaysWithMouse(const GameSettings& s, int side) {
 inline bool PlaysWithKeys(const GameSettings& s, int side) {
     return s.Device[static_cast<std::size_t>(side)] == DeviceKeybd;
 }
-int HumanSideCount(const GameSettings& s);
 
 }  // namespace zoruka

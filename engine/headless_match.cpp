@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/match_clock.h"
+#include "engine/match_commands.h"
 
 namespace zoruka {
 
@@ -10,8 +10,7 @@ HeadlessMatch::HeadlessMatch(GameSettings settings, std::uint64_t seed)
     : settings_(std::move(settings)),
       random_(seed),
       table_(settings_, scene_, clock_, random_, outside_) {
-    ResetBoard(table_);
-    scene_.ShowIdleScreen();
+    ShowIdleBoard(table_);
 }
 
 void HeadlessMatch::Start() {

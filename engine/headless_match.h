@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/match.h"
 #include "engine/recording_outside.h"
 #include "engine/sources.h"
+#include "engine/table.h"
 #include "scene/board_scene.h"
 
 namespace zoruka {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/computer_player.h"
+#include "engine/match_end.h"
 #include "engine/stalemate.h"
 
 namespace zoruka {
@@ -46,7 +47,7 @@ void CountdownTick(Table& table, Tick now) {
     switch (m.CountdownStep) {
         case 3:
             scene.SetLampColour(LeftLamp, LampGreen);
-            if (HumanSideCount(table.Settings) > 0) {
+            if (PersonSeatCount(table) > 0) {
                 table.Outside.PlaySound(GameSound::Countdown);
             }
             break;

@@ -17,12 +17,12 @@ class RecordingOutside final : public MatchOutside {
             OnSound(sound);
         }
     }
-    void Beep() override { ++Beeps; }
+    void Beep(int side) override { Beeps.push_back(side); }
     void SaveScores() override { ++ScoreSaves; }
 
     bool ClockOn = false;
     std::vector<GameSound> Sounds;
-    int Beeps = 0;
+    std::vector<int> Beeps;  // the side of each beep
     int ScoreSaves = 0;
     std::function<void(GameSound)> OnSound;  // runs inside the play, as a message box would
 };

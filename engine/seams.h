@@ -35,7 +35,8 @@ class MatchOutside {
     virtual ~MatchOutside() = default;
     virtual void SwitchMasterClock(bool on) = 0;
     virtual void PlaySound(GameSound sound) = 0;
-    virtual void Beep() = 0;
+    // The failed press of a side (a foul, an isse nobody could declare).
+    virtual void Beep(int side) = 0;
     virtual void SaveScores() = 0;
 };
 

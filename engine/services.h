@@ -20,6 +20,10 @@ class HelpViewer {
 class WaveOutput {
   public:
     virtual ~WaveOutput() = default;
+    // Starts readying the output for the first play and returns at once; counting the
+    // devices and playing wait for it to finish. Called as a match starts, well before its
+    // first sound; an output that needs no readying ignores it.
+    virtual void Prepare() {}
     virtual int CountDevices() = 0;
     // Starts the file playing, cutting off a sound still playing; false when it cannot play.
     virtual bool PlayAsync(const std::string& path) = 0;

@@ -16,7 +16,8 @@ inline constexpr const char* SoundErrorText = "サウンド・エラー";
 const char* SoundFileName(GameSound sound);
 std::string SoundPath(const GameFolders& folders, GameSound sound);
 
-// Plays when an output device was found at start-up and Sound is on; a failed play shows
+// Plays when an output device was found (counted once, as the first sound was due) and Sound
+// is on; a failed play shows
 // the sound error box unless SkipSoundError is exactly -1.
 void PlayWave(const GameSettings& settings, WaveOutput& output, MessageBoxes& boxes,
               const std::string& path);

@@ -1,5 +1,5 @@
 #pragma once
-// Noticing a stalemate, taking the players' declarations, and the end of a match.
+// Noticing a stalemate and taking the players' declarations.
 
 #include "engine/match.h"
 
@@ -8,7 +8,5 @@ namespace zoruka {
 void WatchStalemate(Table& table, Tick now);
 void ShowFieldMark(Table& table, int side);
 bool Declare(Table& table, int side, Flip choice);
-bool CheckGameEnd(Table& table);
-void FinishGame(Table& table, MatchResult result);
 
 }  // namespace zoruka

@@ -82,6 +82,28 @@ inline constexpr int MsgDrawPic = 35;
 inline constexpr int CmdStart = 36;
 inline constexpr int ControlCount = 37;
 
+// What a press on a control is about: a field card, a side's hand (either of its two pile
+// images or its count), or nothing the players press.
+struct PressedSpot {
+    enum class Kind : std::uint8_t { Nothing, FieldCard, Hand };
+    Kind What = Kind::Nothing;
+    int Side = 0;
+    int Slot = 0;  // of a field card, 0..3 from the left
+};
+
+constexpr PressedSpot SpotOfControl(int control) {
+    if (control >= BaPic(0) && control <= BaPic(7)) {
+        return {PressedSpot::Kind::FieldCard, (control - BaPic(0)) / 4, (control - BaPic(0)) % 4};
+    }
+    if (control >= TePic(0) && control <= TePic(3)) {
+        return {PressedSpot::Kind::Hand, (control - TePic(0)) / 2, 0};
+    }
+    if (control == TeTxt(0) || control == TeTxt(1)) {
+        return {PressedSpot::Kind::Hand, control - TeTxt(0), 0};
+    }
+    return {};
+}
+
 inline constexpr int CardWidth = 71;
 inline constexpr int CardHeight = 96;
 
@@ -109,6 +131,10 @@ class BoardScene {
     bool IsShown(int control) const;
     // The top-most shown control under a board point, or -1.
     int ControlAt(int x, int y) const;
+    // The card a shown card control shows; 0 when it is hidden.
+    std::int16_t ShownCard(int control) const {
+        return IsShown(control) ? At(control).Card : std::int16_t{0};
+    }
 
     // Drawing operations.
     void LayoutBoard();

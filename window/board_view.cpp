@@ -12,7 +12,7 @@
 
 #include "art/board_fonts.h"
 #include "art/board_pictures.h"
-#include "engine/player_input.h"
+#include "engine/match_commands.h"
 
 namespace zoruka {
 namespace {
@@ -118,6 +118,14 @@ void BoardView::AnnounceAccessibleChanges() {
     });
 }
 
+void BoardView::DrawShownAhead() {
+    for (int control = 0; control < ControlCount; ++control) {
+        if (scene_.At(control).Kind == ControlKind::Image && scene_.IsShown(control)) {
+            art_->DrawAhead(scene_.At(control));
+        }
+    }
+}
+
 void BoardView::SetZoom(int percent) {
     const qreal zoom = percent / 100.0;
     if (zoom == zoom_) {
@@ -215,6 +223,9 @@ void BoardView::paintEvent(QPaintEvent* event) {
         for (const KeyCap& cap : keyCaps_) {
             PaintKeyCap(painter, cap, dirty);
         }
+    }
+    if (!std::exchange(painted_, true)) {
+        emit FirstPainted();
     }
 }
 

@@ -40,6 +40,10 @@ class BoardView : public QWidget {
         announcer_ = std::move(announcer);
     }
 
+    // Starts drawing the pictures the scene shows now on other threads, so that the first
+    // paint finds them drawn: for a board whose window is still being made.
+    void DrawShownAhead();
+
     // Draws the board at a percentage of its own size. The scene keeps its board pixels; the
     // painting, the pictures, the Start button and the hit testing follow the zoom.
     void SetZoom(int percent);
@@ -56,6 +60,8 @@ class BoardView : public QWidget {
     // A press on the board: the top-most shown control under it (-1 for none) and the
     // button as the rules number them.
     void ControlPressedOnBoard(int control, int button);
+    // Once, when the board has been painted for the first time.
+    void FirstPainted();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,6 +87,7 @@ class BoardView : public QWidget {
     BoardAccessible::Announcer announcer_;
     QFont keyCapFont_;
     std::vector<KeyCap> keyCaps_;
+    bool painted_ = false;
 };
 
 }  // namespace zoruka

@@ -7,8 +7,7 @@
 #include <QMenuBar>
 #include <QShowEvent>
 
-#include "engine/match_clock.h"
-#include "engine/player_input.h"
+#include "engine/match_commands.h"
 #include "window/about_box.h"
 #include "window/board_view.h"
 #include "window/centring.h"
@@ -56,7 +55,9 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
     // The card images come first: the board draws them all as it is made.
     view_ = new BoardView(scene_, this);
     setCentralWidget(view_);
-    setWindowIcon(view_->Art().ProgramIcon());
+    // The first frame does not show the icon: it is drawn once the board is on the screen.
+    connect(view_, &BoardView::FirstPainted, this, &BoardWindow::ShowProgramIcon,
+            Qt::QueuedConnection);
     menus_ = BuildGameMenus(*menuBar());
     ConnectMenus();
     connect(view_, &BoardView::ControlPressedOnBoard, this, &BoardWindow::OnControlPressed);
@@ -68,6 +69,8 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
 
     InitProgram();
     view_->SetZoom(settings_.Zoom);
+    // The title and the card backs are drawn while the menus and the window are made.
+    view_->DrawShownAhead();
     RefreshViewMenu(menus_, settings_);
     ShowKeyCaps();
     SizeAndCentre();
@@ -90,13 +93,11 @@ void BoardWindow::InitProgram() {
     //: The end of the help document's name, after the program's: each language has its own.
     settings_.HelpPath = FindGameFile(folders, ProgramBaseName() + tr(".html").toStdString());
     settings_.IniPath = ProgramSettingsFile(folders);
-    settings_.WaveDevices = services_.Wave.CountDevices();
     services_.Storage.Load(settings_);
     table_.Record.State = StateIdle;
     // The font rules of the layout need the screen's resolution before the first layout.
     scene_.SetTwipsPerPixel(TwipsPerInch / logicalDpiX());
-    ResetBoard(table_);
-    scene_.ShowIdleScreen();
+    ShowIdleBoard(table_);
 }
 
 void BoardWindow::SizeAndCentre() {
@@ -169,11 +170,29 @@ void BoardWindow::OnMasterClock() {
 }
 
 void BoardWindow::OnControlPressed(int control, int button) {
-    ControlPressed(table_, control, button);
+    // A press on a field card plays the card shown there; one on a hand pile or its count is
+    // the isse of a person here, and only a sign of life on anyone else's hand.
+    const PressedSpot spot = SpotOfControl(control);
+    switch (spot.What) {
+        case PressedSpot::Kind::FieldCard:
+            PressFieldCard(table_, LocalPress({spot.Side, spot.Slot}, scene_.ShownCard(control),
+                                              AimForButton(settings_, button), PressDevice::Mouse));
+            break;
+        case PressedSpot::Kind::Hand:
+            if (IsLocalPerson(table_, spot.Side)) {
+                CallLocalIsse(table_);
+            } else {
+                Stamp(table_);
+            }
+            break;
+        case PressedSpot::Kind::Nothing:
+            return;
+    }
     ShowChanges();
 }
 
 void BoardWindow::OnStart() {
+    outside_.PrepareSound();
     StartGame(table_);
     ShowChanges();
 }
@@ -208,6 +227,12 @@ void BoardWindow::OnKeyCaps(bool shown) {
 
 void BoardWindow::ShowKeyCaps() {
     view_->SetKeyCaps(KeyCapsOn(settings_) ? KeyCaps(settings_) : std::vector<KeyCap>{});
+}
+
+void BoardWindow::ShowProgramIcon() {
+    setWindowIcon(view_->Art().ProgramIcon());
+    // The dialogs and boxes the program opens show it too.
+    QApplication::setWindowIcon(windowIcon());
 }
 
 void BoardWindow::OnHowTo() {
@@ -258,6 +283,18 @@ bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
     return PreviewKey(key);
 }
 
+void BoardWindow::PressKey(std::int32_t code) {
+    // The isse key comes first, even where a side has the same key for a slot.
+    if (code == settings_.Isse) {
+        CallLocalIsse(table_);
+    } else if (const std::optional<FieldSpot> spot = SlotUnderKey(table_, code)) {
+        const CardCode shown = scene_.ShownCard(BaPic(spot->Side * SlotCount + spot->Slot));
+        PressFieldCard(table_, LocalPress(*spot, shown, PileChoice::Either, PressDevice::Keys));
+    } else {
+        Stamp(table_);
+    }
+}
+
 bool BoardWindow::PreviewKey(QKeyEvent& key) {
     // Enter presses the Start button while it is the default, on the idle and result
     // screens; during a match it is a key like any other (the isse key, by default).
@@ -266,11 +303,11 @@ bool BoardWindow::PreviewKey(QKeyEvent& key) {
         return true;
     }
     const int code = VirtualKeyFromQt(key.key(), key.modifiers());
-    if (code != NoVirtualKey) {
-        KeyPressed(table_, code);
-        ShowChanges();
+    if (code == NoVirtualKey) {
+        Stamp(table_);
     } else {
-        CodelessKeyPressed(table_);
+        PressKey(code);
+        ShowChanges();
     }
     // Keys for the menus go on to the menu bar; every other key ends here.
     return !IsForMenus(key);

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <string>
 
-#include "engine/match.h"
+#include "engine/match_commands.h"
 #include "scene/board_scene.h"
 #include "window/game_menus.h"
 #include "window/message_boxes.h"
@@ -51,6 +51,7 @@ class BoardWindow : public QMainWindow {
     void KeepOnScreen();
     void ConnectMenus();
     bool PreviewKey(QKeyEvent& key);
+    void PressKey(std::int32_t code);
 
     void OnMasterClock();
     void OnControlPressed(int control, int button);
@@ -60,6 +61,7 @@ class BoardWindow : public QMainWindow {
     void OnZoom(std::int32_t zoom);
     void OnKeyCaps(bool shown);
     void ShowKeyCaps();
+    void ShowProgramIcon();
     void OnHowTo();
     void OnAbout();
 

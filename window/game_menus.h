@@ -8,7 +8,7 @@
 #include <array>
 
 #include "engine/game_settings.h"
-#include "engine/match.h"
+#include "engine/table.h"
 
 namespace zoruka {
 

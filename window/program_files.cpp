@@ -15,6 +15,12 @@ GameFolders ProgramFolders() {
                             ZORUKA_DATA_FROM_PROGRAM);
 }
 
+std::string ProgramModule(std::string_view fileName) {
+    return FindGameFile(FoldersOfProgram(QCoreApplication::applicationDirPath().toStdString(),
+                                         ZORUKA_MODULES_FROM_PROGRAM),
+                        fileName);
+}
+
 std::string ProgramBaseName() {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
 }

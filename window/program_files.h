@@ -3,6 +3,7 @@
 // and its settings file are.
 
 #include <string>
+#include <string_view>
 
 #include "engine/game_files.h"
 
@@ -10,6 +11,10 @@ namespace zoruka {
 
 // Beside the executable, then the data folder of the tree it is installed in.
 GameFolders ProgramFolders();
+
+// A module of the program's own, by its file name: beside the executable, then in the module
+// folder of the tree it is installed in.
+std::string ProgramModule(std::string_view fileName);
 
 // The executable's base name, which the help document and the settings file are named after.
 std::string ProgramBaseName();

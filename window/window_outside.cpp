@@ -26,11 +26,22 @@ void WindowOutside::SwitchMasterClock(bool on) {
     }
 }
 
+void WindowOutside::PrepareSound() {
+    if (settings_.Sound != 0) {
+        waveOutput_.Prepare();
+    }
+}
+
 void WindowOutside::PlaySound(GameSound sound) {
+    if (settings_.Sound != 0 && !std::exchange(devicesCounted_, true)) {
+        settings_.WaveDevices = waveOutput_.CountDevices();
+    }
     PlayWave(settings_, waveOutput_, boxes_, SoundPath(folders_, sound));
 }
 
-void WindowOutside::Beep() {
+void WindowOutside::Beep(int /*side*/) {
+    // Whoever fouled, the beep sounds from this machine's speaker; a link in between sends a
+    // remote side's beep to that side's machine instead.
     QApplication::beep();
 }
 

@@ -19,8 +19,12 @@ class WindowOutside final : public MatchOutside {
                   GameFolders folders);
 
     void SwitchMasterClock(bool on) override;
+    // As a match starts: the wave output gets ready for the match's sounds while the
+    // countdown runs, when sound is on.
+    void PrepareSound();
+    // The wave devices are counted before the first sound tried, once in the program's run.
     void PlaySound(GameSound sound) override;
-    void Beep() override;
+    void Beep(int side) override;
     void SaveScores() override;
 
   private:
@@ -31,6 +35,7 @@ class WindowOutside final : public MatchOutside {
     MessageBoxes& boxes_;
     SettingsStorage& storage_;
     GameFolders folders_;
+    bool devicesCounted_ = false;
 };
 
 }  // namespace zoruka

@@ -55,9 +55,8 @@ TEST(GameSettings, DeviceThreeIsAPersonWhoPlaysWithNeither) {
     EXPECT_FALSE(PlaysWithMouse(s, 0));
     EXPECT_FALSE(PlaysWithKeys(s, 0));
     EXPECT_TRUE(PlaysWithKeys(s, 1));
-    EXPECT_EQ(HumanSideCount(s), 2);
     s.Device[1] = DevicePaso;
-    EXPECT_EQ(HumanSideCount(s), 1);
+    EXPECT_TRUE(IsComputerSide(s, 1));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/match_commands.h"
+#include "engine/match_end.h"
 #include "engine/stalemate.h"
 #include "tests/engine/table_fixture.h"
 
@@ -105,6 +107,84 @@ TEST(LevelRecords, TheTimeRunsFromTheFirstFlip) {
     FinishGame(t.Game, MatchResult::LowerWon);
     EXPECT_EQ(t.Settings.Records[0].FastestWin, t.Clock.Now() - flip);
     EXPECT_GT(t.Settings.Records[0].FastestWin, 15000);
+}
+
+// A box a failed result sound opens may stay open for seconds: the win is timed at the
+// winning play, not when the box is closed.
+TEST(LevelRecords, TheWinIsTimedAtTheWinningPlayNotAfterItsSound) {
+    testing::TestTable t;
+    t.DealAndPlay();
+    const Tick flip = t.Clock.Now();
+    t.Clock.Advance(5000);
+    t.SetPosition({{{testing::Spade(5), 0, 0, 0}, {testing::Heart(9), 0, 0, 0}}},
+                  {testing::Spade(4), testing::Spade(12)}, {0, 10});
+    t.Outside.OnSound = [&](GameSound) { t.Clock.Advance(10000); };
+    FieldPress last;
+    last.SeenCard = testing::Spade(5);
+    ASSERT_EQ(PressFieldCard(t.Game, last), PressOutcome::Played);
+    ASSERT_EQ(t.Game.Record.Result, MatchResult::LowerWon);
+    EXPECT_EQ(t.Clock.Now(), flip + 15000) << "the sound took its time";
+    EXPECT_EQ(t.Settings.Records[0].FastestWin, 5000);
+}
+
+// The result of a match played at one level is counted into that level alone, whatever
+// level the counting machine has chosen for itself.
+TEST(LevelRecords, AResultIsCountedAtTheLevelItWasPlayedAt) {
+    struct Case {
+        const char* Name;
+        int Level;
+        SideOutcome Outcome;
+        std::size_t Counted;  // the level whose tally and records change
+        ScoreTally Tally;     // from {4, 5, 6} and a streak of 2, fastest 9000
+        LevelRecords Records;
+    } const cases[] = {
+        {"a win", 2, SideOutcome::Won, 2, {5, 5, 6, 0, 0}, {3, 3, 7000, 0, 0}},
+        {"a loss", 1, SideOutcome::Lost, 1, {4, 6, 6, 0, 0}, {0, 2, 9000, 0, 0}},
+        {"a draw", 2, SideOutcome::Drawn, 2, {4, 5, 7, 0, 0}, {0, 2, 9000, 0, 0}},
+        {"a level out of range counts as the first",
+         7,
+         SideOutcome::Won,
+         0,
+         {5, 5, 6, 0, 0},
+         {3, 3, 7000, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GameSettings settings = InitialSettings();
+        settings.Skill = 1;
+        settings.Scores.fill({4, 5, 6, 0, 0});
+        settings.Records.fill({2, 2, 9000, 0, 0});
+        const GameSettings before = settings;
+        CountResult(settings, c.Level, c.Outcome, 7000);
+        for (std::size_t level = 0; level < LevelCount; ++level) {
+            const bool counted = level == c.Counted;
+            EXPECT_EQ(settings.Scores[level], counted ? c.Tally : before.Scores[level]) << level;
+            EXPECT_EQ(settings.Records[level], counted ? c.Records : before.Records[level])
+                << level;
+        }
+        EXPECT_EQ(settings.Skill, 1);
+    }
+}
+
+TEST(LevelRecords, EachSideHearsAndCountsItsOwnOutcome) {
+    struct Case {
+        MatchResult Result;
+        int Side;
+        SideOutcome Outcome;
+        GameSound Sound;
+    } const cases[] = {
+        {MatchResult::LowerWon, 0, SideOutcome::Won, GameSound::Win},
+        {MatchResult::LowerWon, 1, SideOutcome::Lost, GameSound::Lose},
+        {MatchResult::UpperWon, 1, SideOutcome::Won, GameSound::Win},
+        {MatchResult::UpperWon, 0, SideOutcome::Lost, GameSound::Lose},
+        {MatchResult::Draw, 0, SideOutcome::Drawn, GameSound::Draw},
+        {MatchResult::Draw, 1, SideOutcome::Drawn, GameSound::Draw},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.Result) << " side " << c.Side);
+        EXPECT_EQ(OutcomeFor(c.Result, c.Side), c.Outcome);
+        EXPECT_EQ(ResultSound(c.Outcome), c.Sound);
+    }
 }
 
 TEST(LevelRecords, CountsStayInTheirRange) {

@@ -49,6 +49,12 @@ TEST(Countdown, IsSilentBetweenTwoComputerSides) {
     upperHuman.Settings.Device = {DevicePaso, 3};  // any non-zero device is a person
     upperHuman.DealAndPlay();
     EXPECT_EQ(upperHuman.Outside.Sounds.size(), 1u);
+    // A remote person is a person too, though this machine's upper device is the computer.
+    TestTable remoteUpper;
+    remoteUpper.Settings.Device = {DevicePaso, DevicePaso};
+    remoteUpper.Game.Remote[1] = true;
+    remoteUpper.DealAndPlay();
+    EXPECT_EQ(remoteUpper.Outside.Sounds, std::vector<GameSound>{GameSound::Countdown});
 }
 
 TEST(Countdown, StartingOneCancelsFoulsAndHidesGoMarks) {

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "engine/headless_match.h"
-#include "engine/player_input.h"
+#include "tests/engine/board_presses.h"
 
 namespace zoruka {
 namespace {
@@ -44,10 +44,11 @@ void PressAtRandom(Table& table, std::mt19937& person) {
     const GameSettings& settings = table.Settings;
     if (PlaysWithMouse(settings, 0)) {
         constexpr int buttons[] = {LeftButton, RightButton, MiddleButton};
-        ControlPressed(table, static_cast<int>(person() % ControlCount), buttons[person() % 3]);
+        testing::ClickControl(table, static_cast<int>(person() % ControlCount),
+                              buttons[person() % 3]);
     } else {
         const std::uint32_t pick = person() % (SlotCount + 1);
-        KeyPressed(table, pick == SlotCount ? settings.Isse : settings.KeyCode[0][pick]);
+        testing::PressKeyCode(table, pick == SlotCount ? settings.Isse : settings.KeyCode[0][pick]);
     }
 }
 

@@ -9,7 +9,7 @@
 
 #include "engine/headless_match.h"
 #include "engine/match_clock.h"
-#include "engine/player_input.h"
+#include "tests/engine/board_presses.h"
 
 namespace zoruka {
 namespace {
@@ -128,19 +128,20 @@ void PersonActs(Table& table, std::mt19937& rng) {
     const auto button = static_cast<int>(1 << (rng() % 3));
     if (rng() % 5 == 0 || IsComputerSide(s, side)) {
         if (rng() % 2 == 0) {
-            ControlPressed(table, static_cast<int>(rng() % ControlCount), button);
+            testing::ClickControl(table, static_cast<int>(rng() % ControlCount), button);
         } else {
-            KeyPressed(table, rng() % 3 == 0 ? s.Isse : static_cast<std::int32_t>(65 + rng() % 6));
+            testing::PressKeyCode(
+                table, rng() % 3 == 0 ? s.Isse : static_cast<std::int32_t>(65 + rng() % 6));
         }
         return;
     }
     const Match& m = table.Record;
     const auto press = [&](int slot) {
         if (PlaysWithKeys(s, side)) {
-            KeyPressed(table,
-                       s.KeyCode[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)]);
+            testing::PressKeyCode(
+                table, s.KeyCode[static_cast<std::size_t>(side)][static_cast<std::size_t>(slot)]);
         } else {
-            ControlPressed(table, BaPic(side * 4 + slot), button);
+            testing::ClickControl(table, BaPic(side * 4 + slot), button);
         }
     };
     for (int slot = 0; slot < 4 && rng() % 3 != 0; ++slot) {
@@ -154,9 +155,9 @@ void PersonActs(Table& table, std::mt19937& rng) {
     }
     if (m.HandCount[static_cast<std::size_t>(side)] > 0) {
         if (rng() % 2 == 0) {
-            KeyPressed(table, s.Isse);
+            testing::PressKeyCode(table, s.Isse);
         } else {
-            ControlPressed(table, TePic(side * 2), button);
+            testing::ClickControl(table, TePic(side * 2), button);
         }
     } else {
         press(static_cast<int>(rng() % 4));  // declares a field card under Whole

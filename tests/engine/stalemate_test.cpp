@@ -1,4 +1,5 @@
 #include "engine/stalemate.h"
+#include "engine/match_end.h"
 
 #include <gtest/gtest.h>
 
@@ -376,6 +377,63 @@ TEST(Finish, FollowsTheResultTableRowByRow) {
         EXPECT_EQ(t.Scene.BoundsOnBoard(CmdStart).Top, 204);
         EXPECT_TRUE(t.Scene.StartIsDefault());
         EXPECT_TRUE(t.Outside.ClockOn) << "the clock runs on; idle ticks do nothing";
+    }
+}
+
+// A remote seat is a person seat: it sees its own result picture. This machine sounds and
+// counts only for a person of its own; the remote machine counts its side for itself.
+TEST(Finish, ARemoteSeatSeesItsResultButIsNotSoundedOrCountedHere) {
+    constexpr int noSide = -1;
+    struct Case {
+        const char* Name;
+        std::array<std::int32_t, 2> Devices;
+        MatchResult Result;
+        int WinAt, LoseAt;
+        std::vector<GameSound> Sounds;
+        std::array<int, 2> Tally;  // win, lose
+    } const cases[] = {
+        {"a person here against the remote one wins",
+         {DeviceMouse, DevicePaso},
+         MatchResult::LowerWon,
+         0,
+         1,
+         {GameSound::Win},
+         {1, 0}},
+        {"a person here loses to the remote one",
+         {DeviceKeybd, DeviceMouse},
+         MatchResult::UpperWon,
+         1,
+         0,
+         {GameSound::Lose},
+         {0, 1}},
+        {"the computer here against the remote person",
+         {DevicePaso, DeviceKeybd},
+         MatchResult::UpperWon,
+         1,
+         noSide,
+         {},
+         {0, 0}},
+    };
+    const Rect resultPlace[2] = {{276, 256, 72, 32}, {276, 144, 72, 32}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestTable t;
+        t.Settings.Device = c.Devices;
+        t.Game.Remote[1] = true;
+        t.DealAndPlay();
+        t.Outside.Sounds.clear();
+        FinishGame(t.Game, c.Result);
+        EXPECT_EQ(t.Scene.IsShown(MsgWinPic), c.WinAt != noSide);
+        EXPECT_EQ(t.Scene.BoundsOnBoard(MsgWinPic), resultPlace[c.WinAt]);
+        EXPECT_EQ(t.Scene.IsShown(MsgLosePic), c.LoseAt != noSide);
+        if (c.LoseAt != noSide) {
+            EXPECT_EQ(t.Scene.BoundsOnBoard(MsgLosePic), resultPlace[c.LoseAt]);
+        }
+        EXPECT_EQ(t.Outside.Sounds, c.Sounds);
+        EXPECT_EQ(t.Settings.Scores[0].Win, c.Tally[0]);
+        EXPECT_EQ(t.Settings.Scores[0].Lose, c.Tally[1]);
+        EXPECT_EQ(t.Outside.ScoreSaves, 1);
+        EXPECT_EQ(t.Settings.Device, c.Devices) << "a network match leaves the devices alone";
     }
 }
 

@@ -90,7 +90,11 @@ struct TestTable {
             m.FieldCount[side] = 0;
             for (int slot = 0; slot < 4; ++slot) {
                 m.FieldCard[side][slot] = field[side][slot];
-                Scene.SetVisible(BaPic(side * 4 + slot), field[side][slot] != NoCard);
+                if (field[side][slot] != NoCard) {
+                    Scene.ShowCard(BaPic(side * 4 + slot), field[side][slot]);
+                } else {
+                    Scene.SetVisible(BaPic(side * 4 + slot), false);
+                }
                 m.FieldCount[side] += field[side][slot] != NoCard ? 1 : 0;
             }
             m.HandCount[side] = hands[side];

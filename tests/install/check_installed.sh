@@ -100,6 +100,8 @@ play() {
     fail "run $run: no help window titled $title"
   ! grep -q "^hook: box:" "$WORK/run$run.log" || fail "run $run: a message box appeared"
   grep -q "^hook: audio outputs [1-9]" "$WORK/run$run.log" || fail "run $run: no sound output"
+  grep -qxF "hook: sound module $(realpath "$USR/lib/games/zoruka/zoruka_sound.so")" \
+    "$WORK/run$run.log" || fail "run $run: the installed sound module was not loaded"
 }
 
 # The level's tallies summed, after checking the record's check value.

@@ -9,13 +9,17 @@
 //   hook: audio outputs N       sound outputs the program can play on
 //   hook: help shown: TITLE     a help window opened on the game's rules
 //   hook: box: TEXT             a message box (a missing help or sound file shows one)
+//   hook: sound module PATH     the sound module the program loaded for the match
 //   hook: match over            the Start button is back after a match
 //   hook: timed out             the match took too long; the program exits with 3
+
+#include <link.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QAudioDevice>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMediaDevices>
@@ -24,6 +28,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -39,6 +44,22 @@ constexpr int PollsPerKey = 1;
 void Say(const QString& line) {
     std::printf("hook: %s\n", qPrintable(line));
     std::fflush(stdout);
+}
+
+// The file the game's sound module was loaded from; empty when it was not loaded.
+QString LoadedSoundModule() {
+    QString found;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t /*size*/, void* data) {
+            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (name.ends_with("/zoruka_sound.so")) {
+                *static_cast<QString*>(data) =
+                    QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+            }
+            return 0;
+        },
+        &found);
+    return found.isEmpty() ? found : QFileInfo(found).canonicalFilePath();
 }
 
 QMainWindow* ShownBoardWindow() {
@@ -139,6 +160,7 @@ class Player final : public QObject {
                 return;
             case Stage::MatchRunning:
                 if (start_->isVisible()) {
+                    Say(QStringLiteral("sound module ") + LoadedSoundModule());
                     Say(QStringLiteral("match over"));
                     timer_.stop();
                     board_->close();

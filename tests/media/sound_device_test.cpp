@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/match_clock.h"
+#include "media/module_wave_output.h"
 #include "media/wave_file.h"
 #include "media/wave_output.h"
 
@@ -61,7 +63,8 @@ bool NeverTwoStreamsUntilSilence() {
 // What is heard: a stretch of sound between silences, its length and its loudness.
 struct Burst {
     double Seconds = 0;
-    double RmsDb = 0;  // decibels below full scale
+    double RmsDb = 0;         // decibels below full scale
+    double StartSeconds = 0;  // from the start of the recording
 };
 
 // Loudness is judged per 10 ms; a window louder than -40 dBFS is sound. Quiet stretches
@@ -107,7 +110,8 @@ std::vector<Burst> Bursts(const std::vector<std::int16_t>& samples, int rate) {
         }
         const std::size_t windows = last - first + 1;
         bursts.push_back({static_cast<double>(windows) / WindowsPerSecond,
-                          Decibels(std::sqrt(energy / static_cast<double>(windows * window)))});
+                          Decibels(std::sqrt(energy / static_cast<double>(windows * window))),
+                          static_cast<double>(first) / WindowsPerSecond});
         at = last + 1;
     }
     return bursts;
@@ -193,6 +197,8 @@ class SoundDeviceTest : public QObject {
     void eachFileIsPlayedInItsOwnFormat();
     void everyPlayIsHeardWhole();
     void aCutOffSoundIsSilencedAtOnce();
+    void theModuleIsLoadedDuringTheCountdownAndItsFirstSoundPlaysOnTime();
+    void withoutTheModuleThereIsNoDevice();
 };
 
 void SoundDeviceTest::countsTheServersOutput() {
@@ -314,6 +320,48 @@ void SoundDeviceTest::aCutOffSoundIsSilencedAtOnce() {
     qInfo().noquote() << "heard:" << Describe(heard);
     QCOMPARE(heard.size(), std::size_t{1});
     QVERIFY2(heard[0].Seconds > 0.2 && heard[0].Seconds < 0.5, qPrintable(Describe(heard)));
+}
+
+void SoundDeviceTest::theModuleIsLoadedDuringTheCountdownAndItsFirstSoundPlaysOnTime() {
+    // As the game does: readied as a match starts, counted and played when the first lamp of
+    // the countdown lights.
+    const std::optional<Burst> expected = FileBurst("Issenose.wav");
+    QVERIFY(expected);
+    MonitorRecording recording;
+    QVERIFY(recording.Start());
+    QElapsedTimer sinceRecording;
+    sinceRecording.start();
+    ModuleWaveOutput output(ZORUKA_SOUND_MODULE, {AssetPath("Issenose.wav")});
+    output.Prepare();
+    QTest::qWait(static_cast<int>(CountdownStepTime));
+    const double dueSeconds = static_cast<double>(sinceRecording.elapsed()) / 1000;
+    QCOMPARE(output.CountDevices(), 1);
+    QVERIFY(output.PlayAsync(AssetPath("Issenose.wav")));
+    QTest::qWait(static_cast<int>(expected->Seconds * 1000) + 700);
+    const std::vector<Burst> heard = Bursts(recording.Stop(), MonitorRecording::Rate);
+
+    // Heard whole and as loud as its file, starting when it was due: the sound server's own
+    // latency, a few tens of milliseconds, and no loading.
+    qInfo().noquote() << "due at" << dueSeconds << "s, heard:" << Describe(heard) << "from"
+                      << (heard.empty() ? 0.0 : heard.front().StartSeconds);
+    QCOMPARE(heard.size(), std::size_t{1});
+    QVERIFY(std::abs(heard[0].Seconds - expected->Seconds) <= 0.03);
+    QVERIFY(std::abs(heard[0].RmsDb - expected->RmsDb) <= 1.0);
+    QVERIFY2(heard[0].StartSeconds - dueSeconds < 0.15,
+             qPrintable(QStringLiteral("due at %1 s, heard from %2 s")
+                            .arg(dueSeconds)
+                            .arg(heard[0].StartSeconds)));
+}
+
+void SoundDeviceTest::withoutTheModuleThereIsNoDevice() {
+    // A game without its module plays as one on a machine without sound: nothing is tried.
+    QTemporaryDir dir;
+    ModuleWaveOutput output(dir.filePath(QStringLiteral("zoruka_sound.so")).toStdString(),
+                            {AssetPath("Issenose.wav")});
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no sound output")));
+    QCOMPARE(output.CountDevices(), 0);
+    QVERIFY(!output.PlayAsync(AssetPath("Issenose.wav")));
+    QVERIFY(Streams().isEmpty());
 }
 
 }  // namespace zoruka

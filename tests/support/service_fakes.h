@@ -51,8 +51,14 @@ class FakeWaveOutput final : public WaveOutput {
     int Devices = 1;
     bool Answer = true;  // what each play reports
     std::vector<std::string> Played;
+    int Prepares = 0;
+    int Counts = 0;
 
-    int CountDevices() override { return Devices; }
+    void Prepare() override { ++Prepares; }
+    int CountDevices() override {
+        ++Counts;
+        return Devices;
+    }
     bool PlayAsync(const std::string& path) override {
         Played.push_back(path);
         return Answer;

@@ -9,7 +9,7 @@
 
 #include "app/interface_translators.h"
 #include "engine/match_clock.h"
-#include "engine/player_input.h"
+#include "engine/match_commands.h"
 #include "tests/support/window_fakes.h"
 #include "window/board_accessibility.h"
 #include "window/board_view.h"
@@ -172,7 +172,8 @@ void BoardAccessibilityTest::aPlayACountdownStepAndTheEndAreAnnounced() {
     h.MatchTable().Scene.ShowCard(BaPic(0), 19);
     h.Window->ShowChanges();
     h.Announcements.clear();
-    ControlPressed(h.MatchTable(), BaPic(0), 1);
+    PressFieldCard(h.MatchTable(), LocalPress({0, 0}, h.MatchTable().Scene.ShownCard(BaPic(0)),
+                                              PileChoice::Either, PressDevice::Mouse));
     h.Window->ShowChanges();
     QVERIFY(h.HeardEvent(QAccessible::ObjectHide, QString()));
     QVERIFY(h.HeardEvent(QAccessible::NameChanged, QStringLiteral("ハートの6")));

@@ -217,6 +217,8 @@ class BoardWindowTest : public QObject {
     void aboutBoxReadsUnderAnyDesktopColours();
     void masterClockKeepsRunningUnderAModalBox();
     void matchSoundsAndScoresReachTheirServices();
+    void theSoundOutputIsReadiedAtTheStartAndCountedOnce_data();
+    void theSoundOutputIsReadiedAtTheStartAndCountedOnce();
     void aWinIsCountedOnceBehindItsSoundErrorBox_data();
     void aWinIsCountedOnceBehindItsSoundErrorBox();
     void theBoardIsPaintedBeforeTheSoundErrorBoxOpens();
@@ -240,7 +242,9 @@ void BoardWindowTest::startUpLoadsSettingsAndShowsTheTitleScreen() {
                                  .toStdString();
     QCOMPARE(s.HelpPath, stem + ".html");
     QCOMPARE(s.IniPath, stem + ".INI");
-    QCOMPARE(s.WaveDevices, 1);
+    // Nothing of the sound output is touched before a match.
+    QCOMPARE(h.Fakes.Wave.Prepares, 0);
+    QCOMPARE(h.Fakes.Wave.Counts, 0);
     QCOMPARE(h.Record().State, StateIdle);
     QVERIFY(h.Scene().IsShown(TitlePic));
     for (int i = 0; i < 4; ++i) {
@@ -264,7 +268,8 @@ void BoardWindowTest::windowIsFixedTitledAndCentred() {
     h.ShowActive();
     BoardWindow& w = *h.Window;
     QCOMPARE(w.windowTitle(), QStringLiteral("ゾルカ"));
-    QVERIFY(!w.windowIcon().isNull());
+    // The icon comes once the board is on the screen.
+    QTRY_VERIFY(!w.windowIcon().isNull());
     QCOMPARE(h.Board()->size(), QSize(634, 436));
     QCOMPARE(w.centralWidget(), h.Board());
     QCOMPARE(w.minimumSize(), w.maximumSize());
@@ -814,6 +819,38 @@ void BoardWindowTest::matchSoundsAndScoresReachTheirServices() {
         }
     }
     QVERIFY(resultShown);
+}
+
+void BoardWindowTest::theSoundOutputIsReadiedAtTheStartAndCountedOnce_data() {
+    QTest::addColumn<int>("sound");
+    QTest::addColumn<int>("devices");
+    QTest::addColumn<int>("prepares");  // by the second match
+    QTest::addColumn<int>("plays");
+    QTest::newRow("sound on") << FlagOn << 1 << 2 << 2;
+    QTest::newRow("no device: counted once, nothing tried") << FlagOn << 0 << 2 << 0;
+    QTest::newRow("sound off: nothing loaded or counted") << FlagOff << 1 << 0 << 0;
+}
+
+void BoardWindowTest::theSoundOutputIsReadiedAtTheStartAndCountedOnce() {
+    QFETCH(int, sound);
+    QFETCH(int, devices);
+    QFETCH(int, prepares);
+    QFETCH(int, plays);
+    Harness h([sound](GameSettings& s) { s.Sound = sound; });
+    h.Fakes.Wave.Devices = devices;
+    for (int match = 1; match <= 2; ++match) {
+        h.Window->Menus().Start->trigger();
+        // Readied as the match starts, counted only when its first sound is due.
+        QCOMPARE(h.Fakes.Wave.Prepares, prepares / 2 * match);
+        QCOMPARE(h.Fakes.Wave.Counts, match == 1 || sound != FlagOn ? 0 : 1);
+        h.Fakes.Clock.Advance(CountdownStepTime);
+        h.Tick();
+        QCOMPARE(h.Fakes.Wave.Counts, sound == FlagOn ? 1 : 0);
+        QCOMPARE(h.MatchTable().Settings.WaveDevices, sound == FlagOn ? devices : 0);
+        h.Window->Menus().Stop->trigger();
+    }
+    QCOMPARE(static_cast<int>(h.Fakes.Wave.Played.size()), plays);
+    QVERIFY(h.Fakes.Boxes.Shown.empty());
 }
 
 void BoardWindowTest::aWinIsCountedOnceBehindItsSoundErrorBox_data() {

@@ -1,0 +1,194 @@
+#include "engine/match_commands.h"
+
+#include "engine/match_clock.h"
+#include "engine/match_end.h"
+#include "engine/stalemate.h"
+
+namespace zoruka {
+namespace {
+
+bool IsSide(int side) {
+    return side >= 0 && side < SideCount;
+}
+
+// Whatever an input then does, it first shows the stalemate watcher that someone is there.
+bool StampIfPlaying(Table& table) {
+    if (table.Record.State != StatePlaying) {
+        return false;
+    }
+    table.Record.LastAction = table.Clock.Now();
+    return true;
+}
+
+void ApplyFoul(Table& table, int side) {
+    ShowFoulMark(table, side);
+    table.Record.FoulUntil[At(side)] = table.Clock.Now() + CurrentTimes(table.Settings).Foul;
+}
+
+// This machine's Beep setting is for its own people; a remote person's machine applies its
+// own, so that side's beep always goes out.
+void BeepFor(Table& table, int side) {
+    if (table.Remote[At(side)] || BeepOn(table.Settings)) {
+        table.Outside.Beep(side);
+    }
+}
+
+// The side a refused isse of this machine beeps for: its first seat that is not remote.
+int LocalSide(const Table& table) {
+    return table.Remote[0] ? 1 : 0;
+}
+
+// A press from this machine counts for a local seat that plays with its device; a remote
+// person's press counts for their own seat, by the rules of the device they played with.
+bool IsPressersSeat(const Table& table, const FieldPress& press) {
+    if (press.FromRemote) {
+        return table.Remote[At(press.Side)];
+    }
+    return press.Device == PressDevice::Mouse ? IsLocalMouseSeat(table, press.Side)
+                                              : IsLocalKeysSeat(table, press.Side);
+}
+
+// The pressed card fitted the pile(s) it was aimed at as the press's picture showed them, but
+// the piles have changed since.
+bool IsStaleMiss(const Table& table, const FieldPress& press) {
+    if (!press.SeenPiles || press.SeenCard == NoCard || *press.SeenPiles == table.Record.PileTop) {
+        return false;
+    }
+    const auto fittedThen = [&](int pile) {
+        return CanStack(table.Settings, press.SeenCard, (*press.SeenPiles)[At(pile)]);
+    };
+    switch (press.Aim) {
+        case PileChoice::Left:
+            return fittedThen(0);
+        case PileChoice::Right:
+            return fittedThen(1);
+        default:
+            return fittedThen(0) || fittedThen(1);
+    }
+}
+
+// A card that could not go where it was aimed is a foul, unless it declares the flip or the
+// presser only saw the piles too late.
+PressOutcome PlayOrDeclare(Table& table, const FieldPress& press) {
+    if (PlayCard(table, press.Side, press.Slot, press.Aim)) {
+        return PressOutcome::Played;
+    }
+    if (Declare(table, press.Side, FlipSlot(press.Slot))) {
+        return PressOutcome::Declared;
+    }
+    if (IsStaleMiss(table, press)) {
+        return PressOutcome::Missed;
+    }
+    BeepFor(table, press.Side);
+    ApplyFoul(table, press.Side);
+    return PressOutcome::Fouled;
+}
+
+}  // namespace
+
+void ShowIdleBoard(Table& table) {
+    const EngineEntry entry(table);
+    if (!entry.Entered()) {
+        return;
+    }
+    ResetBoard(table);
+    table.Scene.ShowIdleScreen();
+}
+
+PressOutcome PressFieldCard(Table& table, const FieldPress& press) {
+    const EngineEntry entry(table);
+    if (!entry.Entered() || !IsSide(press.Side) || press.Slot < 0 || press.Slot >= SlotCount ||
+        !StampIfPlaying(table) || !IsPressersSeat(table, press)) {
+        return PressOutcome::Ignored;
+    }
+    const int side = press.Side;
+    const CardCode card = table.Record.FieldCard[At(side)][At(press.Slot)];
+    // A second press on a card just played finds its slot empty or refilled.
+    if (card != press.SeenCard) {
+        return PressOutcome::Ignored;
+    }
+    if (press.Device == PressDevice::Mouse) {
+        // Under Candy a mouse press lifts a lock-out; without it a locked-out side waits.
+        if (CandyOn(table.Settings)) {
+            ExpireFoul(table, side, ForeverTick);
+        } else if (table.Record.FoulUntil[At(side)] != 0) {
+            return PressOutcome::Ignored;
+        }
+    } else if (card == NoCard || table.Record.FoulUntil[At(side)] != 0) {
+        // The keys pass over an empty slot and a lock-out silently.
+        return PressOutcome::Ignored;
+    }
+    return PlayOrDeclare(table, press);
+}
+
+PressOutcome CallLocalIsse(Table& table) {
+    const EngineEntry entry(table);
+    if (!entry.Entered() || !StampIfPlaying(table)) {
+        return PressOutcome::Ignored;
+    }
+    int accepted = 0;
+    for (int side = 0; side < SideCount; ++side) {
+        if (IsLocalPerson(table, side) && table.Record.HandCount[At(side)] > 0 &&
+            Declare(table, side, FlipFromHand)) {
+            ++accepted;
+        }
+    }
+    if (accepted == 0) {
+        BeepFor(table, LocalSide(table));
+        return PressOutcome::Refused;
+    }
+    return PressOutcome::Declared;
+}
+
+PressOutcome CallIsse(Table& table, int side) {
+    const EngineEntry entry(table);
+    if (!entry.Entered() || !IsSide(side) || !StampIfPlaying(table)) {
+        return PressOutcome::Ignored;
+    }
+    if (IsPersonSeat(table, side) && table.Record.HandCount[At(side)] > 0 &&
+        Declare(table, side, FlipFromHand)) {
+        return PressOutcome::Declared;
+    }
+    BeepFor(table, side);
+    return PressOutcome::Refused;
+}
+
+void Stamp(Table& table) {
+    const EngineEntry entry(table);
+    if (entry.Entered()) {
+        StampIfPlaying(table);
+    }
+}
+
+PileChoice AimForButton(const GameSettings& settings, int button) {
+    if (!RightOn(settings)) {
+        return PileChoice::Either;
+    }
+    return button == LeftButton ? PileChoice::Left : PileChoice::Right;
+}
+
+FieldPress LocalPress(FieldSpot spot, CardCode shown, PileChoice aim, PressDevice device) {
+    FieldPress press;
+    press.Side = spot.Side;
+    press.Slot = spot.Slot;
+    press.SeenCard = shown;
+    press.Aim = aim;
+    press.Device = device;
+    return press;
+}
+
+std::optional<FieldSpot> SlotUnderKey(const Table& table, std::int32_t keyCode) {
+    for (int side = 0; side < SideCount; ++side) {
+        if (!IsLocalKeysSeat(table, side)) {
+            continue;
+        }
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            if (table.Settings.KeyCode[At(side)][At(slot)] == keyCode) {
+                return FieldSpot{side, slot};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace zoruka
