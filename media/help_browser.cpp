@@ -131,9 +131,7 @@ QVariant HelpBrowser::Refused(int type) {
     // show, Qt loads the image by its raw name from the working directory: a refused image is
     // a valid one of a single clear pixel, which shows nothing.
     if (type == QTextDocument::ImageResource) {
-        QImage clear(1, 1, QImage::Format_ARGB32_Premultiplied);
-        clear.fill(Qt::transparent);
-        return clear;
+        return ClearPicture();
     }
     if (IsPage(type)) {
         return QStringLiteral(" ");  // blank: an empty page Qt reports as a missing document

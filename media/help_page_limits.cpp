@@ -273,13 +273,14 @@ bool NoLetterWrittenAsReference(const QString& html) {
 
 }  // namespace
 
+QImage ClearPicture() {
+    QImage clear(1, 1, QImage::Format_ARGB32_Premultiplied);
+    clear.fill(Qt::transparent);
+    return clear;
+}
+
 QVariant DetachedDocument::loadResource(int type, const QUrl& /*name*/) {
-    if (type == QTextDocument::ImageResource) {
-        QImage clear(1, 1, QImage::Format_ARGB32_Premultiplied);
-        clear.fill(Qt::transparent);
-        return clear;
-    }
-    return QByteArray();
+    return type == QTextDocument::ImageResource ? QVariant(ClearPicture()) : QVariant(QByteArray());
 }
 
 QString PageText(const QByteArray& bytes) {

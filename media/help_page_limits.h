@@ -5,10 +5,14 @@
 // freeze the game for seconds or overflow the stack, so it is refused before it is laid out.
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QTextDocument>
 
 namespace zoruka {
+
+// A picture of one clear pixel, which shows nothing.
+QImage ClearPicture();
 
 // A document that opens nothing: every picture it asks for is a clear pixel and every other
 // resource is empty, so that reading a page into it to check it reads no other file.
