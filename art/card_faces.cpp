@@ -20,6 +20,12 @@ constexpr QColor CardEdge(70, 70, 70);
 constexpr QColor BackBlue(28, 58, 150);
 constexpr QColor BackLattice(110, 140, 225);
 constexpr QColor BackGold(232, 190, 40);
+constexpr QColor CountPlate(12, 24, 70);
+constexpr QColor CountPlateRim(240, 240, 255);
+
+QRectF Medallion() {
+    return {W / 2 - 14, H / 2 - 18, 28, 36};
+}
 
 const QRectF CardRect(0.5, 0.5, W - 1.0, H - 1.0);
 
@@ -247,7 +253,7 @@ void DrawBack(QPainter& p) {
     p.restore();
 
     // The medallion in the middle.
-    const QRectF medallion(W / 2 - 14, H / 2 - 18, 28, 36);
+    const QRectF medallion = Medallion();
     p.setPen(QPen(BackGold, 1.4));
     p.setBrush(BackBlue.darker(130));
     p.drawEllipse(medallion);
@@ -260,6 +266,16 @@ void DrawBack(QPainter& p) {
 }
 
 }  // namespace
+
+void DrawCountPlate(QPainter& painter, const QRectF& digits) {
+    const QRectF plate = digits.adjusted(-4, -3, 4, 3).united(Medallion().adjusted(-2, -2, 2, 2));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(CountPlateRim, 1.2));
+    painter.setBrush(CountPlate);
+    painter.drawRoundedRect(plate, 6, 6);
+    painter.restore();
+}
 
 void DrawCard(QPainter& painter, int code) {
     painter.save();

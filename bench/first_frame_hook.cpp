@@ -84,6 +84,8 @@ void Shown(XcbConnection* connection, std::uint32_t drawable) {
 
 extern "C" {
 
+// The hook stands in for these functions of xcb's libraries under their own names.
+// NOLINTBEGIN(readability-identifier-naming)
 XcbVoidCookie xcb_map_window(XcbConnection* connection, std::uint32_t window) {
     static const auto real =
         Next<XcbVoidCookie (*)(XcbConnection*, std::uint32_t)>("xcb_map_window");
@@ -138,5 +140,6 @@ XcbVoidCookie xcb_copy_area(XcbConnection* connection, std::uint32_t source,
     Shown(connection, destination);
     return cookie;
 }
+// NOLINTEND(readability-identifier-naming)
 
 }  // extern "C"

@@ -1,27 +1,20 @@
 #pragma once
-// The program icon as a picture that can be clicked, like an image control.
+// The program icon as a picture that can be clicked, like an image control, and pressed from
+// the keyboard like a button: Tab reaches it, Space, Return and Enter press it.
 
-#include <QWidget>
+#include <QAbstractButton>
 
 namespace zoruka {
 
-class IconImage : public QWidget {
+class IconImage : public QAbstractButton {
     Q_OBJECT
 
   public:
-    using QWidget::QWidget;
-
-  signals:
-    // The left button was pressed and let go over the picture.
-    void Clicked();
+    explicit IconImage(QWidget* parent = nullptr);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-  private:
-    bool pressed_ = false;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace zoruka

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <vector>
 
 #include "dialogs/dialog_parts.h"
 #include "dialogs/frame_box.h"
@@ -17,7 +18,6 @@
 #include "dialogs/timing_dialog.h"
 #include "settings/key_clashes.h"
 #include "settings/key_names.h"
-#include "settings/settings_file.h"
 
 namespace zoruka {
 
@@ -29,9 +29,10 @@ const QColor Background(192, 192, 192);
 const QColor DisabledText(128, 128, 128);
 // The captions of the three large frames stand out from everything else.
 constexpr double LargeFramePointSize = 11.25;
-// The warnings of keys chosen twice: a line each below the foot, in a dark red.
+// The warnings of keys chosen for more than one job: a paragraph each below the foot, in a
+// dark red, wrapped to the dialog's width.
 constexpr int ClashTop = 398;
-constexpr int ClashLineHeight = 18;
+constexpr int ClashMargin = 8;
 const QColor ClashText(160, 0, 0);
 
 struct FlagBox {
@@ -86,23 +87,46 @@ QString Translated(const char* text) {
     return QCoreApplication::translate("zoruka::OptionsDialog", text);
 }
 
-// "※「J」キーが重複：下手の2つの場札、上手と下手".
+// "1・3" in Japanese, "1 and 3" or "1, 2 and 4" in English: the field slots a key is on.
+QString SlotNumbers(const std::vector<int>& held) {
+    QString numbers;
+    for (std::size_t each = 0; each < held.size(); ++each) {
+        if (each > 0) {
+            numbers += each + 1 == held.size()
+                           ? QCoreApplication::translate("zoruka::OptionsDialog", "・",
+                                                         "before the last field card number")
+                           : QCoreApplication::translate("zoruka::OptionsDialog", "・",
+                                                         "between field card numbers");
+        }
+        numbers += QString::number(held[each] + 1);
+    }
+    return numbers;
+}
+
+// "※「J」キーが4か所で重複：下手の場札 1・3、上手の場札 2、いっせのせキー".
 QString ClashLine(const KeyClash& clash) {
     QStringList jobs;
-    if (clash.TwoSlots[0]) {
-        jobs << Translated(QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "下手の2つの場札"));
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        const std::vector<int>& held = clash.Slots[side];
+        if (held.empty()) {
+            continue;
+        }
+        const int count = static_cast<int>(held.size());
+        //: The field cards of one side a key is chosen for; %1 is their numbers, 1 to 4.
+        jobs << (side == 0 ? QCoreApplication::translate("zoruka::OptionsDialog", "下手の場札 %1",
+                                                         nullptr, count)
+                           : QCoreApplication::translate("zoruka::OptionsDialog", "上手の場札 %1",
+                                                         nullptr, count))
+                    .arg(SlotNumbers(held));
     }
-    if (clash.TwoSlots[1]) {
-        jobs << Translated(QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "上手の2つの場札"));
+    if (clash.Isse) {
+        jobs << QCoreApplication::translate("zoruka::OptionsDialog", "いっせのせキー",
+                                            "the last job a clashing key has");
     }
-    if (clash.BothSides) {
-        jobs << Translated(QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "上手と下手"));
-    }
-    if (clash.SlotAndIsse) {
-        jobs << Translated(QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "場札といっせのせキー"));
-    }
-    return Translated(QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "※「%1」キーが重複：%2"))
-        .arg(QString::fromStdString(KeyDisplayName(clash.Code)),
+    //: %1 is the key, %n how many jobs it has, %2 the list of them.
+    return QCoreApplication::translate("zoruka::OptionsDialog", "※「%1」キーが %n か所で重複：%2",
+                                       nullptr, clash.Uses())
+        .arg(QString::fromStdString(KeyPrintedName(clash.Code)),
              jobs.join(Translated(QT_TRANSLATE_NOOP("zoruka::OptionsDialog", "、"))));
 }
 
@@ -123,9 +147,11 @@ Control* InFrame(Control* control, const QRect& place) {
 
 }  // namespace
 
-OptionsDialog::OptionsDialog(GameSettings& settings, RandomSource& random, QWidget* parent)
+OptionsDialog::OptionsDialog(GameSettings& settings, SettingsStorage& storage, RandomSource& random,
+                             QWidget* parent)
     : FixedDialog(QStringLiteral("Setup"), tr("オプション"), ClientSize, Background, parent),
       settings_(settings),
+      storage_(storage),
       random_(random) {
     QPalette colours = palette();
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
@@ -217,13 +243,14 @@ void OptionsDialog::BuildFoot() {
     red.setColor(QPalette::WindowText, ClashText);
     keyClashes_->setPalette(red);
     keyClashes_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    keyClashes_->setWordWrap(true);
     keyClashes_->hide();
 
     auto* icon = new IconImage(this);
     icon->setObjectName(QStringLiteral("ImgIcon"));
     icon->setAccessibleName(tr("タイマを開く"));
     icon->setGeometry(232, 352, 32, 32);
-    connect(icon, &IconImage::Clicked, this, &OptionsDialog::OpenTimingDialog);
+    connect(icon, &QAbstractButton::clicked, this, &OptionsDialog::OpenTimingDialog);
 
     // Neither button is the default or the cancel button: Return and Esc belong to the
     // focused control, so that a key list can take them.
@@ -282,10 +309,12 @@ void OptionsDialog::ShowKeyClashes() {
     for (const KeyClash& clash : FindKeyClashes(chosen)) {
         lines << ClashLine(clash);
     }
-    // Without a clash the dialog keeps its own size; each warning line grows it downwards.
-    const int height = lines.isEmpty() ? 0 : static_cast<int>(lines.size()) * ClashLineHeight + 8;
+    // Without a clash the dialog keeps its own size; the warnings grow it downwards by as many
+    // lines as they wrap to.
     keyClashes_->setText(lines.join(QLatin1Char('\n')));
-    keyClashes_->setGeometry(8, ClashTop, ClientSize.width() - 16, height);
+    const int width = ClientSize.width() - 2 * ClashMargin;
+    const int height = lines.isEmpty() ? 0 : keyClashes_->heightForWidth(width) + ClashMargin;
+    keyClashes_->setGeometry(ClashMargin, ClashTop, width, height);
     keyClashes_->setVisible(!lines.isEmpty());
     setFixedSize(ClientSize + QSize(0, height));
 }
@@ -307,13 +336,13 @@ void OptionsDialog::Okay() {
     ReadSide(0, settings_);
     ReadSide(1, settings_);
     settings_.Isse = keyLists_[IsseList]->ReadKeyChoice();
-    SaveSetup(settings_);
+    storage_.SaveSetup(settings_);
     accept();
 }
 
 void OptionsDialog::OpenTimingDialog() {
     // The timings are saved by the timing dialog's own OK; Cancel here does not undo them.
-    TimingDialog timing(settings_, random_, this);
+    TimingDialog timing(settings_, storage_, random_, this);
     timing.exec();
 }
 

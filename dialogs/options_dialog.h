@@ -9,6 +9,7 @@
 #include "dialogs/fixed_dialog.h"
 #include "engine/game_settings.h"
 #include "engine/seams.h"
+#include "engine/services.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -23,7 +24,8 @@ class OptionsDialog : public FixedDialog {
     Q_OBJECT
 
   public:
-    OptionsDialog(GameSettings& settings, RandomSource& random, QWidget* parent = nullptr);
+    OptionsDialog(GameSettings& settings, SettingsStorage& storage, RandomSource& random,
+                  QWidget* parent = nullptr);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -45,6 +47,7 @@ class OptionsDialog : public FixedDialog {
     void OpenTimingDialog();
 
     GameSettings& settings_;
+    SettingsStorage& storage_;
     RandomSource& random_;
     std::array<QCheckBox*, FlagCount> flagBoxes_{};
     std::array<QButtonGroup*, SideCount> deviceGroups_{};

@@ -29,9 +29,11 @@ QRect InRow(const QRect& column, int top) {
 
 }  // namespace
 
-ScoresDialog::ScoresDialog(GameSettings& settings, RandomSource& random, QWidget* parent)
+ScoresDialog::ScoresDialog(GameSettings& settings, SettingsStorage& storage, RandomSource& random,
+                           QWidget* parent)
     : FixedDialog(QStringLiteral("Score"), tr("スコア"), ClientSize, Qt::white, parent),
       settings_(settings),
+      storage_(storage),
       random_(random) {
     AddLabel(this, tr("レベル"), {32, 16, 73, 17}, Qt::AlignHCenter)
         ->setObjectName(ControlName("TxtLabel", 4));
@@ -149,8 +151,7 @@ void ScoresDialog::ShowScore() {
 void ScoresDialog::Clear(int row) {
     // Row 3, the totals, clears every level; the records go with the tallies.
     ClearScores(settings_, row);
-    SaveScores(settings_, random_);
-    SaveRecords(settings_, random_);
+    storage_.SaveScores(settings_, random_);
     ShowScore();
 }
 

@@ -7,6 +7,7 @@
 #include "dialogs/fixed_dialog.h"
 #include "engine/game_settings.h"
 #include "engine/seams.h"
+#include "engine/services.h"
 
 class QLabel;
 class QPushButton;
@@ -17,7 +18,8 @@ class ScoresDialog : public FixedDialog {
     Q_OBJECT
 
   public:
-    ScoresDialog(GameSettings& settings, RandomSource& random, QWidget* parent = nullptr);
+    ScoresDialog(GameSettings& settings, SettingsStorage& storage, RandomSource& random,
+                 QWidget* parent = nullptr);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -43,6 +45,7 @@ class ScoresDialog : public FixedDialog {
     void Clear(int row);
 
     GameSettings& settings_;
+    SettingsStorage& storage_;
     RandomSource& random_;
     std::array<QWidget*, LevelCount> levelMarks_{};
     std::array<RowLabels, Rows> rows_{};

@@ -5,16 +5,17 @@
 
 namespace zoruka {
 
-SettingsDialogs::SettingsDialogs(QWidget* parent, GameSettings& settings, RandomSource& random)
-    : parent_(parent), settings_(settings), random_(random) {}
+SettingsDialogs::SettingsDialogs(QWidget* parent, GameSettings& settings, SettingsStorage& storage,
+                                 RandomSource& random)
+    : parent_(parent), settings_(settings), storage_(storage), random_(random) {}
 
 void SettingsDialogs::ShowOptions() {
-    OptionsDialog dialog(settings_, random_, parent_);
+    OptionsDialog dialog(settings_, storage_, random_, parent_);
     dialog.exec();
 }
 
 void SettingsDialogs::ShowScores() {
-    ScoresDialog dialog(settings_, random_, parent_);
+    ScoresDialog dialog(settings_, storage_, random_, parent_);
     dialog.exec();
 }
 

@@ -5,7 +5,6 @@
 
 #include "dialogs/dialog_parts.h"
 #include "settings/number_reading.h"
-#include "settings/settings_file.h"
 
 namespace zoruka {
 
@@ -25,9 +24,11 @@ std::array<std::int32_t*, 4> TimingFields(LevelTimes& times) {
 
 }  // namespace
 
-TimingDialog::TimingDialog(GameSettings& settings, RandomSource& random, QWidget* parent)
+TimingDialog::TimingDialog(GameSettings& settings, SettingsStorage& storage, RandomSource& random,
+                           QWidget* parent)
     : FixedDialog(QStringLiteral("Timer"), tr("タイマ"), ClientSize, Qt::white, parent),
       settings_(settings),
+      storage_(storage),
       random_(random) {
     AddLabel(this, tr("レベル"), {32, 16, 73, 17}, Qt::AlignHCenter)
         ->setObjectName(ControlName("TxtLabel", 4));
@@ -86,7 +87,7 @@ void TimingDialog::Okay() {
             *fields[column] = ReadNumber(boxes_[level][column]->text().toStdString());
         }
     }
-    SaveTimes(settings_, random_);
+    storage_.SaveTimes(settings_, random_);
     accept();
 }
 

@@ -7,6 +7,7 @@
 #include "dialogs/fixed_dialog.h"
 #include "engine/game_settings.h"
 #include "engine/seams.h"
+#include "engine/services.h"
 
 class QLineEdit;
 
@@ -16,7 +17,8 @@ class TimingDialog : public FixedDialog {
     Q_OBJECT
 
   public:
-    TimingDialog(GameSettings& settings, RandomSource& random, QWidget* parent = nullptr);
+    TimingDialog(GameSettings& settings, SettingsStorage& storage, RandomSource& random,
+                 QWidget* parent = nullptr);
 
   private:
     // Paso, Open, Foul, Lock.
@@ -27,6 +29,7 @@ class TimingDialog : public FixedDialog {
     void Okay();
 
     GameSettings& settings_;
+    SettingsStorage& storage_;
     RandomSource& random_;
     std::array<QWidget*, LevelCount> levelMarks_{};
     std::array<LevelBoxes, LevelCount> boxes_{};

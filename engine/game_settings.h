@@ -53,9 +53,13 @@ struct LevelRecords {
     friend bool operator==(const LevelRecords&, const LevelRecords&) = default;
 };
 
-// The sizes the board can be drawn at, in percent, smallest first.
+// The sizes the View menu offers for the board, in percent, smallest first. A window the
+// player sizes by hand shows the board at any whole percentage from SmallestZoom to
+// LargestZoom.
 inline constexpr std::array<std::int32_t, 3> ZoomSteps = {100, 150, 200};
 inline constexpr std::int32_t PlainZoom = 100;
+inline constexpr std::int32_t SmallestZoom = 25;
+inline constexpr std::int32_t LargestZoom = 400;
 
 struct GameSettings {
     std::string HelpPath;
@@ -78,8 +82,10 @@ struct GameSettings {
     std::array<LevelTimes, LevelCount> Times{};
     std::array<ScoreTally, LevelCount> Scores{};
     std::array<LevelRecords, LevelCount> Records{};
-    // How large the board is drawn, in percent of its own pixels: one of ZoomSteps.
+    // How large the board is drawn in a window, in percent of its own pixels.
     std::int32_t Zoom = PlainZoom;
+    // Whether the window fills the screen.
+    std::int32_t FullScreen = FlagOff;
     // Whether the board shows the keys of the sides that play with the keyboard.
     std::int32_t KeyCaps = FlagOn;
 
@@ -137,6 +143,9 @@ inline bool CandyOn(const GameSettings& s) {
 }
 inline bool KeyCapsOn(const GameSettings& s) {
     return s.KeyCaps != 0;
+}
+inline bool FullScreenOn(const GameSettings& s) {
+    return s.FullScreen != 0;
 }
 inline bool SkipSoundErrorOn(const GameSettings& s) {
     return s.SkipSoundError == FlagOn;

@@ -37,6 +37,8 @@ class MessageBoxes {
     virtual void ShowMessage(const std::string& text) = 0;
 };
 
+// The one way every part of the game saves the settings record: the board window, the
+// Options, timing and Scores dialogs. Each save is one replacement of the file.
 class SettingsStorage {
   public:
     virtual ~SettingsStorage() = default;
@@ -44,7 +46,9 @@ class SettingsStorage {
     virtual void Load(GameSettings& settings) = 0;
     virtual void SaveSetup(const GameSettings& settings) = 0;
     virtual void SaveView(const GameSettings& settings) = 0;
-    // The tallies and the records together, as a match ends.
+    // The timings of every level, each with a fresh salt.
+    virtual void SaveTimes(GameSettings& settings, RandomSource& random) = 0;
+    // The tallies and the records together, as a match ends or the scores are cleared.
     virtual void SaveScores(GameSettings& settings, RandomSource& random) = 0;
 };
 

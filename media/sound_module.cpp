@@ -6,6 +6,8 @@
 
 #include "media/wave_output.h"
 
+// A C symbol the program looks up by name (CreateWaveOutputSymbol), so in C's form.
+// NOLINTNEXTLINE(readability-identifier-naming)
 extern "C" Q_DECL_EXPORT zoruka::WaveOutput* zoruka_create_wave_output(
     const std::vector<std::string>& preload) {
     auto* output = new zoruka::QtWaveOutput;

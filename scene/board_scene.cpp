@@ -1,5 +1,6 @@
 #include "scene/board_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <utility>
@@ -206,6 +207,26 @@ void BoardScene::BringToFront(int control) {
     if (At(control).Z != topZ_) {
         Mutable(control).Z = ++topZ_;
     }
+}
+
+void BoardScene::Assign(int control, const Drawn& drawn) {
+    const Control& now = At(control);
+    if (now.Visible == drawn.Visible && now.Card == drawn.Card && now.Left == drawn.Left &&
+        now.Top == drawn.Top && now.Width == drawn.Width && now.Height == drawn.Height &&
+        now.Z == drawn.Z && now.Text == drawn.Text && now.Fill == drawn.Fill) {
+        return;
+    }
+    Control& c = Mutable(control);
+    c.Visible = drawn.Visible;
+    c.Card = drawn.Card;
+    c.Left = drawn.Left;
+    c.Top = drawn.Top;
+    c.Width = drawn.Width;
+    c.Height = drawn.Height;
+    c.Z = drawn.Z;
+    c.Text = drawn.Text;
+    c.Fill = drawn.Fill;
+    topZ_ = std::max(topZ_, drawn.Z);
 }
 
 void BoardScene::ShowCard(int box, std::int16_t card) {

@@ -119,6 +119,16 @@ struct Control {
     Rgb Fill{};
 };
 
+// What a picture of the board carries of one control: all of it that is drawn.
+struct Drawn {
+    bool Visible = false;
+    std::int16_t Card = 0;
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    int Z = 0;
+    std::string Text;
+    Rgb Fill{};
+};
+
 class BoardScene {
   public:
     BoardScene();
@@ -153,6 +163,9 @@ class BoardScene {
     void SetLeft(int control, int left);
     void SetLampColour(int lamp, Rgb colour);
     void BringToFront(int control);
+    // Draws the control as another scene drew it (a picture from the other machine); it
+    // counts as changed only when something of it changes.
+    void Assign(int control, const Drawn& drawn);
 
     bool StartIsDefault() const { return startIsDefault_; }
 

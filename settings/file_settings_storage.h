@@ -1,5 +1,5 @@
 #pragma once
-// The board window's access to the settings file.
+// The game's access to the settings file.
 
 #include "engine/services.h"
 #include "settings/settings_file.h"
@@ -11,9 +11,11 @@ class FileSettingsStorage final : public SettingsStorage {
     void Load(GameSettings& settings) override { LoadSettingsFile(settings); }
     void SaveSetup(const GameSettings& settings) override { zoruka::SaveSetup(settings); }
     void SaveView(const GameSettings& settings) override { zoruka::SaveView(settings); }
+    void SaveTimes(GameSettings& settings, RandomSource& random) override {
+        zoruka::SaveTimes(settings, random);
+    }
     void SaveScores(GameSettings& settings, RandomSource& random) override {
         zoruka::SaveScores(settings, random);
-        SaveRecords(settings, random);
     }
 };
 

@@ -29,10 +29,10 @@ std::vector<KeyCap> KeyCaps(const GameSettings& settings) {
         const auto& keys = settings.KeyCode[static_cast<std::size_t>(side)];
         for (int slot = 0; slot < SlotCount; ++slot) {
             caps.push_back({side, slot, FirstSlotLeft + slot * SlotStep + CardWidth / 2, top,
-                            KeyDisplayName(keys[static_cast<std::size_t>(slot)])});
+                            KeyPrintedName(keys[static_cast<std::size_t>(slot)])});
         }
         caps.push_back({side, IsseCapSlot, side == 0 ? LowerPileCentre : UpperPileCentre,
-                        side == 0 ? LowerCapTop : UpperIsseCapTop, KeyDisplayName(settings.Isse)});
+                        side == 0 ? LowerCapTop : UpperIsseCapTop, KeyPrintedName(settings.Isse)});
     }
     return caps;
 }

@@ -22,7 +22,7 @@ struct KeyCap {
     int Slot = 0;     // 0..3, or IsseCapSlot
     int CentreX = 0;  // board pixels
     int Top = 0;
-    std::string Name;  // as the Options dialog's key lists show the key
+    std::string Name;  // as the key is printed on the keyboard
     friend bool operator==(const KeyCap&, const KeyCap&) = default;
 };
 

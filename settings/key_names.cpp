@@ -1,5 +1,8 @@
 #include "settings/key_names.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "settings/number_reading.h"
 
 namespace zoruka {
@@ -47,6 +50,22 @@ std::string KeyDisplayName(std::int32_t code) {
     const int index = FindKeyIndex(code);
     return index == FreeKeyIndex ? FreeKeyText(code)
                                  : KeyNameTable[static_cast<std::size_t>(index)].Name;
+}
+
+namespace {
+
+// The keys the board reads that the key lists' table names no entry for.
+constexpr KeyName PrintedOnly[] = {
+    {"Tab", 9}, {"Alt", 18}, {";", 186}, {"=", 187},  {",", 188}, {"-", 189}, {".", 190},
+    {"/", 191}, {"`", 192},  {"[", 219}, {"\\", 220}, {"]", 221}, {"'", 222},
+};
+
+}  // namespace
+
+std::string KeyPrintedName(std::int32_t code) {
+    const auto* printed = std::find_if(std::begin(PrintedOnly), std::end(PrintedOnly),
+                                       [code](const KeyName& key) { return key.Code == code; });
+    return printed != std::end(PrintedOnly) ? printed->Name : KeyDisplayName(code);
 }
 
 std::int32_t FreeKeyCode(std::string_view text) {

@@ -31,6 +31,11 @@ std::string FreeKeyText(std::int32_t code);
 // lacks.
 std::string KeyDisplayName(std::int32_t code);
 
+// The key as it is printed on the keyboard: the table's name, the symbol of a punctuation key
+// of the US layout (";" for 186) and the name of the other keys play knows (Tab, Alt). Only a
+// code no key sends keeps the free entry's text.
+std::string KeyPrintedName(std::int32_t code);
+
 // The code a free entry's text stands for: the text without its first and last character,
 // read as the settings file reads a number.
 std::int32_t FreeKeyCode(std::string_view text);

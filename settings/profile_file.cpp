@@ -347,10 +347,19 @@ ProfileText ReadProfileFile(const std::string& path) {
     return ProfileText(ReadFileBytes(path).value_or(std::string()));
 }
 
+std::error_code WriteProfileSections(const std::string& path,
+                                     std::span<const ProfileSectionEntries> sections) {
+    return RewriteFile(path, [&](std::string& bytes) {
+        for (const ProfileSectionEntries& section : sections) {
+            WriteProfileSection(bytes, section.Section, section.Entries);
+        }
+    });
+}
+
 std::error_code WriteProfileEntries(const std::string& path, std::string_view section,
                                     std::span<const ProfileEntry> entries) {
-    return RewriteFile(path,
-                       [&](std::string& bytes) { WriteProfileSection(bytes, section, entries); });
+    const ProfileSectionEntries one{section, entries};
+    return WriteProfileSections(path, std::span(&one, 1));
 }
 
 }  // namespace zoruka

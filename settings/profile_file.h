@@ -89,10 +89,20 @@ void WriteProfileSection(std::string& text, std::string_view section,
 // every key reads as absent.
 ProfileText ReadProfileFile(const std::string& path);
 
-// Writes the entries, in their order, into one section of the file as it is on disk at this
-// moment, in one replacement of the file: after a crash the file holds all of them or none
+// The entries of one section, in their order.
+struct ProfileSectionEntries {
+    std::string_view Section;
+    std::span<const ProfileEntry> Entries;
+};
+
+// Writes the entries of each section, section by section, into the file as it is on disk at
+// this moment, in one replacement of the file: after a crash the file holds all of them or none
 // (unless its folder takes no new file, see RewriteFile). A write that cannot be made changes
 // nothing; its reason is given back.
+[[nodiscard]] std::error_code WriteProfileSections(const std::string& path,
+                                                   std::span<const ProfileSectionEntries> sections);
+
+// The same for the entries of one section.
 [[nodiscard]] std::error_code WriteProfileEntries(const std::string& path, std::string_view section,
                                                   std::span<const ProfileEntry> entries);
 

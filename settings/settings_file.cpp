@@ -19,6 +19,10 @@ constexpr std::string_view RecordSection = "Record";
 constexpr std::string_view ViewSection = "View";
 constexpr std::string_view ZoomKey = "Zoom";
 constexpr std::string_view KeyCapsKey = "KeyCaps";
+constexpr std::string_view NetworkSection = "Network";
+constexpr std::string_view PortKey = "Port";
+constexpr std::string_view AddressKey = "Address";
+constexpr std::string_view FullScreenKey = "FullScreen";
 constexpr std::array<std::string_view, SideCount> SideKeys = {"Human", "Rival"};
 
 struct IntegerEntry {
@@ -115,12 +119,17 @@ ProfileEntry SideEntry(const GameSettings& settings, std::size_t side, std::stri
 
 // A save that cannot be made loses what the player just did; say so once, on standard error,
 // and play on with the values of the run.
-void WriteSection(const std::string& path, std::string_view section,
-                  std::span<const ProfileEntry> entries) {
-    if (const std::error_code error = WriteProfileEntries(path, section, entries)) {
+void WriteSections(const std::string& path, std::span<const ProfileSectionEntries> sections) {
+    if (const std::error_code error = WriteProfileSections(path, sections)) {
         std::fprintf(stderr, "zoruka: the settings could not be saved in %s: %s\n", path.c_str(),
                      error.message().c_str());
     }
+}
+
+void WriteSection(const std::string& path, std::string_view section,
+                  std::span<const ProfileEntry> entries) {
+    const ProfileSectionEntries one{section, entries};
+    WriteSections(path, std::span(&one, 1));
 }
 
 }  // namespace
@@ -238,11 +247,12 @@ void LoadLevelRows(const ProfileText& file, std::string_view section,
     }
 }
 
-// Every level with a fresh Salt and its Check, in one replacement of the file.
+// Every level with a fresh Salt and its Check, as the entries of its section.
 template <typename Row, std::size_t Count>
-void SaveLevelRows(const std::string& path, std::string_view section,
-                   std::array<Row, LevelCount>& rows, const RowFields<Row, Count>& fields,
-                   RandomSource& random, std::int32_t saltBound) {
+std::vector<ProfileEntry> LevelRowEntries(std::string_view section,
+                                          std::array<Row, LevelCount>& rows,
+                                          const RowFields<Row, Count>& fields, RandomSource& random,
+                                          std::int32_t saltBound) {
     std::vector<ProfileEntry> entries;
     entries.reserve(LevelCount);
     for (std::size_t level = 0; level < LevelCount; ++level) {
@@ -257,7 +267,7 @@ void SaveLevelRows(const std::string& path, std::string_view section,
         row.Check = record.back();
         entries.push_back({LevelKey(section, level), WholeRecord(record)});
     }
-    WriteSection(path, section, entries);
+    return entries;
 }
 
 void LoadScoresFrom(const ProfileText& file, GameSettings& settings) {
@@ -271,8 +281,13 @@ void LoadScores(GameSettings& settings) {
 }
 
 void SaveScores(GameSettings& settings, RandomSource& random) {
-    SaveLevelRows(settings.IniPath, ScoreSection, settings.Scores, TallyFields, random,
-                  ScoreSaltBound);
+    // The tallies' salts are drawn before the records' ones.
+    const std::vector<ProfileEntry> tallies =
+        LevelRowEntries(ScoreSection, settings.Scores, TallyFields, random, ScoreSaltBound);
+    const std::vector<ProfileEntry> records =
+        LevelRowEntries(RecordSection, settings.Records, RecordFields, random, RecordSaltBound);
+    const ProfileSectionEntries sections[] = {{ScoreSection, tallies}, {RecordSection, records}};
+    WriteSections(settings.IniPath, sections);
 }
 
 namespace {
@@ -288,8 +303,9 @@ void LoadTimes(GameSettings& settings) {
 }
 
 void SaveTimes(GameSettings& settings, RandomSource& random) {
-    SaveLevelRows(settings.IniPath, TimerSection, settings.Times, TimeFields, random,
-                  TimingSaltBound);
+    WriteSection(
+        settings.IniPath, TimerSection,
+        LevelRowEntries(TimerSection, settings.Times, TimeFields, random, TimingSaltBound));
 }
 
 namespace {
@@ -304,18 +320,13 @@ void LoadRecords(GameSettings& settings) {
     LoadRecordsFrom(ReadProfileFile(settings.IniPath), settings);
 }
 
-void SaveRecords(GameSettings& settings, RandomSource& random) {
-    SaveLevelRows(settings.IniPath, RecordSection, settings.Records, RecordFields, random,
-                  RecordSaltBound);
-}
-
 namespace {
 
 void LoadViewFrom(const ProfileText& file, GameSettings& settings) {
     const std::int32_t zoom = file.ReadInt(ViewSection, ZoomKey, PlainZoom);
-    settings.Zoom =
-        std::find(ZoomSteps.begin(), ZoomSteps.end(), zoom) != ZoomSteps.end() ? zoom : PlainZoom;
+    settings.Zoom = zoom >= SmallestZoom && zoom <= LargestZoom ? zoom : PlainZoom;
     settings.KeyCaps = file.ReadInt(ViewSection, KeyCapsKey, FlagOn);
+    settings.FullScreen = file.ReadInt(ViewSection, FullScreenKey, FlagOff);
 }
 
 }  // namespace
@@ -327,8 +338,46 @@ void LoadView(GameSettings& settings) {
 void SaveView(const GameSettings& settings) {
     const ProfileEntry entries[] = {
         {std::string(ZoomKey), std::to_string(settings.Zoom)},
-        {std::string(KeyCapsKey), std::to_string(KeyCapsOn(settings) ? FlagOn : FlagOff)}};
+        {std::string(KeyCapsKey), std::to_string(KeyCapsOn(settings) ? FlagOn : FlagOff)},
+        {std::string(FullScreenKey), std::to_string(FullScreenOn(settings) ? FlagOn : FlagOff)}};
     WriteSection(settings.IniPath, ViewSection, entries);
+}
+
+static_assert(LongestAddress == ProfileValueLimit);
+
+namespace {
+
+bool IsPort(std::int32_t port) {
+    return port >= LowestPort && port <= HighestPort;
+}
+
+bool IsAddressText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view(".:%-_[]").find(c) != std::string_view::npos;
+    });
+}
+
+}  // namespace
+
+NetworkSettings LoadNetwork(const std::string& iniPath) {
+    const ProfileText file = ReadProfileFile(iniPath);
+    NetworkSettings network;
+    const std::int32_t port = file.ReadInt(NetworkSection, PortKey, DefaultPort);
+    network.Port = IsPort(port) ? port : DefaultPort;
+    std::string address = file.ReadString(NetworkSection, AddressKey, "");
+    if (IsAddressText(address)) {
+        network.Address = std::move(address);
+    }
+    return network;
+}
+
+void SaveNetwork(const std::string& iniPath, const NetworkSettings& network) {
+    const ProfileEntry entries[] = {
+        {std::string(PortKey), std::to_string(IsPort(network.Port) ? network.Port : DefaultPort)},
+        {std::string(AddressKey),
+         IsAddressText(network.Address) ? network.Address : std::string()}};
+    WriteSection(iniPath, NetworkSection, entries);
 }
 
 void LoadSettingsFile(GameSettings& settings) {

@@ -1,7 +1,7 @@
 #pragma once
 // The settings file: what it holds, how each value is stored, and the
 // loads at start-up and the saves after each change. GameSettings is the authority during a
-// run; the file is read once and then only written, one section per save.
+// run; the file is read once and then only written, each save in one replacement of the file.
 //
 // Sides, tallies and timings are stored as comma-separated records whose last field is a
 // check over the others, so that a tally raised by hand falls back instead of counting.
@@ -71,8 +71,9 @@ void WriteSideRecord(const GameSettings& settings, int side, std::string_view ke
 
 // Section "Score": on a passed check a level's Win, Lose and Draw; otherwise 0, 0 and 0.
 void LoadScores(GameSettings& settings);
-// All three levels, each with a fresh Salt and its Check (kept in the tallies), in one
-// replacement of the file.
+// All three levels' tallies and their records (section "Record"), each row with a fresh Salt
+// and its Check (kept in the row), together in one replacement of the file: a crash never
+// keeps the one without the other.
 void SaveScores(GameSettings& settings, RandomSource& random);
 
 // Section "Timer": on a passed check a level's Paso, Open, Foul and Lock; otherwise the
@@ -85,15 +86,29 @@ void SaveTimes(GameSettings& settings, RandomSource& random);
 void LoadSettingsFile(GameSettings& settings);
 
 // Section "Record", one entry per level beside the Score section: on a passed check a level's
-// streak, longest streak and fastest win; otherwise 0, 0 and 0.
+// streak, longest streak and fastest win; otherwise 0, 0 and 0. SaveScores saves it.
 void LoadRecords(GameSettings& settings);
-// All three levels, each with a fresh Salt and its Check, in one replacement of the file.
-void SaveRecords(GameSettings& settings, RandomSource& random);
 
-// Section "View": how the board is shown, its zoom and whether it shows the key caps. A zoom
-// other than one of ZoomSteps reads as 100; the key caps are on unless switched off.
+// Section "View": how the board is shown: its zoom, whether it shows the key caps and whether
+// the window fills the screen. A zoom outside SmallestZoom..LargestZoom reads as 100; the key
+// caps are on unless switched off; full screen is off unless switched on.
 void LoadView(GameSettings& settings);
 void SaveView(const GameSettings& settings);
+
+// Section "Network": the port a hosted match listens on and the address a guest joined last.
+// A port outside 1024..65535 reads as DefaultPort; an address that holds anything but the
+// letters, digits and ". : % - _ [ ]" of an IP address or a host name reads as empty.
+inline constexpr std::int32_t DefaultPort = 47352;
+inline constexpr std::int32_t LowestPort = 1024;
+inline constexpr std::int32_t HighestPort = 65535;
+// As much of an address as the file keeps (the profile form reads 199 characters of a value).
+inline constexpr int LongestAddress = 199;
+struct NetworkSettings {
+    std::int32_t Port = DefaultPort;
+    std::string Address;
+};
+NetworkSettings LoadNetwork(const std::string& iniPath);
+void SaveNetwork(const std::string& iniPath, const NetworkSettings& network);
 
 // Sets Win, Lose and Draw of level 0, 1 or 2, or of every level for 3, to 0, and the level's
 // records with them. Writes nothing: the caller saves.

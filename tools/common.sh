@@ -14,7 +14,8 @@ PACKAGES=(
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   libgtest-dev googletest libbenchmark-dev
   fonts-ipafont-gothic fonts-dejavu-core
-  xvfb xauth xdotool x11-utils x11-apps pulseaudio pulseaudio-utils
+  xvfb xauth x11-utils x11-apps pulseaudio pulseaudio-utils
+  dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool
   clang-format clang-tidy cppcheck git
   desktop-file-utils appstream man-db file gzip dpkg-dev lintian
 )
@@ -40,9 +41,14 @@ install_missing_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# build_tree DIR [cmake options...]: configure (once) and build everything in DIR. The
-# configure output goes to DIR/configure.log, shown only when the step fails.
-build_tree() {
+# The options of build/, the tree tools/play and tools/test share: both configure it alike, so
+# that neither rebuilds what the other built. Warnings are errors there, as in CI, while the
+# project's own default (for users and packagers) leaves them warnings.
+DEV_TREE_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORUKA_WERROR=ON -DZORUKA_BENCH=ON)
+
+# configure_tree DIR [cmake options...]: configure DIR. The output goes to DIR/configure.log,
+# shown only when the step fails.
+configure_tree() {
   local dir="$1"
   shift
   say "Configuring $dir"
@@ -51,8 +57,21 @@ build_tree() {
     cat "$ROOT/$dir/configure.log"
     return 1
   }
-  say "Building $dir with $JOBS jobs"
-  cmake --build "$ROOT/$dir" -j "$JOBS"
+}
+
+# build_tree DIR [cmake options...]: configure and build everything in DIR.
+build_tree() {
+  configure_tree "$@"
+  say "Building $1 with $JOBS jobs"
+  cmake --build "$ROOT/$1" -j "$JOBS"
+}
+
+# build_game: what tools/play builds, the game alone, in build/ configured as tools/test
+# configures it.
+build_game() {
+  configure_tree build "${DEV_TREE_OPTIONS[@]}"
+  say "Building the game in build with $JOBS jobs"
+  cmake --build "$ROOT/build" -j "$JOBS" --target zoruka
 }
 
 # build_debian_tree DIR [cmake options...]: configure and build DIR the way a Debian package is

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QWindow>
+#include <utility>
 
 #include "engine/cards.h"
 #include "engine/game_settings.h"
@@ -60,22 +61,26 @@ std::optional<BoardItemText> CardItem(const BoardScene& scene, int box, const QS
     return BoardItemText{QAccessible::Graphic, CardName(c.Card), place, scene.BoundsOnBoard(box)};
 }
 
-// The front-most shown image of a pile's cross is its top card.
-std::optional<BoardItemText> PileTop(const BoardScene& scene, int pile) {
-    int top = -1;
+// A pile's top card is the record's, while the pile shows on the board; it is heard where the
+// front-most of the pile's pictures lies.
+std::optional<BoardItemText> PileTop(const BoardScene& scene, const Match& record, int pile) {
+    int front = -1;
     for (int face = 0; face < 4; ++face) {
         const int box = DaiPic(4 * pile + face);
-        if (scene.IsShown(box) && (top < 0 || scene.At(box).Z > scene.At(top).Z)) {
-            top = box;
+        if (scene.IsShown(box) && (front < 0 || scene.At(box).Z > scene.At(front).Z)) {
+            front = box;
         }
     }
-    if (top < 0) {
+    const CardCode top = record.PileTop[At(pile)];
+    if (front < 0 || top == NoCard) {
         return std::nullopt;
     }
-    return CardItem(scene, top, Text(PileNames[static_cast<std::size_t>(pile)]));
+    return BoardItemText{QAccessible::Graphic, CardName(top),
+                         Text(PileNames[static_cast<std::size_t>(pile)]),
+                         scene.BoundsOnBoard(front)};
 }
 
-std::optional<BoardItemText> Hand(const BoardScene& scene, int side) {
+std::optional<BoardItemText> Hand(const BoardScene& scene, const Match& record, int side) {
     const int front = TePic(2 * side);
     if (!scene.IsShown(front)) {
         return std::nullopt;
@@ -83,9 +88,8 @@ std::optional<BoardItemText> Hand(const BoardScene& scene, int side) {
     QString name =
         QCoreApplication::translate("zoruka::BoardAccessible", "%1の手札").arg(SideName(side));
     // The count is heard only while it is shown on the pile.
-    const int count = TeTxt(side);
-    if (scene.IsShown(count)) {
-        const int cards = QString::fromStdString(scene.At(count).Text).toInt();
+    if (scene.IsShown(TeTxt(side))) {
+        const int cards = record.HandCount[At(side)];
         name = QCoreApplication::translate("zoruka::BoardAccessible", "%1の手札 残り %n 枚",
                                            nullptr, cards)
                    .arg(SideName(side));
@@ -116,26 +120,32 @@ std::optional<BoardItemText> Mark(const BoardScene& scene, int control, const QS
     return BoardItemText{QAccessible::Graphic, name, {}, scene.BoundsOnBoard(control)};
 }
 
-// The result picture that stands on the side's foul mark, where the match's end puts it.
-std::optional<BoardItemText> Result(const BoardScene& scene, int side) {
-    const Rect mark = scene.BoundsOnBoard(FoulPic(side));
-    for (const int picture : {MsgWinPic, MsgLosePic, MsgDrawPic}) {
-        const Rect at = scene.BoundsOnBoard(picture);
-        if (!scene.IsShown(picture) ||
-            !mark.Contains(at.Left + at.Width / 2, at.Top + at.Height / 2)) {
-            continue;
-        }
-        QString name = Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "引分け"));
-        if (picture == MsgWinPic) {
-            name = QCoreApplication::translate("zoruka::BoardAccessible", "%1の勝ち")
-                       .arg(SideName(side));
-        } else if (picture == MsgLosePic) {
-            name = QCoreApplication::translate("zoruka::BoardAccessible", "%1の負け")
-                       .arg(SideName(side));
-        }
-        return BoardItemText{QAccessible::StaticText, name, {}, at};
+// A side's foul mark, while the record has the side under a foul.
+std::optional<BoardItemText> Foul(const BoardScene& scene, const Match& record, int side) {
+    if (!record.Fouled[At(side)]) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return BoardItemText{
+        QAccessible::Graphic,
+        QCoreApplication::translate("zoruka::BoardAccessible", "%1 お手つき").arg(SideName(side)),
+        {},
+        scene.BoundsOnBoard(FoulPic(side))};
+}
+
+// The side's result once a match has one; the result picture stands on the side's foul mark.
+std::optional<BoardItemText> Result(const BoardScene& scene, const Match& record, int side) {
+    if (record.State != StateIdle || record.Result == MatchResult::None) {
+        return std::nullopt;
+    }
+    QString name = Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "引分け"));
+    if (record.Result != MatchResult::Draw) {
+        name = WinnerOf(record.Result) == side
+                   ? QCoreApplication::translate("zoruka::BoardAccessible", "%1の勝ち")
+                         .arg(SideName(side))
+                   : QCoreApplication::translate("zoruka::BoardAccessible", "%1の負け")
+                         .arg(SideName(side));
+    }
+    return BoardItemText{QAccessible::StaticText, name, {}, scene.BoundsOnBoard(FoulPic(side))};
 }
 
 }  // namespace
@@ -152,7 +162,8 @@ QString CardName(std::int16_t card) {
         .arg(Text(SuitNames[static_cast<std::size_t>(CardSuit(card))]), RankName(CardRank(card)));
 }
 
-std::optional<BoardItemText> DescribeBoardItem(const BoardScene& scene, int item) {
+std::optional<BoardItemText> DescribeBoardItem(const BoardScene& scene, const Match& record,
+                                               int item) {
     const auto first = [item](BoardItem of) { return item - static_cast<int>(of); };
     if (item < static_cast<int>(BoardItem::PileTop0)) {
         const int slot = first(BoardItem::FieldCard0);
@@ -163,19 +174,16 @@ std::optional<BoardItemText> DescribeBoardItem(const BoardScene& scene, int item
                             .arg(slot % SlotCount + 1));
     }
     if (item < static_cast<int>(BoardItem::Hand0)) {
-        return PileTop(scene, first(BoardItem::PileTop0));
+        return PileTop(scene, record, first(BoardItem::PileTop0));
     }
     if (item < static_cast<int>(BoardItem::Signal)) {
-        return Hand(scene, first(BoardItem::Hand0));
+        return Hand(scene, record, first(BoardItem::Hand0));
     }
     if (item == static_cast<int>(BoardItem::Signal)) {
         return Signal(scene);
     }
     if (item < static_cast<int>(BoardItem::GoHand0)) {
-        const int side = first(BoardItem::Foul0);
-        return Mark(scene, FoulPic(side),
-                    QCoreApplication::translate("zoruka::BoardAccessible", "%1 お手つき")
-                        .arg(SideName(side)));
+        return Foul(scene, record, first(BoardItem::Foul0));
     }
     if (item < static_cast<int>(BoardItem::GoField0)) {
         const int side = first(BoardItem::GoHand0);
@@ -190,7 +198,7 @@ std::optional<BoardItemText> DescribeBoardItem(const BoardScene& scene, int item
                         .arg(SideName(side)));
     }
     if (item < static_cast<int>(BoardItem::Title)) {
-        return Result(scene, first(BoardItem::Result0));
+        return Result(scene, record, first(BoardItem::Result0));
     }
     if (item == static_cast<int>(BoardItem::Title)) {
         return Mark(scene, TitlePic, ProgramName());
@@ -217,7 +225,7 @@ class BoardItemAccessible final : public QAccessibleInterface {
     void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
 
     QString text(QAccessible::Text t) const override {
-        const auto shown = DescribeBoardItem(board_->Scene(), item_);
+        const auto shown = DescribeBoardItem(board_->Scene(), board_->Record(), item_);
         if (!shown) {
             return {};
         }
@@ -232,18 +240,18 @@ class BoardItemAccessible final : public QAccessibleInterface {
     }
 
     QRect rect() const override {
-        const auto shown = DescribeBoardItem(board_->Scene(), item_);
+        const auto shown = DescribeBoardItem(board_->Scene(), board_->Record(), item_);
         return shown ? board_->ScreenRect(shown->Bounds) : QRect();
     }
 
     QAccessible::Role role() const override {
-        const auto shown = DescribeBoardItem(board_->Scene(), item_);
+        const auto shown = DescribeBoardItem(board_->Scene(), board_->Record(), item_);
         return shown ? shown->Role : QAccessible::Graphic;
     }
 
     QAccessible::State state() const override {
         QAccessible::State state;
-        state.invisible = !DescribeBoardItem(board_->Scene(), item_).has_value();
+        state.invisible = !DescribeBoardItem(board_->Scene(), board_->Record(), item_).has_value();
         state.readOnly = true;
         return state;
     }
@@ -252,6 +260,42 @@ class BoardItemAccessible final : public QAccessibleInterface {
     BoardAccessible* board_;
     int item_;
 };
+
+// One news of the board: a notification whose text never changes, so that a screen reader
+// that asks for it after the next news has come still hears this one.
+class BoardNewsAccessible final : public QAccessibleInterface {
+  public:
+    BoardNewsAccessible(BoardAccessible* board, QString news)
+        : board_(board), news_(std::move(news)) {}
+
+    bool isValid() const override { return board_->isValid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return board_->window(); }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return board_; }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? news_ : QString();
+    }
+    // It stands for the whole board, as a status line would.
+    QRect rect() const override { return board_->rect(); }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
+
+  private:
+    BoardAccessible* board_;
+    QString news_;
+};
+
+// How many past news stay answerable after newer ones.
+constexpr std::size_t KeptNews = 16;
 
 QAccessibleInterface* StartButtonInterface(const BoardView& view) {
     QPushButton* start = view.StartButton();
@@ -262,7 +306,7 @@ QAccessibleInterface* StartButtonInterface(const BoardView& view) {
 
 BoardAccessible::BoardAccessible(BoardView* view) : QAccessibleWidget(view, QAccessible::Pane) {
     for (int item = 0; item < BoardItemCount; ++item) {
-        const auto shown = DescribeBoardItem(Scene(), item);
+        const auto shown = DescribeBoardItem(Scene(), Record(), item);
         announced_[static_cast<std::size_t>(item)] = shown ? shown->Name : QString();
     }
 }
@@ -273,15 +317,23 @@ BoardAccessible::~BoardAccessible() {
             QAccessible::deleteAccessibleInterface(id);
         }
     }
+    for (const QAccessible::Id id : newsIds_) {
+        QAccessible::deleteAccessibleInterface(id);
+    }
 }
 
 const BoardScene& BoardAccessible::Scene() const {
     return static_cast<const BoardView*>(widget())->Scene();
 }
 
+const Match& BoardAccessible::Record() const {
+    return static_cast<const BoardView*>(widget())->Record();
+}
+
 QRect BoardAccessible::ScreenRect(const Rect& onBoard) const {
-    const QPoint topLeft = widget()->mapToGlobal(QPoint(onBoard.Left, onBoard.Top));
-    return {topLeft, QSize(onBoard.Width, onBoard.Height)};
+    // Where the board shows it, at the size it is shown at.
+    const QRect onWidget = static_cast<const BoardView*>(widget())->OnWidget(onBoard);
+    return {widget()->mapToGlobal(onWidget.topLeft()), onWidget.size()};
 }
 
 QString BoardAccessible::text(QAccessible::Text t) const {
@@ -294,7 +346,7 @@ QString BoardAccessible::text(QAccessible::Text t) const {
 std::vector<int> BoardAccessible::ShownItems() const {
     std::vector<int> shown;
     for (int item = 0; item < BoardItemCount; ++item) {
-        if (DescribeBoardItem(Scene(), item)) {
+        if (DescribeBoardItem(Scene(), Record(), item)) {
             shown.push_back(item);
         }
     }
@@ -310,9 +362,24 @@ QAccessibleInterface* BoardAccessible::ItemInterface(int item) const {
     return QAccessible::accessibleInterface(id);
 }
 
+QAccessibleInterface* BoardAccessible::NewsInterface() const {
+    return newsIds_.empty() ? nullptr : QAccessible::accessibleInterface(newsIds_.back());
+}
+
+void BoardAccessible::TellNews(const QString& news) {
+    news_ = news;
+    newsIds_.push_back(
+        QAccessible::registerAccessibleInterface(new BoardNewsAccessible(this, news)));
+    if (newsIds_.size() > KeptNews) {
+        QAccessible::deleteAccessibleInterface(newsIds_.front());
+        newsIds_.pop_front();
+    }
+}
+
 int BoardAccessible::childCount() const {
     const auto* view = static_cast<const BoardView*>(widget());
-    return static_cast<int>(ShownItems().size()) + (StartButtonInterface(*view) ? 1 : 0);
+    return static_cast<int>(ShownItems().size()) + (news_.isEmpty() ? 0 : 1) +
+           (StartButtonInterface(*view) ? 1 : 0);
 }
 
 QAccessibleInterface* BoardAccessible::child(int index) const {
@@ -320,7 +387,14 @@ QAccessibleInterface* BoardAccessible::child(int index) const {
     if (index >= 0 && index < static_cast<int>(shown.size())) {
         return ItemInterface(shown[static_cast<std::size_t>(index)]);
     }
-    if (index == static_cast<int>(shown.size())) {
+    int next = static_cast<int>(shown.size());
+    if (!news_.isEmpty()) {
+        if (index == next) {
+            return NewsInterface();
+        }
+        ++next;
+    }
+    if (index == next) {
         return StartButtonInterface(*static_cast<const BoardView*>(widget()));
     }
     return nullptr;
@@ -341,21 +415,83 @@ QAccessibleInterface* BoardAccessible::childAt(int x, int y) const {
     QAccessibleInterface* found = nullptr;
     for (int index = 0; index < childCount(); ++index) {
         QAccessibleInterface* item = child(index);
-        if (item->rect().contains(x, y)) {
+        if (item->role() != QAccessible::Notification && item->rect().contains(x, y)) {
             found = item;
         }
     }
     return found;
 }
 
+QString BoardAccessible::NewsOf(int item, const QString& before, const QString& name) const {
+    const auto within = [item](BoardItem first, int count) {
+        return item >= static_cast<int>(first) && item < static_cast<int>(first) + count;
+    };
+    const GameSettings& settings = static_cast<const BoardView*>(widget())->Settings();
+    if (within(BoardItem::Signal, 1) || within(BoardItem::Result0, SideCount)) {
+        return name;
+    }
+    if (name.isEmpty()) {
+        // A lock-out ends: the side may press again.
+        if (within(BoardItem::Foul0, SideCount)) {
+            const int side = item - static_cast<int>(BoardItem::Foul0);
+            if (IsHumanSide(settings, side)) {
+                return QCoreApplication::translate("zoruka::BoardAccessible", "%1 お手つき おわり")
+                    .arg(SideName(side));
+            }
+        }
+        return {};
+    }
+    if (within(BoardItem::PileTop0, 2)) {
+        const int pile = item - static_cast<int>(BoardItem::PileTop0);
+        //: %1 is the pile, %2 the card now on its top.
+        return QCoreApplication::translate("zoruka::BoardAccessible", "%1 %2")
+            .arg(Text(PileNames[static_cast<std::size_t>(pile)]), name);
+    }
+    if (within(BoardItem::FieldCard0, 2 * SlotCount)) {
+        const int slot = item - static_cast<int>(BoardItem::FieldCard0);
+        if (!IsHumanSide(settings, slot / SlotCount)) {
+            return {};
+        }
+        const auto shown = DescribeBoardItem(Scene(), Record(), item);
+        //: %1 is the place of a field card, %2 the card.
+        return QCoreApplication::translate("zoruka::BoardAccessible", "%1 %2")
+            .arg(shown ? shown->Description : QString(), name);
+    }
+    int side = -1;
+    if (within(BoardItem::Foul0, SideCount)) {
+        side = item - static_cast<int>(BoardItem::Foul0);
+    } else if (within(BoardItem::GoHand0, SideCount)) {
+        side = item - static_cast<int>(BoardItem::GoHand0);
+    } else if (within(BoardItem::GoField0, SideCount)) {
+        side = item - static_cast<int>(BoardItem::GoField0);
+    }
+    // A mark is news when it appears, and only for a side a person plays.
+    if (side >= 0 && before.isEmpty() && IsHumanSide(settings, side)) {
+        return name;
+    }
+    return {};
+}
+
 void BoardAccessible::AnnounceChanges(const Announcer& announce) {
     bool reordered = false;
+    QStringList urgent;
+    QStringList news;
     for (int item = 0; item < BoardItemCount; ++item) {
-        const auto shown = DescribeBoardItem(Scene(), item);
+        const auto shown = DescribeBoardItem(Scene(), Record(), item);
         const QString name = shown ? shown->Name : QString();
         QString& before = announced_[static_cast<std::size_t>(item)];
         if (name == before) {
             continue;
+        }
+        // The result and the fouls are told first; a draw is the same news for both sides and
+        // is told once.
+        if (const QString told = NewsOf(item, before, name);
+            !told.isEmpty() && !news.contains(told) && !urgent.contains(told)) {
+            const bool first = (item >= static_cast<int>(BoardItem::Result0) &&
+                                item < static_cast<int>(BoardItem::Title)) ||
+                               (item >= static_cast<int>(BoardItem::Foul0) &&
+                                item < static_cast<int>(BoardItem::GoHand0));
+            (first ? urgent : news) << told;
         }
         QAccessibleInterface* iface = ItemInterface(item);
         const bool appeared = before.isEmpty();
@@ -369,15 +505,16 @@ void BoardAccessible::AnnounceChanges(const Announcer& announce) {
             QAccessibleEvent event(iface, QAccessible::NameChanged);
             announce(&event);
         }
-        // A foul and the match's end are told at once, whatever the reader is doing.
-        const bool urgent = item >= static_cast<int>(BoardItem::Foul0) &&
-                            item < static_cast<int>(BoardItem::GoHand0);
-        const bool result = item >= static_cast<int>(BoardItem::Result0) &&
-                            item < static_cast<int>(BoardItem::Title);
-        if (!name.isEmpty() && (urgent || result)) {
-            QAccessibleEvent alert(iface, QAccessible::Alert);
-            announce(&alert);
-        }
+    }
+    news = urgent + news;
+    if (!news.isEmpty()) {
+        //: Between two pieces of news told at once.
+        TellNews(news.join(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "。"))));
+        // Screen readers speak a notification as it shows: each news is one of its own, which
+        // takes the last one's place among the board's children.
+        reordered = true;
+        QAccessibleEvent shows(NewsInterface(), QAccessible::ObjectShow);
+        announce(&shows);
     }
     if (reordered) {
         QAccessibleEvent event(this, QAccessible::ObjectReorder);

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "art/board_fonts.h"
 #include "art/board_pictures.h"
+#include "art/card_faces.h"
 #include "engine/match_commands.h"
 
 namespace zoruka {
@@ -24,6 +26,11 @@ QRect ToQRect(const Rect& r) {
 QColor ToQColor(Rgb c) {
     return {c.R, c.G, c.B};
 }
+
+// The bands beside or above and below a board whose shape is not the window's.
+constexpr QColor SurroundColour(0, 88, 0);
+// How long a size must hold before the pictures are drawn for it.
+constexpr int SettleMilliseconds = 150;
 
 constexpr QColor CountText(255, 255, 255);
 // A dark rim keeps the white count readable over the pattern of the card back.
@@ -56,9 +63,12 @@ int RulesButton(Qt::MouseButton button) {
 
 }  // namespace
 
-BoardView::BoardView(BoardScene& scene, QWidget* parent)
+BoardView::BoardView(BoardScene& scene, const Match& record, const GameSettings& settings,
+                     QWidget* parent)
     : QWidget(parent),
       scene_(scene),
+      record_(record),
+      settings_(settings),
       art_(std::make_unique<CardArt>(devicePixelRatioF())),
       start_(new QPushButton(tr("スタート"), this)),
       keyCapFont_(GothicFamily()) {
@@ -70,8 +80,16 @@ BoardView::BoardView(BoardScene& scene, QWidget* parent)
     Q_UNUSED(accessibleFactoryInstalled);
     keyCapFont_.setPixelSize(KeyCapTextPixels);
     keyCapFont_.setBold(true);
-    setFixedSize(OnWidget({0, 0, BoardWidth, BoardHeight}).size());
+    setMinimumSize(BoardSizeAt(SmallestZoom));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    resize(sizeHint());
     setAttribute(Qt::WA_OpaquePaintEvent);
+    settle_.setSingleShot(true);
+    settle_.setInterval(SettleMilliseconds);
+    connect(&settle_, &QTimer::timeout, this, &BoardView::SettleZoom);
+    // The board takes the keyboard focus during a match, so that a screen reader follows the
+    // board, not a control that happened to have the focus before.
+    setFocusPolicy(Qt::StrongFocus);
     start_->setObjectName(QStringLiteral("CmdStart"));
     start_->hide();
     SyncStartButton();
@@ -127,19 +145,61 @@ void BoardView::DrawShownAhead() {
 }
 
 void BoardView::SetZoom(int percent) {
-    const qreal zoom = percent / 100.0;
-    if (zoom == zoom_) {
-        return;
-    }
-    zoom_ = zoom;
-    art_ = std::make_unique<CardArt>(ArtRatio());
-    setFixedSize(OnWidget({0, 0, BoardWidth, BoardHeight}).size());
+    preferredZoom_ = std::clamp(percent, SmallestZoom, LargestZoom);
+    updateGeometry();
+}
+
+QSize BoardView::sizeHint() const {
+    return BoardSizeAt(preferredZoom_);
+}
+
+QSize BoardView::BoardSizeAt(int percent) {
+    return QRectF(0, 0, BoardWidth * percent / 100.0, BoardHeight * percent / 100.0)
+        .toAlignedRect()
+        .size();
+}
+
+void BoardView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitBoard();
+}
+
+void BoardView::FitBoard() {
+    // Whole percentages, worked out in whole numbers: a window made for a zoom shows exactly it.
+    const int percent =
+        std::max(1, std::min(width() * 100 / BoardWidth, height() * 100 / BoardHeight));
+    const QSize shown = BoardSizeAt(percent);
+    origin_ = QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2);
+    shownZoom_ = percent;
     SyncStartButton();
+    // Before the first paint the pictures are drawn for the size at once; later, once the
+    // size holds.
+    if (!isVisible()) {
+        SettleZoom();
+    } else {
+        settle_.start();
+    }
     update();
 }
 
+void BoardView::SettleZoom() {
+    settle_.stop();
+    if (settledZoom_ != shownZoom_) {
+        settledZoom_ = shownZoom_;
+        // The pictures of the old size are dropped now, so that what is drawn ahead is drawn
+        // for this one.
+        if (art_->Ratio() != ArtRatio()) {
+            art_ = std::make_unique<CardArt>(ArtRatio());
+        }
+        update();
+    }
+    emit ShownZoomSettled(shownZoom_);
+}
+
 QRect BoardView::OnWidget(const Rect& board) const {
-    return QRectF(board.Left * zoom_, board.Top * zoom_, board.Width * zoom_, board.Height * zoom_)
+    const qreal zoom = Zoom();
+    return QRectF(origin_.x() + board.Left * zoom, origin_.y() + board.Top * zoom,
+                  board.Width * zoom, board.Height * zoom)
         .toAlignedRect();
 }
 
@@ -190,7 +250,7 @@ void BoardView::PaintKeyCap(QPainter& painter, const KeyCap& cap, const QRect& d
 void BoardView::SyncStartButton() {
     const Control& c = scene_.At(CmdStart);
     QFont font = GothicFont(scene_.StartFontPoints());
-    font.setPointSizeF(scene_.StartFontPoints() * zoom_);
+    font.setPointSizeF(scene_.StartFontPoints() * Zoom());
     start_->setFont(font);
     start_->setGeometry(OnWidget({c.Left, c.Top, c.Width, c.Height}));
     start_->setDefault(scene_.StartIsDefault());
@@ -206,15 +266,27 @@ void BoardView::paintEvent(QPaintEvent* event) {
     if (art_->Ratio() != ArtRatio()) {
         art_ = std::make_unique<CardArt>(ArtRatio());
     }
+    QPainter painter(this);
+    const QRect board(origin_, BoardSizeAt(shownZoom_));
+    for (const QRect& band : QRegion(event->region()).subtracted(board)) {
+        painter.fillRect(band, SurroundColour);
+    }
+    // While a resize has not settled, and below a board pixel for each device pixel, pictures
+    // drawn for another size are scaled to this one.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                          art_->Ratio() != devicePixelRatioF() * Zoom());
+    const qreal zoom = Zoom();
+    painter.translate(origin_);
+    painter.scale(zoom, zoom);
     // Each changed rectangle is painted on its own under a plain rectangular clip, which the
     // raster engine fills far faster than a clip of several rectangles.
-    QPainter painter(this);
-    painter.scale(zoom_, zoom_);
     const std::vector<int> order = StackingOrder();
-    for (const QRect& changed : event->region()) {
-        const QRect dirty = QRectF(changed.left() / zoom_, changed.top() / zoom_,
-                                   changed.width() / zoom_, changed.height() / zoom_)
-                                .toAlignedRect();
+    for (const QRect& changed : QRegion(event->region()).intersected(board)) {
+        const QRect dirty =
+            QRectF((changed.left() - origin_.x()) / zoom, (changed.top() - origin_.y()) / zoom,
+                   changed.width() / zoom, changed.height() / zoom)
+                .toAlignedRect()
+                .intersected(QRect(0, 0, BoardWidth, BoardHeight));
         painter.setClipRect(dirty);
         painter.fillRect(dirty, BoardGreenColour);
         for (int c : order) {
@@ -275,6 +347,7 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
                 countFont_ = GothicFont(countFontPoints_);
             }
             painter.setFont(countFont_);
+            PaintCountPlate(painter, c, bounds);
             painter.setPen(CountRim);
             for (const QPoint offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
                 painter.drawText(bounds.translated(offset), Qt::AlignHCenter | Qt::AlignTop,
@@ -303,9 +376,24 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
     }
 }
 
+void BoardView::PaintCountPlate(QPainter& painter, const Control& count, const QRect& bounds) {
+    // The digits' own outline, where the label draws them: centred, from its top.
+    const QString text = QString::fromStdString(count.Text);
+    const QFontMetricsF metrics(countFont_);
+    const QPointF baseline(bounds.left() + (bounds.width() - metrics.horizontalAdvance(text)) / 2,
+                           bounds.top() + metrics.ascent());
+    const QRectF digits = metrics.tightBoundingRect(text).translated(baseline);
+    // The plate is drawn on the card the count stands on.
+    const Rect card = scene_.BoundsOnBoard(count.Parent);
+    painter.save();
+    painter.translate(card.Left, card.Top);
+    DrawCountPlate(painter, digits.translated(-card.Left, -card.Top));
+    painter.restore();
+}
+
 void BoardView::mousePressEvent(QMouseEvent* event) {
     // The board pixel under the press: rules and scene know nothing of the zoom.
-    const QPointF at = event->position() / zoom_;
+    const QPointF at = (event->position() - origin_) / Zoom();
     emit ControlPressedOnBoard(scene_.ControlAt(static_cast<int>(std::floor(at.x())),
                                                 static_cast<int>(std::floor(at.y()))),
                                RulesButton(event->button()));

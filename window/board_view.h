@@ -4,12 +4,15 @@
 
 #include <QPushButton>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "art/card_art.h"
+#include "engine/table.h"
 #include "scene/board_scene.h"
 #include "settings/key_caps.h"
 #include "window/board_accessibility.h"
@@ -20,11 +23,16 @@ class BoardView : public QWidget {
     Q_OBJECT
 
   public:
-    BoardView(BoardScene& scene, QWidget* parent = nullptr);
+    // The board draws the scene; what it tells assistive technology comes from the match
+    // record and the settings, which the window keeps.
+    BoardView(BoardScene& scene, const Match& record, const GameSettings& settings,
+              QWidget* parent = nullptr);
     ~BoardView() override;
 
     QPushButton* StartButton() const { return start_; }
     const BoardScene& Scene() const { return scene_; }
+    const Match& Record() const { return record_; }
+    const GameSettings& Settings() const { return settings_; }
     const CardArt& Art() const { return *art_; }
 
     // Schedules a repaint of every changed control and moves the Start button to follow the
@@ -44,10 +52,23 @@ class BoardView : public QWidget {
     // paint finds them drawn: for a board whose window is still being made.
     void DrawShownAhead();
 
-    // Draws the board at a percentage of its own size. The scene keeps its board pixels; the
-    // painting, the pictures, the Start button and the hit testing follow the zoom.
+    // The board fills the view as far as its shape allows, at a whole percentage of its own
+    // size, centred between bands of a darker green. The scene keeps its board pixels; the
+    // painting, the pictures, the Start button and the hit testing follow the scale. The
+    // pictures are drawn anew for the shown size once a resize has settled.
+    //
+    // The size the view asks for: the board at this percentage.
     void SetZoom(int percent);
-    qreal Zoom() const { return zoom_; }
+    int PreferredZoom() const { return preferredZoom_; }
+    // The percentage the board is shown at now.
+    int ShownZoom() const { return shownZoom_; }
+    qreal Zoom() const { return shownZoom_ / 100.0; }
+    QSize sizeHint() const override;
+    // Fits the board to the view's size, as each resize event does; a hidden view gets those
+    // only once shown.
+    void FitBoard();
+    // The size of the whole board at a percentage, rounded outwards.
+    static QSize BoardSizeAt(int percent);
     // The widget's rectangle of a rectangle of board pixels, rounded outwards.
     QRect OnWidget(const Rect& board) const;
 
@@ -60,12 +81,15 @@ class BoardView : public QWidget {
     // A press on the board: the top-most shown control under it (-1 for none) and the
     // button as the rules number them.
     void ControlPressedOnBoard(int control, int button);
+    // The board has been shown at a new percentage for a moment: a resize has settled.
+    void ShownZoomSettled(int percent);
     // Once, when the board has been painted for the first time.
     void FirstPainted();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     // The board region of every control changed since the last call; follows the Start
@@ -76,12 +100,24 @@ class BoardView : public QWidget {
     void SyncStartButton();
     void AnnounceAccessibleChanges();
     void PaintKeyCap(QPainter& painter, const KeyCap& cap, const QRect& dirty);
-    qreal ArtRatio() const { return devicePixelRatioF() * zoom_; }
+    void PaintCountPlate(QPainter& painter, const Control& count, const QRect& bounds);
+    void SettleZoom();
+    // Pictures are drawn for at least one pixel per board pixel: painting into a pixmap of a
+    // ratio below 1 cuts the picture off rather than drawing it smaller.
+    qreal ArtRatio() const { return std::max(1.0, devicePixelRatioF() * settledZoom_ / 100.0); }
 
     BoardScene& scene_;
+    const Match& record_;
+    const GameSettings& settings_;
     std::unique_ptr<CardArt> art_;
     QPushButton* start_;
-    qreal zoom_ = 1.0;
+    int preferredZoom_ = PlainZoom;
+    int shownZoom_ = PlainZoom;
+    // The percentage the pictures are drawn for; it follows the shown one once a resize has
+    // settled, so that dragging a window's edge does not draw every picture at every step.
+    int settledZoom_ = PlainZoom;
+    QPoint origin_;  // the board's top left in the widget
+    QTimer settle_;
     int countFontPoints_ = 0;
     QFont countFont_;
     BoardAccessible::Announcer announcer_;

@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "engine/match_commands.h"
 #include "window/about_box.h"
@@ -34,6 +36,21 @@ bool IsEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// A key a side plays with: a field key of a side at the keyboard, or the isse key.
+bool IsPlayedKey(const GameSettings& settings, int code) {
+    if (code == NoVirtualKey) {
+        return false;
+    }
+    for (int side = 0; side < SideCount; ++side) {
+        const auto& keys = settings.KeyCode[static_cast<std::size_t>(side)];
+        if (PlaysWithKeys(settings, side) &&
+            std::find(keys.begin(), keys.end(), code) != keys.end()) {
+            return true;
+        }
+    }
+    return code == settings.Isse;
+}
+
 constexpr double TwipsPerInch = 1440.0;
 
 }  // namespace
@@ -45,22 +62,22 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
       boxesFromTheRules_(services.Boxes, [this] { view_->PaintChangesNow(); }),
       outside_(masterClock_, settings_, services.Random, services.Wave, boxesFromTheRules_,
                services.Storage, ProgramFolders()),
-      table_(settings_, scene_, services.Clock, services.Random, outside_) {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+      table_(settings_, scene_, services.Clock, services.Random, relay_) {
     setObjectName(QStringLiteral("BoardWindow"));
     setWindowTitle(ProgramName());
 
     // The card images come first: the board draws them all as it is made.
-    view_ = new BoardView(scene_, this);
+    view_ = new BoardView(scene_, table_.Record, settings_, this);
     setCentralWidget(view_);
     // The first frame does not show the icon: it is drawn once the board is on the screen.
     connect(view_, &BoardView::FirstPainted, this, &BoardWindow::ShowProgramIcon,
             Qt::QueuedConnection);
     menus_ = BuildGameMenus(*menuBar());
+    networkStatus_ = new NetworkStatusLabel(menuBar());
+    menuBar()->setCornerWidget(networkStatus_, Qt::TopRightCorner);
     ConnectMenus();
     connect(view_, &BoardView::ControlPressedOnBoard, this, &BoardWindow::OnControlPressed);
+    connect(view_, &BoardView::ShownZoomSettled, this, &BoardWindow::OnShownZoomSettled);
     connect(view_->StartButton(), &QPushButton::clicked, this, &BoardWindow::OnStart);
 
     masterClock_.setTimerType(Qt::PreciseTimer);
@@ -68,12 +85,12 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
     connect(&masterClock_, &QTimer::timeout, this, &BoardWindow::OnMasterClock);
 
     InitProgram();
-    view_->SetZoom(settings_.Zoom);
-    // The title and the card backs are drawn while the menus and the window are made.
-    view_->DrawShownAhead();
-    RefreshViewMenu(menus_, settings_);
     ShowKeyCaps();
     SizeAndCentre();
+    // The title and the card backs are drawn, at the size the window shows them, while the
+    // window is made.
+    view_->DrawShownAhead();
+    RefreshViewMenu();
     ShowChanges();
 
     // Keys are seen here before any control of the window gets them.
@@ -101,10 +118,62 @@ void BoardWindow::InitProgram() {
 }
 
 void BoardWindow::SizeAndCentre() {
-    // The board has a fixed size; the window is the board plus the menu bar, and no more.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    adjustSize();
+    // The board at the zoom of the settings where the screen has room for it, else as large as
+    // it has room for: a screen smaller than the board shows it smaller.
+    ShowAtZoom(FittingZoom(settings_.Zoom));
     CentreOnScreen(*this);
+    if (FullScreenOn(settings_)) {
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    }
+}
+
+QSize BoardWindow::FreeForBoard() const {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        return BoardView::BoardSizeAt(LargestZoom);
+    }
+    // The frame is known once the window is shown; before that it counts as none.
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize();
+    return screen->availableGeometry().size() - frame - QSize(0, menuBar()->sizeHint().height());
+}
+
+std::int32_t BoardWindow::FittingZoom(std::int32_t wanted) const {
+    const QSize free = FreeForBoard();
+    const int most = std::min(free.width() * 100 / BoardWidth, free.height() * 100 / BoardHeight);
+    return std::clamp(std::min(wanted, most), SmallestZoom, LargestZoom);
+}
+
+bool BoardWindow::FitsOnScreen(std::int32_t zoom) const {
+    const QSize board = BoardView::BoardSizeAt(zoom);
+    const QSize free = FreeForBoard();
+    return board.width() <= free.width() && board.height() <= free.height();
+}
+
+void BoardWindow::ShowAtZoom(std::int32_t zoom) {
+    view_->SetZoom(zoom);
+    // Whatever the window holds besides the board: the menu bar.
+    layout()->activate();
+    const QSize besides = size() - view_->size();
+    sizedForZoom_ = BoardView::BoardSizeAt(zoom) + besides;
+    resize(sizedForZoom_);
+    // A hidden window lays its board out only when shown; the board takes its size and fits
+    // itself to it now, so that what it shows and where a press lands are right from the start.
+    view_->resize(BoardView::BoardSizeAt(zoom));
+    view_->FitBoard();
+}
+
+BoardShown BoardWindow::Shown() const {
+    BoardShown shown;
+    shown.Zoom = view_->ShownZoom();
+    for (std::size_t step = 0; step < ZoomSteps.size(); ++step) {
+        shown.StepFits[step] = FitsOnScreen(ZoomSteps[step]);
+    }
+    shown.FullScreen = isFullScreen();
+    return shown;
+}
+
+void BoardWindow::RefreshViewMenu() {
+    zoruka::RefreshViewMenu(menus_, ShownSettings(), Shown());
 }
 
 void BoardWindow::KeepOnScreen() {
@@ -126,13 +195,31 @@ void BoardWindow::showEvent(QShowEvent* event) {
     // The frame's size is known once the window is shown; centre the whole frame then.
     if (!event->spontaneous() && !centredWithFrame_) {
         centredWithFrame_ = true;
+        // With the frame counted the window may need a smaller board to fit.
+        if (!isFullScreen() && !FitsOnScreen(view_->ShownZoom())) {
+            ShowAtZoom(FittingZoom(view_->ShownZoom()));
+        }
         CentreOnScreen(*this);
     }
 }
 
 void BoardWindow::ConnectMenus() {
-    connect(menus_.Game, &QMenu::aboutToShow, this,
-            [this] { RefreshGameMenu(menus_, table_.Record.State, settings_.Skill); });
+    connect(menus_.Game, &QMenu::aboutToShow, this, &BoardWindow::RefreshGame);
+    connect(menus_.Host, &QAction::triggered, this, [this] {
+        if (network_ != nullptr && link_ == nullptr && table_.Record.State == StateIdle) {
+            network_->HostMatch();
+        }
+    });
+    connect(menus_.Join, &QAction::triggered, this, [this] {
+        if (network_ != nullptr && link_ == nullptr && table_.Record.State == StateIdle) {
+            network_->JoinMatch();
+        }
+    });
+    connect(menus_.Leave, &QAction::triggered, this, [this] {
+        if (network_ != nullptr && link_ != nullptr) {
+            network_->LeaveMatch();
+        }
+    });
     connect(menus_.Start, &QAction::triggered, this, &BoardWindow::OnStart);
     connect(menus_.Stop, &QAction::triggered, this, &BoardWindow::OnStop);
     for (int level = 0; level < LevelCount; ++level) {
@@ -140,21 +227,24 @@ void BoardWindow::ConnectMenus() {
                 [this, level] { OnSkill(level); });
     }
     connect(menus_.Setup, &QAction::triggered, this, [this] {
+        // The options wait while a match is shown, on a guest too.
+        if ((link_ != nullptr ? link_->ShownState() : table_.Record.State) != StateIdle) {
+            return;
+        }
         services_.Dialogs.ShowOptions();
         // A side may have taken up the keyboard, or changed its keys.
         ShowKeyCaps();
     });
     connect(menus_.Score, &QAction::triggered, this, [this] { services_.Dialogs.ShowScores(); });
     connect(menus_.Exit, &QAction::triggered, this, &BoardWindow::QuitProgram);
-    connect(menus_.View, &QMenu::aboutToShow, this, [this] { RefreshViewMenu(menus_, settings_); });
+    connect(menus_.View, &QMenu::aboutToShow, this, [this] { RefreshViewMenu(); });
     for (std::size_t step = 0; step < ZoomSteps.size(); ++step) {
-        connect(menus_.zoom[step], &QAction::triggered, this,
+        connect(menus_.Zoom[step], &QAction::triggered, this,
                 [this, step] { OnZoom(ZoomSteps[step]); });
     }
-    connect(menus_.ZoomIn, &QAction::triggered, this,
-            [this] { OnZoom(NextZoom(settings_.Zoom, 1)); });
-    connect(menus_.ZoomOut, &QAction::triggered, this,
-            [this] { OnZoom(NextZoom(settings_.Zoom, -1)); });
+    connect(menus_.ZoomIn, &QAction::triggered, this, [this] { OnZoom(NextZoom(Shown(), 1)); });
+    connect(menus_.ZoomOut, &QAction::triggered, this, [this] { OnZoom(NextZoom(Shown(), -1)); });
+    connect(menus_.FullScreen, &QAction::triggered, this, &BoardWindow::OnFullScreen);
     connect(menus_.KeyCaps, &QAction::triggered, this, &BoardWindow::OnKeyCaps);
     connect(menus_.Howto, &QAction::triggered, this, &BoardWindow::OnHowTo);
     connect(menus_.About, &QAction::triggered, this, &BoardWindow::OnAbout);
@@ -162,14 +252,72 @@ void BoardWindow::ConnectMenus() {
 
 void BoardWindow::ShowChanges() {
     view_->ShowChanges();
+    if (link_ != nullptr) {
+        link_->BoardChanged();
+        network_->LinkMoved();
+    }
+}
+
+void BoardWindow::SetNetwork(NetworkCommands* network) {
+    network_ = network;
+    RefreshGame();
+}
+
+void BoardWindow::SetLink(BoardLink* link) {
+    const bool wasGuest = IsGuest();
+    link_ = link;
+    if (link == nullptr) {
+        ShowNetworkStatus({});
+        // Back on its own, a guest's board keeps the host's last cards, idle, with its own
+        // Start (the host's pictures hid it).
+        if (wasGuest) {
+            scene_.PlaceStartButton(true, true);
+            view_->ShowChanges();
+        }
+    }
+    ShowKeyCaps();
+    RefreshGame();
+}
+
+void BoardWindow::ShowNetworkStatus(const NetworkStatus& status) {
+    networkStatus_->Show(status);
+}
+
+void BoardWindow::RefreshGame() {
+    const MatchState shown = link_ != nullptr ? link_->ShownState() : table_.Record.State;
+    RefreshGameMenu(menus_, shown, settings_.Skill);
+    NetworkMenuState network;
+    network.Offered = network_ != nullptr;
+    network.Linked = link_ != nullptr;
+    network.Guest = IsGuest();
+    if (network_ != nullptr) {
+        network.HostLevel = network_->HostLevel().value_or(settings_.Skill);
+    }
+    RefreshNetworkItems(menus_, shown, network);
+}
+
+GameSettings BoardWindow::ShownSettings() const {
+    GameSettings shown = settings_;
+    if (link_ != nullptr) {
+        shown.Device[1] = DevicePaso;
+    }
+    return shown;
 }
 
 void BoardWindow::OnMasterClock() {
+    if (IsGuest()) {
+        return;
+    }
     MasterClockTick(table_);
     ShowChanges();
 }
 
 void BoardWindow::OnControlPressed(int control, int button) {
+    if (link_ != nullptr) {
+        link_->Pressed(control, button);
+        ShowChanges();
+        return;
+    }
     // A press on a field card plays the card shown there; one on a hand pile or its count is
     // the isse of a person here, and only a sign of life on anyone else's hand.
     const PressedSpot spot = SpotOfControl(control);
@@ -192,31 +340,93 @@ void BoardWindow::OnControlPressed(int control, int button) {
 }
 
 void BoardWindow::OnStart() {
+    if (IsGuest()) {
+        return;
+    }
     outside_.PrepareSound();
     StartGame(table_);
+    if (link_ != nullptr) {
+        link_->MatchStarting();
+    }
+    view_->setFocus(Qt::OtherFocusReason);
     ShowChanges();
 }
 
 void BoardWindow::OnStop() {
-    StopGame(table_);
+    if (link_ != nullptr) {
+        link_->StopAsked();
+    } else {
+        StopGame(table_);
+    }
     ShowChanges();
 }
 
 void BoardWindow::OnSkill(int level) {
+    // A guest plays at the host's level; its own waits.
+    if (IsGuest()) {
+        return;
+    }
     settings_.Skill = level;
     services_.Storage.SaveSetup(settings_);
 }
 
 void BoardWindow::OnZoom(std::int32_t zoom) {
+    // A size the screen has no room for is not taken, whatever asked for it.
+    if (!FitsOnScreen(zoom)) {
+        RefreshViewMenu();
+        return;
+    }
+    if (isFullScreen()) {
+        OnFullScreen(false);
+    }
+    const bool smaller = zoom < view_->ShownZoom();
     // Choosing the size the board has must not take the item's mark away.
     if (zoom != settings_.Zoom) {
         settings_.Zoom = zoom;
-        view_->SetZoom(zoom);
-        adjustSize();
-        KeepOnScreen();
         services_.Storage.SaveView(settings_);
     }
-    RefreshViewMenu(menus_, settings_);
+    ShowAtZoom(zoom);
+    // A smaller window comes back to the middle of the screen; a larger one only as far as it
+    // must to stay on it.
+    if (smaller) {
+        CentreOnScreen(*this);
+    } else {
+        KeepOnScreen();
+    }
+    RefreshViewMenu();
+}
+
+void BoardWindow::OnShownZoomSettled(int percent) {
+    // Only a size the player gave the window by hand becomes the zoom of the settings; full
+    // screen and a maximised window keep the zoom the window returns to.
+    if (!isVisible() || size() == sizedForZoom_ || isFullScreen() || isMaximized()) {
+        return;
+    }
+    sizedForZoom_ = size();
+    view_->SetZoom(percent);
+    if (percent != settings_.Zoom) {
+        settings_.Zoom = percent;
+        services_.Storage.SaveView(settings_);
+    }
+    RefreshViewMenu();
+}
+
+void BoardWindow::OnFullScreen(bool on) {
+    settings_.FullScreen = on ? FlagOn : FlagOff;
+    if (on) {
+        showFullScreen();
+    } else {
+        showNormal();
+    }
+    services_.Storage.SaveView(settings_);
+    RefreshViewMenu();
+}
+
+void BoardWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        RefreshViewMenu();
+    }
 }
 
 void BoardWindow::OnKeyCaps(bool shown) {
@@ -226,7 +436,8 @@ void BoardWindow::OnKeyCaps(bool shown) {
 }
 
 void BoardWindow::ShowKeyCaps() {
-    view_->SetKeyCaps(KeyCapsOn(settings_) ? KeyCaps(settings_) : std::vector<KeyCap>{});
+    const GameSettings shown = ShownSettings();
+    view_->SetKeyCaps(KeyCapsOn(shown) ? KeyCaps(shown) : std::vector<KeyCap>{});
 }
 
 void BoardWindow::ShowProgramIcon() {
@@ -265,11 +476,24 @@ void BoardWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+        type != QEvent::ShortcutOverride) {
         return false;
     }
     const auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || widget->window() != this || quitting_) {
+        return false;
+    }
+    if (type == QEvent::ShortcutOverride) {
+        // A key a side plays with stays the side's where a menu item has it as its shortcut
+        // too (F11): the item is in the View menu all the same.
+        auto& key = static_cast<QKeyEvent&>(*event);
+        if (!IsForMenus(key) &&
+            IsPlayedKey(settings_, VirtualKeyFromQt(key.key(), key.modifiers()))) {
+            key.accept();
+            return true;
+        }
         return false;
     }
     // The menu bar, once it has the keyboard, navigates its menus itself.
@@ -297,13 +521,21 @@ void BoardWindow::PressKey(std::int32_t code) {
 
 bool BoardWindow::PreviewKey(QKeyEvent& key) {
     // Enter presses the Start button while it is the default, on the idle and result
-    // screens; during a match it is a key like any other (the isse key, by default).
-    if (IsEnter(key.key()) && scene_.StartIsDefault()) {
+    // screens; during a match it is a key like any other (the isse key, by default). A
+    // guest's Enter starts nothing.
+    if (IsEnter(key.key()) && scene_.StartIsDefault() && !IsGuest()) {
         view_->StartButton()->click();
         return true;
     }
     const int code = VirtualKeyFromQt(key.key(), key.modifiers());
-    if (code == NoVirtualKey) {
+    if (link_ != nullptr) {
+        if (code == NoVirtualKey) {
+            link_->CodelessKeyed();
+        } else {
+            link_->Keyed(code);
+        }
+        ShowChanges();
+    } else if (code == NoVirtualKey) {
         Stamp(table_);
     } else {
         PressKey(code);

@@ -8,9 +8,13 @@
 #include <string>
 
 #include "engine/match_commands.h"
+#include "link/board_link.h"
+#include "link/host_link.h"
 #include "scene/board_scene.h"
 #include "window/game_menus.h"
 #include "window/message_boxes.h"
+#include "window/network_commands.h"
+#include "window/network_status.h"
 #include "window/window_outside.h"
 #include "window/window_services.h"
 
@@ -37,6 +41,18 @@ class BoardWindow : public QMainWindow {
     const QTimer& MasterClock() const { return masterClock_; }
     void ShowChanges();
 
+    // Network play: the menu items it offers, and the link while this window is linked (the
+    // host's link runs the rules here; a guest's shows the host's board). Without a link the
+    // window plays on its own.
+    void SetNetwork(NetworkCommands* network);
+    void SetLink(BoardLink* link);
+    BoardLink* Link() const { return link_; }
+    // The table's outside as a host link needs it, and the window's own for a guest link.
+    RelayingOutside& Relay() { return relay_; }
+    MatchOutside& Outside() { return outside_; }
+    void ShowNetworkStatus(const NetworkStatus& status);
+    NetworkStatusLabel* NetworkStatusCorner() const { return networkStatus_; }
+
     // Every way out of the program ends here.
     void QuitProgram();
 
@@ -44,11 +60,22 @@ class BoardWindow : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void InitProgram();
     void SizeAndCentre();
     void KeepOnScreen();
+    // The space a board may take on the window's screen: its free area less the frame and
+    // the menu bar.
+    QSize FreeForBoard() const;
+    bool FitsOnScreen(std::int32_t zoom) const;
+    // The largest zoom up to the wanted one that fits the screen; at least the smallest.
+    std::int32_t FittingZoom(std::int32_t wanted) const;
+    // Sizes the window for the board at the zoom.
+    void ShowAtZoom(std::int32_t zoom);
+    BoardShown Shown() const;
+    void RefreshViewMenu();
     void ConnectMenus();
     bool PreviewKey(QKeyEvent& key);
     void PressKey(std::int32_t code);
@@ -59,8 +86,15 @@ class BoardWindow : public QMainWindow {
     void OnStop();
     void OnSkill(int level);
     void OnZoom(std::int32_t zoom);
+    void OnShownZoomSettled(int percent);
+    void OnFullScreen(bool on);
     void OnKeyCaps(bool shown);
     void ShowKeyCaps();
+    // The settings as the key caps and the View menu read them: while linked, the upper side
+    // is the other machine's, whose keys are not this one's to show.
+    GameSettings ShownSettings() const;
+    bool IsGuest() const { return link_ != nullptr && !link_->RunsRules(); }
+    void RefreshGame();
     void ShowProgramIcon();
     void OnHowTo();
     void OnAbout();
@@ -71,11 +105,17 @@ class BoardWindow : public QMainWindow {
     QTimer masterClock_;
     BoxesOverTheBoard boxesFromTheRules_;
     WindowOutside outside_;
+    RelayingOutside relay_{outside_};
     Table table_;
     BoardView* view_ = nullptr;
     GameMenus menus_;
+    NetworkStatusLabel* networkStatus_ = nullptr;
+    NetworkCommands* network_ = nullptr;
+    BoardLink* link_ = nullptr;
     bool quitting_ = false;
     bool centredWithFrame_ = false;
+    // The size the window was last given for a zoom: any other is the player's.
+    QSize sizedForZoom_;
 };
 
 }  // namespace zoruka

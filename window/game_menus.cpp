@@ -1,7 +1,6 @@
 #include "window/game_menus.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 
 namespace zoruka {
 namespace {
@@ -21,11 +20,6 @@ QAction* AddItem(QMenu& menu, const char* name, const char* caption,
         action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
     }
     return action;
-}
-
-std::size_t ZoomIndex(std::int32_t zoom) {
-    const auto* step = std::find(ZoomSteps.begin(), ZoomSteps.end(), zoom);
-    return step == ZoomSteps.end() ? 0 : static_cast<std::size_t>(step - ZoomSteps.begin());
 }
 
 }  // namespace
@@ -51,6 +45,13 @@ GameMenus BuildGameMenus(QMenuBar& bar) {
         m.Skill[static_cast<std::size_t>(level)] = item;
     }
     m.Game->addSeparator();
+    m.Host = AddItem(*m.Game, "MenuHost",
+                     QT_TRANSLATE_NOOP("zoruka::GameMenus", "ネット対戦をひらく(&N)"));
+    m.Join = AddItem(*m.Game, "MenuJoin",
+                     QT_TRANSLATE_NOOP("zoruka::GameMenus", "ネット対戦にくわわる(&J)"));
+    m.Leave = AddItem(*m.Game, "MenuLeave",
+                      QT_TRANSLATE_NOOP("zoruka::GameMenus", "ネット対戦をやめる(&L)"));
+    m.Game->addSeparator();
     m.Setup = AddItem(*m.Game, "MenuSetup", QT_TRANSLATE_NOOP("zoruka::GameMenus", "せってい(&O)"));
     m.Game->addSeparator();
     m.Score = AddItem(*m.Game, "MenuScore", QT_TRANSLATE_NOOP("zoruka::GameMenus", "スコア(&C)"));
@@ -60,14 +61,16 @@ GameMenus BuildGameMenus(QMenuBar& bar) {
 
     m.View = bar.addMenu(Caption(QT_TRANSLATE_NOOP("zoruka::GameMenus", "表示(&V)")));
     m.View->setObjectName(QStringLiteral("MenuView"));
-    const char* const zoomCaptions[] = {"100 %(&1)", "150 %(&5)", "200 %(&2)"};
+    const char* const zoomCaptions[] = {QT_TRANSLATE_NOOP("zoruka::GameMenus", "100 %(&1)"),
+                                        QT_TRANSLATE_NOOP("zoruka::GameMenus", "150 %(&5)"),
+                                        QT_TRANSLATE_NOOP("zoruka::GameMenus", "200 %(&2)")};
     for (std::size_t step = 0; step < ZoomSteps.size(); ++step) {
         const QByteArray name = "MenuZoom" + QByteArray::number(ZoomSteps[step]);
         QAction* item = AddItem(*m.View, name.constData(), zoomCaptions[step]);
         item->setCheckable(true);
-        m.zoom[step] = item;
+        m.Zoom[step] = item;
     }
-    m.zoom[0]->setShortcut(QKeySequence(QStringLiteral("Ctrl+0")));
+    m.Zoom[0]->setShortcut(QKeySequence(QStringLiteral("Ctrl+0")));
     m.View->addSeparator();
     m.ZoomIn = AddItem(*m.View, "MenuZoomIn", QT_TRANSLATE_NOOP("zoruka::GameMenus", "拡大(&I)"));
     // Ctrl++ wants Shift on many layouts; Ctrl+= is the same key without it.
@@ -75,6 +78,10 @@ GameMenus BuildGameMenus(QMenuBar& bar) {
         {QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
     m.ZoomOut = AddItem(*m.View, "MenuZoomOut", QT_TRANSLATE_NOOP("zoruka::GameMenus", "縮小(&U)"),
                         "Ctrl+-");
+    m.View->addSeparator();
+    m.FullScreen = AddItem(*m.View, "MenuFullScreen",
+                           QT_TRANSLATE_NOOP("zoruka::GameMenus", "全画面表示(&F)"), "F11");
+    m.FullScreen->setCheckable(true);
     m.View->addSeparator();
     m.KeyCaps =
         AddItem(*m.View, "MenuKeyCaps", QT_TRANSLATE_NOOP("zoruka::GameMenus", "キーを表示(&K)"));
@@ -101,22 +108,48 @@ void RefreshGameMenu(const GameMenus& menus, MatchState state, std::int32_t skil
     }
 }
 
-void RefreshViewMenu(const GameMenus& menus, const GameSettings& settings) {
-    const std::size_t current = ZoomIndex(settings.Zoom);
-    for (std::size_t step = 0; step < menus.zoom.size(); ++step) {
-        menus.zoom[step]->setChecked(step == current);
+void RefreshNetworkItems(const GameMenus& menus, MatchState shown,
+                         const NetworkMenuState& network) {
+    const bool free = network.Offered && !network.Linked && shown == StateIdle;
+    menus.Host->setEnabled(free);
+    menus.Join->setEnabled(free);
+    menus.Leave->setEnabled(network.Linked);
+    menus.Start->setVisible(!network.Guest);
+    menus.Start->setEnabled(!network.Guest);
+    if (network.Guest) {
+        for (int level = 0; level < LevelCount; ++level) {
+            QAction* item = menus.Skill[static_cast<std::size_t>(level)];
+            item->setChecked(level == network.HostLevel);
+            item->setEnabled(false);
+        }
     }
-    menus.ZoomIn->setEnabled(current + 1 < ZoomSteps.size());
-    menus.ZoomOut->setEnabled(current > 0);
+}
+
+void RefreshViewMenu(const GameMenus& menus, const GameSettings& settings,
+                     const BoardShown& shown) {
+    for (std::size_t step = 0; step < menus.Zoom.size(); ++step) {
+        menus.Zoom[step]->setChecked(!shown.FullScreen && ZoomSteps[step] == shown.Zoom);
+        menus.Zoom[step]->setEnabled(shown.StepFits[step]);
+    }
+    menus.ZoomIn->setEnabled(NextZoom(shown, 1) != shown.Zoom);
+    menus.ZoomOut->setEnabled(NextZoom(shown, -1) != shown.Zoom);
+    menus.FullScreen->setChecked(shown.FullScreen);
     const bool anyKeyboard = PlaysWithKeys(settings, 0) || PlaysWithKeys(settings, 1);
     menus.KeyCaps->setEnabled(anyKeyboard);
     menus.KeyCaps->setChecked(anyKeyboard && KeyCapsOn(settings));
 }
 
-std::int32_t NextZoom(std::int32_t zoom, int steps) {
-    const int index = std::clamp(static_cast<int>(ZoomIndex(zoom)) + steps, 0,
-                                 static_cast<int>(ZoomSteps.size()) - 1);
-    return ZoomSteps[static_cast<std::size_t>(index)];
+std::int32_t NextZoom(const BoardShown& shown, int direction) {
+    std::int32_t next = shown.Zoom;
+    for (std::size_t step = 0; step < ZoomSteps.size(); ++step) {
+        const std::int32_t zoom = ZoomSteps[step];
+        const bool beyond = direction > 0 ? zoom > shown.Zoom : zoom < shown.Zoom;
+        const bool nearer = next == shown.Zoom || (direction > 0 ? zoom < next : zoom > next);
+        if (shown.StepFits[step] && beyond && nearer) {
+            next = zoom;
+        }
+    }
+    return next;
 }
 
 }  // namespace zoruka

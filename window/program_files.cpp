@@ -1,5 +1,7 @@
 #include "window/program_files.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdlib>
@@ -26,9 +28,11 @@ std::string ProgramBaseName() {
 }
 
 std::string ProgramSettingsFile(const GameFolders& folders) {
-    return SettingsFileFor(
-        folders.Program + "/" + ProgramBaseName() + ".INI", IsInstalledTree(folders),
-        PlayerSettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+    const std::string home = HomeFolder(std::getenv("HOME"), ::getuid());
+    return SettingsFileFor(folders.Program + "/" + ProgramBaseName() + ".INI",
+                           IsInstalledTree(folders),
+                           PlayerSettingsFolder(std::getenv("XDG_CONFIG_HOME"), home.c_str()),
+                           SharedSettingsFolders(std::getenv("XDG_CONFIG_DIRS")));
 }
 
 }  // namespace zoruka

@@ -1,7 +1,9 @@
 #include "settings/fuzz/file_properties.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/sources.h"
@@ -37,6 +39,8 @@ GameSettings LoadAllFrom(const std::string& path) {
     LoadSetup(settings);
     LoadTimes(settings);
     LoadScores(settings);
+    LoadRecords(settings);
+    LoadView(settings);
     return settings;
 }
 
@@ -49,17 +53,29 @@ std::string CheckLoaded(std::string_view bytes, const GameSettings& loaded) {
     if (loaded.HelpPath != "help" || loaded.WaveDevices != 1) {
         return "a load changed a field the file does not hold";
     }
+    if (loaded.Zoom < SmallestZoom || loaded.Zoom > LargestZoom) {
+        return "a zoom outside the window's sizes: " + std::to_string(loaded.Zoom);
+    }
     const GameSettings initial = InitialSettings();
     GameSettings expected = loaded;
     for (std::size_t level = 0; level < LevelCount; ++level) {
         expected.Times[level].Salt = expected.Times[level].Check = 0;
         expected.Scores[level].Salt = expected.Scores[level].Check = 0;
+        expected.Records[level].Salt = expected.Records[level].Check = 0;
         if (!Mentions(bytes, "timer")) {
             expected.Times[level] = initial.Times[level];
         }
         if (!Mentions(bytes, "score")) {
             expected.Scores[level] = initial.Scores[level];
         }
+        if (!Mentions(bytes, "record")) {
+            expected.Records[level] = initial.Records[level];
+        }
+    }
+    if (!Mentions(bytes, "view")) {
+        expected.Zoom = initial.Zoom;
+        expected.KeyCaps = initial.KeyCaps;
+        expected.FullScreen = initial.FullScreen;
     }
     if (!Mentions(bytes, "setup")) {
         GameSettings setup = initial;
@@ -68,9 +84,13 @@ std::string CheckLoaded(std::string_view bytes, const GameSettings& loaded) {
         setup.WaveDevices = loaded.WaveDevices;
         setup.Times = expected.Times;
         setup.Scores = expected.Scores;
+        setup.Records = expected.Records;
+        setup.Zoom = expected.Zoom;
+        setup.KeyCaps = expected.KeyCaps;
+        setup.FullScreen = expected.FullScreen;
         expected = setup;
     }
-    if (DescribeSettings(expected) != DescribeSettings(loaded)) {
+    if (!(expected == loaded)) {
         return "loaded values the rules do not allow:\n  got      " + DescribeSettings(loaded) +
                "\n  expected " + DescribeSettings(expected);
     }
@@ -131,7 +151,36 @@ std::string DescribeSettings(const GameSettings& s, bool withSaltsAndChecks) {
             out << "," << t.Salt << "," << t.Check;
         }
     }
+    for (std::size_t level = 0; level < LevelCount; ++level) {
+        const LevelRecords& r = s.Records[level];
+        out << " Records" << level << "=" << r.Streak << "," << r.LongestStreak << ","
+            << r.FastestWin;
+        if (withSaltsAndChecks) {
+            out << "," << r.Salt << "," << r.Check;
+        }
+    }
+    out << " Zoom=" << s.Zoom << " KeyCaps=" << s.KeyCaps << " FullScreen=" << s.FullScreen;
     return out.str();
+}
+
+GameSettings SavedForm(const GameSettings& settings) {
+    GameSettings form = settings;
+    for (std::size_t level = 0; level < LevelCount; ++level) {
+        form.Times[level].Salt = form.Times[level].Check = 0;
+        form.Scores[level].Salt = form.Scores[level].Check = 0;
+        form.Records[level].Salt = form.Records[level].Check = 0;
+    }
+    form.KeyCaps = KeyCapsOn(settings) ? FlagOn : FlagOff;
+    form.FullScreen = FullScreenOn(settings) ? FlagOn : FlagOff;
+    return form;
+}
+
+std::string SavedDifference(const GameSettings& read, const GameSettings& saved) {
+    if (SavedForm(read) == SavedForm(saved)) {
+        return {};
+    }
+    return "saved values do not read back:\n  saved " + DescribeSettings(SavedForm(saved)) +
+           "\n  read  " + DescribeSettings(SavedForm(read));
 }
 
 std::string CheckSettingsFileBytes(std::string_view bytes, const std::string& folder) {
@@ -146,18 +195,21 @@ std::string CheckSettingsFileBytes(std::string_view bytes, const std::string& fo
     }
     GameSettings atStartUp = Unloaded(path);
     LoadSettingsFile(atStartUp);
-    if (DescribeSettings(atStartUp) != DescribeSettings(loaded)) {
-        return "the start-up load reads otherwise than the three loads:\n  start-up " +
+    if (!(atStartUp == loaded)) {
+        return "the start-up load reads otherwise than the separate loads:\n  start-up " +
                DescribeSettings(atStartUp) + "\n  loads    " + DescribeSettings(loaded);
     }
+    // Each save rewrites its sections with the values just read: the whole record reads back
+    // the same after every one of them.
     SeededRandom random(bytes.size());
-    SaveSetup(loaded);
-    SaveTimes(loaded, random);
-    SaveScores(loaded, random);
-    const GameSettings reloaded = LoadAllFrom(path);
-    if (DescribeSettings(reloaded, false) != DescribeSettings(loaded, false)) {
-        return "saved values do not read back:\n  saved " + DescribeSettings(loaded, false) +
-               "\n  read  " + DescribeSettings(reloaded, false);
+    const std::array<std::function<void()>, 4> saves = {
+        [&] { SaveSetup(loaded); }, [&] { SaveTimes(loaded, random); },
+        [&] { SaveScores(loaded, random); }, [&] { SaveView(loaded); }};
+    for (const std::function<void()>& save : saves) {
+        save();
+        if (std::string problem = SavedDifference(LoadAllFrom(path), loaded); !problem.empty()) {
+            return problem;
+        }
     }
     return {};
 }

@@ -5,21 +5,27 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <functional>
 #include <memory>
 
 #include "app/interface_translators.h"
+#include "dialogs/network_dialogs.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/scores_dialog.h"
 #include "dialogs/timing_dialog.h"
 #include "engine/sound_rules.h"
 #include "media/help_window.h"
+#include "tests/support/readable_text.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/window_fakes.h"
 #include "window/about_box.h"
@@ -48,7 +54,18 @@ const Caption Captions[] = {
     {"BoardWindow", "MenuSkill2", "すごいよ(&2)", "&2 Expert"},
     {"BoardWindow", "MenuSetup", "せってい(&O)", "&Options..."},
     {"BoardWindow", "MenuScore", "スコア(&C)", "S&cores..."},
+    {"BoardWindow", "MenuHost", "ネット対戦をひらく(&N)", "Host a &Network Match..."},
+    {"BoardWindow", "MenuJoin", "ネット対戦にくわわる(&J)", "&Join a Network Match..."},
+    {"BoardWindow", "MenuLeave", "ネット対戦をやめる(&L)", "&Leave the Network Match"},
     {"BoardWindow", "MenuExit", "おわり(&X)", "E&xit"},
+    {"BoardWindow", "MenuView", "表示(&V)", "&View"},
+    {"BoardWindow", "MenuZoom100", "100 %(&1)", "&100%"},
+    {"BoardWindow", "MenuZoom150", "150 %(&5)", "1&50%"},
+    {"BoardWindow", "MenuZoom200", "200 %(&2)", "&200%"},
+    {"BoardWindow", "MenuZoomIn", "拡大(&I)", "Zoom &in"},
+    {"BoardWindow", "MenuZoomOut", "縮小(&U)", "Zoom &out"},
+    {"BoardWindow", "MenuFullScreen", "全画面表示(&F)", "&Full screen"},
+    {"BoardWindow", "MenuKeyCaps", "キーを表示(&K)", "Show &keys"},
     {"BoardWindow", "MenuHelp", "ヘルプ(&H)", "&Help"},
     {"BoardWindow", "MenuHowto", "あそびかた(&P)", "How to &Play"},
     {"BoardWindow", "MenuAbout", "バージョン情報(&A)", "&About Zoruka"},
@@ -92,6 +109,17 @@ const Caption Captions[] = {
     {"Timer", "TxtLevel(2)", " すごいよ", " Expert"},
     {"Timer", "CmdOkay", "OK", "OK"},
     {"Timer", "CmdCancel", "キャンセル", "Cancel"},
+    {"HostGame", nullptr, "ネット対戦をひらく", "Host a Network Match"},
+    {"HostGame", "FrameDevice", "あなたの操作", "You play with"},
+    {"HostGame", "SelKeybd", "キーボードで遊ぶ", "Keyboard"},
+    {"HostGame", "ChkEvenDelay", "遅れをそろえる（自分の操作も往復の時間だけ遅らせる）",
+     "Even out the delay (hold my own presses for the round trip)"},
+    {"HostGame", "CmdListen", "受付を始める", "Start hosting"},
+    {"HostGame", "CmdCancel", "やめる", "Cancel"},
+    {"JoinGame", nullptr, "ネット対戦にくわわる", "Join a Network Match"},
+    {"JoinGame", "SelMouse", "マウスで遊ぶ", "Mouse"},
+    {"JoinGame", "CmdJoin", "参加する", "Join"},
+    {"JoinGame", "CmdCancel", "キャンセル", "Cancel"},
 };
 
 // What a screen reader says for a control without a caption of its own: its name, or for a
@@ -117,6 +145,11 @@ const Spoken SpokenTexts[] = {
     {"Score", "CmdClear(2)", QAccessible::Description, "すごいよ", "Expert"},
     {"Timer", "TxtPaso(0)", QAccessible::Name, "はじめて Paso", "Beginner Paso"},
     {"Timer", "TxtLock(2)", QAccessible::Name, "すごいよ Lock", "Expert Lock"},
+    {"HostGame", "TxtPort", QAccessible::Name, "ポート", "Port"},
+    {"HostGame", "TxtAddresses", QAccessible::Name, "このパソコンのアドレス",
+     "This computer's addresses"},
+    {"JoinGame", "TxtAddress", QAccessible::Name, "アドレス", "Address"},
+    {"JoinGame", "TxtCode", QAccessible::Name, "参加番号", "Join code"},
 };
 
 QString CaptionOf(const QObject* control) {
@@ -139,20 +172,22 @@ QString CaptionOf(const QObject* control) {
 }
 
 // Every window of the interface, made after the catalogues are installed; the dialogs would
-// save into a folder of their own.
+// save into the fake storage.
 struct Interface {
     Interface() {
-        Settings.IniPath = Folder.filePath(QStringLiteral("ZORUKA.INI")).toStdString();
         Board = std::make_unique<BoardWindow>(Fakes.Settings, Fakes.Services());
         About = std::make_unique<AboutBox>(QIcon(), Fakes.Help, "");
-        Options = std::make_unique<OptionsDialog>(Settings, Random);
-        Scores = std::make_unique<ScoresDialog>(Settings, Random);
-        Timing = std::make_unique<TimingDialog>(Settings, Random);
+        Options = std::make_unique<OptionsDialog>(Settings, Fakes.Storage, Random);
+        Scores = std::make_unique<ScoresDialog>(Settings, Fakes.Storage, Random);
+        Timing = std::make_unique<TimingDialog>(Settings, Fakes.Storage, Random);
+        Host = std::make_unique<HostDialog>(Settings, NetworkSettings{}, QStringList{});
+        Join = std::make_unique<JoinDialog>(Settings, NetworkSettings{});
     }
 
     QWidget* Window(const QString& name) const {
-        for (QWidget* window : std::initializer_list<QWidget*>{
-                 Board.get(), About.get(), Options.get(), Scores.get(), Timing.get()}) {
+        for (QWidget* window :
+             std::initializer_list<QWidget*>{Board.get(), About.get(), Options.get(), Scores.get(),
+                                             Timing.get(), Host.get(), Join.get()}) {
             if (window->objectName() == name) {
                 return window;
             }
@@ -169,7 +204,6 @@ struct Interface {
         return found->findChild<QObject*>(QLatin1String(control));
     }
 
-    QTemporaryDir Folder;
     GameSettings Settings = InitialSettings();
     testing::ScriptedRandom Random{{0.5}};
     testing::FakeServices Fakes;
@@ -178,6 +212,8 @@ struct Interface {
     std::unique_ptr<OptionsDialog> Options;
     std::unique_ptr<ScoresDialog> Scores;
     std::unique_ptr<TimingDialog> Timing;
+    std::unique_ptr<HostDialog> Host;
+    std::unique_ptr<JoinDialog> Join;
 };
 
 // Starts as the program does under the given LANG, with no other locale variable set.
@@ -200,6 +236,10 @@ class InterfaceCaptionsTest : public QObject {
     void everyCaptionIsInTheLocalesLanguage();
     void everyControlHasAnAccessibleName_data();
     void everyControlHasAnAccessibleName();
+    void everyMenuItemAndDialogIsInTheHelp_data();
+    void everyMenuItemAndDialogIsInTheHelp();
+    void keyClashWarningsCountAndShowWhole_data();
+    void keyClashWarningsCountAndShowWhole();
 };
 
 void InterfaceCaptionsTest::everyCaptionIsInTheLocalesLanguage_data() {
@@ -285,7 +325,7 @@ void InterfaceCaptionsTest::everyControlHasAnAccessibleName() {
              english ? QStringLiteral("Flip key") : QStringLiteral("いっせのせキー"));
 
     // Whatever takes the keyboard focus says what it is.
-    for (const char* name : {"About", "Setup", "Score", "Timer"}) {
+    for (const char* name : {"About", "Setup", "Score", "Timer", "HostGame", "JoinGame"}) {
         for (QWidget* control : ui.Window(QLatin1String(name))->findChildren<QWidget*>()) {
             // A key list's drop-down is a window of its own, spoken as the list.
             if (control->focusPolicy() == Qt::NoFocus ||
@@ -297,6 +337,114 @@ void InterfaceCaptionsTest::everyControlHasAnAccessibleName() {
                      qPrintable(
                          QStringLiteral("%1 %2").arg(QLatin1String(name), control->objectName())));
         }
+    }
+}
+
+void InterfaceCaptionsTest::everyMenuItemAndDialogIsInTheHelp_data() {
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QString>("help");
+    QTest::newRow("English") << QByteArray("en_US.UTF-8") << QStringLiteral("zoruka.en.html");
+    QTest::newRow("Japanese") << QByteArray("ja_JP.UTF-8") << QStringLiteral("zoruka.html");
+}
+
+// The help of each language names every item of every menu as the menu shows it, without the
+// mark of its access key, and every dialog by its title: a new item or dialog comes with its
+// help. The index has an entry for each menu item of the View menu.
+void InterfaceCaptionsTest::everyMenuItemAndDialogIsInTheHelp() {
+    QFETCH(QByteArray, lang);
+    QFETCH(QString, help);
+    const auto translators = StartUnder(lang);
+    const Interface ui;
+    QFile file(QStringLiteral(ZORUKA_ASSETS "/") + help);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(file.readAll()));
+    const QString text = document.toPlainText();
+    const QString index = text.mid(text.lastIndexOf(lang.startsWith("en") ? "Index" : "さくいん"));
+    QVERIFY(index.size() < text.size() / 2);
+
+    // "ゲーム(&G)" reads "ゲーム(G)" in the help, "S&cores..." reads "Scores...".
+    const auto shown = [](QString caption) { return caption.remove(QRegularExpression("&(?!&)")); };
+    QStringList missing;
+    const std::function<void(const QMenu&)> walk = [&](const QMenu& menu) {
+        if (!text.contains(shown(menu.title()))) {
+            missing << shown(menu.title());
+        }
+        for (const QAction* item : menu.actions()) {
+            if (item->isSeparator()) {
+                continue;
+            }
+            if (item->menu() != nullptr) {
+                walk(*item->menu());
+            } else if (!text.contains(shown(item->text()))) {
+                missing << shown(item->text());
+            }
+        }
+    };
+    for (const QAction* top : ui.Board->menuBar()->actions()) {
+        QVERIFY(top->menu() != nullptr);
+        walk(*top->menu());
+    }
+    for (QWidget* dialog : std::initializer_list<QWidget*>{ui.About.get(), ui.Options.get(),
+                                                           ui.Scores.get(), ui.Timing.get()}) {
+        if (!text.contains(dialog->windowTitle())) {
+            missing << dialog->windowTitle();
+        }
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(" | "))));
+
+    // The index leads to the View menu, the zoom, full screen, the key caps and the records.
+    const QStringList entries =
+        lang.startsWith("en")
+            ? QStringList{"View menu", "Zoom",    "Full screen",   "Key caps",
+                          "Streak",    "Records", "Screen reader", "Key clash"}
+            : QStringList{"表示メニュー", "拡大・縮小", "全画面表示",         "キーの表示",
+                          "連勝",         "記録",       "スクリーンリーダー", "キーの重複"};
+    for (const QString& entry : entries) {
+        QVERIFY2(index.contains(entry), qPrintable(entry));
+    }
+}
+
+void InterfaceCaptionsTest::keyClashWarningsCountAndShowWhole_data() {
+    everyCaptionIsInTheLocalesLanguage_data();
+}
+
+// The longest warnings there can be: one key in every list, and then besides it one key on
+// four jobs and another on two.
+void InterfaceCaptionsTest::keyClashWarningsCountAndShowWhole() {
+    QFETCH(QByteArray, lang);
+    QFETCH(bool, english);
+    const auto translators = StartUnder(lang);
+    Interface ui;
+    ui.Settings.Device = {DeviceKeybd, DeviceKeybd};
+    const struct {
+        std::array<std::array<std::int32_t, SlotCount>, SideCount> Keys;
+        std::int32_t Isse;
+        const char* Japanese;
+        const char* English;
+    } cases[] = {
+        {{{{74, 74, 74, 74}, {74, 74, 74, 74}}},
+         74,
+         "※「J」キーが 9 か所で重複：下手の場札 1・2・3・4、上手の場札 1・2・3・4、いっせのせキー",
+         "* Key \"J\" is used 9 times: lower field cards 1, 2, 3 and 4, upper field cards 1, 2, 3 "
+         "and 4, the flip key"},
+        {{{{186, 186, 76, 13}, {186, 83, 13, 70}}},
+         186,
+         "※「;」キーが 4 か所で重複：下手の場札 1・2、上手の場札 1、いっせのせキー\n"
+         "※「Return」キーが 2 か所で重複：下手の場札 4、上手の場札 3",
+         "* Key \";\" is used 4 times: lower field cards 1 and 2, upper field card 1, the flip "
+         "key\n* Key \"Return\" is used 2 times: lower field card 4, upper field card 3"},
+    };
+    for (const auto& c : cases) {
+        ui.Settings.KeyCode = c.Keys;
+        ui.Settings.Isse = c.Isse;
+        OptionsDialog dialog(ui.Settings, ui.Fakes.Storage, ui.Random);
+        dialog.show();
+        const auto* line = dialog.findChild<QLabel*>(QStringLiteral("TxtKeyClash"));
+        QVERIFY(line != nullptr && line->isVisible());
+        QCOMPARE(line->text(), QString::fromUtf8(english ? c.English : c.Japanese));
+        QVERIFY2(testing::ShowsWholeText(*line), qPrintable(line->text()));
+        QVERIFY(dialog.rect().contains(line->geometry()));
     }
 }
 

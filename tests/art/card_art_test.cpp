@@ -84,6 +84,8 @@ class CardArtTest : public QObject {
     void resultWordsShareOneLetterHeight_data();
     void resultWordsShareOneLetterHeight();
     void iconComesInTheWindowManagersSizes();
+    void whatIsDrawnAheadIsWhatIsDrawnWhenShown_data();
+    void whatIsDrawnAheadIsWhatIsDrawnWhenShown();
 };
 
 void CardArtTest::everyPictureHasItsSizeAtTheRatio_data() {
@@ -235,6 +237,41 @@ void CardArtTest::iconComesInTheWindowManagersSizes() {
     QCOMPARE(icon.size(), QSize(32, 32));
     QCOMPARE(icon.pixelColor(16, 2), QColor(0, 128, 0));
     QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
+}
+
+void CardArtTest::whatIsDrawnAheadIsWhatIsDrawnWhenShown_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1") << qreal{1};
+    QTest::newRow("2") << qreal{2};
+}
+
+void CardArtTest::whatIsDrawnAheadIsWhatIsDrawnWhenShown() {
+    QFETCH(qreal, ratio);
+    // The title and a card back, as the title screen shows them; a face, the joker and a
+    // code out of range (which shows the back); a result word; one shown by two controls.
+    const auto shows = [](Picture picture, std::int16_t card = 0) {
+        Control control;
+        control.Shows = picture;
+        control.Card = card;
+        return control;
+    };
+    const Control controls[] = {shows(Picture::Title),    shows(Picture::Card, 0),
+                                shows(Picture::Card, 25), shows(Picture::Card, 53),
+                                shows(Picture::Card, 99), shows(Picture::Win),
+                                shows(Picture::Card, 25)};
+    CardArt ahead(ratio);
+    for (const Control& control : controls) {
+        ahead.DrawAhead(control);
+    }
+    const CardArt whenShown(ratio);
+    for (const Control& control : controls) {
+        const QPixmap& drawn = ahead.ImageOf(control);
+        QCOMPARE(drawn.devicePixelRatio(), ratio);
+        QCOMPARE(drawn.toImage(), whenShown.ImageOf(control).toImage());
+    }
+    QCOMPARE(ahead.Card(99).cacheKey(), ahead.Card(0).cacheKey());
+    // Drawn ahead once: the pixmap kept is the one handed out.
+    QCOMPARE(ahead.ImageOf(controls[0]).cacheKey(), ahead.PictureFor(Picture::Title).cacheKey());
 }
 
 }  // namespace zoruka

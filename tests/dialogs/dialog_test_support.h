@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "engine/game_settings.h"
+#include "settings/file_settings_storage.h"
 #include "settings/settings_file.h"
 #include "tests/support/scripted_random.h"
 
@@ -21,6 +22,7 @@ namespace zoruka::testing {
 struct TempSettings {
     QTemporaryDir Dir;
     GameSettings Settings = InitialSettings();
+    FileSettingsStorage Storage;
     ScriptedRandom Random;  // fresh salts at every save
 
     TempSettings() { Settings.IniPath = Dir.filePath(QStringLiteral("ZORUKA.INI")).toStdString(); }

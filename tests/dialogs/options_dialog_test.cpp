@@ -15,6 +15,7 @@
 
 #include "dialogs/options_dialog.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/support/readable_text.h"
 
 namespace zoruka::testing {
 namespace {
@@ -83,6 +84,8 @@ class OptionsDialogTest : public QObject {
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void iconOpensTheTimingDialog();
+    void iconOpensTheTimingDialogFromTheKeyboard_data();
+    void iconOpensTheTimingDialogFromTheKeyboard();
     void aKeyChosenTwiceIsFlagged_data();
     void aKeyChosenTwiceIsFlagged();
     void theFlagFollowsEveryChoiceAndOkStillSaves();
@@ -90,7 +93,7 @@ class OptionsDialogTest : public QObject {
 
 void OptionsDialogTest::showsTheBuiltInSettings() {
     TempSettings temp;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
 
     QCOMPARE(dialog.windowTitle(), QStringLiteral("オプション"));
@@ -126,7 +129,7 @@ void OptionsDialogTest::showsTheBuiltInSettings() {
 
 void OptionsDialogTest::keyboardButtonEnablesThatSidesKeys() {
     TempSettings temp;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
 
     QTest::mouseClick(Button(dialog, "SelKeybd", 0), Qt::LeftButton);
@@ -156,7 +159,7 @@ void OptionsDialogTest::deviceOutsideTheButtonsSelectsNone() {
     TempSettings temp;
     temp.Settings.Device[1] = 3;
     {
-        OptionsDialog dialog(temp.Settings, temp.Random);
+        OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
         dialog.show();
         for (const char* name : {"SelKeybd", "SelMouse", "SelPaso"}) {
             QVERIFY(!Button(dialog, name, 1)->isChecked());
@@ -167,7 +170,7 @@ void OptionsDialogTest::deviceOutsideTheButtonsSelectsNone() {
         QCOMPARE(temp.Settings.Device[1], 3);
         QCOMPARE(temp.Reloaded().Device[1], 3);
     }
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QTest::mouseClick(Button(dialog, "SelMouse", 1), Qt::LeftButton);
     QVERIFY(!List(dialog, 4)->isEnabled());
@@ -208,7 +211,7 @@ void OptionsDialogTest::keyPressedInAListSelectsIt() {
     QFETCH(QString, shown);
     QFETCH(int, code);
     TempSettings temp;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QTest::mouseClick(Button(dialog, "SelKeybd", 0), Qt::LeftButton);
     QTest::mouseClick(Button(dialog, "SelKeybd", 1), Qt::LeftButton);
@@ -251,7 +254,7 @@ void OptionsDialogTest::keyPressedInTheOpenListSelectsIt() {
     QFETCH(QString, shown);
     TempSettings temp;
     temp.Settings.Isse = 'Q';
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QComboBox* list = List(dialog, 8);
     list->showPopup();
@@ -264,7 +267,7 @@ void OptionsDialogTest::keyPressedInTheOpenListSelectsIt() {
 
 void OptionsDialogTest::typedTextIsNotSearchedFor() {
     TempSettings temp;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QComboBox* list = List(dialog, 8);
     // A search for "re" would find "Return"; each key names itself instead.
@@ -281,7 +284,7 @@ void OptionsDialogTest::typedTextIsNotSearchedFor() {
 void OptionsDialogTest::freeEntryOfEachListIsItsOwn() {
     TempSettings temp;
     temp.Settings.Device[0] = DeviceKeybd;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QVERIFY(List(dialog, 0)->isEnabled());
     QTest::keyClick(List(dialog, 0), Qt::Key_Backslash);
@@ -300,7 +303,7 @@ void OptionsDialogTest::freeEntryOfEachListIsItsOwn() {
 
 void OptionsDialogTest::freeEntryZeroStoresNoKey() {
     TempSettings temp;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QComboBox* list = List(dialog, 8);
     list->showPopup();
@@ -325,7 +328,7 @@ void OptionsDialogTest::codesBeyondTheTableSurviveOk() {
     temp.Settings.KeyCode[1][3] = 65 + 65536;
     temp.Settings.KeyCode[1][0] = -2147483647 - 1;
     temp.Settings.Isse = -1;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QCOMPARE(List(dialog, 0)->currentText(), QStringLiteral("(70000)"));
     QCOMPARE(List(dialog, 7)->currentText(), QStringLiteral("(65601)"));
@@ -363,7 +366,7 @@ void OptionsDialogTest::flagsAreShownAsTickedAndStoredAsMinusOne() {
     const auto& [name, field] = Flags[static_cast<std::size_t>(flag)];
     TempSettings temp;
     temp.Settings.*field = stored;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QCheckBox* box = Child<QCheckBox>(dialog, QLatin1String(name));
     QCOMPARE(box->isChecked(), ticked);
@@ -385,7 +388,7 @@ void OptionsDialogTest::okRewritesTheWholeSetupSection() {
     TempSettings temp;
     temp.WriteFile("[Setup]\r\nSound=1\r\nMine=kept\r\n");
     temp.Settings.Sound = 1;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     Click(dialog, QStringLiteral("CmdOkay"));
 
@@ -400,7 +403,7 @@ void OptionsDialogTest::okRewritesTheWholeSetupSection() {
 
 void OptionsDialogTest::returnAndEscapeDoNotCloseTheDialog() {
     TempSettings temp;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     for (const char* focused : {"ChkSound", "SelPaso(1)", "CmdOkay", "CmdCancel"}) {
         QWidget* control = Child<QWidget>(dialog, QLatin1String(focused));
@@ -426,7 +429,7 @@ void OptionsDialogTest::cancelChangesNothing() {
     const QByteArray file = temp.FileText();
     const GameSettings before = temp.Settings;
 
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     Click(dialog, QStringLiteral("ChkRight"));
     Click(dialog, QStringLiteral("ChkSound"));
@@ -444,9 +447,38 @@ void OptionsDialogTest::cancelChangesNothing() {
     QCOMPARE(temp.FileText(), file);
 }
 
+void OptionsDialogTest::iconOpensTheTimingDialogFromTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int{Qt::Key_Space};
+    QTest::newRow("Return") << int{Qt::Key_Return};
+    QTest::newRow("Enter") << int{Qt::Key_Enter};
+}
+
+// Tab moves on from the isse key's list to the icon, and its key presses it.
+void OptionsDialogTest::iconOpensTheTimingDialogFromTheKeyboard() {
+    QFETCH(int, key);
+    TempSettings temp;
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    List(dialog, 8)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* icon = Child<QWidget>(dialog, QStringLiteral("ImgIcon"));
+    QCOMPARE(QApplication::focusWidget(), icon);
+    bool opened = false;
+    WhenModalOpens([&](QWidget& timing) {
+        opened = timing.objectName() == QStringLiteral("Timer");
+        QTest::mouseClick(Child<QWidget>(timing, QStringLiteral("CmdCancel")), Qt::LeftButton);
+    });
+    QTest::keyClick(icon, static_cast<Qt::Key>(key));
+    QVERIFY(opened);
+    QVERIFY(dialog.isVisible());
+}
+
 void OptionsDialogTest::iconOpensTheTimingDialog() {
     TempSettings temp;
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     bool opened = false;
     WhenModalOpens([&](QWidget& timing) {
@@ -477,21 +509,35 @@ void OptionsDialogTest::aKeyChosenTwiceIsFlagged_data() {
     QTest::addColumn<Presses>("presses");
     QTest::addColumn<QString>("warning");
     QTest::newRow("no clash") << DeviceKeybd << DeviceKeybd << Presses{} << QString();
-    QTest::newRow("two slots of one side") << DeviceKeybd << DevicePaso << Presses{{2, Qt::Key_J}}
-                                           << QStringLiteral("※「J」キーが重複：下手の2つの場札");
+    QTest::newRow("two slots of one side")
+        << DeviceKeybd << DevicePaso << Presses{{2, Qt::Key_J}}
+        << QStringLiteral("※「J」キーが 2 か所で重複：下手の場札 1・3");
     QTest::newRow("both sides") << DeviceKeybd << DeviceKeybd << Presses{{7, Qt::Key_J}}
-                                << QStringLiteral("※「J」キーが重複：上手と下手");
+                                << QStringLiteral(
+                                       "※「J」キーが 2 か所で重複：下手の場札 1、上手の場札 4");
     QTest::newRow("a slot and the isse key")
         << DevicePaso << DeviceKeybd << Presses{{8, Qt::Key_F}}
-        << QStringLiteral("※「F」キーが重複：場札といっせのせキー");
-    QTest::newRow("a key outside the table")
+        << QStringLiteral("※「F」キーが 2 か所で重複：上手の場札 4、いっせのせキー");
+    QTest::newRow("a punctuation key, as printed")
         << DeviceKeybd << DeviceKeybd << Presses{{4, Qt::Key_Backslash}, {5, Qt::Key_Backslash}}
-        << QStringLiteral("※「(220)」キーが重複：上手の2つの場札");
+        << QStringLiteral("※「\\」キーが 2 か所で重複：上手の場札 1・2");
     QTest::newRow("two keys, a line each")
         << DeviceKeybd << DeviceKeybd << Presses{{1, Qt::Key_J}, {4, Qt::Key_L}, {8, Qt::Key_L}}
         << QStringLiteral(
-               "※「J」キーが重複：下手の2つの場札\n"
-               "※「L」キーが重複：上手と下手、場札といっせのせキー");
+               "※「J」キーが 2 か所で重複：下手の場札 1・2\n"
+               "※「L」キーが 3 か所で重複：下手の場札 3、上手の場札 1、いっせのせキー");
+    QTest::newRow("four jobs") << DeviceKeybd << DeviceKeybd
+                               << Presses{{1, Qt::Key_J}, {4, Qt::Key_J}, {8, Qt::Key_J}}
+                               << QStringLiteral(
+                                      "※「J」キーが 4 か所で重複：下手の場札 1・2、上手の場札 1、"
+                                      "いっせのせキー");
+    QTest::newRow("a key in every list")
+        << DeviceKeybd << DeviceKeybd
+        << Presses{{1, Qt::Key_J}, {2, Qt::Key_J}, {3, Qt::Key_J}, {4, Qt::Key_J},
+                   {5, Qt::Key_J}, {6, Qt::Key_J}, {7, Qt::Key_J}, {8, Qt::Key_J}}
+        << QStringLiteral(
+               "※「J」キーが 9 か所で重複：下手の場札 1・2・3・4、上手の場札 1・2・3・4、"
+               "いっせのせキー");
     QTest::newRow("keys of a side at the mouse do not clash")
         << DeviceKeybd << DeviceMouse << Presses{{4, Qt::Key_J}, {5, Qt::Key_J}} << QString();
 }
@@ -503,7 +549,7 @@ void OptionsDialogTest::aKeyChosenTwiceIsFlagged() {
     QFETCH(QString, warning);
     TempSettings temp;
     temp.Settings.Device = {lower, upper};
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     for (const auto& [list, key] : presses) {
         QTest::keyClick(List(dialog, list), static_cast<Qt::Key>(key));
@@ -519,17 +565,13 @@ void OptionsDialogTest::aKeyChosenTwiceIsFlagged() {
     QVERIFY(line->geometry().top() >=
             Child<QWidget>(dialog, QStringLiteral("FrameIsse"))->geometry().bottom());
     QVERIFY(dialog.rect().contains(line->geometry()));
-    QVERIFY(line->fontMetrics().boundingRect(line->geometry(), Qt::AlignLeft, warning).height() <=
-            line->height());
-    for (const QString& text : warning.split(QLatin1Char('\n'))) {
-        QVERIFY(line->fontMetrics().horizontalAdvance(text) <= line->width());
-    }
+    QVERIFY2(ShowsWholeText(*line), qPrintable(line->text()));
 }
 
 void OptionsDialogTest::theFlagFollowsEveryChoiceAndOkStillSaves() {
     TempSettings temp;
     temp.Settings.Device = {DeviceKeybd, DevicePaso};
-    OptionsDialog dialog(temp.Settings, temp.Random);
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     auto* line = Child<QLabel>(dialog, QStringLiteral("TxtKeyClash"));
     QTest::keyClick(List(dialog, 0), Qt::Key_A);

@@ -76,7 +76,7 @@ void ScoresDialogTest::showsEachLevelsRate() {
     QFETCH(QString, rate);
     TempSettings temp;
     temp.Settings.Scores[1] = {win, lose, draw, 0, 0};
-    ScoresDialog dialog(temp.Settings, temp.Random);
+    ScoresDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     const QStringList expected{QString::number(win), QString::number(lose), QString::number(draw),
                                rate};
@@ -93,7 +93,7 @@ void ScoresDialogTest::addsTheLevelsIntoTheTotals() {
     temp.Settings.Scores[0] = {most, 1, 0, 0, 0};
     temp.Settings.Scores[1] = {most, 0, 40000, 0, 0};
     temp.Settings.Scores[2] = {most, most, 32767, 0, 0};
-    ScoresDialog dialog(temp.Settings, temp.Random);
+    ScoresDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QCOMPARE(Row(dialog, 0), (QStringList{"2147483647", "1", "0", "100.00"}));
     QCOMPARE(Row(dialog, 2), (QStringList{"2147483647", "2147483647", "32767", "50.00"}));
@@ -105,7 +105,7 @@ void ScoresDialogTest::marksTheCurrentLevelOnly() {
     for (int skill = 0; skill < 3; ++skill) {
         TempSettings temp;
         temp.Settings.Skill = skill;
-        ScoresDialog dialog(temp.Settings, temp.Random);
+        ScoresDialog dialog(temp.Settings, temp.Storage, temp.Random);
         dialog.show();
         for (int level = 0; level < 3; ++level) {
             QWidget* mark = Child<QWidget>(dialog, QStringLiteral("ChkLevel(%1)").arg(level));
@@ -145,11 +145,10 @@ void ScoresDialogTest::clearActsAtOnce() {
         records = {2, 5, 31400, 0, 0};
     }
     SaveScores(temp.Settings, temp.Random);
-    SaveRecords(temp.Settings, temp.Random);
     const QList<QByteArray> before = ScoreLines(temp.FileText());
     QCOMPARE(before.size(), 3);
 
-    ScoresDialog dialog(temp.Settings, temp.Random);
+    ScoresDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QTest::mouseClick(Child<QPushButton>(dialog, QStringLiteral("CmdClear(%1)").arg(row)),
                       Qt::LeftButton);
@@ -187,7 +186,7 @@ void ScoresDialogTest::returnClosesAndEscapeDoesNot() {
     TempSettings temp;
     temp.Settings.Scores[0] = {1, 2, 3, 0, 0};
     {
-        ScoresDialog dialog(temp.Settings, temp.Random);
+        ScoresDialog dialog(temp.Settings, temp.Storage, temp.Random);
         dialog.show();
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(dialog.isVisible());
@@ -199,7 +198,7 @@ void ScoresDialogTest::returnClosesAndEscapeDoesNot() {
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(temp.Settings.Scores[0].Win, 1);
     }
-    ScoresDialog dialog(temp.Settings, temp.Random);
+    ScoresDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QVERIFY(dialog.close());
     QVERIFY(!dialog.isVisible());
@@ -211,7 +210,7 @@ void ScoresDialogTest::showsTheRecordsBelowTheTable() {
     temp.Settings.Records[0] = {3, 7, 12345, 0, 0};
     temp.Settings.Records[1] = {0, 4, 12350, 0, 0};
     temp.Settings.Records[2] = {0, 0, 0, 0, 0};
-    ScoresDialog dialog(temp.Settings, temp.Random);
+    ScoresDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QCOMPARE(RecordRow(dialog, 0), (QStringList{"3", "7", "12.3 秒"}));
     QCOMPARE(RecordRow(dialog, 1), (QStringList{"0", "4", "12.4 秒"}));

@@ -1,5 +1,6 @@
 // The board window's way into the dialogs: each opens modally, centred, at its fixed size,
-// and is gone once it closes; timers of the window keep running while it is open.
+// and is gone once it closes; timers of the window keep running while it is open; and every
+// save a dialog makes goes through the game's settings storage.
 
 #include <QDialog>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 
 #include "dialogs/settings_dialogs.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/support/service_fakes.h"
 
 namespace zoruka::testing {
 namespace {
@@ -48,6 +50,8 @@ class SettingsDialogsTest : public QObject {
     void eachDialogOpensModalCentredAndFixed_data();
     void eachDialogOpensModalCentredAndFixed();
     void theWindowsClockTicksBehindTheScores();
+    void everySaveGoesThroughTheStorage_data();
+    void everySaveGoesThroughTheStorage();
 };
 
 void SettingsDialogsTest::eachDialogOpensModalCentredAndFixed_data() {
@@ -72,7 +76,7 @@ void SettingsDialogsTest::eachDialogOpensModalCentredAndFixed() {
     QWidget window;
     window.resize(634, 436);
     window.show();
-    SettingsDialogs dialogs(&window, temp.Settings, temp.Random);
+    SettingsDialogs dialogs(&window, temp.Settings, temp.Storage, temp.Random);
 
     for (int opening = 0; opening < 2; ++opening) {
         Opened seen;
@@ -108,7 +112,7 @@ void SettingsDialogsTest::theWindowsClockTicksBehindTheScores() {
     TempSettings temp;
     QWidget window;
     window.show();
-    SettingsDialogs dialogs(&window, temp.Settings, temp.Random);
+    SettingsDialogs dialogs(&window, temp.Settings, temp.Storage, temp.Random);
     int ticks = 0;
     QTimer clock;
     clock.setInterval(1);
@@ -124,6 +128,65 @@ void SettingsDialogsTest::theWindowsClockTicksBehindTheScores() {
     });
     dialogs.ShowScores();
     QVERIFY(ticksBeforeClosing > ticksWhenOpened);
+}
+
+void SettingsDialogsTest::everySaveGoesThroughTheStorage_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("setups");
+    QTest::addColumn<int>("timings");
+    QTest::addColumn<int>("scores");
+    QTest::newRow("Options OK") << "options OK" << 1 << 0 << 0;
+    QTest::newRow("timing OK") << "timing OK" << 0 << 1 << 0;
+    QTest::newRow("Scores Clear") << "scores Clear" << 0 << 0 << 1;
+    QTest::newRow("Scores Clear all") << "scores Clear all" << 0 << 0 << 1;
+}
+
+void SettingsDialogsTest::everySaveGoesThroughTheStorage() {
+    QFETCH(QString, action);
+    QFETCH(int, setups);
+    QFETCH(int, timings);
+    QFETCH(int, scores);
+    TempSettings temp;
+    temp.Settings.Scores[1] = {4, 2, 1, 0, 0};
+    FakeStorage storage;
+    QWidget window;
+    window.show();
+    SettingsDialogs dialogs(&window, temp.Settings, storage, temp.Random);
+    WhenModalOpens([&](QWidget& dialog) {
+        if (action == QStringLiteral("options OK")) {
+            QTest::mouseClick(Child<QPushButton>(dialog, QStringLiteral("CmdOkay")),
+                              Qt::LeftButton);
+        } else if (action == QStringLiteral("timing OK")) {
+            WhenModalOpens(
+                [](QWidget& timing) {
+                    QTest::mouseClick(Child<QPushButton>(timing, QStringLiteral("CmdOkay")),
+                                      Qt::LeftButton);
+                },
+                &dialog);
+            QTest::mouseClick(Child<QWidget>(dialog, QStringLiteral("ImgIcon")), Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(dialog, QStringLiteral("CmdCancel")),
+                              Qt::LeftButton);
+        } else {
+            const int row = action.endsWith(QStringLiteral("all")) ? LevelCount : 1;
+            QTest::mouseClick(Child<QPushButton>(dialog, QStringLiteral("CmdClear(%1)").arg(row)),
+                              Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(dialog, QStringLiteral("CmdOkay")),
+                              Qt::LeftButton);
+        }
+    });
+    if (action.startsWith(QStringLiteral("scores"))) {
+        dialogs.ShowScores();
+    } else {
+        dialogs.ShowOptions();
+    }
+    QCOMPARE(int(storage.SavedSetups.size()), setups);
+    QCOMPARE(int(storage.SavedTimes.size()), timings);
+    QCOMPARE(storage.ScoreSaves, scores);
+    if (scores > 0) {
+        QCOMPARE(temp.Settings.Scores[1].Win, 0);
+    }
+    // Nothing wrote the file behind the storage's back.
+    QVERIFY(!QFile::exists(QString::fromStdString(temp.Settings.IniPath)));
 }
 
 }  // namespace zoruka::testing

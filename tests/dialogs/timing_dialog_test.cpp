@@ -59,7 +59,7 @@ void TimingDialogTest::showsTheTimingsAndTheLevel() {
     TempSettings temp;
     temp.Settings.Skill = 1;
     temp.Settings.Times[2] = {-5, 0, 2147483647, 12, 0, 0};
-    TimingDialog dialog(temp.Settings, temp.Random);
+    TimingDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("タイマ"));
     QCOMPARE(dialog.size(), QSize(382, 231));
@@ -102,7 +102,7 @@ void TimingDialogTest::okReadsEachBoxAsANumber() {
     QFETCH(int, stored);
     QFETCH(bool, byReturn);
     TempSettings temp;
-    TimingDialog dialog(temp.Settings, temp.Random);
+    TimingDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QLineEdit* box = Box(dialog, "TxtFoul", 1);
     TypeInto(box, typed);
@@ -129,7 +129,7 @@ void TimingDialogTest::okWithoutChangesRewritesEveryRecord() {
     const QList<QByteArray> before = TimerLines(temp.FileText());
     QCOMPARE(before.size(), 3);
 
-    TimingDialog dialog(temp.Settings, temp.Random);
+    TimingDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QTest::mouseClick(Child<QPushButton>(dialog, QStringLiteral("CmdOkay")), Qt::LeftButton);
     const QList<QByteArray> after = TimerLines(temp.FileText());
@@ -154,7 +154,7 @@ void TimingDialogTest::leavingWithoutOkChangesNothing() {
     const QByteArray file = temp.FileText();
     const GameSettings before = temp.Settings;
 
-    TimingDialog dialog(temp.Settings, temp.Random);
+    TimingDialog dialog(temp.Settings, temp.Storage, temp.Random);
     dialog.show();
     QLineEdit* box = Box(dialog, "TxtPaso", 0);
     TypeInto(box, QStringLiteral("5"));

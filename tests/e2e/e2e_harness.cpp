@@ -1,10 +1,11 @@
 // End-to-end check on a real X server: starts the zoruka program and looks at its title
 // screen, then starts a match between two computer sides in a board window of its own and
 // looks at the board during play; with "whole" it plays the match to its end and looks at
-// the result, with "opening" it stops the match there. Then it opens the About box.
+// the result, with "opening" it stops the match there. Then it opens the About box. Last it
+// shows the board at 200 %; with "large" it does only that.
 // Screenshots go to the folder given.
 //
-//   e2e_harness <zoruka executable> <screenshot folder> whole|opening
+//   e2e_harness <zoruka executable> <screenshot folder> whole|opening|large
 //
 // The match is the same every run: the deal and the computer's choices come from a fixed
 // seed, and the clock moves one master clock period at each beat of the master clock, so the
@@ -14,11 +15,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -156,6 +159,7 @@ class QuickMatchSettings final : public SettingsStorage {
     }
     void SaveSetup(const GameSettings& /*settings*/) override {}
     void SaveView(const GameSettings& /*settings*/) override {}
+    void SaveTimes(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
     void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
 };
 
@@ -168,6 +172,7 @@ class LargeBoardSettings final : public SettingsStorage {
     }
     void SaveSetup(const GameSettings& /*settings*/) override {}
     void SaveView(const GameSettings& /*settings*/) override {}
+    void SaveTimes(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
     void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
 };
 
@@ -287,9 +292,9 @@ void PlayAMatch(const QString& folder, bool whole) {
     CheckTheAboutBox(window, folder);
 }
 
-// The board at 200 %: at twice its size, drawn from the same scene, with the keys beside the
-// cards. Where the screen is too small for it, the window's top left stays on the screen and
-// only what the screen shows is looked at.
+// The board at 200 %, drawn from the same scene, with the keys beside the cards. Where the
+// screen has no room for it the window comes as large as the screen's free area allows; the
+// whole window and the whole board are on the screen either way.
 void ShowTheLargeBoard(const QString& folder) {
     LargeBoardSettings storage;
     NoHelpViewer help;
@@ -303,26 +308,37 @@ void ShowTheLargeBoard(const QString& folder) {
     window.show();
     Check(QTest::qWaitForWindowExposed(&window, 10000), "the large board window is shown");
     WaitFor(500);
-    Shot shot = GrabBoard(window);
-    shot.Scale *= 2;
-    Save(shot.Image, folder, "board-200.png");
     const QRect screen = window.screen()->availableGeometry();
-    const QRect frame = window.frameGeometry();
-    Check(screen.contains(frame.topLeft()), "the large window's top left is on the screen");
-    Check(window.Board()->size() == QSize(1268, 872), "the board is twice 634 x 436");
+    const int zoom = window.Board()->ShownZoom();
+    std::printf("     screen %d x %d, board at %d %%\n", screen.width(), screen.height(), zoom);
+    Shot shot = GrabBoard(window);
+    shot.Scale *= zoom / 100.0;
+    // Where the board's top left is on the screen, and not the view's.
+    const QRect onView = window.Board()->OnWidget({0, 0, BoardWidth, BoardHeight});
+    shot.Origin += onView.topLeft() * shot.Image.devicePixelRatio();
+    const QString name =
+        QStringLiteral("board-200-on-%1x%2.png").arg(screen.width()).arg(screen.height());
+    Save(shot.Image, folder, qPrintable(name));
+    Check(screen.contains(window.frameGeometry()), "the whole large window is on the screen");
+    const int frame = window.frameGeometry().height() - window.geometry().height();
+    const int fits =
+        std::min(screen.width() * 100 / BoardWidth,
+                 (screen.height() - frame - window.menuBar()->height()) * 100 / BoardHeight);
+    Check(zoom == std::min(200, fits),
+          "the board is at 200 % where it fits, else as large as the screen allows");
+    const std::optional<QRect> found = FindBoard(shot.Image);
+    Check(found && shot.Image.rect().contains(*found) &&
+              qAbs(found->width() * 436 - found->height() * 634) <= 2 * 634,
+          "the whole board is on the screen, in its own shape");
     Check(shot.Any({192, 136, 240, 120}, IsYellow), "the title is where the scene has it, large");
-    const bool whole = screen.contains(frame);
-    if (whole) {
-        Check(IsBlueBack(shot.At(60, 342)), "the lower hand pile is where the scene has it");
-    }
+    Check(IsBlueBack(shot.At(60, 342)) && IsBlueBack(shot.At(524, 54)),
+          "both hand piles are where the scene has them");
     bool capsOk = true;
     for (const KeyCap& cap : KeyCaps(window.MatchTable().Settings)) {
         const Rect place = window.Board()->KeyCapPlace(cap);
-        if (whole || cap.Side == 1) {
-            capsOk = capsOk && !IsGreen(shot.At(place.Left + 3, place.Top + 3));
-        }
+        capsOk = capsOk && !IsGreen(shot.At(place.Left + 3, place.Top + 3));
     }
-    Check(capsOk, "the key caps show beside the cards and piles");
+    Check(capsOk, "every key cap shows beside the cards and piles");
 }
 
 }  // namespace
@@ -331,17 +347,20 @@ void ShowTheLargeBoard(const QString& folder) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 4 || (args[3] != "whole" && args[3] != "opening")) {
-        std::fprintf(stderr,
-                     "usage: e2e_harness <zoruka executable> <screenshot folder> whole|opening\n");
+    if (args.size() != 4 || (args[3] != "whole" && args[3] != "opening" && args[3] != "large")) {
+        std::fprintf(
+            stderr,
+            "usage: e2e_harness <zoruka executable> <screenshot folder> whole|opening|large\n");
         return 2;
     }
     const QString& folder = args[2];
     QDir().mkpath(folder);
     const qreal scale = QGuiApplication::primaryScreen()->devicePixelRatio();
     std::printf("device pixel ratio %.2f\n", scale);
-    zoruka::CheckTheProgramsTitleScreen(args[1], folder, scale);
-    zoruka::PlayAMatch(folder, args[3] == "whole");
+    if (args[3] != "large") {
+        zoruka::CheckTheProgramsTitleScreen(args[1], folder, scale);
+        zoruka::PlayAMatch(folder, args[3] == "whole");
+    }
     zoruka::ShowTheLargeBoard(folder);
     std::printf("%d failed\n", zoruka::failures);
     return zoruka::failures == 0 ? 0 : 1;

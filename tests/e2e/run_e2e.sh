@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the end-to-end check on a virtual X server: the whole match at device pixel ratio 1,
 # and at ratio 2 the title screen, the board in play and the About box, which is all that
-# differs with the scale.
+# differs with the scale; then the 200 % board on the screens of common laptops (1024 x 768,
+# 1366 x 768) and on one smaller than the 100 % window.
 #   run_e2e.sh <e2e_harness> <zoruka executable> <screenshot folder>
 # Exits 77 (skipped) when there is no virtual X server to run on.
 set -euo pipefail
@@ -15,11 +16,12 @@ if ! command -v xvfb-run > /dev/null || ! command -v Xvfb > /dev/null; then
 fi
 
 status=0
-for run in "1 whole" "2 opening"; do
-  read -r scale part <<< "$run"
-  echo "== device pixel ratio $scale, $part"
+for run in "1 whole 1600x1200" "2 opening 1600x1200" "1 large 1024x768" "1 large 1366x768" \
+  "1 large 600x400"; do
+  read -r scale part screen <<< "$run"
+  echo "== device pixel ratio $scale, $part, screen $screen"
   QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" \
-    xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" \
+    xvfb-run -a -s "-screen 0 ${screen}x24 -nolisten tcp" \
     "$harness" "$program" "$shots/scale$scale" "$part" || status=1
 done
 exit "$status"

@@ -37,14 +37,58 @@ done
 warnings="$(MANWIDTH=80 man --warnings -l "$USR/share/man/man6/zoruka.6.gz" 2>&1 > "$WORK/man.txt")"
 [ -z "$warnings" ] || fail "the manual page warns: $warnings"
 grep -q -- "--version" "$WORK/man.txt" || fail "the manual page lacks its options"
+grep -qx "  */usr/share/games/zoruka/" "$WORK/man.txt" ||
+  fail "the manual page does not name the data folder of /usr"
 "$USR/games/zoruka" --version | grep -qx "zoruka [0-9.]*" || fail "--version"
 "$USR/games/zoruka" --help | grep -q "Usage: zoruka" || fail "--help"
 
+echo "== what a software centre shows"
+ENTRY="$USR/share/applications/zoruka.desktop"
+METAINFO="$USR/share/metainfo/zoruka.metainfo.xml"
+grep -qx "Exec=zoruka" "$ENTRY" || fail "the desktop entry does not start zoruka from the PATH"
+# The keywords of one language ("" for the untranslated ones), one a line, sorted.
+desktop_keywords() {
+  local key="Keywords"
+  if [ -n "$1" ]; then key="Keywords\[$1\]"; fi
+  sed -n "s/^$key=//p" "$ENTRY" | tr ';' '\n' | sed '/^$/d' | LC_ALL=C sort
+}
+metainfo_keywords() {
+  local attribute=""
+  if [ -n "$1" ]; then attribute=" xml:lang=\"$1\""; fi
+  sed -n "s|^ *<keyword$attribute>\(.*\)</keyword>\$|\1|p" "$METAINFO" | LC_ALL=C sort
+}
+for language in "" ja; do
+  [ -n "$(desktop_keywords "$language")" ] || fail "the desktop entry has no keywords ($language)"
+  diff -u <(desktop_keywords "$language") <(metainfo_keywords "$language") ||
+    fail "the keywords of the desktop entry and the metadata differ ($language)"
+done
+grep -q "<launchable type=\"desktop-id\">zoruka.desktop</launchable>" "$METAINFO" ||
+  fail "the metadata does not name the desktop entry"
+grep -q "<binary>zoruka</binary>" "$METAINFO" || fail "the metadata does not name the program"
+grep -q "<developer_name>.\+</developer_name>" "$METAINFO" || fail "the metadata names no developer"
+
+echo "== installed outside /usr, to a prefix with a space in its name"
+ELSEWHERE="$WORK/opt/zoruka games"
+cmake --install "$BUILD" --prefix "$ELSEWHERE" > "$WORK/install-elsewhere.log"
+desktop-file-validate "$ELSEWHERE/share/applications/zoruka.desktop" ||
+  fail "the desktop entry of $ELSEWHERE"
+grep -qxF "Exec=\"$ELSEWHERE/games/zoruka\"" "$ELSEWHERE/share/applications/zoruka.desktop" ||
+  fail "the desktop entry of $ELSEWHERE does not start its program: $(grep Exec= \
+    "$ELSEWHERE/share/applications/zoruka.desktop")"
+zcat "$ELSEWHERE/share/man/man6/zoruka.6.gz" | grep -qxF ".I $ELSEWHERE/share/games/zoruka/" ||
+  fail "the manual page of $ELSEWHERE does not name its data folder"
+
 echo "== the installed game, played by an ordinary user"
-# Settings an administrator put beside the program: the lower side played with the keyboard
+# Settings an administrator shared in the system's configuration folder (the test's stand-in
+# for /etc/xdg, the second of two in XDG_CONFIG_DIRS): the lower side played with the keyboard
 # (the hook plays it), the upper one by the computer, quick timings at the first level, and a
-# section of the club's own.
-cat > "$USR/games/zoruka.INI" <<'INI'
+# section of the club's own. A file beside the program, where shared settings once went, is
+# passed over.
+SYSTEM_CONFIG="$WORK/etc/xdg"
+SHARED="$SYSTEM_CONFIG/zoruka/zoruka.INI"
+mkdir -p "$(dirname "$SHARED")"
+printf '[Setup]\r\nSkill=2\r\n' > "$USR/games/zoruka.INI"
+cat > "$SHARED" <<'INI'
 [Setup]
 Human=2,74,75,76,186,2214
 Rival=0,65,83,68,70,2087
@@ -53,7 +97,8 @@ Timer0=60,60,50,400,0,2371
 [Club]
 Name=Friday cards
 INI
-shared_sum="$(sha256sum < "$USR/games/zoruka.INI")"
+shared_sum="$(sha256sum < "$SHARED")"
+chmod -R a+rX,a-w "$WORK/etc"
 PLAYER_HOME="$WORK/player"
 mkdir -p "$PLAYER_HOME" "$WORK/closed" "$WORK/tools"
 # The player may not reach into the build tree (a clone in root's home): the hook and the sound
@@ -84,6 +129,7 @@ play() {
   local locale="$2"
   (cd "$WORK/closed" &&
     as_player env HOME="$PLAYER_HOME" XDG_CONFIG_HOME="$CONFIG" QT_QPA_PLATFORM=offscreen \
+      XDG_CONFIG_DIRS="$WORK/etc/none:$SYSTEM_CONFIG" \
       LANGUAGE= LC_ALL="$locale" \
       "$WITH_SOUND" env LD_PRELOAD="$HOOK" \
       ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
@@ -121,8 +167,7 @@ grep -q "^Name=Friday cards" "$OWN" || fail "the shared settings were not carrie
 [ "$(played_matches)" = 1 ] || fail "the first match is not in the scores"
 play 2 en_US.UTF-8
 [ "$(played_matches)" = 2 ] || fail "the first match's score did not survive the restart"
-[ "$(sha256sum < "$USR/games/zoruka.INI")" = "$shared_sum" ] ||
-  fail "the file beside the program changed"
+[ "$(sha256sum < "$SHARED")" = "$shared_sum" ] || fail "the shared settings changed"
 [ -z "$(ls -A "$WORK/closed")" ] || fail "something was written into the working folder"
 (cd "$USR" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) > "$WORK/tree-after.txt"
 diff -u <( (cat "$HERE/expected_tree.txt" && echo games/zoruka.INI) | LC_ALL=C sort) "$WORK/tree-after.txt" ||

@@ -414,6 +414,8 @@ void SoundDeviceTest::theModuleIsLoadedDuringTheCountdownAndItsFirstSoundPlaysOn
              qPrintable(QStringLiteral("due at %1 s, heard from %2 s")
                             .arg(dueSeconds)
                             .arg(heard[0].StartSeconds)));
+    // A file that cannot be played is still answered at once, for the sound error box.
+    QVERIFY(!output.PlayAsync(AssetPath("Missing.wav")));
 }
 
 void SoundDeviceTest::withoutTheModuleThereIsNoDevice() {

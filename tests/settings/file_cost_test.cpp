@@ -103,9 +103,10 @@ TEST_F(SettingsFileCost, EachSaveCopiesTheFileAFewTimesAtMost) {
     const std::size_t setup = AllocatedBy([&] { SaveSetup(settings_); });
     SeededRandom random(3);
     const std::size_t scores = AllocatedBy([&] { SaveScores(settings_, random); });
-    // Read, kept to compare, and the new text: each once.
+    // Read, kept to compare, and the new text: each once, the new text once for each section
+    // (the scores save the tallies and the records).
     EXPECT_LT(setup, fileSize_ * 4);
-    EXPECT_LT(scores, fileSize_ * 4);
+    EXPECT_LT(scores, fileSize_ * 5);
     const ProfileText saved(testing::FileBytes(settings_.IniPath).value());
     EXPECT_EQ(saved.ReadInt("Setup", "Skill", -1), 1);
     EXPECT_EQ(saved.ReadInt("Setup", "Count", 0), -1);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/game_files.h"
 #include "settings/settings_place.h"
@@ -32,7 +33,7 @@ TEST(GameFiles, EachFileIsLookedForBesideTheProgramFirstThenInTheInstalledData) 
 
     struct Case {
         const char* Name;
-        std::string found;
+        std::string Found;
     };
     const Case cases[] = {
         {"both.wav", tree.File("games/both.wav")},
@@ -44,7 +45,7 @@ TEST(GameFiles, EachFileIsLookedForBesideTheProgramFirstThenInTheInstalledData) 
         {"folder.wav", tree.File("games/../share/games/zoruka/folder.wav")},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FindGameFile(folders, c.Name), c.found) << c.Name;
+        EXPECT_EQ(FindGameFile(folders, c.Name), c.Found) << c.Name;
     }
     EXPECT_TRUE(IsInstalledTree(folders));
     EXPECT_EQ(FindGameFile({tree.File("games"), ""}, "installed.wav"),
@@ -61,9 +62,9 @@ TEST(GameFiles, OnlyATreeWithTheInstalledDataFolderIsInstalled) {
 
 TEST(SettingsPlace, ThePlayersFolderFollowsTheBaseDirectoryRules) {
     struct Case {
-        const char* xdgConfigHome;
-        const char* home;
-        std::string folder;
+        const char* XdgConfigHome;
+        const char* Home;
+        std::string Folder;
     };
     const Case cases[] = {
         {"/x/config", "/home/p", "/x/config/zoruka"},
@@ -74,14 +75,99 @@ TEST(SettingsPlace, ThePlayersFolderFollowsTheBaseDirectoryRules) {
         {nullptr, "relative", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PlayerSettingsFolder(c.xdgConfigHome, c.home), c.folder)
-            << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)") << " "
-            << (c.home ? c.home : "(unset)");
+        EXPECT_EQ(PlayerSettingsFolder(c.XdgConfigHome, c.Home), c.Folder)
+            << (c.XdgConfigHome ? c.XdgConfigHome : "(unset)") << " "
+            << (c.Home ? c.Home : "(unset)");
+    }
+}
+
+// Without a usable HOME the user database names the home folder: root's and nobody's are the
+// same on every Debian system.
+TEST(SettingsPlace, TheHomeFolderComesFromTheUserDatabaseWithoutAnAbsoluteHome) {
+    struct Case {
+        const char* Home;
+        uid_t User;
+        std::string Folder;
+    };
+    const Case cases[] = {
+        {"/home/p", 0, "/home/p"},
+        {nullptr, 0, "/root"},
+        {"", 0, "/root"},
+        {"relative/home", 0, "/root"},
+        {nullptr, testing::Nobody, "/nonexistent"},
+        // A user the database does not know.
+        {nullptr, 3999999, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HomeFolder(c.Home, c.User), c.Folder)
+            << (c.Home ? c.Home : "(unset)") << " " << c.User;
+    }
+}
+
+TEST(SettingsPlace, TheSharedFoldersFollowTheBaseDirectoryRules) {
+    struct Case {
+        const char* XdgConfigDirs;
+        std::vector<std::string> Folders;
+    };
+    const Case cases[] = {
+        {nullptr, {"/etc/xdg/zoruka"}},
+        {"", {"/etc/xdg/zoruka"}},
+        {"/site/xdg", {"/site/xdg/zoruka"}},
+        {"/site/xdg:/etc/xdg", {"/site/xdg/zoruka", "/etc/xdg/zoruka"}},
+        // Relative and empty entries count for nothing.
+        {"relative::/etc/xdg:", {"/etc/xdg/zoruka"}},
+        {"relative", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SharedSettingsFolders(c.XdgConfigDirs), c.Folders)
+            << (c.XdgConfigDirs ? c.XdgConfigDirs : "(unset)");
     }
 }
 
 const std::string SharedSettings =
     "; the club's settings\r\n[Setup]\r\nSkill=2\r\n[Window]\r\nLeft=40\r\n";
+
+// An installed game's player starts from the administrator's shared defaults: the first
+// readable file of the system's configuration folders, else the one beside the program. A copy
+// of the game outside an installed tree keeps to the file beside it.
+TEST(SettingsPlace, ANewPlayersFileStartsFromTheSharedDefaults) {
+    const testing::TempFolder program;
+    const testing::TempFolder system;
+    const std::string beside = program.File("zoruka.INI");
+    testing::PutBytes(beside, "[Setup]\r\nSkill=1\r\n");
+    std::filesystem::create_directories(system.File("site/zoruka"));
+    std::filesystem::create_directories(system.File("xdg/zoruka"));
+    testing::PutBytes(system.File("xdg/zoruka/zoruka.INI"), SharedSettings);
+    const std::vector<std::string> shared = {system.File("missing/zoruka"),
+                                             system.File("site/zoruka"), system.File("xdg/zoruka")};
+    struct Case {
+        const char* Name;
+        bool Installed;
+        std::vector<std::string> Shared;
+        std::string Start;
+    };
+    const Case cases[] = {
+        {"installed", true, shared, SharedSettings},
+        {"installed, no shared defaults",
+         true,
+         {system.File("site/zoruka")},
+         "[Setup]\r\nSkill=1\r\n"},
+        {"a copy in a read-only folder", false, shared, "[Setup]\r\nSkill=1\r\n"},
+    };
+    ASSERT_EQ(::chmod(beside.c_str(), 0444), 0);
+    for (const Case& c : cases) {
+        const testing::TempFolder config;
+        const std::string own =
+            SettingsFileFor(beside, c.Installed, config.File("zoruka"), c.Shared);
+        EXPECT_EQ(own, config.File("zoruka/zoruka.INI")) << c.Name;
+        EXPECT_EQ(testing::FileBytes(own), c.Start) << c.Name;
+    }
+    // The most important folder that holds a file wins.
+    testing::PutBytes(system.File("site/zoruka/zoruka.INI"), "[Setup]\r\nSkill=0\r\n");
+    const testing::TempFolder config;
+    EXPECT_EQ(testing::FileBytes(SettingsFileFor(beside, true, config.File("zoruka"), shared)),
+              "[Setup]\r\nSkill=0\r\n");
+}
 
 // A copy in a folder the player may write keeps its file beside the program, as it is: no
 // folder of the player's is made.

@@ -1,12 +1,18 @@
 // The Record section: each level's streaks and fastest win, guarded by the same check as the
 // tallies, in a section of its own so that the Score section reads and writes as before.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+#include <vector>
 
 #include "settings/file_settings_storage.h"
 #include "settings/profile_file.h"
+#include "settings/safe_file.h"
 #include "settings/settings_file.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/temp_folder.h"
@@ -43,14 +49,15 @@ TEST(RecordSection, ReadsBackAsSavedWithFreshSalts) {
     const testing::TempFolder folder;
     GameSettings saved = WithRecords();
     saved.IniPath = folder.File("ZORUKA.INI");
-    testing::ScriptedRandom random({0.1, 0.7, 0.3, 0.9, 0.5, 0.2});
-    SaveRecords(saved, random);
+    // The tallies draw their salts first.
+    testing::ScriptedRandom random({0.1, 0.7, 0.3, 0.9, 0.5, 0.2, 0.6});
+    SaveScores(saved, random);
     const std::string first = testing::FileBytes(saved.IniPath).value();
     ExpectRecords(Restarted(saved.IniPath), saved);
-    EXPECT_EQ(saved.Records[0].Salt, static_cast<std::int32_t>(0.1 * RecordSaltBound));
-    EXPECT_EQ(first.rfind("[Record]\r\nRecord0=2,5,31400,", 0), 0u) << first;
+    EXPECT_EQ(saved.Records[0].Salt, static_cast<std::int32_t>(0.9 * RecordSaltBound));
+    EXPECT_NE(first.find("\r\n[Record]\r\nRecord0=2,5,31400,"), std::string::npos) << first;
 
-    SaveRecords(saved, random);
+    SaveScores(saved, random);
     EXPECT_NE(testing::FileBytes(saved.IniPath).value(), first) << "new salts, new texts";
     ExpectRecords(Restarted(saved.IniPath), saved);
 }
@@ -75,7 +82,7 @@ TEST(RecordSection, AHandRaisedRecordFallsBackToZero) {
         GameSettings saved = WithRecords();
         saved.IniPath = folder.File("ZORUKA.INI");
         testing::ScriptedRandom random({0.4});
-        SaveRecords(saved, random);
+        SaveScores(saved, random);
         ProfileText file(testing::FileBytes(saved.IniPath).value());
         PersonalBestRecord record{};
         SplitRecord(file.ReadString("Record", "Record1", ""), record);
@@ -106,22 +113,23 @@ TEST(RecordSection, AHandRaisedRecordFallsBackToZero) {
     }
 }
 
-// Saving the records beside the tallies leaves the Score section's bytes as they are.
-TEST(RecordSection, TheScoreSectionStaysByteForByte) {
+// The records stand in a section of their own after the tallies, whose lines read as they
+// would without them.
+TEST(RecordSection, TheScoreSectionStaysAsItWas) {
     const testing::TempFolder folder;
     GameSettings s = WithRecords();
     s.IniPath = folder.File("ZORUKA.INI");
     s.Scores[0] = {3, 1, 0, 0, 0};
     testing::ScriptedRandom random({0.25, 0.5, 0.75});
     SaveScores(s, random);
-    const std::string scores = testing::FileBytes(s.IniPath).value();
-    SaveRecords(s, random);
     const std::string both = testing::FileBytes(s.IniPath).value();
-    EXPECT_EQ(both.substr(0, scores.size()), scores);
-    EXPECT_EQ(both.find("[Score]", scores.size()), std::string::npos);
-
-    ClearScores(s, 3);
-    ExpectRecords(s, InitialSettings());
+    std::string scores = "[Score]\r\n";
+    for (std::size_t level = 0; level < LevelCount; ++level) {
+        const ScoreTally& t = s.Scores[level];
+        const ScoreRecord row = {t.Win, t.Lose, t.Draw, t.Salt, t.Check};
+        scores += "Score" + std::to_string(level) + "=" + JoinRecord(row, 5) + "\r\n";
+    }
+    EXPECT_EQ(both.substr(0, scores.size() + 10), scores + "[Record]\r\n") << both;
 }
 
 TEST(RecordSection, ClearTakesTheLevelsRecordsWithItsTallies) {
@@ -151,6 +159,95 @@ TEST(RecordSection, TheGameKeepsThemWithTheTallies) {
     storage.Load(restarted);
     ExpectRecords(restarted, played);
     EXPECT_EQ(restarted.Scores[2].Win, 9);
+}
+
+GameSettings Played(std::int32_t base, const std::string& path) {
+    GameSettings s = InitialSettings();
+    s.IniPath = path;
+    for (std::size_t level = 0; level < LevelCount; ++level) {
+        s.Scores[level] = {base, base + 1, base + 2, 0, 0};
+        s.Records[level] = {base + 3, base + 4, base * 1000, 0, 0};
+    }
+    return s;
+}
+
+// Whether the file's tallies and records are those base played, level by level.
+std::vector<bool> LevelsAsPlayed(const GameSettings& loaded, std::int32_t base) {
+    const GameSettings played = Played(base, loaded.IniPath);
+    std::vector<bool> same;
+    for (std::size_t level = 0; level < LevelCount; ++level) {
+        const ScoreTally& t = loaded.Scores[level];
+        const LevelRecords& r = loaded.Records[level];
+        same.push_back(t.Win == played.Scores[level].Win && t.Draw == played.Scores[level].Draw);
+        same.push_back(r.LongestStreak == played.Records[level].LongestStreak &&
+                       r.FastestWin == played.Records[level].FastestWin);
+    }
+    return same;
+}
+
+int renames = 0;
+int stepsBeforeStop = 0;
+
+void CountRenames(SaveStep step) {
+    renames += step == SaveStep::Renamed ? 1 : 0;
+}
+
+void StopAfterCountedSteps(SaveStep /*step*/) {
+    if (--stepsBeforeStop == 0) {
+        ::raise(SIGKILL);
+    }
+}
+
+// The end of a match and a Clear replace the file once for the tallies and the records.
+TEST(RecordSection, TalliesAndRecordsAreOneReplacement) {
+    const testing::TempFolder folder;
+    FileSettingsStorage storage;
+    GameSettings played = Played(4, folder.File("ZORUKA.INI"));
+    testing::ScriptedRandom random({0.3, 0.6});
+    renames = 0;
+    SetSaveStepHook(CountRenames);
+    storage.SaveScores(played, random);
+    ClearScores(played, 1);
+    storage.SaveScores(played, random);
+    SetSaveStepHook(nullptr);
+    EXPECT_EQ(renames, 2);
+    GameSettings restarted = Played(0, played.IniPath);
+    storage.Load(restarted);
+    EXPECT_EQ(restarted.Scores[1].Win, 0);
+    EXPECT_EQ(restarted.Records[1].LongestStreak, 0);
+    EXPECT_EQ(restarted.Scores[2].Win, 4);
+    EXPECT_EQ(restarted.Records[2].LongestStreak, 8);
+}
+
+// A save stopped after any of its steps, as a crash would stop it, leaves the tallies and the
+// records of the same moment: the last ones saved or the new ones, never one of each.
+TEST(RecordSection, ACrashNeverKeepsTheTalliesWithoutTheirRecords) {
+    const std::vector<bool> everyRowAsPlayed(2 * LevelCount, true);
+    for (int stepsDone = 1; stepsDone <= 3; ++stepsDone) {
+        SCOPED_TRACE(stepsDone);
+        const testing::TempFolder folder;
+        const std::string path = folder.File("ZORUKA.INI");
+        FileSettingsStorage storage;
+        GameSettings before = Played(10, path);
+        testing::ScriptedRandom random({0.4, 0.8});
+        storage.SaveScores(before, random);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            stepsBeforeStop = stepsDone;
+            SetSaveStepHook(StopAfterCountedSteps);
+            GameSettings after = Played(20, path);
+            storage.SaveScores(after, random);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the save made fewer steps";
+        GameSettings loaded = Played(0, path);
+        storage.Load(loaded);
+        const bool renamed = stepsDone == 3;
+        EXPECT_EQ(LevelsAsPlayed(loaded, renamed ? 20 : 10), everyRowAsPlayed);
+    }
 }
 
 }  // namespace

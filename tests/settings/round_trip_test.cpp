@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/sources.h"
 #include "settings/fuzz/file_properties.h"
@@ -55,7 +56,47 @@ GameSettings RandomSettings(std::mt19937& generator) {
         t = {AnyValue(generator), AnyValue(generator), AnyValue(generator), AnyValue(generator),
              AnyValue(generator)};
     }
+    for (LevelRecords& r : s.Records) {
+        r = {AnyValue(generator), AnyValue(generator), AnyValue(generator), AnyValue(generator),
+             AnyValue(generator)};
+    }
+    s.Zoom = std::uniform_int_distribution<std::int32_t>(SmallestZoom, LargestZoom)(generator);
+    s.KeyCaps = AnyValue(generator);
+    s.FullScreen = AnyValue(generator);
     return s;
+}
+
+enum class Save : std::uint8_t { Setup, Times, Scores, View };
+
+// What a save of one kind writes, from saved into the record the file now holds.
+void TakeSaved(GameSettings& held, const GameSettings& saved, Save save) {
+    switch (save) {
+        case Save::Setup: {
+            const std::int32_t skipSoundError = held.SkipSoundError;  // read, never written
+            const GameSettings others = held;
+            held = saved;
+            held.SkipSoundError = skipSoundError;
+            held.Times = others.Times;
+            held.Scores = others.Scores;
+            held.Records = others.Records;
+            held.Zoom = others.Zoom;
+            held.KeyCaps = others.KeyCaps;
+            held.FullScreen = others.FullScreen;
+            break;
+        }
+        case Save::Times:
+            held.Times = saved.Times;
+            break;
+        case Save::Scores:
+            held.Scores = saved.Scores;
+            held.Records = saved.Records;
+            break;
+        case Save::View:
+            held.Zoom = saved.Zoom;
+            held.KeyCaps = saved.KeyCaps;
+            held.FullScreen = saved.FullScreen;
+            break;
+    }
 }
 
 // Files a save may meet: none, empty, edited by hand, from other line-end conventions.
@@ -79,41 +120,42 @@ TEST(SettingsFileRoundTrip, EverySavedValueReadsBackAsSaved) {
         if (start) {
             testing::PutBytes(path, *start);
         }
-        GameSettings before = InitialSettings();
-        before.IniPath = path;
-        LoadSetup(before);
+        // What the file holds: what it started with, then each section as it is saved.
+        GameSettings held = InitialSettings();
+        held.IniPath = path;
+        LoadSettingsFile(held);
 
         GameSettings saved = RandomSettings(generator);
         saved.IniPath = path;
         SeededRandom random(static_cast<std::uint64_t>(round));
-        // The sections are saved in any order and any number of times, as the menus allow.
-        for (int save = 0; save < 4; ++save) {
-            switch (generator() % 3) {
-                case 0:
+        // The sections are saved in any order and any number of times, as the menus allow, then
+        // each once more; the whole record is read back after every save.
+        std::vector<Save> saves(4);
+        std::generate(saves.begin(), saves.end(), [&] { return Save(generator() % 4); });
+        saves.insert(saves.end(), {Save::Setup, Save::Times, Save::Scores, Save::View});
+        for (std::size_t step = 0; step < saves.size(); ++step) {
+            switch (saves[step]) {
+                case Save::Setup:
                     SaveSetup(saved);
                     break;
-                case 1:
+                case Save::Times:
                     SaveTimes(saved, random);
                     break;
-                default:
+                case Save::Scores:
                     SaveScores(saved, random);
                     break;
+                case Save::View:
+                    SaveView(saved);
+                    break;
             }
+            TakeSaved(held, saved, saves[step]);
+            GameSettings loaded = InitialSettings();
+            loaded.IniPath = path;
+            LoadSettingsFile(loaded);
+            ASSERT_EQ(SavedDifference(loaded, held), "")
+                << "round " << round << ", save " << step << ", file:\n"
+                << testing::FileBytes(path).value_or("(none)");
         }
-        SaveSetup(saved);
-        SaveTimes(saved, random);
-        SaveScores(saved, random);
-
-        GameSettings loaded;
-        loaded.IniPath = path;
-        LoadSetup(loaded);
-        LoadTimes(loaded);
-        LoadScores(loaded);
-        GameSettings expected = saved;
-        expected.SkipSoundError = before.SkipSoundError;  // read, never written
-        ASSERT_EQ(DescribeSettings(loaded, false), DescribeSettings(expected, false))
-            << "round " << round << ", file:\n"
-            << testing::FileBytes(path).value_or("(none)");
     }
 }
 

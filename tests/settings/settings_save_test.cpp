@@ -138,15 +138,18 @@ TEST(SettingsFileSave, SaltsAndChecksAreDrawnAtEverySave) {
     GameSettings settings = InitialSettings();
     settings.IniPath = folder.File("ZORUKA.INI");
     settings.Scores[1] = {4, 5, 6, 0, 0};
-    testing::ScriptedRandom random({0.0, 0.5, 0.9999999999999999, 0.1});
+    // A save draws the tallies' three salts, then the records' three.
+    testing::ScriptedRandom random({0.0, 0.5, 0.9999999999999999, 0.1, 0.2, 0.3, 0.4});
     SaveScores(settings, random);
     EXPECT_EQ(settings.Scores[0].Salt, 0);
     EXPECT_EQ(settings.Scores[1].Salt, 5003);
     EXPECT_EQ(settings.Scores[2].Salt, ScoreSaltBound - 1);
     EXPECT_EQ(settings.Scores[1].Check, 1801 + 4 + 5 + 6 + 5003);
+    EXPECT_EQ(settings.Records[0].Salt, 997);
+    EXPECT_EQ(settings.Records[2].Check, 1801 + 2991);
     const std::string first = *testing::FileBytes(settings.IniPath);
     SaveScores(settings, random);
-    EXPECT_EQ(settings.Scores[0].Salt, 1000);
+    EXPECT_EQ(settings.Scores[0].Salt, 4002);
     EXPECT_NE(*testing::FileBytes(settings.IniPath), first);
 
     testing::ScriptedRandom timing({0.5});

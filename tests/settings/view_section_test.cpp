@@ -1,5 +1,6 @@
-// The View section: how large the board is drawn. It lives apart from Setup, so that a player
-// who never zooms keeps a file with exactly the sections and bytes it had.
+// The View section: how large the board is drawn and whether the window fills the screen. It lives
+// apart from Setup, so that a player who never zooms keeps a file with exactly the sections and
+// bytes it had.
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,18 @@
 namespace zoruka {
 namespace {
 
-TEST(ViewSection, KeyCapsAreOnUnlessSwitchedOff) {
+TEST(ViewSection, KeyCapsAreOnAndFullScreenOffUnlessSwitched) {
     const struct {
         const char* File;
-        bool on;
+        bool On;
+        bool FullScreen;
     } cases[] = {
-        {"", true},
-        {"[View]\r\nZoom=150\r\n", true},
-        {"[View]\r\nKeyCaps=0\r\n", false},
-        {"[View]\r\nKeyCaps=-1\r\n", true},
-        {"[View]\r\nKeyCaps=1\r\n", true},
-        {"[View]\r\nKeyCaps=\r\n", true},
+        {"", true, false},
+        {"[View]\r\nZoom=150\r\n", true, false},
+        {"[View]\r\nKeyCaps=0\r\n", false, false},
+        {"[View]\r\nKeyCaps=-1\r\nFullScreen=-1\r\n", true, true},
+        {"[View]\r\nKeyCaps=1\r\nFullScreen=0\r\n", true, false},
+        {"[View]\r\nKeyCaps=\r\nFullScreen=1\r\n", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
@@ -32,21 +34,28 @@ TEST(ViewSection, KeyCapsAreOnUnlessSwitchedOff) {
         settings.IniPath = folder.File("ZORUKA.INI");
         testing::PutBytes(settings.IniPath, c.File);
         LoadView(settings);
-        EXPECT_EQ(KeyCapsOn(settings), c.on);
+        EXPECT_EQ(KeyCapsOn(settings), c.On);
+        EXPECT_EQ(FullScreenOn(settings), c.FullScreen);
     }
 }
 
-TEST(ViewSection, OnlyTheMenusSizesAreTaken) {
+// The menu's sizes read as they always were written; a size the player gave the window by hand
+// is any whole percentage from a quarter to four times the board.
+TEST(ViewSection, ZoomsOfTheMenuAndOfAResizedWindowAreTaken) {
     const struct {
         std::optional<std::string> File;  // nullopt: no settings file at all
-        std::int32_t zoom;
+        std::int32_t Zoom;
     } cases[] = {
         {std::nullopt, 100},
         {"[Setup]\r\nSkill=1\r\n", 100},
         {"[View]\r\nZoom=150\r\n", 150},
         {"[view]\nzoom = 200\n", 200},
         {"[View]\r\nZoom=100\r\n", 100},
-        {"[View]\r\nZoom=125\r\n", 100},
+        {"[View]\r\nZoom=125\r\n", 125},
+        {"[View]\r\nZoom=25\r\n", 25},
+        {"[View]\r\nZoom=400\r\n", 400},
+        {"[View]\r\nZoom=24\r\n", 100},
+        {"[View]\r\nZoom=401\r\n", 100},
         {"[View]\r\nZoom=2000\r\n", 100},
         {"[View]\r\nZoom=-150\r\n", 100},
         {"[View]\r\nZoom=big\r\n", 100},
@@ -62,7 +71,7 @@ TEST(ViewSection, OnlyTheMenusSizesAreTaken) {
         }
         settings.Zoom = 0;
         LoadView(settings);
-        EXPECT_EQ(settings.Zoom, c.zoom);
+        EXPECT_EQ(settings.Zoom, c.Zoom);
     }
 }
 
@@ -81,20 +90,22 @@ TEST(ViewSection, ZoomIsSavedInItsOwnSectionAndSurvivesARestart) {
     SaveView(settings);
     // Every byte before stays; the new section goes at the end, in the file's line ends.
     EXPECT_EQ(testing::FileBytes(settings.IniPath),
-              std::string(EverySection) + "[View]\r\nZoom=200\r\nKeyCaps=-1\r\n");
+              std::string(EverySection) + "[View]\r\nZoom=200\r\nKeyCaps=-1\r\nFullScreen=0\r\n");
 
-    settings.Zoom = 150;
+    settings.Zoom = 137;
     settings.KeyCaps = FlagOff;
+    settings.FullScreen = FlagOn;
     SaveView(settings);
     EXPECT_EQ(testing::FileBytes(settings.IniPath),
-              std::string(EverySection) + "[View]\r\nZoom=150\r\nKeyCaps=0\r\n");
+              std::string(EverySection) + "[View]\r\nZoom=137\r\nKeyCaps=0\r\nFullScreen=-1\r\n");
 
     GameSettings restarted = InitialSettings();
     restarted.IniPath = settings.IniPath;
     LoadSetup(restarted);
     LoadView(restarted);
-    EXPECT_EQ(restarted.Zoom, 150);
+    EXPECT_EQ(restarted.Zoom, 137);
     EXPECT_EQ(restarted.KeyCaps, FlagOff);
+    EXPECT_EQ(restarted.FullScreen, FlagOn);
     EXPECT_EQ(restarted.Skill, 2);
 }
 

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFontMetrics>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QPalette>
 #include <QRect>
 #include <QTest>
@@ -15,6 +17,17 @@
 #include "art/fixed_colours.h"
 
 namespace zoruka::testing {
+
+// Whether a label shows its whole text: wrapped at its width as it wraps it, nothing is wider
+// than the label and every line lies inside it.
+inline bool ShowsWholeText(const QLabel& label) {
+    const int flags =
+        static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect needed = label.fontMetrics().boundingRect(
+        QRect(0, 0, label.contentsRect().width(), 1 << 16), flags, label.text());
+    return needed.width() <= label.contentsRect().width() &&
+           needed.height() <= label.contentsRect().height();
+}
 
 // The "darker" scheme of the qt6ct desktop tool, colour by colour in the order of
 // QPalette::ColorRole: white text on near-black windows and grey controls.

@@ -16,6 +16,7 @@ class FakeStorage final : public SettingsStorage {
     int Loads = 0;
     std::vector<GameSettings> SavedSetups;
     std::vector<GameSettings> SavedViews;
+    std::vector<GameSettings> SavedTimes;
     int ScoreSaves = 0;
 
     void Load(GameSettings& settings) override {
@@ -26,6 +27,9 @@ class FakeStorage final : public SettingsStorage {
     }
     void SaveSetup(const GameSettings& settings) override { SavedSetups.push_back(settings); }
     void SaveView(const GameSettings& settings) override { SavedViews.push_back(settings); }
+    void SaveTimes(GameSettings& settings, RandomSource& /*random*/) override {
+        SavedTimes.push_back(settings);
+    }
     void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override { ++ScoreSaves; }
 };
 

@@ -190,9 +190,10 @@ class BoardWindowTest : public QObject {
 
   private slots:
     void startUpLoadsSettingsAndShowsTheTitleScreen();
-    void windowIsFixedTitledAndCentred();
+    void windowIsResizableTitledAndCentred();
     void idleBoardIsPaintedFromTheScene();
     void dealtBoardIsPaintedFromTheScene();
+    void handCountsCoverTheMedallion();
     void unlitLampsShowOnTheSignalsBlackStripes();
     void newestCardOfAPileIsPaintedInFront();
     void onlyChangedControlsAreRepainted();
@@ -227,6 +228,10 @@ class BoardWindowTest : public QObject {
     void zoomedPicturesAreDrawnForTheirPixels_data();
     void zoomedPicturesAreDrawnForTheirPixels();
     void viewMenuZoomsTheWindowAndRemembersIt();
+    void aZoomTooLargeForTheScreenIsShownAsLargeAsFits();
+    void aWindowSizedByHandScalesTheBoardToFit();
+    void fullScreenFillsTheScreenAndIsRemembered();
+    void fullScreenIsRestored();
     void keyCapsShowForKeyboardSidesOnly_data();
     void keyCapsShowForKeyboardSidesOnly();
     void keyCapsItemSwitchesThemAndRemembersIt();
@@ -263,7 +268,7 @@ void BoardWindowTest::startUpLoadsSettingsAndShowsTheTitleScreen() {
     QCOMPARE(h.StartButton()->font().pointSize(), static_cast<int>(14 * twips / 15));
 }
 
-void BoardWindowTest::windowIsFixedTitledAndCentred() {
+void BoardWindowTest::windowIsResizableTitledAndCentred() {
     Harness h;
     h.ShowActive();
     BoardWindow& w = *h.Window;
@@ -272,10 +277,11 @@ void BoardWindowTest::windowIsFixedTitledAndCentred() {
     QTRY_VERIFY(!w.windowIcon().isNull());
     QCOMPARE(h.Board()->size(), QSize(634, 436));
     QCOMPARE(w.centralWidget(), h.Board());
-    QCOMPARE(w.minimumSize(), w.maximumSize());
     QCOMPARE(w.size(), QSize(634, 436 + w.menuBar()->height()));
-    QVERIFY(!w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    // The player may size the window: down to a quarter of the board, up to the screen.
+    QCOMPARE(h.Board()->minimumSize(), BoardView::BoardSizeAt(SmallestZoom));
+    QVERIFY(w.maximumSize().width() >= 1366 && w.maximumSize().height() >= 768);
+    QVERIFY(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     // Centred; on a screen too small for it, at the top left.
     const QRect screen = w.screen()->geometry();
@@ -299,6 +305,27 @@ void BoardWindowTest::idleBoardIsPaintedFromTheScene() {
     QVERIFY(IsWhite(board.At(48 + 35, 304 + 2)));
     // Nothing where the field cards will lie.
     QVERIFY(IsBoardGreen(board.At(144 + 35, 312 + 3)));
+}
+
+// A count stands on a plate of its own: one digit or two, the gold medallion of the card back
+// no longer shows about the digits.
+void BoardWindowTest::handCountsCoverTheMedallion() {
+    const auto goldInMedallion = [](const Painted& board, const Rect& card) {
+        // The medallion of the back, inside its rim.
+        const Rect medallion{card.Left + 24, card.Top + 33, 22, 30};
+        return AnyPixelIn(board, medallion, [](const QColor& c) {
+            return c.red() > 200 && c.green() > 160 && c.blue() < 100;
+        });
+    };
+    Harness h([](GameSettings& s) { s.Count = FlagOff; });
+    h.StartAndPlay();
+    const Rect lower = h.Scene().BoundsOnBoard(TePic(0));
+    QVERIFY2(goldInMedallion(Painted(h.Board()), lower), "the back shows its medallion");
+    for (const int count : {7, 22}) {
+        h.Scene().UpdateHandDisplay(0, count, true);
+        h.Window->ShowChanges();
+        QVERIFY2(!goldInMedallion(Painted(h.Board()), lower), qPrintable(QString::number(count)));
+    }
 }
 
 void BoardWindowTest::dealtBoardIsPaintedFromTheScene() {
@@ -925,11 +952,11 @@ void BoardWindowTest::theBoardIsPaintedBeforeTheSoundErrorBoxOpens() {
     QCOMPARE(lampUnderTheBox, QColor(0, 255, 0));
 }
 
+// The steps whose window fits the laptop screen.
 void BoardWindowTest::zoomScalesTheBoardButNotTheScene_data() {
     QTest::addColumn<int>("zoom");
-    for (int zoom : ZoomSteps) {
-        QTest::newRow(qPrintable(QString::number(zoom))) << zoom;
-    }
+    QTest::newRow("100") << 100;
+    QTest::newRow("150") << 150;
 }
 
 void BoardWindowTest::zoomScalesTheBoardButNotTheScene() {
@@ -976,7 +1003,6 @@ void BoardWindowTest::zoomScalesTheBoardButNotTheScene() {
 void BoardWindowTest::zoomedPicturesAreDrawnForTheirPixels_data() {
     QTest::addColumn<int>("zoom");
     QTest::newRow("150") << 150;
-    QTest::newRow("200") << 200;
 }
 
 // Each card on a zoomed board is pixel for pixel the card drawn for the zoomed pixel ratio,
@@ -1032,31 +1058,134 @@ void BoardWindowTest::viewMenuZoomsTheWindowAndRemembersIt() {
                (frame.right() <= screen.right() || frame.left() == screen.left()) &&
                (frame.bottom() <= screen.bottom() || frame.top() == screen.top());
     };
-    menus.zoom[2]->trigger();
-    QCOMPARE(h.MatchTable().Settings.Zoom, 200);
-    QCOMPARE(h.Board()->size(), QSize(1268, 872));
-    QTRY_COMPARE(h.Window->size(), QSize(1268, 872 + h.Window->menuBar()->height()));
+    // The laptop screen has no room for the 200 % window: it is not offered, nor taken.
+    emit menus.View->aboutToShow();
+    QVERIFY(menus.Zoom[0]->isEnabled() && menus.Zoom[1]->isEnabled());
+    QVERIFY(!menus.Zoom[2]->isEnabled());
+    menus.Zoom[2]->trigger();
+    QCOMPARE(h.MatchTable().Settings.Zoom, 100);
+    QCOMPARE(h.Board()->size(), QSize(634, 436));
+
+    menus.Zoom[1]->trigger();
+    QCOMPARE(h.MatchTable().Settings.Zoom, 150);
+    QCOMPARE(h.Board()->size(), QSize(951, 654));
+    QTRY_COMPARE(h.Window->size(), QSize(951, 654 + h.Window->menuBar()->height()));
     QVERIFY(onScreen());
-    QVERIFY(menus.zoom[2]->isChecked() && !menus.zoom[0]->isChecked());
+    QVERIFY(menus.Zoom[1]->isChecked() && !menus.Zoom[0]->isChecked());
     QVERIFY(!menus.ZoomIn->isEnabled() && menus.ZoomOut->isEnabled());
     QCOMPARE(h.Fakes.Storage.SavedViews.size(), std::size_t{1});
-    QCOMPARE(h.Fakes.Storage.SavedViews.back().Zoom, 200);
+    QCOMPARE(h.Fakes.Storage.SavedViews.back().Zoom, 150);
     QVERIFY(h.Fakes.Storage.SavedSetups.empty());
 
+    // Zooming out brings the smaller window back to the middle of the screen.
+    h.Window->move(0, 0);
     QTest::keyClick(h.Window.get(), Qt::Key_Minus, Qt::ControlModifier);
-    QCOMPARE(h.MatchTable().Settings.Zoom, 150);
-    QTRY_COMPARE(h.Board()->size(), QSize(951, 654));
-    QVERIFY(onScreen());
-    QTest::keyClick(h.Window.get(), Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(h.MatchTable().Settings.Zoom, 100);
+    QTRY_COMPARE(h.Board()->size(), QSize(634, 436));
+    const QRect screen = h.Window->screen()->availableGeometry();
+    QTRY_VERIFY(qAbs(h.Window->frameGeometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(h.Window->frameGeometry().center().y() - screen.center().y()) <= 1);
     QVERIFY(!menus.ZoomOut->isEnabled());
     QTest::keyClick(h.Window.get(), Qt::Key_Plus, Qt::ControlModifier);
     QCOMPARE(h.MatchTable().Settings.Zoom, 150);
+    QTest::keyClick(h.Window.get(), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(h.MatchTable().Settings.Zoom, 100);
     QCOMPARE(h.Fakes.Storage.SavedViews.size(), std::size_t{4});
     QVERIFY(h.Fakes.Storage.SavedSetups.empty());
     // A zoom the board already has saves nothing.
-    menus.zoom[1]->trigger();
+    menus.Zoom[0]->trigger();
     QCOMPARE(h.Fakes.Storage.SavedViews.size(), std::size_t{4});
+}
+
+// A zoom kept from a larger screen comes back as large as this screen has room for, and stays
+// in the settings for the larger screen.
+void BoardWindowTest::aZoomTooLargeForTheScreenIsShownAsLargeAsFits() {
+    Harness h([](GameSettings& s) { s.Zoom = 200; });
+    h.ShowActive();
+    const QRect screen = h.Window->screen()->availableGeometry();
+    QVERIFY(screen.contains(h.Window->frameGeometry()));
+    const int frame = h.Window->frameGeometry().height() - h.Window->geometry().height();
+    const int menuBar = h.Window->menuBar()->height();
+    // 768 less the frame and the menu bar, over the board's 436 pixels.
+    const int fits = (768 - frame - menuBar) * 100 / 436;
+    QCOMPARE(h.Board()->ShownZoom(), fits);
+    QCOMPARE(h.Board()->size(), BoardView::BoardSizeAt(fits));
+    QCOMPARE(h.MatchTable().Settings.Zoom, 200);
+    QVERIFY(h.Fakes.Storage.SavedViews.empty());
+    // The pictures are drawn for the size they are shown at.
+    QTRY_COMPARE(h.Board()->Art().Ratio(), h.Board()->devicePixelRatioF() * fits / 100);
+}
+
+// The window sized by hand: the board fills it as its shape allows, centred, presses land on
+// what is drawn under them, and once the size holds it is the zoom the game keeps.
+void BoardWindowTest::aWindowSizedByHandScalesTheBoardToFit() {
+    Harness h([](GameSettings& s) { s.Right = FlagOn; });
+    h.ShowActive();
+    h.Window->resize(900, 520 + h.Window->menuBar()->height());
+    QTRY_COMPARE(h.Board()->size(), QSize(900, 520));
+    // 520 / 436 is the smaller of the two ratios: 119 %, with bands left and right.
+    QCOMPARE(h.Board()->ShownZoom(), 119);
+    const QRect board = h.Board()->OnWidget({0, 0, BoardWidth, BoardHeight});
+    QCOMPARE(board.size(), BoardView::BoardSizeAt(119));
+    QVERIFY(qAbs(board.left() - (900 - board.right() - 1)) <= 1);
+    QVERIFY(qAbs(board.top() - (520 - board.bottom() - 1)) <= 1);
+    const QImage shot = h.Board()->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    QVERIFY(!IsBoardGreen(shot.pixelColor(QPoint(2, 260) * ratio)));
+    QVERIFY(IsBoardGreen(shot.pixelColor((board.topLeft() + QPoint(2, 2)) * ratio)));
+
+    h.StartAndPlay();
+    h.PutSixOfHeartsInSlot(0, 2);
+    const QRect card = h.Board()->OnWidget(h.Scene().BoundsOnBoard(BaPic(2)));
+    // Just outside the card, in the board's own green, nothing is played.
+    QTest::mouseClick(h.Board(), Qt::LeftButton, {}, QPoint(card.right() + 2, card.center().y()));
+    QCOMPARE(h.Record().FieldCard[0][2], CardCode{19});
+    QTest::mouseClick(h.Board(), Qt::LeftButton, {}, card.center());
+    QCOMPARE(h.Record().PileTop[0], CardCode{19});
+
+    QTRY_COMPARE(h.MatchTable().Settings.Zoom, 119);
+    QCOMPARE(h.Fakes.Storage.SavedViews.back().Zoom, 119);
+    QTRY_COMPARE(h.Board()->Art().Ratio(), h.Board()->devicePixelRatioF() * 1.19);
+}
+
+// F11 and the View menu's item fill the screen with the board and go back; the choice is kept
+// and the zoom of the window stays. A side that plays with F11 keeps its key.
+void BoardWindowTest::fullScreenFillsTheScreenAndIsRemembered() {
+    Harness h;
+    h.ShowActive();
+    const GameMenus& menus = h.Window->Menus();
+    QTest::keyClick(h.Window.get(), Qt::Key_F11);
+    QTRY_VERIFY(h.Window->isFullScreen());
+    QCOMPARE(h.MatchTable().Settings.FullScreen, FlagOn);
+    QCOMPARE(h.Fakes.Storage.SavedViews.back().FullScreen, FlagOn);
+    QVERIFY(menus.FullScreen->isChecked());
+    const QRect screen = h.Window->screen()->geometry();
+    QTRY_COMPARE(h.Window->geometry(), screen);
+    QTRY_COMPARE(h.Board()->ShownZoom(),
+                 std::min(screen.width() * 100 / 634,
+                          (screen.height() - h.Window->menuBar()->height()) * 100 / 436));
+    QTest::qWait(300);
+    QCOMPARE(h.MatchTable().Settings.Zoom, 100);
+
+    menus.FullScreen->trigger();
+    QTRY_VERIFY(!h.Window->isFullScreen());
+    QCOMPARE(h.MatchTable().Settings.FullScreen, FlagOff);
+    QTRY_COMPARE(h.Board()->size(), QSize(634, 436));
+    QVERIFY(!menus.FullScreen->isChecked());
+
+    h.MatchTable().Settings.Device = {DeviceKeybd, DevicePaso};
+    h.MatchTable().Settings.KeyCode[0][3] = 122;
+    QTest::keyClick(h.Window.get(), Qt::Key_F11);
+    QTest::qWait(50);
+    QVERIFY(!h.Window->isFullScreen());
+}
+
+// Full screen kept from the last run comes back at start-up.
+void BoardWindowTest::fullScreenIsRestored() {
+    Harness h([](GameSettings& s) { s.FullScreen = FlagOn; });
+    h.ShowActive();
+    QTRY_VERIFY(h.Window->isFullScreen());
+    QVERIFY(h.Window->Menus().FullScreen->isChecked());
 }
 
 void BoardWindowTest::keyCapsShowForKeyboardSidesOnly_data() {
@@ -1067,7 +1196,7 @@ void BoardWindowTest::keyCapsShowForKeyboardSidesOnly_data() {
     QTest::newRow("upper keyboard") << DeviceMouse << DeviceKeybd << 100;
     QTest::newRow("both keyboards at 150 %") << DeviceKeybd << DeviceKeybd << 150;
     QTest::newRow("mouse and computer") << DeviceMouse << DevicePaso << 100;
-    QTest::newRow("two computers at 200 %") << DevicePaso << DevicePaso << 200;
+    QTest::newRow("two computers at 150 %") << DevicePaso << DevicePaso << 150;
 }
 
 // A cap shows its ivory face at its place beside each card and pile of a keyboard side; the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/key_names.h"
+
 namespace zoruka {
 namespace {
 
@@ -83,6 +85,34 @@ TEST(VirtualKeys, KeysWithoutACodeGiveNoKey) {
                     int{Qt::Key_Eacute}, int{Qt::Key_unknown}, 0}) {
         EXPECT_EQ(VirtualKeyFromQt(key, Plain), NoVirtualKey) << "Qt key " << key;
     }
+}
+
+// A key cap shows every key that plays as it is printed on the keyboard, never as a number.
+TEST(VirtualKeys, EveryKeyThatPlaysHasAPrintedName) {
+    for (const Qt::KeyboardModifiers modifiers : {Plain, Keypad}) {
+        for (int key = 0; key <= Qt::Key_ydiaeresis; ++key) {
+            const int code = VirtualKeyFromQt(key, modifiers);
+            if (code != NoVirtualKey) {
+                EXPECT_NE(KeyPrintedName(code).front(), '(') << "Qt key " << key;
+            }
+        }
+        for (int key = Qt::Key_Escape; key <= Qt::Key_F12; ++key) {
+            const int code = VirtualKeyFromQt(key, modifiers);
+            if (code != NoVirtualKey) {
+                EXPECT_NE(KeyPrintedName(code).front(), '(') << "Qt key " << key;
+            }
+        }
+    }
+    const std::pair<int, const char*> printed[] = {
+        {Qt::Key_Semicolon, ";"},  {Qt::Key_Colon, ";"},       {Qt::Key_Backslash, "\\"},
+        {Qt::Key_Apostrophe, "'"}, {Qt::Key_AsciiTilde, "`"},  {Qt::Key_Tab, "Tab"},
+        {Qt::Key_J, "J"},          {Qt::Key_Return, "Return"}, {Qt::Key_Left, "←"},
+    };
+    for (const auto& [key, name] : printed) {
+        EXPECT_EQ(KeyPrintedName(VirtualKeyFromQt(key, Plain)), name) << "Qt key " << key;
+    }
+    // A code typed into the free entry that no key sends still shows as the number it is.
+    EXPECT_EQ(KeyPrintedName(500), "(500)");
 }
 
 }  // namespace

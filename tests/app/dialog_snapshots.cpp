@@ -15,6 +15,7 @@
 
 #include "app/interface_translators.h"
 #include "art/card_art.h"
+#include "dialogs/network_dialogs.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/scores_dialog.h"
 #include "dialogs/timing_dialog.h"
@@ -61,8 +62,9 @@ int main(int argc, char** argv) {
     settings.Records[0] = {4, 9, 38250, 0, 0};
     settings.Records[1] = {0, 1, 127400, 0, 0};
     zoruka::testing::ScriptedRandom random({0.5});
+    zoruka::NoSettingsStorage storage;
 
-    zoruka::OptionsDialog options(settings, random);
+    zoruka::OptionsDialog options(settings, storage, random);
     Save(options, folder, "options");
     auto* list = options.findChild<QComboBox*>("LstKey(4)");
     list->showPopup();
@@ -75,12 +77,12 @@ int main(int argc, char** argv) {
     clashing.Device = {zoruka::DeviceKeybd, zoruka::DeviceKeybd};
     clashing.KeyCode[1][1] = 74;
     clashing.Isse = 70;
-    zoruka::OptionsDialog warned(clashing, random);
+    zoruka::OptionsDialog warned(clashing, storage, random);
     Save(warned, folder, "options-clash");
 
-    zoruka::ScoresDialog scores(settings, random);
+    zoruka::ScoresDialog scores(settings, storage, random);
     Save(scores, folder, "scores");
-    zoruka::TimingDialog timing(settings, random);
+    zoruka::TimingDialog timing(settings, storage, random);
     Save(timing, folder, "timing");
     // A timing box's context menu is Qt's own, in the interface's language too.
     auto* box = timing.findChild<QLineEdit*>("TxtPaso(0)");
@@ -93,5 +95,14 @@ int main(int argc, char** argv) {
     const zoruka::CardArt art(QApplication::primaryScreen()->devicePixelRatio());
     zoruka::AboutBox about(art.ProgramIcon(), help, "");
     Save(about, folder, "about");
+
+    settings.Joker = zoruka::FlagOn;
+    settings.Whole = zoruka::FlagOn;
+    zoruka::HostDialog host(settings, {}, {"198.51.100.7", "2001:db8::5", "fe80::1%eth0"});
+    host.ShowWaiting(42917);
+    Save(host, folder, "host");
+    zoruka::JoinDialog join(settings, {zoruka::DefaultPort, "[::1]"});
+    join.ShowProblem(zoruka::JoinProblem::VersionsDiffer, {2, 1}, {2, 0});
+    Save(join, folder, "join");
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "app/interface_translators.h"
 #include "engine/match_clock.h"
 #include "engine/match_commands.h"
+#include "engine/match_end.h"
 #include "tests/support/window_fakes.h"
 #include "window/board_accessibility.h"
 #include "window/board_view.h"
@@ -22,14 +23,16 @@ namespace {
 struct Heard {
     QAccessible::Event Type;
     QString Name;
+    QAccessible::Role Role;
 };
 
 struct Harness : testing::WindowOnFakes {
     Harness() {
         Window->Board()->SetAccessibilityAnnouncer([this](QAccessibleEvent* event) {
             QAccessibleInterface* iface = event->accessibleInterface();
-            Announcements.push_back(
-                {event->type(), iface ? iface->text(QAccessible::Name) : QString()});
+            Announcements.push_back({event->type(),
+                                     iface ? iface->text(QAccessible::Name) : QString(),
+                                     iface ? iface->role() : QAccessible::NoRole});
         });
         Window->show();
     }
@@ -53,6 +56,21 @@ struct Harness : testing::WindowOnFakes {
         return std::any_of(Announcements.begin(), Announcements.end(),
                            [&](const Heard& h) { return h.Type == type && h.Name == name; });
     }
+    // What a screen reader speaks: each time the board's notification shows, its text.
+    QStringList News() const {
+        QStringList told;
+        for (const Heard& h : Announcements) {
+            if (h.Type == QAccessible::ObjectShow && h.Role == QAccessible::Notification) {
+                told << h.Name;
+            }
+        }
+        return told;
+    }
+    bool Told(const QString& news) const {
+        const QStringList told = News();
+        return std::any_of(told.begin(), told.end(),
+                           [&](const QString& each) { return each.contains(news); });
+    }
 
     std::vector<Heard> Announcements;
 };
@@ -67,6 +85,8 @@ class BoardAccessibilityTest : public QObject {
     void cardsAreNamedInTheInterfacesLanguage();
     void theTreeAfterADealListsTheShownCards();
     void aPlayACountdownStepAndTheEndAreAnnounced();
+    void aPersonHearsTheirFoulsTheirCardsAndTheResult();
+    void countsAndResultsAreReadFromTheMatch();
     void theBoardSpeaksEnglishUnderEnglish();
 };
 
@@ -129,9 +149,11 @@ void BoardAccessibilityTest::theTreeAfterADealListsTheShownCards() {
             QCOMPARE(item->parent(), board);
             QCOMPARE(board->child(board->indexOfChild(item)), item);
             // Where the card is painted, and what is found there.
-            const Rect onBoard = h.MatchTable().Scene.BoundsOnBoard(BaPic(side * SlotCount + slot));
-            const QRect expected(h.Window->Board()->mapToGlobal(QPoint(onBoard.Left, onBoard.Top)),
-                                 QSize(onBoard.Width, onBoard.Height));
+            // At the size the board is shown at, which a small screen makes smaller.
+            const QRect onWidget = h.Window->Board()->OnWidget(
+                h.MatchTable().Scene.BoundsOnBoard(BaPic(side * SlotCount + slot)));
+            const QRect expected(h.Window->Board()->mapToGlobal(onWidget.topLeft()),
+                                 onWidget.size());
             QCOMPARE(item->rect(), expected);
             QCOMPARE(board->childAt(expected.center().x(), expected.center().y()), item);
         }
@@ -185,12 +207,99 @@ void BoardAccessibilityTest::aPlayACountdownStepAndTheEndAreAnnounced() {
         h.Tick();
     }
     QCOMPARE(h.Record().State, StateIdle);
-    const auto alert = std::find_if(h.Announcements.begin(), h.Announcements.end(),
-                                    [](const Heard& e) { return e.Type == QAccessible::Alert; });
-    QVERIFY(alert != h.Announcements.end());
     const QStringList results{"下手の勝ち", "下手の負け", "上手の勝ち", "上手の負け", "引分け"};
-    QVERIFY2(results.contains(alert->Name), qPrintable(alert->Name));
-    QVERIFY(h.Item(alert->Name) != nullptr);
+    const QString last = h.News().value(h.News().size() - 1);
+    // The result comes first in the news of the last play.
+    QVERIFY2(std::any_of(results.begin(), results.end(),
+                         [&](const QString& result) { return last.startsWith(result); }),
+             qPrintable(last));
+}
+
+// The lower side at the mouse: the countdown, the deal of its own cards, a card it plays, a
+// foul and the end of the lock-out are told through the notification; the computer's field
+// cards are not.
+void BoardAccessibilityTest::aPersonHearsTheirFoulsTheirCardsAndTheResult() {
+    Harness h;
+    h.MatchTable().Settings.Right = FlagOn;
+    h.Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(h.Window.get()));
+    h.StartAndPlay();
+    QVERIFY(h.Told(QStringLiteral("信号 黄")));
+    QVERIFY(h.Told(QStringLiteral("信号 赤")));
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        QVERIFY(
+            h.Told(QStringLiteral("下手の場札 %1 %2")
+                       .arg(slot + 1)
+                       .arg(CardName(h.Record().FieldCard[0][static_cast<std::size_t>(slot)]))));
+        QVERIFY(!h.Told(QStringLiteral("上手の場札 %1").arg(slot + 1)));
+    }
+    QVERIFY(h.Told(QStringLiteral("左の台札 %1").arg(CardName(h.Record().PileTop[0]))));
+    // The notification is a child of the board with the last news as its name.
+    QAccessibleInterface* board = h.BoardInterface();
+    QAccessibleInterface* news = nullptr;
+    for (int i = 0; i < board->childCount(); ++i) {
+        if (board->child(i)->role() == QAccessible::Notification) {
+            news = board->child(i);
+        }
+    }
+    QVERIFY(news != nullptr);
+    QCOMPARE(news->text(QAccessible::Name), h.News().last());
+    // The board holds the keyboard focus during play.
+    QVERIFY(h.Window->Board()->hasFocus());
+
+    h.Record().PileTop = {5, 30};
+    h.Record().FieldCard[0][0] = 19;
+    h.MatchTable().Scene.ShowCard(BaPic(0), 19);
+    h.Window->ShowChanges();
+    h.Announcements.clear();
+    PressFieldCard(h.MatchTable(), LocalPress({0, 0}, h.MatchTable().Scene.ShownCard(BaPic(0)),
+                                              PileChoice::Right, PressDevice::Mouse));
+    h.Window->ShowChanges();
+    QCOMPARE(h.News(), QStringList{QStringLiteral("下手 お手つき")});
+    QAccessibleInterface* foul = nullptr;
+    for (int i = 0; i < board->childCount(); ++i) {
+        if (board->child(i)->role() == QAccessible::Notification) {
+            foul = board->child(i);
+        }
+    }
+    QVERIFY(foul != nullptr);
+    h.Announcements.clear();
+    for (int i = 0; i < 100 && h.Record().Fouled[0]; ++i) {
+        h.Fakes.Clock.Advance(MasterClockPeriod);
+        h.Tick();
+    }
+    QVERIFY(h.Told(QStringLiteral("下手 お手つき おわり")));
+    // A reader that asks for the foul's news only now, after the next news, still hears it.
+    QCOMPARE(foul->text(QAccessible::Name), QStringLiteral("下手 お手つき"));
+    h.Announcements.clear();
+    PressFieldCard(h.MatchTable(), LocalPress({0, 0}, h.MatchTable().Scene.ShownCard(BaPic(0)),
+                                              PileChoice::Left, PressDevice::Mouse));
+    h.Window->ShowChanges();
+    QVERIFY2(h.Told(QStringLiteral("左の台札 ハートの6")), qPrintable(h.News().join('|')));
+}
+
+// The count a hand item says, a pile's top card and the result are the record's, wherever the
+// pictures stand and whatever they show.
+void BoardAccessibilityTest::countsAndResultsAreReadFromTheMatch() {
+    Harness h;
+    h.StartAndPlay();
+    h.Record().HandCount[0] = 17;
+    h.MatchTable().Scene.UpdateHandDisplay(0, 3, true);
+    h.Window->ShowChanges();
+    QVERIFY(h.Item(QStringLiteral("下手の手札 残り 17 枚")) != nullptr);
+    h.Record().PileTop[0] = 20;
+    QCOMPARE(h.Item(QStringLiteral("左の台札"))->text(QAccessible::Name),
+             QStringLiteral("ハートの7"));
+
+    FinishGame(h.MatchTable(), MatchResult::UpperWon);
+    h.Window->ShowChanges();
+    QVERIFY(h.Told(QStringLiteral("上手の勝ち")));
+    for (const int picture : {MsgWinPic, MsgLosePic, MsgDrawPic}) {
+        h.MatchTable().Scene.MoveControl(picture, 0, 0, false);
+    }
+    h.Window->ShowChanges();
+    QVERIFY(h.Item(QStringLiteral("上手の勝ち")) != nullptr);
+    QVERIFY(h.Item(QStringLiteral("下手の負け")) != nullptr);
 }
 
 void BoardAccessibilityTest::theBoardSpeaksEnglishUnderEnglish() {

@@ -1,0 +1,44 @@
+#pragma once
+// What the board window calls while it is linked to another machine. The host's link runs the
+// rules on this machine's table; the guest's only shows the host's board and sends what its
+// player means. The window calls the same operations on either, and asks RunsRules() whether
+// to run the master clock and the Start command itself.
+
+#include <cstdint>
+
+#include "engine/table.h"
+
+namespace zoruka {
+
+class BoardLink {
+  public:
+    virtual ~BoardLink() = default;
+
+    // True on the host. On the guest the window starts no master clock, hides Start, and
+    // leaves the level and Options alone while ShownState() is not idle.
+    virtual bool RunsRules() const = 0;
+
+    // The host's window has just started a match (StartGame): the guest gets the rules.
+    virtual void MatchStarting() = 0;
+    // After any engine entry of the window (a tick, a command, Options, a level change): the
+    // host sends a picture when the board changed, and the rules when they changed.
+    virtual void BoardChanged() = 0;
+
+    // A press of the person at this machine on a board control with a mouse button, a key by
+    // its virtual-key code, and a key without one. The host turns them into the engine's
+    // meanings for its own seats (held for the measured round trip when it evens out the
+    // delay); the guest turns them into meanings of its own seat, by its own Device, keys and
+    // Right, and sends them.
+    virtual void Pressed(int control, int button) = 0;
+    virtual void Keyed(std::int32_t keyCode) = 0;
+    virtual void CodelessKeyed() = 0;
+
+    // The Stop command: the host halts the match as Stop does and tells the guest; the guest
+    // asks the host to halt.
+    virtual void StopAsked() = 0;
+
+    // The state of the match the board shows, for the menus: on the guest the host's.
+    virtual MatchState ShownState() const = 0;
+};
+
+}  // namespace zoruka

@@ -1,0 +1,379 @@
+#include "link/guest_link.h"
+
+#include <utility>
+
+#include "link/board_picture.h"
+
+namespace zoruka {
+namespace {
+
+constexpr std::size_t MostPending = 512;
+
+PressAim OwnAim(PileChoice aim) {
+    switch (aim) {
+        case PileChoice::Left:
+            return PressAim::OwnLeft;
+        case PileChoice::Right:
+            return PressAim::OwnRight;
+        default:
+            break;
+    }
+    return PressAim::Either;
+}
+
+}  // namespace
+
+GuestLink::GuestLink(GameSettings& own, BoardScene& scene, MatchOutside& outside,
+                     TickSource& linkClock, const GuestOptions& options)
+    : own_(own), scene_(scene), outside_(outside), clock_(linkClock), options_(options) {}
+
+void GuestLink::Connected() {
+    if (state_ != GuestState::Connecting && state_ != GuestState::Closed) {
+        return;
+    }
+    // A closed link joins again afresh, for the next match.
+    reader_ = FrameReader(LongestHostFrame);
+    pending_.clear();
+    roundTrip_ = RoundTrip();
+    rules_.reset();
+    hostProgram_.reset();
+    shownState_ = StateIdle;
+    shownVersion_ = 0;
+    receivedVersion_ = 0;
+    sequence_ = 0;
+    lastStamp_.reset();
+    byeReceived_ = false;
+    slow_ = false;
+    state_ = GuestState::HelloSent;
+    connectedAt_ = Now();
+    lastHeard_ = connectedAt_;
+    HelloMessage hello;
+    hello.Program = options_.Program;
+    hello.Code = options_.JoinCode;
+    hello.Device = PlaysWithKeys(own_, 0) ? 2 : 1;
+    Send(hello);
+}
+
+void GuestLink::Send(const GuestMessage& message) {
+    OutgoingFrame frame{EncodeGuestFrame(message), false};
+    counters_.BytesOut += static_cast<std::int64_t>(frame.Bytes.size());
+    ++counters_.FramesOut;
+    out_.push_back(std::move(frame));
+}
+
+std::vector<OutgoingFrame> GuestLink::TakeOutgoing() {
+    return std::exchange(out_, {});
+}
+
+std::vector<LinkNotice> GuestLink::TakeNotices() {
+    return std::exchange(notices_, {});
+}
+
+void GuestLink::Receive(std::span<const std::uint8_t> bytes) {
+    const bool connected = state_ == GuestState::HelloSent || state_ == GuestState::Joined;
+    if (!connected || byeReceived_) {
+        return;  // nothing is read after a fault or a goodbye
+    }
+    counters_.BytesIn += static_cast<std::int64_t>(bytes.size());
+    lastHeard_ = Now();
+    while (!bytes.empty() && state_ != GuestState::Closed && !byeReceived_) {
+        bytes = bytes.subspan(reader_.Feed(bytes));
+        if (reader_.Fault() != LinkFault::None) {
+            Fail(reader_.Fault());
+            return;
+        }
+        if (!reader_.FrameReady()) {
+            break;
+        }
+        const std::vector<std::uint8_t> frame = reader_.TakeFrame();
+        ++counters_.FramesIn;
+        const Decoded<HostMessage> decoded = DecodeHostFrame(frame);
+        if (decoded.Fault != LinkFault::None) {
+            Fail(decoded.Fault);
+            return;
+        }
+        Accept(decoded.Value);
+    }
+    DispatchPending();
+}
+
+void GuestLink::Accept(const HostMessage& message) {
+    if (const auto* ping = std::get_if<PingMessage>(&message)) {
+        Send(PongMessage{ping->Nonce});  // at once, whatever waits for dispatch
+        return;
+    }
+    if (const auto* pong = std::get_if<PongMessage>(&message)) {
+        if (!roundTrip_.PongReceived(pong->Nonce, Now())) {
+            Fail(LinkFault::UnknownNonce);
+        }
+        return;
+    }
+    if (state_ == GuestState::HelloSent) {
+        if (const auto* welcome = std::get_if<WelcomeMessage>(&message)) {
+            if (welcome->Protocol != ProtocolVersion) {
+                Fail(LinkFault::OutOfRange);
+                return;
+            }
+            state_ = GuestState::Joined;
+            hostProgram_ = welcome->Program;
+            lastPing_ = Now();
+            LinkNotice joined;
+            joined.Kind = NoticeKind::Joined;
+            joined.PeerProgram = welcome->Program;
+            Notify(joined);
+            return;
+        }
+        if (const auto* refusal = std::get_if<RefusalMessage>(&message)) {
+            LinkNotice refused;
+            refused.Kind = NoticeKind::Refused;
+            refused.Refusal = refusal->Reason;
+            refused.PeerProgram = refusal->Program;
+            Notify(refused);
+            state_ = GuestState::Closed;
+            return;
+        }
+        if (!std::holds_alternative<ByeMessage>(message)) {
+            Fail(LinkFault::WrongState);
+            return;
+        }
+    } else if (std::holds_alternative<WelcomeMessage>(message) ||
+               std::holds_alternative<RefusalMessage>(message)) {
+        Fail(LinkFault::WrongState);
+        return;
+    }
+    if (const auto* picture = std::get_if<PictureMessage>(&message)) {
+        if (picture->Version <= receivedVersion_) {
+            Fail(LinkFault::VersionNotRising);
+            return;
+        }
+        receivedVersion_ = picture->Version;
+        // A picture waiting for dispatch gives way to a newer one; what came between them
+        // stays in its order.
+        if (!pending_.empty() && std::holds_alternative<PictureMessage>(pending_.back())) {
+            pending_.back() = message;
+            return;
+        }
+    }
+    if (std::holds_alternative<ByeMessage>(message)) {
+        byeReceived_ = true;
+    }
+    if (pending_.size() >= MostPending) {
+        Fail(LinkFault::Flood);
+        return;
+    }
+    pending_.push_back(message);
+}
+
+void GuestLink::DispatchPending() {
+    if (dispatching_) {
+        return;
+    }
+    dispatching_ = true;
+    while (!pending_.empty() && state_ != GuestState::Closed) {
+        const HostMessage message = pending_.front();
+        pending_.pop_front();
+        Apply(message);
+    }
+    dispatching_ = false;
+}
+
+void GuestLink::Apply(const HostMessage& message) {
+    if (const auto* picture = std::get_if<PictureMessage>(&message)) {
+        ShowMirrored(picture->Board, scene_);
+        shownState_ = static_cast<MatchState>(picture->Board.State);
+        shownVersion_ = picture->Version;
+    } else if (const auto* rules = std::get_if<RulesMessage>(&message)) {
+        rules_ = *rules;
+    } else if (std::holds_alternative<SoundMessage>(message)) {
+        outside_.PlaySound(GameSound::Countdown);
+    } else if (std::holds_alternative<BeepMessage>(message)) {
+        if (BeepOn(own_)) {
+            outside_.Beep(0);
+        }
+    } else if (const auto* over = std::get_if<MatchOverMessage>(&message)) {
+        // This machine's result: its own sound, counted at the level the match was played at.
+        outside_.PlaySound(ResultSound(over->GuestOutcome));
+        CountResult(own_, over->Level, over->GuestOutcome, over->PlayTime);
+        outside_.SaveScores();
+    } else if (const auto* halted = std::get_if<MatchHaltedMessage>(&message)) {
+        LinkNotice notice;
+        notice.Kind = NoticeKind::MatchHalted;
+        notice.Halt = halted->Reason;
+        notice.MatchHalted = true;
+        Notify(notice);
+    } else if (const auto* bye = std::get_if<ByeMessage>(&message)) {
+        Close(bye->Reason == LinkFault::None ? NoticeKind::PeerLeft : NoticeKind::Faulted,
+              bye->Reason);
+    }
+}
+
+void GuestLink::Fail(LinkFault fault) {
+    if (state_ == GuestState::Closed) {
+        return;
+    }
+    Send(ByeMessage{fault});
+    Close(NoticeKind::Faulted, fault);
+}
+
+// The link ends: a match shown halts where it stands, its cards staying on the board, and
+// this machine plays on its own again.
+void GuestLink::Close(NoticeKind kind, LinkFault fault) {
+    if (state_ == GuestState::Closed) {
+        return;
+    }
+    const bool matchShown = state_ == GuestState::Joined && shownState_ != StateIdle;
+    state_ = GuestState::Closed;
+    pending_.clear();
+    if (matchShown) {
+        scene_.ShowIdleScreen();
+        shownState_ = StateIdle;
+    }
+    LinkNotice notice;
+    notice.Kind = kind;
+    notice.Fault = fault;
+    notice.MatchHalted = matchShown;
+    Notify(notice);
+}
+
+void GuestLink::PeerClosed() {
+    Close(NoticeKind::Lost, LinkFault::Lost);
+}
+
+void GuestLink::Leave() {
+    if (state_ == GuestState::HelloSent || state_ == GuestState::Joined) {
+        Send(ByeMessage{LinkFault::None});
+    }
+    if (state_ != GuestState::Closed) {
+        const bool matchShown = state_ == GuestState::Joined && shownState_ != StateIdle;
+        state_ = GuestState::Closed;
+        pending_.clear();
+        if (matchShown) {
+            scene_.ShowIdleScreen();
+            shownState_ = StateIdle;
+        }
+    }
+}
+
+void GuestLink::Pulse() {
+    const Tick now = Now();
+    const LinkTimings& t = options_.Timings;
+    if (state_ == GuestState::HelloSent) {
+        if (now - connectedAt_ >= t.HelloWithin) {
+            Fail(LinkFault::HelloLate);
+        }
+        return;
+    }
+    if (state_ != GuestState::Joined) {
+        return;
+    }
+    if (!byeReceived_ && now - lastHeard_ >= t.LostSilence) {
+        Close(NoticeKind::Lost, LinkFault::Lost);
+        return;
+    }
+    if (now - lastPing_ >= t.PingEvery) {
+        lastPing_ = now;
+        Send(PingMessage{roundTrip_.PingSent(now)});
+    }
+    const std::optional<Tick> trip = roundTrip_.Median();
+    const bool slow = now - lastHeard_ >= t.SlowSilence || (trip && *trip > t.SlowRoundTrip);
+    if (slow != slow_) {
+        slow_ = slow;
+        LinkNotice notice;
+        notice.Kind = slow ? NoticeKind::Slow : NoticeKind::Steady;
+        Notify(notice);
+    }
+    DispatchPending();
+}
+
+void GuestLink::SendPress(int slot, PressAim aim, PressDevice device) {
+    const CardCode seen = scene_.ShownCard(BaPic(slot));
+    if (seen == NoCard) {
+        // The keys pass over an empty slot, after the sign of life every key gives.
+        SendStamp();
+        return;
+    }
+    PressMessage press;
+    press.Sequence = ++sequence_;
+    press.SeenVersion = shownVersion_;
+    press.Slot = static_cast<std::uint8_t>(slot);
+    press.SeenCard = static_cast<std::uint8_t>(seen);
+    press.Aim = aim;
+    press.Device = device == PressDevice::Keys ? 2 : 1;
+    Send(press);
+    lastStamp_ = Now();
+}
+
+void GuestLink::SendIsse() {
+    Send(IsseMessage{++sequence_, shownVersion_});
+    lastStamp_ = Now();
+}
+
+void GuestLink::SendStamp() {
+    const Tick now = Now();
+    if (lastStamp_ && now - *lastStamp_ < options_.Timings.StampEvery) {
+        return;
+    }
+    lastStamp_ = now;
+    Send(StampMessage{});
+}
+
+void GuestLink::Pressed(int control, int button) {
+    if (!Playing()) {
+        return;
+    }
+    // The guest's own seat is the lower one of its own board.
+    const PressedSpot spot = SpotOfControl(control);
+    switch (spot.What) {
+        case PressedSpot::Kind::FieldCard:
+            if (spot.Side == 0 && PlaysWithMouse(own_, 0)) {
+                if (scene_.ShownCard(BaPic(spot.Slot)) != NoCard) {
+                    SendPress(spot.Slot, OwnAim(AimForButton(own_, button)), PressDevice::Mouse);
+                }
+            } else {
+                SendStamp();
+            }
+            break;
+        case PressedSpot::Kind::Hand:
+            if (spot.Side == 0) {
+                SendIsse();
+            } else {
+                SendStamp();
+            }
+            break;
+        case PressedSpot::Kind::Nothing:
+            break;
+    }
+}
+
+void GuestLink::Keyed(std::int32_t keyCode) {
+    if (!Playing()) {
+        return;
+    }
+    if (keyCode == own_.Isse) {
+        SendIsse();
+        return;
+    }
+    if (PlaysWithKeys(own_, 0)) {
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            if (own_.KeyCode[0][At(slot)] == keyCode) {
+                SendPress(slot, PressAim::Either, PressDevice::Keys);
+                return;
+            }
+        }
+    }
+    SendStamp();
+}
+
+void GuestLink::CodelessKeyed() {
+    if (Playing()) {
+        SendStamp();
+    }
+}
+
+void GuestLink::StopAsked() {
+    if (state_ == GuestState::Joined && shownState_ != StateIdle) {
+        Send(StopRequestMessage{});
+    }
+}
+
+}  // namespace zoruka

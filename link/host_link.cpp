@@ -1,0 +1,606 @@
+#include "link/host_link.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/match_end.h"
+
+namespace zoruka {
+namespace {
+
+// More guest frames than this in a queue that waits for dispatch is more than a player can
+// make while a box is open, and more than the host should keep.
+constexpr std::size_t MostPending = 512;
+
+// The guest's aim is in its own terms: its left pile is the host's right one.
+PileChoice HostPile(PressAim aim) {
+    switch (aim) {
+        case PressAim::OwnLeft:
+            return PileChoice::Right;
+        case PressAim::OwnRight:
+            return PileChoice::Left;
+        case PressAim::Either:
+            break;
+    }
+    return PileChoice::Either;
+}
+
+PressDevice DeviceOf(std::uint8_t device) {
+    return device == 2 ? PressDevice::Keys : PressDevice::Mouse;
+}
+
+RulesMessage RulesOf(const GameSettings& settings) {
+    RulesMessage rules;
+    rules.Level = static_cast<std::uint8_t>(std::clamp(settings.Skill, 0, LevelCount - 1));
+    rules.Flags = static_cast<std::uint8_t>(
+        (JokerOn(settings) ? RuleJoker : 0) | (JointOn(settings) ? RuleJoint : 0) |
+        (WholeOn(settings) ? RuleWhole : 0) | (CandyOn(settings) ? RuleCandy : 0) |
+        (CountOn(settings) ? RuleCount : 0));
+    const LevelTimes& times = CurrentTimes(settings);
+    rules.Open = std::max(0, times.Open);
+    rules.Foul = std::max(0, times.Foul);
+    rules.Lock = std::max(0, times.Lock);
+    return rules;
+}
+
+}  // namespace
+
+HostLink::HostLink(Table& table, RelayingOutside& relay, TickSource& linkClock,
+                   const HostOptions& options)
+    : table_(table), relay_(relay), clock_(linkClock), options_(options) {
+    relay_.Attach(this);
+    relay_.Watch(&table_);
+}
+
+HostLink::~HostLink() {
+    relay_.Attach(nullptr);
+}
+
+bool HostLink::WantsPeer() const {
+    return state_ == HostState::Listening;
+}
+
+void HostLink::PeerConnected() {
+    if (state_ != HostState::Listening) {
+        return;
+    }
+    ResetPeer();
+    state_ = HostState::Handshaking;
+    connectedAt_ = Now();
+    lastHeard_ = connectedAt_;
+}
+
+void HostLink::ResetPeer() {
+    reader_ = FrameReader(LongestGuestFrame);
+    pending_.clear();
+    effects_.clear();
+    lastPicture_.reset();
+    lastRules_.reset();
+    history_.Clear();
+    roundTrip_ = RoundTrip();
+    recentFrames_.fill(0);
+    recentNext_ = 0;
+    lastSequence_ = 0;
+    appliedSequence_ = 0;
+    lastStamp_ = 0;
+    refuseAt_.reset();
+    peerToClose_ = false;
+    byeReceived_ = false;
+    slow_ = false;
+}
+
+std::vector<std::uint8_t> HostLink::BusyRefusal() const {
+    return EncodeHostFrame(RefusalMessage{RefusalReason::Busy, ProtocolVersion, options_.Program});
+}
+
+void HostLink::Send(const HostMessage& message) {
+    OutgoingFrame frame{EncodeHostFrame(message), std::holds_alternative<PictureMessage>(message)};
+    counters_.BytesOut += static_cast<std::int64_t>(frame.Bytes.size());
+    ++counters_.FramesOut;
+    out_.push_back(std::move(frame));
+}
+
+std::vector<OutgoingFrame> HostLink::TakeOutgoing() {
+    return std::exchange(out_, {});
+}
+
+std::vector<LinkNotice> HostLink::TakeNotices() {
+    return std::exchange(notices_, {});
+}
+
+void HostLink::Notify(NoticeKind kind, LinkFault fault) {
+    LinkNotice notice;
+    notice.Kind = kind;
+    notice.Fault = fault;
+    notices_.push_back(notice);
+}
+
+void HostLink::Receive(std::span<const std::uint8_t> bytes) {
+    const bool connected = state_ == HostState::Handshaking || state_ == HostState::Joined;
+    if (!connected || peerToClose_ || byeReceived_) {
+        return;  // nothing is read after a fault or a goodbye
+    }
+    counters_.BytesIn += static_cast<std::int64_t>(bytes.size());
+    lastHeard_ = Now();
+    while (!bytes.empty() && !peerToClose_ && !byeReceived_) {
+        bytes = bytes.subspan(reader_.Feed(bytes));
+        if (reader_.Fault() != LinkFault::None) {
+            Fail(reader_.Fault());
+            return;
+        }
+        if (!reader_.FrameReady()) {
+            break;
+        }
+        const std::vector<std::uint8_t> frame = reader_.TakeFrame();
+        ++counters_.FramesIn;
+        const Decoded<GuestMessage> decoded = DecodeGuestFrame(frame);
+        if (decoded.Fault != LinkFault::None) {
+            Fail(decoded.Fault);
+            return;
+        }
+        Accept(decoded.Value);
+    }
+    DispatchPending();
+}
+
+void HostLink::Accept(const GuestMessage& message) {
+    if (const auto* ping = std::get_if<PingMessage>(&message)) {
+        Send(PongMessage{ping->Nonce});  // at once, whatever waits for dispatch
+        return;
+    }
+    if (const auto* pong = std::get_if<PongMessage>(&message)) {
+        if (!roundTrip_.PongReceived(pong->Nonce, Now())) {
+            Fail(LinkFault::UnknownNonce);
+        }
+        return;
+    }
+    if (const auto* hello = std::get_if<HelloMessage>(&message)) {
+        AcceptHello(*hello);
+        return;
+    }
+    if (std::holds_alternative<ByeMessage>(message)) {
+        if (state_ != HostState::Joined) {
+            EndPeer(NoticeKind::Refused, LinkFault::None);  // gone before it joined
+            return;
+        }
+        byeReceived_ = true;
+        pending_.push_back(message);  // after what came before it
+        return;
+    }
+    AcceptGame(message);
+}
+
+void HostLink::AcceptHello(const HelloMessage& hello) {
+    if (state_ != HostState::Handshaking || refuseAt_) {
+        Fail(LinkFault::WrongState);
+        return;
+    }
+    if (hello.Protocol != ProtocolVersion) {
+        Send(RefusalMessage{RefusalReason::Version, ProtocolVersion, options_.Program});
+        EndPeer(NoticeKind::Refused, LinkFault::None);
+        return;
+    }
+    if (hello.Code != options_.JoinCode) {
+        ++wrongCodes_;
+        refuseAt_ = Now() + options_.Timings.WrongCodeDelay;
+        return;
+    }
+    if (table_.Record.State != StateIdle) {
+        // A match of this machine's own is running: the guest may join after it.
+        Send(RefusalMessage{RefusalReason::Busy, ProtocolVersion, options_.Program});
+        EndPeer(NoticeKind::Refused, LinkFault::None);
+        return;
+    }
+    state_ = HostState::Joined;
+    table_.Remote[1] = true;
+    lastPing_ = Now();
+    Send(WelcomeMessage{ProtocolVersion, options_.Program});
+    LinkNotice joined;
+    joined.Kind = NoticeKind::Joined;
+    joined.PeerProgram = hello.Program;
+    notices_.push_back(joined);
+    SendRulesIfChanged();
+    FlushPicture();
+}
+
+void HostLink::AcceptGame(const GuestMessage& message) {
+    if (state_ != HostState::Joined) {
+        Fail(LinkFault::WrongState);
+        return;
+    }
+    const Tick now = Now();
+    Tick& oldest = recentFrames_[recentNext_];
+    if (oldest != 0 && now - oldest < 1000) {
+        Fail(LinkFault::Flood);
+        return;
+    }
+    oldest = now;
+    recentNext_ = (recentNext_ + 1) % recentFrames_.size();
+    std::uint32_t sequence = 0;
+    std::uint32_t seen = 0;
+    if (const auto* press = std::get_if<PressMessage>(&message)) {
+        sequence = press->Sequence;
+        seen = press->SeenVersion;
+    } else if (const auto* isse = std::get_if<IsseMessage>(&message)) {
+        sequence = isse->Sequence;
+        seen = isse->SeenVersion;
+    }
+    const bool numbered = std::holds_alternative<PressMessage>(message) ||
+                          std::holds_alternative<IsseMessage>(message);
+    if (numbered) {
+        if (sequence != lastSequence_ + 1) {
+            Fail(LinkFault::SequenceGap);
+            return;
+        }
+        if (seen > version_) {
+            Fail(LinkFault::VersionAhead);
+            return;
+        }
+        lastSequence_ = sequence;
+    }
+    if (std::holds_alternative<StampMessage>(message)) {
+        // A guest stamps at most so often (half of it here, for the jitter of the way); more
+        // only repeats what the last one said.
+        if (lastStamp_ != 0 && now - lastStamp_ < options_.Timings.StampEvery / 2) {
+            return;
+        }
+        lastStamp_ = now;
+    }
+    if (pending_.size() >= MostPending) {
+        Fail(LinkFault::Flood);
+        return;
+    }
+    pending_.push_back(message);
+}
+
+void HostLink::DispatchPending() {
+    if (!CanDispatch()) {
+        return;
+    }
+    dispatching_ = true;
+    if (haltPending_) {
+        HaltMatch();
+    }
+    while (!pending_.empty() && state_ == HostState::Joined && !peerToClose_) {
+        const GuestMessage message = pending_.front();
+        pending_.pop_front();
+        Apply(message);
+        FlushPicture();
+    }
+    const Tick now = Now();
+    while (!held_.empty() && held_.front().Due <= now) {
+        const HeldPress held = held_.front();
+        held_.pop_front();
+        ApplyHeld(held);
+        FlushPicture();
+    }
+    dispatching_ = false;
+}
+
+void HostLink::Apply(const GuestMessage& message) {
+    if (const auto* p = std::get_if<PressMessage>(&message)) {
+        FieldPress press;
+        press.Side = 1;
+        press.Slot = p->Slot;
+        press.SeenCard = static_cast<CardCode>(p->SeenCard);
+        press.Aim = HostPile(p->Aim);
+        press.Device = DeviceOf(p->Device);
+        press.FromRemote = true;
+        press.SeenPiles = history_.SeenTops(p->SeenVersion, Now(), options_.Timings.StaleWithin);
+        if (PressFieldCard(table_, press) == PressOutcome::Missed) {
+            ++staleMisses_;
+        }
+        appliedSequence_ = p->Sequence;
+    } else if (const auto* isse = std::get_if<IsseMessage>(&message)) {
+        CallIsse(table_, 1);
+        appliedSequence_ = isse->Sequence;
+    } else if (std::holds_alternative<StampMessage>(message)) {
+        Stamp(table_);
+    } else if (std::holds_alternative<StopRequestMessage>(message)) {
+        if (table_.Record.State != StateIdle) {
+            StopGame(table_);
+            QueueEffect(MatchHaltedMessage{HaltReason::GuestAsked});
+        }
+    } else if (const auto* bye = std::get_if<ByeMessage>(&message)) {
+        EndPeer(bye->Reason == LinkFault::None ? NoticeKind::PeerLeft : NoticeKind::Faulted,
+                bye->Reason);
+    }
+}
+
+// An effect for the guest goes out after the next picture; with no guest there is none.
+void HostLink::QueueEffect(const HostMessage& effect) {
+    if (state_ == HostState::Joined && !peerToClose_) {
+        effects_.push_back(effect);
+    }
+}
+
+void HostLink::FlushPicture() {
+    if (state_ != HostState::Joined || peerToClose_) {
+        return;
+    }
+    const BoardPicture picture =
+        TakePicture(table_.Scene, static_cast<std::uint8_t>(table_.Record.State));
+    if (!lastPicture_ || !(picture == *lastPicture_)) {
+        ++version_;
+        Send(PictureMessage{version_, appliedSequence_, picture});
+        history_.Sent(version_, Now(), table_.Record.PileTop);
+        lastPicture_ = picture;
+    }
+    for (const HostMessage& effect : std::exchange(effects_, {})) {
+        Send(effect);
+    }
+}
+
+void HostLink::SendRulesIfChanged() {
+    if (state_ != HostState::Joined || peerToClose_) {
+        return;
+    }
+    const RulesMessage rules = RulesOf(table_.Settings);
+    if (!lastRules_ || !(rules == *lastRules_)) {
+        Send(rules);
+        lastRules_ = rules;
+    }
+}
+
+void HostLink::Fail(LinkFault fault) {
+    Send(ByeMessage{fault});
+    EndPeer(NoticeKind::Faulted, fault);
+}
+
+// The connection ends: a running match of the guest's halts as Stop does, nothing counted,
+// and the host listens again with the same code for the next match.
+void HostLink::EndPeer(NoticeKind kind, LinkFault fault) {
+    const bool wasJoined = state_ == HostState::Joined;
+    const bool matchRan = wasJoined && table_.Record.State != StateIdle;
+    if (matchRan) {
+        HaltMatch();
+    }
+    if (!haltPending_) {
+        table_.Remote[1] = false;
+    }
+    pending_.clear();
+    held_.clear();
+    effects_.clear();
+    peerToClose_ = true;
+    if (state_ != HostState::Stopped) {
+        state_ = HostState::Listening;
+    }
+    if (kind == NoticeKind::Refused) {
+        return;  // a guest refused or gone before joining: nothing to tell this machine's player
+    }
+    if (wasJoined || kind != NoticeKind::Lost) {
+        LinkNotice notice;
+        notice.Kind = kind;
+        notice.Fault = fault;
+        notice.MatchHalted = matchRan;
+        notices_.push_back(notice);
+    }
+}
+
+// As Stop does; while an engine entry runs (a box of a failed sound is open) the halt waits
+// for it to end.
+void HostLink::HaltMatch() {
+    if (table_.InsideEngine) {
+        haltPending_ = true;
+        return;
+    }
+    haltPending_ = false;
+    StopGame(table_);
+    if (state_ != HostState::Joined) {
+        table_.Remote[1] = false;
+    }
+}
+
+void HostLink::PeerClosed() {
+    if (state_ == HostState::Handshaking || state_ == HostState::Joined) {
+        if (!peerToClose_) {
+            EndPeer(NoticeKind::Lost, LinkFault::Lost);
+        }
+    }
+}
+
+void HostLink::Pulse() {
+    const Tick now = Now();
+    const LinkTimings& t = options_.Timings;
+    if (haltPending_ && !table_.InsideEngine) {
+        HaltMatch();
+    }
+    if (peerToClose_) {
+        return;
+    }
+    if (state_ == HostState::Handshaking) {
+        if (refuseAt_ && now >= *refuseAt_) {
+            Send(RefusalMessage{RefusalReason::WrongCode, ProtocolVersion, options_.Program});
+            EndPeer(NoticeKind::Refused, LinkFault::None);
+            if (wrongCodes_ >= 3) {
+                state_ = HostState::Stopped;
+                Notify(NoticeKind::ListeningStopped);
+            }
+        } else if (!refuseAt_ && now - connectedAt_ >= t.HelloWithin) {
+            Fail(LinkFault::HelloLate);
+        }
+        return;
+    }
+    if (state_ != HostState::Joined) {
+        return;
+    }
+    if (!byeReceived_ && now - lastHeard_ >= t.LostSilence) {
+        EndPeer(NoticeKind::Lost, LinkFault::Lost);
+        return;
+    }
+    if (now - lastPing_ >= t.PingEvery) {
+        lastPing_ = now;
+        Send(PingMessage{roundTrip_.PingSent(now)});
+    }
+    const std::optional<Tick> trip = roundTrip_.Median();
+    const bool slow = now - lastHeard_ >= t.SlowSilence || (trip && *trip > t.SlowRoundTrip);
+    if (slow != slow_) {
+        slow_ = slow;
+        Notify(slow ? NoticeKind::Slow : NoticeKind::Steady);
+    }
+    DispatchPending();
+}
+
+void HostLink::StopHosting() {
+    if (state_ == HostState::Joined || state_ == HostState::Handshaking) {
+        if (!peerToClose_) {
+            Send(ByeMessage{LinkFault::None});
+            const bool wasJoined = state_ == HostState::Joined;
+            state_ = HostState::Stopped;
+            if (wasJoined && table_.Record.State != StateIdle) {
+                HaltMatch();
+            }
+            table_.Remote[1] = false;
+            peerToClose_ = true;
+        }
+    }
+    state_ = HostState::Stopped;
+}
+
+void HostLink::MatchStarting() {
+    SendRulesIfChanged();
+    FlushPicture();
+}
+
+void HostLink::BoardChanged() {
+    // From a nested event loop inside an engine entry the board may be half drawn: the
+    // picture waits for the entry's end.
+    if (table_.InsideEngine) {
+        return;
+    }
+    if (haltPending_) {
+        HaltMatch();
+    }
+    SendRulesIfChanged();
+    FlushPicture();
+    DispatchPending();
+}
+
+void HostLink::Hold(HeldPress held) {
+    const bool holding = options_.EvenOutDelay && state_ == HostState::Joined && !peerToClose_;
+    if (!holding) {
+        ApplyHeld(held);
+        FlushPicture();
+        return;
+    }
+    // The press saw the piles as they are now; by the time it acts they may have changed, as
+    // they may for the guest's.
+    held.Press.SeenPiles = table_.Record.PileTop;
+    held.Due = Now() + roundTrip_.Median().value_or(0);
+    held_.push_back(held);
+    DispatchPending();
+}
+
+void HostLink::ApplyHeld(const HeldPress& held) {
+    switch (held.What) {
+        case HeldPress::Kind::Field:
+            PressFieldCard(table_, held.Press);
+            break;
+        case HeldPress::Kind::Isse:
+            CallLocalIsse(table_);
+            break;
+        case HeldPress::Kind::Stamp:
+            Stamp(table_);
+            break;
+    }
+}
+
+void HostLink::Pressed(int control, int button) {
+    // As the board window does alone: a field card plays the card shown there, a hand pile or
+    // its count is the isse of a person here and only a sign of life on another's hand.
+    const PressedSpot spot = SpotOfControl(control);
+    HeldPress held;
+    switch (spot.What) {
+        case PressedSpot::Kind::FieldCard:
+            held.What = HeldPress::Kind::Field;
+            held.Press = LocalPress({spot.Side, spot.Slot}, table_.Scene.ShownCard(control),
+                                    AimForButton(table_.Settings, button), PressDevice::Mouse);
+            break;
+        case PressedSpot::Kind::Hand:
+            held.What =
+                IsLocalPerson(table_, spot.Side) ? HeldPress::Kind::Isse : HeldPress::Kind::Stamp;
+            break;
+        case PressedSpot::Kind::Nothing:
+            return;
+    }
+    Hold(held);
+}
+
+void HostLink::Keyed(std::int32_t keyCode) {
+    HeldPress held;
+    if (keyCode == table_.Settings.Isse) {
+        held.What = HeldPress::Kind::Isse;
+    } else if (const std::optional<FieldSpot> spot = SlotUnderKey(table_, keyCode)) {
+        held.What = HeldPress::Kind::Field;
+        const CardCode shown = table_.Scene.ShownCard(BaPic(spot->Side * SlotCount + spot->Slot));
+        held.Press = LocalPress(*spot, shown, PileChoice::Either, PressDevice::Keys);
+    }
+    Hold(held);
+}
+
+void HostLink::CodelessKeyed() {
+    Hold(HeldPress{});
+}
+
+void HostLink::StopAsked() {
+    const bool running = table_.Record.State != StateIdle;
+    held_.clear();
+    StopGame(table_);
+    if (running) {
+        QueueEffect(MatchHaltedMessage{HaltReason::HostStopped});
+    }
+    FlushPicture();
+}
+
+void HostLink::SoundStarting(GameSound sound) {
+    if (sound != GameSound::Countdown && !playTime_) {
+        playTime_ = table_.Clock.Now() - table_.Record.PlayStartedAt;
+    }
+    if (sound == GameSound::Countdown) {
+        QueueEffect(SoundMessage{0});
+    }
+    FlushPicture();
+}
+
+void HostLink::RemoteBeep() {
+    QueueEffect(BeepMessage{});
+}
+
+void HostLink::ScoresSaved() {
+    const Match& m = table_.Record;
+    if (state_ == HostState::Joined && !peerToClose_ && m.Result != MatchResult::None) {
+        const Tick playTime = playTime_.value_or(table_.Clock.Now() - m.PlayStartedAt);
+        MatchOverMessage over;
+        over.GuestOutcome = OutcomeFor(m.Result, 1);
+        over.Level =
+            static_cast<std::uint8_t>(std::clamp(table_.Settings.Skill, 0, LevelCount - 1));
+        over.PlayTime = static_cast<std::uint32_t>(std::clamp<Tick>(playTime, 0, 0x7FFFFFFF));
+        QueueEffect(over);
+        FlushPicture();
+    }
+    playTime_.reset();
+}
+
+void RelayingOutside::PlaySound(GameSound sound) {
+    if (link_ != nullptr) {
+        link_->SoundStarting(sound);
+    }
+    inner_.PlaySound(sound);
+}
+
+void RelayingOutside::Beep(int side) {
+    if (link_ != nullptr && table_ != nullptr && table_->Remote[At(side)]) {
+        link_->RemoteBeep();
+        return;
+    }
+    inner_.Beep(side);
+}
+
+void RelayingOutside::SaveScores() {
+    inner_.SaveScores();
+    if (link_ != nullptr) {
+        link_->ScoresSaved();
+    }
+}
+
+}  // namespace zoruka

@@ -1,0 +1,20 @@
+#pragma once
+// Every time a link keeps, in milliseconds of the link's own clock, in one record so that
+// tests can shrink them.
+
+#include "engine/seams.h"
+
+namespace zoruka {
+
+struct LinkTimings {
+    Tick PingEvery = 500;
+    Tick SlowSilence = 1500;     // silence this long shows the link as slow ...
+    Tick SlowRoundTrip = 300;    // ... as does a median round trip above this
+    Tick LostSilence = 3000;     // silence this long loses the link
+    Tick HelloWithin = 5000;     // a guest says hello, and a host answers, within this
+    Tick WrongCodeDelay = 1000;  // a wrong code is refused only after this, against guessing
+    Tick StaleWithin = 1000;     // a press on an older picture is never forgiven as stale
+    Tick StampEvery = 100;       // a guest's stamps are sent and taken at most this often
+};
+
+}  // namespace zoruka

@@ -1,0 +1,38 @@
+#include "link/round_trip.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace zoruka {
+
+std::uint32_t RoundTrip::PingSent(Tick now) {
+    const std::uint32_t nonce = nextNonce_++;
+    // The oldest awaited ping gives way: a pong that late has long made the link lost.
+    Awaited& slot = awaited_[nonce % Samples];
+    slot = {nonce, now, true};
+    return nonce;
+}
+
+bool RoundTrip::PongReceived(std::uint32_t nonce, Tick now) {
+    Awaited& slot = awaited_[nonce % Samples];
+    if (!slot.Waiting || slot.Nonce != nonce) {
+        return false;
+    }
+    slot.Waiting = false;
+    samples_[nextSample_] = std::max<Tick>(0, now - slot.SentAt);
+    nextSample_ = (nextSample_ + 1) % Samples;
+    sampleCount_ = std::min(sampleCount_ + 1, Samples);
+    return true;
+}
+
+std::optional<Tick> RoundTrip::Median() const {
+    if (sampleCount_ == 0) {
+        return std::nullopt;
+    }
+    std::vector<Tick> sorted(samples_.begin(),
+                             samples_.begin() + static_cast<std::ptrdiff_t>(sampleCount_));
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[(sampleCount_ - 1) / 2];
+}
+
+}  // namespace zoruka

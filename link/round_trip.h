@@ -1,0 +1,40 @@
+#pragma once
+// The round trip of the link, from pings and their pongs: the median of the last eight. A
+// pong must answer one of the pings still awaited.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "engine/seams.h"
+
+namespace zoruka {
+
+class RoundTrip {
+  public:
+    static constexpr std::size_t Samples = 8;
+
+    // A new ping's nonce, remembered with its send time.
+    std::uint32_t PingSent(Tick now);
+    // False when no awaited ping has the nonce.
+    bool PongReceived(std::uint32_t nonce, Tick now);
+
+    // The median of the last samples, the lower middle one of an even count; none before the
+    // first pong.
+    std::optional<Tick> Median() const;
+
+  private:
+    struct Awaited {
+        std::uint32_t Nonce = 0;
+        Tick SentAt = 0;
+        bool Waiting = false;
+    };
+    std::array<Awaited, Samples> awaited_{};
+    std::array<Tick, Samples> samples_{};
+    std::size_t sampleCount_ = 0;
+    std::size_t nextSample_ = 0;
+    std::uint32_t nextNonce_ = 1;
+};
+
+}  // namespace zoruka

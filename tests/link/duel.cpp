@@ -1,0 +1,266 @@
+#include "tests/link/duel.h"
+
+#include <algorithm>
+
+#include "engine/match.h"
+#include "engine/match_commands.h"
+#include "settings/file_settings_storage.h"
+
+namespace zoruka::testing {
+
+void TestOutside::PlaySound(GameSound sound) {
+    Sounds.push_back(sound);
+    if (OnSound) {
+        OnSound(sound);
+    }
+}
+
+void TestOutside::SaveScores() {
+    ++ScoreSaves;
+    if (!settings_.IniPath.empty()) {
+        FileSettingsStorage().SaveScores(settings_, random_);
+    }
+}
+
+void OneWay::Write(Tick now, std::vector<std::uint8_t> bytes) {
+    if (cut_ || bytes.empty()) {
+        return;
+    }
+    bytes_ += static_cast<std::int64_t>(bytes.size());
+    const Tick jitter =
+        jitter_ > 0 ? static_cast<Tick>(random_() % static_cast<std::uint64_t>(jitter_ + 1)) : 0;
+    lastArrival_ = std::max(lastArrival_, now + delay_ + jitter);
+    onTheWay_.emplace_back(lastArrival_, std::move(bytes));
+}
+
+std::vector<std::vector<std::uint8_t>> OneWay::Arrived(Tick now) {
+    std::vector<std::vector<std::uint8_t>> arrived;
+    while (!onTheWay_.empty() && onTheWay_.front().first <= now) {
+        arrived.push_back(std::move(onTheWay_.front().second));
+        onTheWay_.pop_front();
+    }
+    return arrived;
+}
+
+namespace {
+
+// The top card of one of the viewer's piles (0 its left), as its board shows it.
+CardCode ShownTop(const BoardScene& view, int pile) {
+    int top = -1;
+    for (int f = 0; f < 4; ++f) {
+        const int c = DaiPic(pile * 4 + f);
+        if (view.IsShown(c) && (top < 0 || view.At(c).Z > view.At(top).Z)) {
+            top = c;
+        }
+    }
+    return top < 0 ? NoCard : view.ShownCard(top);
+}
+
+}  // namespace
+
+// What the bot would press on this view: a card that fits a pile as shown, its hand under its
+// isse mark, or under its field mark its outermost card; -1 for nothing.
+int BoardBot::Choose(const BoardScene& view, const GameSettings& rules) {
+    const CardCode left = ShownTop(view, 0);
+    const CardCode right = ShownTop(view, 1);
+    const int start = static_cast<int>(random_() % 4);
+    for (int k = 0; k < 4; ++k) {
+        const int slot = (start + k) % 4;
+        const CardCode card = view.ShownCard(BaPic(slot));
+        if (card != NoCard && (CanStack(rules, card, left) || CanStack(rules, card, right))) {
+            return BaPic(slot);
+        }
+    }
+    if (view.IsShown(GoTePic(0))) {
+        return TePic(0);
+    }
+    if (view.IsShown(GoBaPic(0))) {
+        for (int slot = 3; slot >= 0; --slot) {
+            if (view.ShownCard(BaPic(slot)) != NoCard) {
+                return BaPic(slot);
+            }
+        }
+    }
+    return -1;
+}
+
+bool BoardBot::StillSensible(const BoardScene& view, const GameSettings& rules) const {
+    if (control_ == TePic(0)) {
+        return view.IsShown(GoTePic(0));
+    }
+    const CardCode card = view.ShownCard(control_);
+    if (card == NoCard) {
+        return false;
+    }
+    return view.IsShown(GoBaPic(0)) || CanStack(rules, card, ShownTop(view, 0)) ||
+           CanStack(rules, card, ShownTop(view, 1));
+}
+
+void BoardBot::Step(Tick now, const BoardScene& view, const GameSettings& rules,
+                    const GameSettings& own, MatchState shown, BoardLink& link) {
+    if (shown != StatePlaying || paused_) {
+        due_.reset();
+        return;
+    }
+    if (due_) {
+        if (now < *due_) {
+            return;
+        }
+        due_.reset();
+        if (control_ < 0) {
+            return;  // the pause after a press is over
+        }
+        // A person looks again before pressing: what no longer fits on their board is not
+        // pressed. What changed on the way to the board, they cannot see.
+        if (!StillSensible(view, rules)) {
+            return;
+        }
+        // A player of the keys presses the key of the slot, or the isse key.
+        if (!PlaysWithKeys(own, 0)) {
+            link.Pressed(control_, LeftButton);
+        } else if (control_ == TePic(0)) {
+            link.Keyed(own.Isse);
+        } else {
+            link.Keyed(own.KeyCode[0][At(control_ - BaPic(0))]);
+        }
+        // The next choice waits for the board to show what this press did.
+        due_ = now + least_ / 2;
+        control_ = -1;
+        return;
+    }
+    control_ = Choose(view, rules);
+    if (control_ >= 0) {
+        due_ = now + least_ +
+               static_cast<Tick>(random_() % static_cast<std::uint64_t>(most_ - least_ + 1));
+    }
+}
+
+namespace {
+
+HostOptions HostOptionsOf(const DuelSetup& setup, std::uint32_t code) {
+    HostOptions options;
+    options.Timings = setup.Timings;
+    options.Program = {2, 0};
+    options.JoinCode = code;
+    options.EvenOutDelay = setup.EvenOutDelay;
+    return options;
+}
+
+GuestOptions GuestOptionsOf(const DuelSetup& setup, std::uint32_t code) {
+    GuestOptions options;
+    options.Timings = setup.Timings;
+    options.Program = {2, 0};
+    options.JoinCode = code;
+    return options;
+}
+
+}  // namespace
+
+Duel::Duel(const DuelSetup& setup)
+    : HostSettings(setup.Host),
+      GuestSettings(setup.Guest),
+      HostRandom(setup.Seed),
+      GuestRandom(setup.Seed + 1000),
+      HostOutside(HostSettings, HostRandom),
+      GuestOutside(GuestSettings, GuestRandom),
+      HostTable(HostSettings, HostScene, Clock, HostRandom, Relay),
+      Host(HostTable, Relay, Clock, HostOptionsOf(setup, setup.JoinCode)),
+      Guest(GuestSettings, GuestScene, GuestOutside, Clock, GuestOptionsOf(setup, setup.GuestCode)),
+      ToGuest(setup.HostToGuest, setup.Jitter, setup.Seed * 2 + 1),
+      ToHost(setup.GuestToHost, setup.Jitter, setup.Seed * 2 + 2) {
+    ShowIdleBoard(HostTable);
+    GuestScene.LayoutBoard();
+    GuestScene.ShowIdleScreen();
+}
+
+void Duel::Move() {
+    const Tick now = Clock.Now();
+    for (OutgoingFrame& frame : Host.TakeOutgoing()) {
+        HostFrames.push_back(frame.Bytes);
+        ToGuest.Write(now, std::move(frame.Bytes));
+    }
+    for (OutgoingFrame& frame : Guest.TakeOutgoing()) {
+        GuestFrames.push_back(frame.Bytes);
+        ToHost.Write(now, std::move(frame.Bytes));
+    }
+    for (LinkNotice& n : Host.TakeNotices()) {
+        HostNotices.push_back(n);
+    }
+    for (LinkNotice& n : Guest.TakeNotices()) {
+        GuestNotices.push_back(n);
+    }
+}
+
+bool Duel::Join() {
+    Host.PeerConnected();
+    Guest.Connected();
+    for (int i = 0; i < 2000 && Guest.State() != GuestState::Joined; ++i) {
+        Step();
+    }
+    return Host.State() == HostState::Joined && Guest.State() == GuestState::Joined;
+}
+
+void Duel::Cut() {
+    ToGuest.Cut();
+    ToHost.Cut();
+}
+
+void Duel::Mend() {
+    ToGuest.Mend();
+    ToHost.Mend();
+}
+
+void Duel::Step() {
+    Clock.Advance(1);
+    ++step_;
+    const Tick now = Clock.Now();
+    for (const auto& bytes : ToGuest.Arrived(now)) {
+        GuestLastHeard = now;
+        Guest.Receive(bytes);
+    }
+    for (const auto& bytes : ToHost.Arrived(now)) {
+        HostLastHeard = now;
+        Host.Receive(bytes);
+    }
+    if (now % MasterClockPeriod == 0 && HostOutside.ClockOn) {
+        MasterClockTick(HostTable);
+        Host.BoardChanged();
+    }
+    if (now % 10 == 0) {
+        Host.Pulse();
+        Guest.Pulse();
+    }
+    if (Between) {
+        Between();
+    }
+    Move();
+}
+
+void Duel::RunFor(Tick milliseconds) {
+    for (Tick i = 0; i < milliseconds; ++i) {
+        Step();
+    }
+}
+
+bool Duel::RunMatch(Tick most) {
+    Tick ran = 0;
+    while (HostTable.Record.State != StateIdle && ran < most) {
+        Step();
+        ++ran;
+    }
+    RunFor(1000);
+    return HostTable.Record.State == StateIdle;
+}
+
+BoardPicture GuestViewOfHost(const Duel& duel) {
+    BoardPicture picture = Mirrored(
+        TakePicture(duel.HostScene, static_cast<std::uint8_t>(duel.HostTable.Record.State)));
+    picture.Controls[CmdStart].Visible = false;
+    return picture;
+}
+
+BoardPicture GuestView(const Duel& duel) {
+    return TakePicture(duel.GuestScene, static_cast<std::uint8_t>(duel.Guest.ShownState()));
+}
+
+}  // namespace zoruka::testing

@@ -1,0 +1,493 @@
+// The duel: a host link over a real table and a guest link over a scene of its own, joined by
+// an in-memory pipe, on one manual clock.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/match.h"
+#include "engine/match_commands.h"
+#include "settings/file_settings_storage.h"
+#include "tests/link/duel.h"
+#include "tests/support/temp_folder.h"
+
+namespace zoruka {
+namespace {
+
+using testing::Duel;
+using testing::DuelSetup;
+
+DuelSetup DuelOf(Tick oneWay, std::uint64_t seed = 1) {
+    DuelSetup setup;
+    setup.HostToGuest = oneWay;
+    setup.GuestToHost = oneWay;
+    setup.Seed = seed;
+    setup.Host.Device = {DeviceMouse, DevicePaso};
+    setup.Guest.Device = {DeviceMouse, DevicePaso};
+    return setup;
+}
+
+// Starts a match on the host, as its window does, and runs it through the countdown.
+void StartPlaying(Duel& d) {
+    StartGame(d.HostTable);
+    d.Host.MatchStarting();
+    for (int i = 0; i < 10000 && (d.HostTable.Record.State != StatePlaying ||
+                                  d.Guest.ShownState() != StatePlaying);
+         ++i) {
+        d.Step();
+    }
+    ASSERT_EQ(d.Guest.ShownState(), StatePlaying);
+}
+
+constexpr CardCode Six = 6;    // rank 6 of the first suit
+constexpr CardCode Four = 4;   // rank 4
+constexpr CardCode Eight = 8;  // rank 8: fits neither pile below
+constexpr CardCode Five = 5;
+constexpr CardCode Ten = 10;
+
+// A position where each side's slot 0 holds a card of the race and every other field card
+// fits nothing: the lower (host) side aces, the upper (guest) side kings, piles 5 and 10.
+void SetPosition(Duel& d, CardCode hostCard, CardCode guestCard, CardCode left = Five,
+                 CardCode right = Ten) {
+    Table& t = d.HostTable;
+    const CardCode lower[4] = {hostCard, 14, 27, 40};
+    const CardCode upper[4] = {guestCard, 13, 26, 39};
+    for (int slot = 0; slot < 4; ++slot) {
+        t.Record.FieldCard[0][At(slot)] = lower[slot];
+        t.Record.FieldCard[1][At(slot)] = upper[slot];
+        t.Scene.ShowCard(BaPic(slot), lower[slot]);
+        t.Scene.ShowCard(BaPic(4 + slot), upper[slot]);
+    }
+    t.Record.FieldCount = {4, 4};
+    PutOnPile(t, 0, left);
+    PutOnPile(t, 1, right);
+    t.Record.LastAction = t.Clock.Now();
+    d.Host.BoardChanged();
+}
+
+// Runs until the guest's board shows its slot 0 holding the card; returns when it did.
+Tick UntilGuestSees(Duel& d, CardCode card) {
+    for (int i = 0; i < 5000 && d.GuestScene.ShownCard(BaPic(0)) != card; ++i) {
+        d.Step();
+    }
+    EXPECT_EQ(d.GuestScene.ShownCard(BaPic(0)), card);
+    return d.Clock.Now();
+}
+
+TEST(Duel, AScriptedMatchEndsOnBothBoardsAndCountsOnceOnEachAtTheHostsLevel) {
+    const testing::TempFolder folder;
+    DuelSetup setup = DuelOf(20, 4);
+    setup.Jitter = 15;
+    setup.Host.Skill = 2;
+    setup.Guest.Skill = 0;
+    setup.Host.IniPath = folder.File("host.INI");
+    setup.Guest.IniPath = folder.File("guest.INI");
+    setup.Guest.Device = {DeviceKeybd, DeviceMouse};
+    Duel d(setup);
+    FileSettingsStorage storage;
+    storage.SaveSetup(d.HostSettings);
+    storage.SaveSetup(d.GuestSettings);
+    const GameSettings hostBefore = d.HostSettings;
+    const GameSettings guestBefore = d.GuestSettings;
+
+    testing::BoardBot hostBot(300, 900, 11);
+    testing::BoardBot guestBot(300, 900, 12);
+    ASSERT_TRUE(d.Join());
+    d.Between = [&] {
+        hostBot.Step(d.Clock.Now(), d.HostScene, d.HostSettings, d.HostSettings,
+                     d.HostTable.Record.State, d.Host);
+        // The guest plays with its own keys: a bot presses them through the link.
+        guestBot.Step(d.Clock.Now(), d.GuestScene, d.HostSettings, d.GuestSettings,
+                      d.Guest.ShownState(), d.Guest);
+    };
+    StartPlaying(d);
+    ASSERT_TRUE(d.RunMatch());
+    const MatchResult result = d.HostTable.Record.Result;
+    ASSERT_NE(result, MatchResult::None);
+
+    EXPECT_EQ(testing::GuestView(d), testing::GuestViewOfHost(d)) << "both boards show the end";
+    EXPECT_EQ(d.Guest.ShownState(), StateIdle);
+    EXPECT_EQ(d.HostOutside.ScoreSaves, 1);
+    EXPECT_EQ(d.GuestOutside.ScoreSaves, 1);
+    const auto total = [](const ScoreTally& t) { return t.Win + t.Lose + t.Draw; };
+    EXPECT_EQ(total(d.HostSettings.Scores[2]), total(hostBefore.Scores[2]) + 1);
+    EXPECT_EQ(total(d.GuestSettings.Scores[2]), total(guestBefore.Scores[2]) + 1)
+        << "counted at the host's level";
+    EXPECT_EQ(total(d.GuestSettings.Scores[0]), total(guestBefore.Scores[0]))
+        << "not at the guest's own";
+    EXPECT_EQ(d.HostSettings.Scores[2].Win, d.GuestSettings.Scores[2].Lose);
+    EXPECT_EQ(d.HostSettings.Scores[2].Lose, d.GuestSettings.Scores[2].Win);
+    // Each machine plays its own result sound.
+    ASSERT_FALSE(d.HostOutside.Sounds.empty());
+    ASSERT_FALSE(d.GuestOutside.Sounds.empty());
+    if (result != MatchResult::Draw) {
+        EXPECT_NE(d.HostOutside.Sounds.back(), d.GuestOutside.Sounds.back());
+    }
+    EXPECT_EQ(
+        std::count(d.GuestOutside.Sounds.begin(), d.GuestOutside.Sounds.end(),
+                   GameSound::Countdown),
+        std::count(d.HostOutside.Sounds.begin(), d.HostOutside.Sounds.end(), GameSound::Countdown));
+
+    // In the files: the tallies, and the host's own upper-side device as it was.
+    GameSettings hostFile = InitialSettings();
+    hostFile.IniPath = setup.Host.IniPath;
+    storage.Load(hostFile);
+    EXPECT_EQ(hostFile.Device, hostBefore.Device);
+    EXPECT_EQ(hostFile.Scores[2].Win, d.HostSettings.Scores[2].Win);
+    EXPECT_EQ(total(hostFile.Scores[2]), total(d.HostSettings.Scores[2]));
+    GameSettings guestFile = InitialSettings();
+    guestFile.IniPath = setup.Guest.IniPath;
+    storage.Load(guestFile);
+    EXPECT_EQ(guestFile.Device, guestBefore.Device);
+    EXPECT_EQ(guestFile.Scores[2].Win, d.GuestSettings.Scores[2].Win);
+    EXPECT_EQ(total(guestFile.Scores[2]), total(d.GuestSettings.Scores[2]));
+    EXPECT_EQ(guestFile.Records[2].LongestStreak, d.GuestSettings.Records[2].LongestStreak);
+    EXPECT_EQ(guestFile.Records[2].FastestWin, d.GuestSettings.Records[2].FastestWin);
+}
+
+TEST(Duel, AfterEveryTickOfSeededMatchesTheGuestShowsTheMirrorOfTheHost) {
+    for (const std::uint64_t seed : {1U, 2U, 3U}) {
+        Duel d(DuelOf(0, seed));
+        testing::BoardBot hostBot(250, 750, seed * 7);
+        testing::BoardBot guestBot(250, 750, seed * 7 + 1);
+        ASSERT_TRUE(d.Join());
+        int compared = 0;
+        Tick tickAt = -1;
+        d.Between = [&] {
+            const Tick now = d.Clock.Now();
+            if (d.HostOutside.ClockOn && now % MasterClockPeriod == 0) {
+                tickAt = now;
+            }
+            // One millisecond after a tick its picture has arrived, unless a guest press
+            // reached the host in between.
+            if (now == tickAt + 1 && d.HostLastHeard != now) {
+                ASSERT_EQ(testing::GuestView(d), testing::GuestViewOfHost(d))
+                    << "seed " << seed << " at " << now;
+                ++compared;
+            }
+            hostBot.Step(now, d.HostScene, d.HostSettings, d.HostSettings, d.HostTable.Record.State,
+                         d.Host);
+            guestBot.Step(now, d.GuestScene, d.HostSettings, d.GuestSettings, d.Guest.ShownState(),
+                          d.Guest);
+        };
+        StartPlaying(d);
+        ASSERT_TRUE(d.RunMatch());
+        EXPECT_GT(compared, 100) << seed;
+    }
+}
+
+TEST(Duel, ABeepFollowsThePictureThatShowsItsFoulMark) {
+    Duel d(DuelOf(30));
+    ASSERT_TRUE(d.Join());
+    StartPlaying(d);
+    SetPosition(d, Six, Eight);
+    UntilGuestSees(d, Eight);
+    const std::size_t from = d.HostFrames.size();
+    d.Guest.Pressed(BaPic(0), LeftButton);
+    d.RunFor(200);
+    ASSERT_EQ(d.GuestOutside.Beeps, std::vector<int>{0});
+    EXPECT_TRUE(d.GuestScene.IsShown(FoulPic(0))) << "the guest's own mark, at its bottom";
+    bool pictureWithMark = false;
+    bool beeped = false;
+    for (std::size_t i = from; i < d.HostFrames.size(); ++i) {
+        const Decoded<HostMessage> m = DecodeHostFrame(std::span(d.HostFrames[i]).subspan(2));
+        if (const auto* p = std::get_if<PictureMessage>(&m.Value)) {
+            pictureWithMark = pictureWithMark || p->Board.Controls[FoulPic(1)].Visible;
+        } else if (std::holds_alternative<BeepMessage>(m.Value)) {
+            EXPECT_TRUE(pictureWithMark) << "the beep came before its foul mark";
+            beeped = true;
+        }
+    }
+    EXPECT_TRUE(beeped);
+    EXPECT_TRUE(d.HostOutside.Beeps.empty()) << "the host does not beep for the guest";
+}
+
+// A race for pile 0 (top 5): the host's 6 and the guest's 4 each fit it, and once one lies
+// there the other does not. Each player reacts a number of milliseconds after the position
+// appears on their own board.
+struct RaceEnd {
+    char Winner = '?';
+    bool LoserFouled = false;
+};
+
+RaceEnd Race(Tick oneWay, bool evenOut, Tick hostReaction, Tick guestReaction) {
+    DuelSetup setup = DuelOf(oneWay);
+    setup.EvenOutDelay = evenOut;
+    Duel d(setup);
+    if (!d.Join()) {
+        return {};
+    }
+    d.RunFor(2000);  // pings have measured the round trip
+    StartPlaying(d);
+    SetPosition(d, Six, Four);
+    const Tick shownAtHost = d.Clock.Now();
+    std::optional<Tick> shownAtGuest;
+    d.Between = [&] {
+        const Tick now = d.Clock.Now();
+        if (!shownAtGuest && d.GuestScene.ShownCard(BaPic(0)) == Four) {
+            shownAtGuest = now;
+        }
+        if (now == shownAtHost + hostReaction) {
+            d.Host.Pressed(BaPic(0), LeftButton);
+        }
+        if (shownAtGuest && now == *shownAtGuest + guestReaction) {
+            d.Guest.Pressed(BaPic(0), LeftButton);
+        }
+    };
+    bool fouled = false;
+    const auto watchFouls = d.Between;
+    d.Between = [&] {
+        watchFouls();
+        fouled = fouled || d.HostTable.Record.Fouled[0] || d.HostTable.Record.Fouled[1];
+    };
+    d.RunFor(hostReaction + guestReaction + 4 * oneWay + 500);
+    const CardCode top = d.HostTable.Record.PileTop[0];
+    return {top == Six ? 'h' : (top == Four ? 'g' : '?'), fouled};
+}
+
+// The loser's press fails. It is a foul when the loser's own board already showed the
+// winner's card as it pressed, and only a miss when that card was still on its way: to the
+// guest, and evened out to the host as well.
+TEST(Duel, RacesForOnePileAreWonAsTheDelayDecidesAndALateViewOnlyMisses) {
+    struct Case {
+        Tick OneWay;
+        bool EvenOut;
+        Tick Host, Guest;
+        char Winner;
+        bool LoserFouled;
+    };
+    const Case cases[] = {
+        // Pressed at the same moment of each board: at one table the host's engine sees its
+        // own press first; 50 ms away the guest's sight and its press are each 50 ms late.
+        {0, false, 200, 200, 'h', true},
+        {0, false, 200, 190, 'g', true},
+        {0, false, 190, 200, 'h', true},
+        {50, false, 200, 200, 'h', true},
+        {50, false, 200, 150, 'h', false},
+        {50, false, 200, 99, 'g', true},
+        // Evened out, a race at 100 ms round trip is decided as at one table.
+        {50, true, 200, 190, 'g', false},
+        {50, true, 190, 200, 'h', false},
+        {0, true, 200, 190, 'g', true},
+        {0, true, 190, 200, 'h', true},
+    };
+    for (const Case& c : cases) {
+        const RaceEnd end = Race(c.OneWay, c.EvenOut, c.Host, c.Guest);
+        EXPECT_EQ(end.Winner, c.Winner)
+            << "one way " << c.OneWay << (c.EvenOut ? " evened out" : "") << ", host after "
+            << c.Host << ", guest after " << c.Guest;
+        EXPECT_EQ(end.LoserFouled, c.LoserFouled)
+            << "one way " << c.OneWay << (c.EvenOut ? " evened out" : "") << ", host after "
+            << c.Host << ", guest after " << c.Guest;
+    }
+}
+
+TEST(Duel, AStaleViewIsAMissAndNeverAFoul) {
+    enum class Expect { Missed, Fouled, Ignored };
+    struct Case {
+        const char* What;
+        Tick OneWay;
+        CardCode GuestCard;
+        bool HostPlaysFirst;
+        bool GuestRight;  // the guest aims by button (its own Right setting)
+        int Button;
+        bool PressTwice;
+        Expect Outcome;
+    };
+    const Case cases[] = {
+        {"fitted then", 50, Four, true, false, LeftButton, false, Expect::Missed},
+        {"did not fit then", 50, Eight, true, false, LeftButton, false, Expect::Fouled},
+        {"picture fresh enough", 450, Four, true, false, LeftButton, false, Expect::Missed},
+        {"picture too old", 600, Four, true, false, LeftButton, false, Expect::Fouled},
+        {"aimed at the pile it fitted", 50, Four, true, true, RightButton, false, Expect::Missed},
+        {"aimed at the other pile", 50, Four, true, true, LeftButton, false, Expect::Fouled},
+        {"card gone", 50, Four, false, false, LeftButton, true, Expect::Ignored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        DuelSetup setup = DuelOf(c.OneWay);
+        setup.Guest.Right = c.GuestRight ? FlagOn : FlagOff;
+        Duel d(setup);
+        ASSERT_TRUE(d.Join());
+        StartPlaying(d);
+        SetPosition(d, Six, c.GuestCard);
+        if (c.HostPlaysFirst) {
+            d.RunFor(10);
+            d.Host.Pressed(BaPic(0), LeftButton);
+            ASSERT_EQ(d.HostTable.Record.PileTop[0], Six);
+        }
+        UntilGuestSees(d, c.GuestCard);
+        bool fouled = false;
+        d.Between = [&] { fouled = fouled || d.HostTable.Record.Fouled[1]; };
+        d.Guest.Pressed(BaPic(0), c.Button);
+        if (c.PressTwice) {
+            d.RunFor(1);
+            d.Guest.Pressed(BaPic(0), c.Button);
+        }
+        d.RunFor(3 * c.OneWay + 100);
+        EXPECT_EQ(fouled, c.Outcome == Expect::Fouled);
+        EXPECT_EQ(d.GuestOutside.Beeps.size(), c.Outcome == Expect::Fouled ? 1U : 0U);
+        EXPECT_EQ(d.Host.StaleMisses(), c.Outcome == Expect::Missed ? 1 : 0);
+        if (c.Outcome == Expect::Ignored) {
+            EXPECT_EQ(d.HostTable.Record.PileTop[0], c.GuestCard) << "the first press played";
+        }
+    }
+}
+
+// Both sides stuck: the host's aces and the guest's kings fit neither pile.
+void SetStalemate(Duel& d) {
+    SetPosition(d, 1, 52);
+    d.HostTable.Record.LastAction = d.HostTable.Clock.Now() - 4000;
+    for (int i = 0; i < 200 && !d.HostTable.Record.StalemateSeen; ++i) {
+        d.Step();
+    }
+    ASSERT_TRUE(d.HostTable.Record.StalemateSeen);
+    d.RunFor(100);
+}
+
+TEST(Duel, EachPersonCallsIsseForThemselves) {
+    for (const bool hostFirst : {true, false}) {
+        SCOPED_TRACE(hostFirst ? "host first" : "guest first");
+        Duel d(DuelOf(40));
+        ASSERT_TRUE(d.Join());
+        StartPlaying(d);
+        SetStalemate(d);
+        ASSERT_TRUE(d.HostScene.IsShown(GoTePic(0)));
+        ASSERT_TRUE(d.GuestScene.IsShown(GoTePic(0))) << "the guest's own mark, at its bottom";
+        const std::size_t countdowns = d.GuestOutside.Sounds.size();
+        if (hostFirst) {
+            d.Host.Pressed(TePic(0), LeftButton);
+        } else {
+            d.Guest.Pressed(TePic(0), LeftButton);
+        }
+        d.RunFor(200);
+        EXPECT_EQ(d.HostTable.Record.State, StatePlaying) << "the other person has not called";
+        EXPECT_NE(d.HostScene.IsShown(GoTePic(0)), hostFirst);
+        EXPECT_NE(d.GuestScene.IsShown(GoTePic(0)), !hostFirst);
+        if (hostFirst) {
+            d.Guest.Pressed(TePic(0), LeftButton);
+        } else {
+            d.Host.Pressed(TePic(0), LeftButton);
+        }
+        d.RunFor(200);
+        EXPECT_EQ(d.HostTable.Record.State, StateCountdown);
+        EXPECT_EQ(d.Guest.ShownState(), StateCountdown);
+        d.RunFor(1000);
+        EXPECT_EQ(d.GuestOutside.Sounds.size(), countdowns + 1) << "the countdown, on both";
+        EXPECT_EQ(d.GuestOutside.Sounds.back(), GameSound::Countdown);
+        EXPECT_EQ(d.HostOutside.Sounds.back(), GameSound::Countdown);
+        EXPECT_TRUE(d.GuestOutside.Beeps.empty());
+    }
+}
+
+TEST(Duel, ALostLinkHaltsTheMatchAtExactlyTheLimitAndNotBefore) {
+    const GameSettings before = InitialSettings();
+    Duel d(DuelOf(25));
+    ASSERT_TRUE(d.Join());
+    StartPlaying(d);
+    d.Cut();
+    const Tick limit = LinkTimings{}.LostSilence;
+    const Tick hostHeard = d.HostLastHeard;
+    const Tick guestHeard = d.GuestLastHeard;
+    const Tick last = std::max(hostHeard, guestHeard) + limit;
+    while (d.Clock.Now() < last) {
+        d.Step();
+        d.Host.Pulse();
+        d.Guest.Pulse();
+        const Tick now = d.Clock.Now();
+        const bool hostLost = now >= hostHeard + limit;
+        const bool guestLost = now >= guestHeard + limit;
+        ASSERT_EQ(d.Host.State() == HostState::Listening, hostLost) << now - hostHeard;
+        ASSERT_EQ(d.HostTable.Record.State == StateIdle, hostLost) << now - hostHeard;
+        ASSERT_EQ(d.Guest.State() == GuestState::Closed, guestLost) << now - guestHeard;
+    }
+    d.RunFor(10);
+    // Nothing counted, both boards idle with their last cards, a notice for each player.
+    EXPECT_EQ(d.HostOutside.ScoreSaves + d.GuestOutside.ScoreSaves, 0);
+    EXPECT_EQ(d.HostSettings.Scores, before.Scores);
+    EXPECT_EQ(d.GuestSettings.Scores, before.Scores);
+    EXPECT_TRUE(d.HostScene.IsShown(BaPic(0)) || d.HostScene.IsShown(BaPic(1)));
+    EXPECT_TRUE(d.GuestScene.IsShown(BaPic(0)) || d.GuestScene.IsShown(BaPic(1)));
+    EXPECT_EQ(d.Guest.ShownState(), StateIdle);
+    EXPECT_TRUE(d.GuestScene.IsShown(CmdStart)) << "the guest plays on its own again";
+    const auto slowBeforeLost = [](const std::vector<LinkNotice>& notices) {
+        return notices.size() >= 2 && notices[notices.size() - 2].Kind == NoticeKind::Slow;
+    };
+    EXPECT_TRUE(slowBeforeLost(d.HostNotices)) << "the silence showed as slow first";
+    EXPECT_TRUE(slowBeforeLost(d.GuestNotices));
+    ASSERT_EQ(d.HostNotices.back().Kind, NoticeKind::Lost);
+    EXPECT_TRUE(d.HostNotices.back().MatchHalted);
+    ASSERT_EQ(d.GuestNotices.back().Kind, NoticeKind::Lost);
+    EXPECT_TRUE(d.GuestNotices.back().MatchHalted);
+    EXPECT_FALSE(d.HostTable.Remote[1]);
+    EXPECT_EQ(d.HostSettings.Device, (std::array<std::int32_t, 2>{DeviceMouse, DevicePaso}));
+
+    // The host listens on with the same code, and the guest joins again for the next match.
+    EXPECT_TRUE(d.Host.WantsPeer());
+    d.Mend();
+    ASSERT_TRUE(d.Join());
+    StartPlaying(d);
+    EXPECT_TRUE(d.HostTable.Remote[1]);
+}
+
+TEST(Duel, StopOnEitherMachineHaltsTheMatchOnBothAndCountsNothing) {
+    for (const bool guestStops : {true, false}) {
+        SCOPED_TRACE(guestStops ? "the guest asks" : "the host stops");
+        Duel d(DuelOf(30));
+        ASSERT_TRUE(d.Join());
+        StartPlaying(d);
+        if (guestStops) {
+            d.Guest.StopAsked();
+        } else {
+            d.Host.StopAsked();
+        }
+        d.RunFor(200);
+        EXPECT_EQ(d.HostTable.Record.State, StateIdle);
+        EXPECT_EQ(d.Guest.ShownState(), StateIdle);
+        EXPECT_EQ(testing::GuestView(d), testing::GuestViewOfHost(d));
+        ASSERT_FALSE(d.GuestNotices.empty());
+        EXPECT_EQ(d.GuestNotices.back().Kind, NoticeKind::MatchHalted);
+        EXPECT_EQ(d.GuestNotices.back().Halt,
+                  guestStops ? HaltReason::GuestAsked : HaltReason::HostStopped);
+        EXPECT_EQ(d.HostOutside.ScoreSaves + d.GuestOutside.ScoreSaves, 0);
+        EXPECT_EQ(d.Host.State(), HostState::Joined) << "both stay linked for the next match";
+        EXPECT_EQ(d.Guest.State(), GuestState::Joined);
+    }
+}
+
+TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink) {
+    Duel d(DuelOf(20));
+    ASSERT_TRUE(d.Join());
+    StartPlaying(d);
+    SetPosition(d, Six, Four);
+    UntilGuestSees(d, Four);
+    // The host's player opens a box that stays open 4 s, longer than a lost link's silence,
+    // with a nested event loop that goes on reading the socket.
+    bool inBox = false;
+    CardCode topDuringBox = NoCard;
+    d.HostOutside.OnSound = [&](GameSound) {
+        if (inBox) {
+            return;
+        }
+        inBox = true;
+        d.Guest.Pressed(BaPic(0), LeftButton);
+        d.RunFor(4000);
+        topDuringBox = d.HostTable.Record.PileTop[0];
+        inBox = false;
+    };
+    {
+        // A sound of an engine entry, as the countdown's is.
+        const EngineEntry entry(d.HostTable);
+        d.Relay.PlaySound(GameSound::Countdown);
+    }
+    EXPECT_EQ(topDuringBox, Five) << "held while the box was open";
+    d.Host.DispatchPending();
+    d.RunFor(200);
+    EXPECT_EQ(d.HostTable.Record.PileTop[0], Four) << "applied once it closed";
+    EXPECT_EQ(d.Host.State(), HostState::Joined);
+    EXPECT_EQ(d.Guest.State(), GuestState::Joined);
+}
+
+}  // namespace
+}  // namespace zoruka
