@@ -3,13 +3,22 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+#include <QStringList>
+
 #include "engine/sound_rules.h"
 #include "media/sound_module.h"
 #include "window/program_files.h"
 
 namespace zoruka {
-
 namespace {
+
+// This program's version as the other machine is told it: "2.0" is 2 and 0.
+ProgramVersion ThisProgram() {
+    const QStringList parts = QString::fromLatin1(ZORUKA_VERSION).split(QLatin1Char('.'));
+    return {static_cast<std::uint8_t>(parts.value(0).toUInt()),
+            static_cast<std::uint8_t>(parts.value(1).toUInt())};
+}
 
 // The four sounds are read as the sound output is loaded, so that playing one reads no file.
 std::vector<std::string> GameSoundFiles() {
@@ -27,7 +36,8 @@ std::vector<std::string> GameSoundFiles() {
 GameSession::GameSession()
     : waveOutput_(ProgramModule(SoundModuleFile), GameSoundFiles()),
       window_(settings_, {storage_, help_, waveOutput_, boxes_, *this, clock_, random_}),
-      dialogs_(&window_, settings_, storage_, random_) {}
+      dialogs_(&window_, settings_, storage_, random_),
+      network_(window_, settings_, storage_, networkStore_, boxes_, ThisProgram()) {}
 
 void GameSession::Show() {
     window_.show();

@@ -2,6 +2,7 @@
 // One run of the game: the settings record, the random generator and the real services, wired
 // to the board window and to the Options and Scores dialogs, which all share that one record.
 
+#include "app/network_play.h"
 #include "dialogs/settings_dialogs.h"
 #include "engine/game_settings.h"
 #include "engine/services.h"
@@ -36,6 +37,8 @@ class GameSession final : public GameDialogs {
     PlainMessageBoxes boxes_;
     BoardWindow window_;
     SettingsDialogs dialogs_;
+    FileNetworkStore networkStore_{settings_};
+    NetworkPlay network_;
 };
 
 }  // namespace zoruka

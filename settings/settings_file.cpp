@@ -19,6 +19,9 @@ constexpr std::string_view RecordSection = "Record";
 constexpr std::string_view ViewSection = "View";
 constexpr std::string_view ZoomKey = "Zoom";
 constexpr std::string_view KeyCapsKey = "KeyCaps";
+constexpr std::string_view NetworkSection = "Network";
+constexpr std::string_view PortKey = "Port";
+constexpr std::string_view AddressKey = "Address";
 constexpr std::string_view FullScreenKey = "FullScreen";
 constexpr std::array<std::string_view, SideCount> SideKeys = {"Human", "Rival"};
 
@@ -338,6 +341,43 @@ void SaveView(const GameSettings& settings) {
         {std::string(KeyCapsKey), std::to_string(KeyCapsOn(settings) ? FlagOn : FlagOff)},
         {std::string(FullScreenKey), std::to_string(FullScreenOn(settings) ? FlagOn : FlagOff)}};
     WriteSection(settings.IniPath, ViewSection, entries);
+}
+
+static_assert(LongestAddress == ProfileValueLimit);
+
+namespace {
+
+bool IsPort(std::int32_t port) {
+    return port >= LowestPort && port <= HighestPort;
+}
+
+bool IsAddressText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view(".:%-_[]").find(c) != std::string_view::npos;
+    });
+}
+
+}  // namespace
+
+NetworkSettings LoadNetwork(const std::string& iniPath) {
+    const ProfileText file = ReadProfileFile(iniPath);
+    NetworkSettings network;
+    const std::int32_t port = file.ReadInt(NetworkSection, PortKey, DefaultPort);
+    network.Port = IsPort(port) ? port : DefaultPort;
+    std::string address = file.ReadString(NetworkSection, AddressKey, "");
+    if (IsAddressText(address)) {
+        network.Address = std::move(address);
+    }
+    return network;
+}
+
+void SaveNetwork(const std::string& iniPath, const NetworkSettings& network) {
+    const ProfileEntry entries[] = {
+        {std::string(PortKey), std::to_string(IsPort(network.Port) ? network.Port : DefaultPort)},
+        {std::string(AddressKey),
+         IsAddressText(network.Address) ? network.Address : std::string()}};
+    WriteSection(iniPath, NetworkSection, entries);
 }
 
 void LoadSettingsFile(GameSettings& settings) {

@@ -95,6 +95,21 @@ void LoadRecords(GameSettings& settings);
 void LoadView(GameSettings& settings);
 void SaveView(const GameSettings& settings);
 
+// Section "Network": the port a hosted match listens on and the address a guest joined last.
+// A port outside 1024..65535 reads as DefaultPort; an address that holds anything but the
+// letters, digits and ". : % - _ [ ]" of an IP address or a host name reads as empty.
+inline constexpr std::int32_t DefaultPort = 47352;
+inline constexpr std::int32_t LowestPort = 1024;
+inline constexpr std::int32_t HighestPort = 65535;
+// As much of an address as the file keeps (the profile form reads 199 characters of a value).
+inline constexpr int LongestAddress = 199;
+struct NetworkSettings {
+    std::int32_t Port = DefaultPort;
+    std::string Address;
+};
+NetworkSettings LoadNetwork(const std::string& iniPath);
+void SaveNetwork(const std::string& iniPath, const NetworkSettings& network);
+
 // Sets Win, Lose and Draw of level 0, 1 or 2, or of every level for 3, to 0, and the level's
 // records with them. Writes nothing: the caller saves.
 void ClearScores(GameSettings& settings, int level);

@@ -248,6 +248,18 @@
         <source>全画面表示(&amp;F)</source>
         <translation>&amp;Full screen</translation>
     </message>
+    <message>
+        <source>ネット対戦をひらく(&amp;N)</source>
+        <translation>Host a &amp;Network Match...</translation>
+    </message>
+    <message>
+        <source>ネット対戦にくわわる(&amp;J)</source>
+        <translation>&amp;Join a Network Match...</translation>
+    </message>
+    <message>
+        <source>ネット対戦をやめる(&amp;L)</source>
+        <translation>&amp;Leave the Network Match</translation>
+    </message>
 </context>
 <context>
     <name>zoruka::HelpWindow</name>
@@ -289,6 +301,112 @@
     </message>
 </context>
 <context>
+    <name>zoruka::HostDialog</name>
+    <message>
+        <source>ネット対戦をひらく</source>
+        <translation>Host a Network Match</translation>
+    </message>
+    <message>
+        <source>このパソコンのアドレス（相手に伝えてください）</source>
+        <translation>This computer&apos;s addresses (tell them to the other player)</translation>
+    </message>
+    <message>
+        <source>ネットワークにつながっていません</source>
+        <translation>Not connected to a network</translation>
+    </message>
+    <message>
+        <source>このパソコンのアドレス</source>
+        <translation>This computer&apos;s addresses</translation>
+    </message>
+    <message>
+        <source>参加番号</source>
+        <translation>Join code</translation>
+    </message>
+    <message>
+        <source>遅れをそろえる（自分の操作も往復の時間だけ遅らせる）</source>
+        <translation>Even out the delay (hold my own presses for the round trip)</translation>
+    </message>
+    <message>
+        <source>受付を始める</source>
+        <translation>Start hosting</translation>
+    </message>
+    <message>
+        <source>やめる</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>参加番号 %1</source>
+        <translation>Join code %1</translation>
+    </message>
+    <message>
+        <source>参加を待っています…</source>
+        <translation>Waiting for a player…</translation>
+    </message>
+    <message>
+        <source>ポートが使えません: %1</source>
+        <translation>The port is in use: %1</translation>
+    </message>
+    <message>
+        <source>まちがった番号が3回続いたので、受付をやめました</source>
+        <translation>Hosting stopped after three wrong codes</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::JoinDialog</name>
+    <message>
+        <source>ネット対戦にくわわる</source>
+        <translation>Join a Network Match</translation>
+    </message>
+    <message>
+        <source>アドレス</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>参加番号</source>
+        <translation>Join code</translation>
+    </message>
+    <message>
+        <source>参加する</source>
+        <translation>Join</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>6けたの参加番号を入れてください</source>
+        <translation>Enter the six-digit join code</translation>
+    </message>
+    <message>
+        <source>接続しています…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message>
+        <source>アドレスが正しくありません</source>
+        <translation>That is not an address</translation>
+    </message>
+    <message>
+        <source>接続できませんでした</source>
+        <translation>Could not connect</translation>
+    </message>
+    <message>
+        <source>番号がちがいます</source>
+        <translation>Wrong code</translation>
+    </message>
+    <message>
+        <source>対戦中です</source>
+        <translation>A match is in progress</translation>
+    </message>
+    <message>
+        <source>バージョンが違います（ホスト %1、こちら %2）</source>
+        <translation>Versions differ: host %1, you %2</translation>
+    </message>
+    <message>
+        <source>相手との接続が切れました</source>
+        <translation>The connection to the other player was lost</translation>
+    </message>
+</context>
+<context>
     <name>zoruka::LevelRowHead</name>
     <message>
         <source> はじめて</source>
@@ -305,6 +423,96 @@
     <message>
         <source>いまのレベル</source>
         <translation>Current level</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::NetworkDialogs</name>
+    <message>
+        <source>キーボードで遊ぶ</source>
+        <translation>Keyboard</translation>
+    </message>
+    <message>
+        <source>マウスで遊ぶ</source>
+        <translation>Mouse</translation>
+    </message>
+    <message>
+        <source>あなたの操作</source>
+        <translation>You play with</translation>
+    </message>
+    <message>
+        <source>ポート</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>ジョーカも使う</source>
+        <translation>Play with the joker</translation>
+    </message>
+    <message>
+        <source>ＡとＫは連続する</source>
+        <translation>Ace and king connect</translation>
+    </message>
+    <message>
+        <source>場札も全て出す</source>
+        <translation>Flip field cards too</translation>
+    </message>
+    <message>
+        <source>マウスのお手つきを許す</source>
+        <translation>Forgive mouse fouls</translation>
+    </message>
+    <message>
+        <source>手札の残り枚数を表示する</source>
+        <translation>Show cards left in hand</translation>
+    </message>
+    <message>
+        <source>レベル：%1</source>
+        <translation>Level: %1</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;%2</source>
+        <translation>%1  %2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::NetworkStatus</name>
+    <message>
+        <source>%1&#x3000;往復 %2 ms</source>
+        <translation>%1, round trip %2 ms</translation>
+    </message>
+    <message>
+        <source>参加を待っています（番号 %1）</source>
+        <translation>Waiting for a player (code %1)</translation>
+    </message>
+    <message>
+        <source>相手がくわわりました</source>
+        <translation>A player has joined</translation>
+    </message>
+    <message>
+        <source>ホストのスタートを待っています</source>
+        <translation>Waiting for the host to start</translation>
+    </message>
+    <message>
+        <source>対戦中</source>
+        <translation>In play</translation>
+    </message>
+    <message>
+        <source>通信が遅れています…</source>
+        <translation>The link is slow…</translation>
+    </message>
+    <message>
+        <source>相手との接続が切れました。この試合は記録されません。</source>
+        <translation>The connection to the other player was lost. This match does not count.</translation>
+    </message>
+    <message>
+        <source>ホストが対戦をやめました。</source>
+        <translation>The host ended the network match.</translation>
+    </message>
+    <message>
+        <source>まちがった番号が3回続いたので、受付をやめました。</source>
+        <translation>Hosting stopped after three wrong codes.</translation>
     </message>
 </context>
 <context>

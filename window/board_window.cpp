@@ -62,7 +62,7 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
       boxesFromTheRules_(services.Boxes, [this] { view_->PaintChangesNow(); }),
       outside_(masterClock_, settings_, services.Random, services.Wave, boxesFromTheRules_,
                services.Storage, ProgramFolders()),
-      table_(settings_, scene_, services.Clock, services.Random, outside_) {
+      table_(settings_, scene_, services.Clock, services.Random, relay_) {
     setObjectName(QStringLiteral("BoardWindow"));
     setWindowTitle(ProgramName());
 
@@ -73,6 +73,8 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
     connect(view_, &BoardView::FirstPainted, this, &BoardWindow::ShowProgramIcon,
             Qt::QueuedConnection);
     menus_ = BuildGameMenus(*menuBar());
+    networkStatus_ = new NetworkStatusLabel(menuBar());
+    menuBar()->setCornerWidget(networkStatus_, Qt::TopRightCorner);
     ConnectMenus();
     connect(view_, &BoardView::ControlPressedOnBoard, this, &BoardWindow::OnControlPressed);
     connect(view_, &BoardView::ShownZoomSettled, this, &BoardWindow::OnShownZoomSettled);
@@ -171,7 +173,7 @@ BoardShown BoardWindow::Shown() const {
 }
 
 void BoardWindow::RefreshViewMenu() {
-    zoruka::RefreshViewMenu(menus_, settings_, Shown());
+    zoruka::RefreshViewMenu(menus_, ShownSettings(), Shown());
 }
 
 void BoardWindow::KeepOnScreen() {
@@ -202,8 +204,22 @@ void BoardWindow::showEvent(QShowEvent* event) {
 }
 
 void BoardWindow::ConnectMenus() {
-    connect(menus_.Game, &QMenu::aboutToShow, this,
-            [this] { RefreshGameMenu(menus_, table_.Record.State, settings_.Skill); });
+    connect(menus_.Game, &QMenu::aboutToShow, this, &BoardWindow::RefreshGame);
+    connect(menus_.Host, &QAction::triggered, this, [this] {
+        if (network_ != nullptr && link_ == nullptr && table_.Record.State == StateIdle) {
+            network_->HostMatch();
+        }
+    });
+    connect(menus_.Join, &QAction::triggered, this, [this] {
+        if (network_ != nullptr && link_ == nullptr && table_.Record.State == StateIdle) {
+            network_->JoinMatch();
+        }
+    });
+    connect(menus_.Leave, &QAction::triggered, this, [this] {
+        if (network_ != nullptr && link_ != nullptr) {
+            network_->LeaveMatch();
+        }
+    });
     connect(menus_.Start, &QAction::triggered, this, &BoardWindow::OnStart);
     connect(menus_.Stop, &QAction::triggered, this, &BoardWindow::OnStop);
     for (int level = 0; level < LevelCount; ++level) {
@@ -211,6 +227,10 @@ void BoardWindow::ConnectMenus() {
                 [this, level] { OnSkill(level); });
     }
     connect(menus_.Setup, &QAction::triggered, this, [this] {
+        // The options wait while a match is shown, on a guest too.
+        if ((link_ != nullptr ? link_->ShownState() : table_.Record.State) != StateIdle) {
+            return;
+        }
         services_.Dialogs.ShowOptions();
         // A side may have taken up the keyboard, or changed its keys.
         ShowKeyCaps();
@@ -232,14 +252,72 @@ void BoardWindow::ConnectMenus() {
 
 void BoardWindow::ShowChanges() {
     view_->ShowChanges();
+    if (link_ != nullptr) {
+        link_->BoardChanged();
+        network_->LinkMoved();
+    }
+}
+
+void BoardWindow::SetNetwork(NetworkCommands* network) {
+    network_ = network;
+    RefreshGame();
+}
+
+void BoardWindow::SetLink(BoardLink* link) {
+    const bool wasGuest = IsGuest();
+    link_ = link;
+    if (link == nullptr) {
+        ShowNetworkStatus({});
+        // Back on its own, a guest's board keeps the host's last cards, idle, with its own
+        // Start (the host's pictures hid it).
+        if (wasGuest) {
+            scene_.PlaceStartButton(true, true);
+            view_->ShowChanges();
+        }
+    }
+    ShowKeyCaps();
+    RefreshGame();
+}
+
+void BoardWindow::ShowNetworkStatus(const NetworkStatus& status) {
+    networkStatus_->Show(status);
+}
+
+void BoardWindow::RefreshGame() {
+    const MatchState shown = link_ != nullptr ? link_->ShownState() : table_.Record.State;
+    RefreshGameMenu(menus_, shown, settings_.Skill);
+    NetworkMenuState network;
+    network.Offered = network_ != nullptr;
+    network.Linked = link_ != nullptr;
+    network.Guest = IsGuest();
+    if (network_ != nullptr) {
+        network.HostLevel = network_->HostLevel().value_or(settings_.Skill);
+    }
+    RefreshNetworkItems(menus_, shown, network);
+}
+
+GameSettings BoardWindow::ShownSettings() const {
+    GameSettings shown = settings_;
+    if (link_ != nullptr) {
+        shown.Device[1] = DevicePaso;
+    }
+    return shown;
 }
 
 void BoardWindow::OnMasterClock() {
+    if (IsGuest()) {
+        return;
+    }
     MasterClockTick(table_);
     ShowChanges();
 }
 
 void BoardWindow::OnControlPressed(int control, int button) {
+    if (link_ != nullptr) {
+        link_->Pressed(control, button);
+        ShowChanges();
+        return;
+    }
     // A press on a field card plays the card shown there; one on a hand pile or its count is
     // the isse of a person here, and only a sign of life on anyone else's hand.
     const PressedSpot spot = SpotOfControl(control);
@@ -262,18 +340,32 @@ void BoardWindow::OnControlPressed(int control, int button) {
 }
 
 void BoardWindow::OnStart() {
+    if (IsGuest()) {
+        return;
+    }
     outside_.PrepareSound();
     StartGame(table_);
+    if (link_ != nullptr) {
+        link_->MatchStarting();
+    }
     view_->setFocus(Qt::OtherFocusReason);
     ShowChanges();
 }
 
 void BoardWindow::OnStop() {
-    StopGame(table_);
+    if (link_ != nullptr) {
+        link_->StopAsked();
+    } else {
+        StopGame(table_);
+    }
     ShowChanges();
 }
 
 void BoardWindow::OnSkill(int level) {
+    // A guest plays at the host's level; its own waits.
+    if (IsGuest()) {
+        return;
+    }
     settings_.Skill = level;
     services_.Storage.SaveSetup(settings_);
 }
@@ -344,7 +436,8 @@ void BoardWindow::OnKeyCaps(bool shown) {
 }
 
 void BoardWindow::ShowKeyCaps() {
-    view_->SetKeyCaps(KeyCapsOn(settings_) ? KeyCaps(settings_) : std::vector<KeyCap>{});
+    const GameSettings shown = ShownSettings();
+    view_->SetKeyCaps(KeyCapsOn(shown) ? KeyCaps(shown) : std::vector<KeyCap>{});
 }
 
 void BoardWindow::ShowProgramIcon() {
@@ -428,13 +521,21 @@ void BoardWindow::PressKey(std::int32_t code) {
 
 bool BoardWindow::PreviewKey(QKeyEvent& key) {
     // Enter presses the Start button while it is the default, on the idle and result
-    // screens; during a match it is a key like any other (the isse key, by default).
-    if (IsEnter(key.key()) && scene_.StartIsDefault()) {
+    // screens; during a match it is a key like any other (the isse key, by default). A
+    // guest's Enter starts nothing.
+    if (IsEnter(key.key()) && scene_.StartIsDefault() && !IsGuest()) {
         view_->StartButton()->click();
         return true;
     }
     const int code = VirtualKeyFromQt(key.key(), key.modifiers());
-    if (code == NoVirtualKey) {
+    if (link_ != nullptr) {
+        if (code == NoVirtualKey) {
+            link_->CodelessKeyed();
+        } else {
+            link_->Keyed(code);
+        }
+        ShowChanges();
+    } else if (code == NoVirtualKey) {
         Stamp(table_);
     } else {
         PressKey(code);

@@ -8,9 +8,13 @@
 #include <string>
 
 #include "engine/match_commands.h"
+#include "link/board_link.h"
+#include "link/host_link.h"
 #include "scene/board_scene.h"
 #include "window/game_menus.h"
 #include "window/message_boxes.h"
+#include "window/network_commands.h"
+#include "window/network_status.h"
 #include "window/window_outside.h"
 #include "window/window_services.h"
 
@@ -36,6 +40,18 @@ class BoardWindow : public QMainWindow {
     // Its beats, for a clock that moves with them.
     const QTimer& MasterClock() const { return masterClock_; }
     void ShowChanges();
+
+    // Network play: the menu items it offers, and the link while this window is linked (the
+    // host's link runs the rules here; a guest's shows the host's board). Without a link the
+    // window plays on its own.
+    void SetNetwork(NetworkCommands* network);
+    void SetLink(BoardLink* link);
+    BoardLink* Link() const { return link_; }
+    // The table's outside as a host link needs it, and the window's own for a guest link.
+    RelayingOutside& Relay() { return relay_; }
+    MatchOutside& Outside() { return outside_; }
+    void ShowNetworkStatus(const NetworkStatus& status);
+    NetworkStatusLabel* NetworkStatusCorner() const { return networkStatus_; }
 
     // Every way out of the program ends here.
     void QuitProgram();
@@ -74,6 +90,11 @@ class BoardWindow : public QMainWindow {
     void OnFullScreen(bool on);
     void OnKeyCaps(bool shown);
     void ShowKeyCaps();
+    // The settings as the key caps and the View menu read them: while linked, the upper side
+    // is the other machine's, whose keys are not this one's to show.
+    GameSettings ShownSettings() const;
+    bool IsGuest() const { return link_ != nullptr && !link_->RunsRules(); }
+    void RefreshGame();
     void ShowProgramIcon();
     void OnHowTo();
     void OnAbout();
@@ -84,9 +105,13 @@ class BoardWindow : public QMainWindow {
     QTimer masterClock_;
     BoxesOverTheBoard boxesFromTheRules_;
     WindowOutside outside_;
+    RelayingOutside relay_{outside_};
     Table table_;
     BoardView* view_ = nullptr;
     GameMenus menus_;
+    NetworkStatusLabel* networkStatus_ = nullptr;
+    NetworkCommands* network_ = nullptr;
+    BoardLink* link_ = nullptr;
     bool quitting_ = false;
     bool centredWithFrame_ = false;
     // The size the window was last given for a zoom: any other is the player's.

@@ -45,6 +45,13 @@ GameMenus BuildGameMenus(QMenuBar& bar) {
         m.Skill[static_cast<std::size_t>(level)] = item;
     }
     m.Game->addSeparator();
+    m.Host = AddItem(*m.Game, "MenuHost",
+                     QT_TRANSLATE_NOOP("zoruka::GameMenus", "ネット対戦をひらく(&N)"));
+    m.Join = AddItem(*m.Game, "MenuJoin",
+                     QT_TRANSLATE_NOOP("zoruka::GameMenus", "ネット対戦にくわわる(&J)"));
+    m.Leave = AddItem(*m.Game, "MenuLeave",
+                      QT_TRANSLATE_NOOP("zoruka::GameMenus", "ネット対戦をやめる(&L)"));
+    m.Game->addSeparator();
     m.Setup = AddItem(*m.Game, "MenuSetup", QT_TRANSLATE_NOOP("zoruka::GameMenus", "せってい(&O)"));
     m.Game->addSeparator();
     m.Score = AddItem(*m.Game, "MenuScore", QT_TRANSLATE_NOOP("zoruka::GameMenus", "スコア(&C)"));
@@ -98,6 +105,23 @@ void RefreshGameMenu(const GameMenus& menus, MatchState state, std::int32_t skil
         QAction* item = menus.Skill[static_cast<std::size_t>(level)];
         item->setChecked(level == skill);
         item->setEnabled(idle);
+    }
+}
+
+void RefreshNetworkItems(const GameMenus& menus, MatchState shown,
+                         const NetworkMenuState& network) {
+    const bool free = network.Offered && !network.Linked && shown == StateIdle;
+    menus.Host->setEnabled(free);
+    menus.Join->setEnabled(free);
+    menus.Leave->setEnabled(network.Linked);
+    menus.Start->setVisible(!network.Guest);
+    menus.Start->setEnabled(!network.Guest);
+    if (network.Guest) {
+        for (int level = 0; level < LevelCount; ++level) {
+            QAction* item = menus.Skill[static_cast<std::size_t>(level)];
+            item->setChecked(level == network.HostLevel);
+            item->setEnabled(false);
+        }
     }
 }
 

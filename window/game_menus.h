@@ -17,6 +17,9 @@ struct GameMenus {
     QAction* Start = nullptr;
     QAction* Stop = nullptr;
     std::array<QAction*, LevelCount> Skill{};
+    QAction* Host = nullptr;
+    QAction* Join = nullptr;
+    QAction* Leave = nullptr;
     QAction* Setup = nullptr;
     QAction* Score = nullptr;
     QAction* Exit = nullptr;
@@ -37,6 +40,19 @@ GameMenus BuildGameMenus(QMenuBar& bar);
 // Stop only while a match runs; the levels and Options only while none does; the check
 // mark on the current level. Shortcuts act on the items as this last left them.
 void RefreshGameMenu(const GameMenus& menus, MatchState state, std::int32_t skill);
+
+// Where this machine stands in network play, for the Game menu.
+struct NetworkMenuState {
+    bool Offered = false;  // the program can host and join
+    bool Linked = false;   // hosting, or joined to a host
+    bool Guest = false;    // joined to a host, whose board this one shows
+    int HostLevel = 0;     // on a guest, the level the host plays at
+};
+
+// Hosting and joining only while idle and not linked, leaving only while linked. On a guest
+// Start is hidden and the levels are disabled with the host's level marked. Call after
+// RefreshGameMenu, with the state the board shows.
+void RefreshNetworkItems(const GameMenus& menus, MatchState shown, const NetworkMenuState& network);
 
 // How the window shows the board now, as the View menu needs it.
 struct BoardShown {

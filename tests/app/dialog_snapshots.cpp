@@ -15,6 +15,7 @@
 
 #include "app/interface_translators.h"
 #include "art/card_art.h"
+#include "dialogs/network_dialogs.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/scores_dialog.h"
 #include "dialogs/timing_dialog.h"
@@ -97,5 +98,14 @@ int main(int argc, char** argv) {
     const zoruka::CardArt art(QApplication::primaryScreen()->devicePixelRatio());
     zoruka::AboutBox about(art.ProgramIcon(), help, "");
     Save(about, folder, "about");
+
+    settings.Joker = zoruka::FlagOn;
+    settings.Whole = zoruka::FlagOn;
+    zoruka::HostDialog host(settings, {}, {"198.51.100.7", "2001:db8::5", "fe80::1%eth0"});
+    host.ShowWaiting(42917);
+    Save(host, folder, "host");
+    zoruka::JoinDialog join(settings, {zoruka::DefaultPort, "[::1]"});
+    join.ShowProblem(zoruka::JoinProblem::VersionsDiffer, {2, 1}, {2, 0});
+    Save(join, folder, "join");
     return 0;
 }

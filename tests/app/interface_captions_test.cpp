@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "app/interface_translators.h"
+#include "dialogs/network_dialogs.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/scores_dialog.h"
 #include "dialogs/timing_dialog.h"
@@ -53,6 +54,9 @@ const Caption Captions[] = {
     {"BoardWindow", "MenuSkill2", "すごいよ(&2)", "&2 Expert"},
     {"BoardWindow", "MenuSetup", "せってい(&O)", "&Options..."},
     {"BoardWindow", "MenuScore", "スコア(&C)", "S&cores..."},
+    {"BoardWindow", "MenuHost", "ネット対戦をひらく(&N)", "Host a &Network Match..."},
+    {"BoardWindow", "MenuJoin", "ネット対戦にくわわる(&J)", "&Join a Network Match..."},
+    {"BoardWindow", "MenuLeave", "ネット対戦をやめる(&L)", "&Leave the Network Match"},
     {"BoardWindow", "MenuExit", "おわり(&X)", "E&xit"},
     {"BoardWindow", "MenuView", "表示(&V)", "&View"},
     {"BoardWindow", "MenuZoom100", "100 %(&1)", "&100%"},
@@ -105,6 +109,17 @@ const Caption Captions[] = {
     {"Timer", "TxtLevel(2)", " すごいよ", " Expert"},
     {"Timer", "CmdOkay", "OK", "OK"},
     {"Timer", "CmdCancel", "キャンセル", "Cancel"},
+    {"HostGame", nullptr, "ネット対戦をひらく", "Host a Network Match"},
+    {"HostGame", "FrameDevice", "あなたの操作", "You play with"},
+    {"HostGame", "SelKeybd", "キーボードで遊ぶ", "Keyboard"},
+    {"HostGame", "ChkEvenDelay", "遅れをそろえる（自分の操作も往復の時間だけ遅らせる）",
+     "Even out the delay (hold my own presses for the round trip)"},
+    {"HostGame", "CmdListen", "受付を始める", "Start hosting"},
+    {"HostGame", "CmdCancel", "やめる", "Cancel"},
+    {"JoinGame", nullptr, "ネット対戦にくわわる", "Join a Network Match"},
+    {"JoinGame", "SelMouse", "マウスで遊ぶ", "Mouse"},
+    {"JoinGame", "CmdJoin", "参加する", "Join"},
+    {"JoinGame", "CmdCancel", "キャンセル", "Cancel"},
 };
 
 // What a screen reader says for a control without a caption of its own: its name, or for a
@@ -130,6 +145,11 @@ const Spoken SpokenTexts[] = {
     {"Score", "CmdClear(2)", QAccessible::Description, "すごいよ", "Expert"},
     {"Timer", "TxtPaso(0)", QAccessible::Name, "はじめて Paso", "Beginner Paso"},
     {"Timer", "TxtLock(2)", QAccessible::Name, "すごいよ Lock", "Expert Lock"},
+    {"HostGame", "TxtPort", QAccessible::Name, "ポート", "Port"},
+    {"HostGame", "TxtAddresses", QAccessible::Name, "このパソコンのアドレス",
+     "This computer's addresses"},
+    {"JoinGame", "TxtAddress", QAccessible::Name, "アドレス", "Address"},
+    {"JoinGame", "TxtCode", QAccessible::Name, "参加番号", "Join code"},
 };
 
 QString CaptionOf(const QObject* control) {
@@ -160,11 +180,14 @@ struct Interface {
         Options = std::make_unique<OptionsDialog>(Settings, Fakes.Storage, Random);
         Scores = std::make_unique<ScoresDialog>(Settings, Fakes.Storage, Random);
         Timing = std::make_unique<TimingDialog>(Settings, Fakes.Storage, Random);
+        Host = std::make_unique<HostDialog>(Settings, NetworkSettings{}, QStringList{});
+        Join = std::make_unique<JoinDialog>(Settings, NetworkSettings{});
     }
 
     QWidget* Window(const QString& name) const {
-        for (QWidget* window : std::initializer_list<QWidget*>{
-                 Board.get(), About.get(), Options.get(), Scores.get(), Timing.get()}) {
+        for (QWidget* window :
+             std::initializer_list<QWidget*>{Board.get(), About.get(), Options.get(), Scores.get(),
+                                             Timing.get(), Host.get(), Join.get()}) {
             if (window->objectName() == name) {
                 return window;
             }
@@ -189,6 +212,8 @@ struct Interface {
     std::unique_ptr<OptionsDialog> Options;
     std::unique_ptr<ScoresDialog> Scores;
     std::unique_ptr<TimingDialog> Timing;
+    std::unique_ptr<HostDialog> Host;
+    std::unique_ptr<JoinDialog> Join;
 };
 
 // Starts as the program does under the given LANG, with no other locale variable set.
@@ -300,7 +325,7 @@ void InterfaceCaptionsTest::everyControlHasAnAccessibleName() {
              english ? QStringLiteral("Flip key") : QStringLiteral("いっせのせキー"));
 
     // Whatever takes the keyboard focus says what it is.
-    for (const char* name : {"About", "Setup", "Score", "Timer"}) {
+    for (const char* name : {"About", "Setup", "Score", "Timer", "HostGame", "JoinGame"}) {
         for (QWidget* control : ui.Window(QLatin1String(name))->findChildren<QWidget*>()) {
             // A key list's drop-down is a window of its own, spoken as the list.
             if (control->focusPolicy() == Qt::NoFocus ||

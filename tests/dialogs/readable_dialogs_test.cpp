@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "dialogs/frame_box.h"
+#include "dialogs/network_dialogs.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/scores_dialog.h"
 #include "dialogs/timing_dialog.h"
@@ -24,6 +25,17 @@ std::unique_ptr<QDialog> MakeDialog(const QString& name, TempSettings& t) {
     }
     if (name == QStringLiteral("Score")) {
         return std::make_unique<ScoresDialog>(t.Settings, t.Storage, t.Random);
+    }
+    if (name == QStringLiteral("HostGame")) {
+        auto host = std::make_unique<HostDialog>(t.Settings, NetworkSettings{},
+                                                 QStringList{QStringLiteral("198.51.100.7")});
+        host->ShowWaiting(42917);
+        return host;
+    }
+    if (name == QStringLiteral("JoinGame")) {
+        auto join = std::make_unique<JoinDialog>(t.Settings, NetworkSettings{});
+        join->ShowProblem(JoinProblem::WrongCode);
+        return join;
     }
     return std::make_unique<TimingDialog>(t.Settings, t.Storage, t.Random);
 }
@@ -78,7 +90,7 @@ class ReadableDialogsTest : public QObject {
 void ReadableDialogsTest::everyCaptionReads_data() {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<bool>("dark");
-    for (const char* dialog : {"Setup", "Score", "Timer"}) {
+    for (const char* dialog : {"Setup", "Score", "Timer", "HostGame", "JoinGame"}) {
         QTest::addRow("%s, light desktop", dialog) << QString::fromLatin1(dialog) << false;
         QTest::addRow("%s, dark desktop", dialog) << QString::fromLatin1(dialog) << true;
     }

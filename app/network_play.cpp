@@ -1,0 +1,362 @@
+#include "app/network_play.h"
+
+#include "link/join_code.h"
+#include "net/own_addresses.h"
+
+namespace zoruka {
+namespace {
+
+// A guest's connection is given up after this; the hello then has its own time.
+constexpr int JoinTimeoutMs = 10000;
+// The round trip in the corner changes at most this often.
+constexpr int StatusRefreshMs = 1000;
+
+TransportLimits HostLimits() {
+    return {};
+}
+
+TransportLimits GuestLimits() {
+    TransportLimits limits;
+    limits.ReadBufferBytes = 16 * 1024;
+    return limits;
+}
+
+}  // namespace
+
+NetworkPlay::NetworkPlay(BoardWindow& window, GameSettings& settings, SettingsStorage& storage,
+                         NetworkStore& store, MessageBoxes& boxes, ProgramVersion program,
+                         const LinkTimings& timings)
+    : window_(window),
+      settings_(settings),
+      storage_(storage),
+      store_(store),
+      boxes_(boxes),
+      program_(program),
+      timings_(timings) {
+    statusRefresh_.setInterval(StatusRefreshMs);
+    connect(&statusRefresh_, &QTimer::timeout, this, &NetworkPlay::RefreshStatus);
+    window_.SetNetwork(this);
+}
+
+NetworkPlay::~NetworkPlay() {
+    window_.SetLink(nullptr);
+    window_.SetNetwork(nullptr);
+    if (host_) {
+        host_->StopHosting();
+        hostSockets_->Service();
+    }
+    if (guest_) {
+        guest_->Leave();
+        guestSockets_->Service();
+    }
+}
+
+void NetworkPlay::UseDevice(std::int32_t device) {
+    // The person's own device is theirs to keep, as Options would keep it.
+    if (settings_.Device[0] != device) {
+        settings_.Device[0] = device;
+        storage_.SaveSetup(settings_);
+    }
+}
+
+void NetworkPlay::HostMatch() {
+    if (host_ || guest_ || hostDialog_ || joinDialog_) {
+        return;
+    }
+    auto* dialog = new HostDialog(settings_, store_.Load(), OwnAddresses(), &window_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    hostDialog_ = dialog;
+    connect(dialog, &HostDialog::ListenAsked, this, &NetworkPlay::StartHosting);
+    // Cancel before a guest joined gives the hosting up.
+    connect(dialog, &QDialog::rejected, this, [this] {
+        if (host_ && host_->State() != HostState::Joined) {
+            EndHosting();
+        }
+    });
+    dialog->open();
+}
+
+void NetworkPlay::StartHosting(int port, std::int32_t device, bool evenDelay) {
+    if (host_ || guest_) {
+        return;
+    }
+    UseDevice(NetworkDevice(device));
+    HostOptions options;
+    options.Timings = timings_;
+    options.Program = program_;
+    options.JoinCode = DrawJoinCode();
+    options.EvenOutDelay = evenDelay;
+    auto link =
+        std::make_shared<HostLink>(window_.MatchTable(), window_.Relay(), linkClock_, options);
+    HostLink* identity = link.get();
+    auto sockets = std::make_shared<HostSockets>(*link, HostLimits(),
+                                                 [this, identity](const LinkNotice& notice) {
+                                                     if (host_.get() == identity) {
+                                                         OnHostNotice(notice);
+                                                     }
+                                                 });
+    if (!sockets->Listen(static_cast<std::uint16_t>(port))) {
+        if (hostDialog_) {
+            hostDialog_->ShowPortUnusable(sockets->ErrorText());
+        }
+        return;
+    }
+    sockets->Connection().SetMoved([this] { window_.ShowChanges(); });
+    host_ = std::move(link);
+    hostSockets_ = std::move(sockets);
+    NetworkSettings network = store_.Load();
+    if (port != 0 && network.Port != port) {
+        network.Port = port;
+        store_.Save(network);
+    }
+    window_.SetLink(host_.get());
+    if (hostDialog_) {
+        hostDialog_->ShowWaiting(static_cast<int>(host_->JoinCode()));
+    }
+    statusRefresh_.start();
+    RefreshStatus();
+}
+
+void NetworkPlay::JoinMatch() {
+    if (host_ || guest_ || hostDialog_ || joinDialog_) {
+        return;
+    }
+    auto* dialog = new JoinDialog(settings_, store_.Load(), &window_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    joinDialog_ = dialog;
+    connect(dialog, &JoinDialog::JoinAsked, this, &NetworkPlay::StartJoining);
+    connect(dialog, &QDialog::rejected, this, [this] {
+        if (guest_ && !guestJoined_) {
+            EndJoining();
+        }
+    });
+    dialog->open();
+}
+
+void NetworkPlay::StartJoining(const QString& address, int port, int code, std::int32_t device) {
+    if (host_ || guest_) {
+        return;
+    }
+    UseDevice(NetworkDevice(device));
+    GuestOptions options;
+    options.Timings = timings_;
+    options.Program = program_;
+    options.JoinCode = static_cast<std::uint32_t>(code);
+    auto link = std::make_shared<GuestLink>(settings_, window_.MatchTable().Scene,
+                                            window_.Outside(), linkClock_, options);
+    GuestLink* identity = link.get();
+    auto sockets = std::make_shared<GuestSockets>(
+        *link, GuestLimits(),
+        [this, identity](const LinkNotice& notice) {
+            if (guest_.get() == identity) {
+                OnGuestNotice(notice);
+            }
+        },
+        [this, identity](JoinFailure why) {
+            if (guest_.get() == identity) {
+                OnJoinFailed(why);
+            }
+        });
+    sockets->Connection().SetMoved([this] { window_.ShowChanges(); });
+    guest_ = std::move(link);
+    guestSockets_ = std::move(sockets);
+    guestJoined_ = false;
+    joining_ = {port, address.toStdString()};
+    if (joinDialog_) {
+        joinDialog_->ShowConnecting();
+    }
+    guestSockets_->Join(address, static_cast<std::uint16_t>(port), JoinTimeoutMs);
+}
+
+void NetworkPlay::LeaveMatch() {
+    if (host_) {
+        host_->StopHosting();
+        hostSockets_->Service();
+        EndHosting();
+    } else if (guest_) {
+        guest_->Leave();
+        guestSockets_->Service();
+        EndJoining();
+    }
+}
+
+void NetworkPlay::LinkMoved() {
+    if (hostSockets_) {
+        hostSockets_->Service();
+    }
+    if (guestSockets_) {
+        guestSockets_->Service();
+    }
+}
+
+std::optional<int> NetworkPlay::HostLevel() const {
+    if (guest_ && guestJoined_) {
+        if (const std::optional<RulesMessage> rules = guest_->HostRules()) {
+            return rules->Level;
+        }
+    }
+    return std::nullopt;
+}
+
+std::uint16_t NetworkPlay::ListeningPort() const {
+    return hostSockets_ ? hostSockets_->Port() : 0;
+}
+
+const LinkConnection* NetworkPlay::Connection() const {
+    if (hostSockets_) {
+        return &hostSockets_->Connection();
+    }
+    return guestSockets_ ? &guestSockets_->Connection() : nullptr;
+}
+
+void NetworkPlay::OnHostNotice(const LinkNotice& notice) {
+    switch (notice.Kind) {
+        case NoticeKind::Joined:
+            if (hostDialog_) {
+                hostDialog_->accept();
+            }
+            break;
+        case NoticeKind::PeerLeft:
+        case NoticeKind::Faulted:
+        case NoticeKind::Lost:
+            // The host goes on waiting with the same code.
+            if (notice.MatchHalted || notice.Kind != NoticeKind::PeerLeft) {
+                TellPlayer(NetworkNotice::Lost);
+            }
+            break;
+        case NoticeKind::ListeningStopped:
+            if (hostDialog_) {
+                hostDialog_->ShowTooManyWrongCodes();
+            } else {
+                TellPlayer(NetworkNotice::TooManyWrongCodes);
+            }
+            EndHosting();
+            return;
+        case NoticeKind::Refused:
+        case NoticeKind::Slow:
+        case NoticeKind::Steady:
+        case NoticeKind::MatchHalted:
+            break;
+    }
+    RefreshStatus();
+}
+
+void NetworkPlay::OnGuestNotice(const LinkNotice& notice) {
+    switch (notice.Kind) {
+        case NoticeKind::Joined:
+            guestJoined_ = true;
+            store_.Save(joining_);
+            window_.SetLink(guest_.get());
+            if (joinDialog_) {
+                joinDialog_->accept();
+            }
+            statusRefresh_.start();
+            break;
+        case NoticeKind::Refused:
+            if (joinDialog_) {
+                switch (notice.Refusal) {
+                    case RefusalReason::WrongCode:
+                        joinDialog_->ShowProblem(JoinProblem::WrongCode);
+                        break;
+                    case RefusalReason::Busy:
+                        joinDialog_->ShowProblem(JoinProblem::Busy);
+                        break;
+                    case RefusalReason::Version:
+                        joinDialog_->ShowProblem(JoinProblem::VersionsDiffer, notice.PeerProgram,
+                                                 program_);
+                        break;
+                }
+            }
+            EndJoining();
+            return;
+        case NoticeKind::PeerLeft:
+        case NoticeKind::Faulted:
+        case NoticeKind::Lost:
+            if (!guestJoined_) {
+                if (joinDialog_) {
+                    joinDialog_->ShowProblem(JoinProblem::Lost);
+                }
+            } else if (notice.MatchHalted || notice.Kind != NoticeKind::PeerLeft) {
+                TellPlayer(NetworkNotice::Lost);
+            } else {
+                TellPlayer(NetworkNotice::HostLeft);
+            }
+            EndJoining();
+            return;
+        case NoticeKind::ListeningStopped:
+        case NoticeKind::Slow:
+        case NoticeKind::Steady:
+        case NoticeKind::MatchHalted:
+            break;
+    }
+    RefreshStatus();
+}
+
+void NetworkPlay::OnJoinFailed(JoinFailure why) {
+    if (joinDialog_) {
+        joinDialog_->ShowProblem(why == JoinFailure::BadAddress ? JoinProblem::BadAddress
+                                                                : JoinProblem::CouldNotConnect);
+    }
+    EndJoining();
+}
+
+void NetworkPlay::EndHosting() {
+    window_.SetLink(nullptr);
+    statusRefresh_.stop();
+    // The sockets and the link go once the call that got here has returned: it may be one of
+    // theirs.
+    QTimer::singleShot(0, this,
+                       [link = std::move(host_), sockets = std::move(hostSockets_)]() mutable {
+                           sockets.reset();
+                           link.reset();
+                       });
+    window_.ShowChanges();
+}
+
+void NetworkPlay::EndJoining() {
+    window_.SetLink(nullptr);
+    statusRefresh_.stop();
+    guestJoined_ = false;
+    QTimer::singleShot(0, this,
+                       [link = std::move(guest_), sockets = std::move(guestSockets_)]() mutable {
+                           sockets.reset();
+                           link.reset();
+                       });
+    window_.ShowChanges();
+}
+
+void NetworkPlay::RefreshStatus() {
+    NetworkStatus status;
+    auto roundTrip = [](std::optional<Tick> ms) -> std::optional<std::int64_t> {
+        return ms ? std::optional<std::int64_t>(*ms) : std::nullopt;
+    };
+    if (host_) {
+        if (host_->State() != HostState::Joined) {
+            status = {NetworkStatusKind::Waiting, host_->JoinCode(), std::nullopt};
+        } else if (host_->Slow()) {
+            status.Kind = NetworkStatusKind::Slow;
+        } else {
+            status.Kind = host_->ShownState() == StateIdle ? NetworkStatusKind::Joined
+                                                           : NetworkStatusKind::InPlay;
+            status.RoundTripMs = roundTrip(host_->RoundTripTime());
+        }
+    } else if (guest_ && guestJoined_) {
+        if (guest_->Slow()) {
+            status.Kind = NetworkStatusKind::Slow;
+        } else {
+            status.Kind = guest_->ShownState() == StateIdle ? NetworkStatusKind::WaitingForHost
+                                                            : NetworkStatusKind::InPlay;
+            status.RoundTripMs = roundTrip(guest_->RoundTripTime());
+        }
+    }
+    window_.ShowNetworkStatus(status);
+}
+
+void NetworkPlay::TellPlayer(NetworkNotice notice) {
+    const QString text = NetworkNoticeText(notice);
+    window_.NetworkStatusCorner()->Announce(text);
+    // Opened from the event loop (notices are queued there), never from a socket's callback.
+    boxes_.ShowMessage(text.toStdString());
+}
+
+}  // namespace zoruka

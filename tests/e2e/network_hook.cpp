@@ -1,0 +1,258 @@
+// Plays the real program the way a player of a network match would, for the two-program
+// check. Loaded into the program with LD_PRELOAD (never installed), it hosts or joins from the
+// Game menu through the dialogs, then plays the lower side as a hasty keyboard player who
+// presses its four keys and the isse key in turn. What it sees goes to standard output, a
+// line each, with the milliseconds since the program started:
+//
+//   hook: <ms> joined                   the dialog closed on a joined link
+//   hook: <ms> match started            the match is in play on this board
+//   hook: <ms> match over               the result is shown; the board is saved as a picture
+//   hook: <ms> box: TEXT                a message box, which the hook then closes
+//   hook: <ms> cpu: TICKS               as a match starts and ends: the program's CPU time
+//
+// ZORUKA_HOOK_ROLE is host, guest or local (a match against the computer, no network);
+// ZORUKA_HOOK_DIR is a folder both programs share: the host writes the join code there and the
+// boards go there as pictures; the hook makes its program quit when a file "quit" appears in
+// it. ZORUKA_HOOK_PORT is the port the host listens on.
+
+#include <sys/times.h>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QTimer>
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+constexpr int PollMilliseconds = 50;
+// Two polls a key: each key comes after the lock-out of a foul the one before may have made.
+constexpr Qt::Key PlayerKeys[] = {Qt::Key_J, Qt::Key_K, Qt::Key_L, Qt::Key_Semicolon,
+                                  Qt::Key_Return};
+constexpr int PollsPerKey = 2;
+// After the result shows, the last picture from the other machine has this long to arrive.
+constexpr int SettleMilliseconds = 1500;
+
+QElapsedTimer& SinceStart() {
+    static QElapsedTimer timer;
+    return timer;
+}
+
+void Say(const QString& line) {
+    std::printf("hook: %lld %s\n", static_cast<long long>(SinceStart().elapsed()),
+                qPrintable(line));
+    std::fflush(stdout);
+}
+
+QString Env(const char* name) {
+    return QString::fromLocal8Bit(qgetenv(name));
+}
+
+QMainWindow* ShownBoardWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<QMainWindow*>(widget);
+        if (window != nullptr && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+void ReportBoxes() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box != nullptr && box->isVisible()) {
+            Say(QStringLiteral("box: ") + box->text());
+            box->done(QMessageBox::Ok);
+        }
+    }
+}
+
+QDialog* ShownDialog(const char* name) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (dialog != nullptr && dialog->isVisible() &&
+            dialog->objectName() == QLatin1String(name)) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+class Player final : public QObject {
+  public:
+    Player() : role_(Env("ZORUKA_HOOK_ROLE")), folder_(Env("ZORUKA_HOOK_DIR")) {
+        timer_.setInterval(PollMilliseconds);
+        connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
+        timer_.start();
+    }
+
+  private:
+    enum class Stage { WaitForBoard, Opening, Waiting, Joining, Linked, Playing, Settling };
+
+    void Trigger(const char* item) {
+        auto* action = board_->findChild<QAction*>(QString::fromLatin1(item));
+        if (action == nullptr) {
+            Say(QStringLiteral("no menu item ") + QString::fromLatin1(item));
+            QCoreApplication::exit(4);
+            return;
+        }
+        QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+    }
+
+    void PressKey(Qt::Key key) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QCoreApplication::postEvent(board_, new QKeyEvent(type, key, Qt::NoModifier));
+        }
+    }
+
+    QString Status() const {
+        auto* label = board_->findChild<QLabel*>(QStringLiteral("NetworkStatus"));
+        return label != nullptr ? label->text() : QString();
+    }
+
+    bool InPlay() const {
+        if (role_ == QLatin1String("guest")) {
+            return Status().startsWith(QStringLiteral("対戦中")) ||
+                   Status().startsWith(QStringLiteral("通信が遅れて"));
+        }
+        return !start_->isVisible();
+    }
+
+    void SaveBoard(const QString& name) {
+        board_->centralWidget()->grab().save(QDir(folder_).filePath(name));
+    }
+
+    void SayCpu() {
+        tms used{};
+        ::times(&used);
+        Say(QStringLiteral("cpu: %1").arg(used.tms_utime + used.tms_stime));
+    }
+
+    void Step() {
+        ReportBoxes();
+        if (!folder_.isEmpty() && QFile::exists(QDir(folder_).filePath(QStringLiteral("quit")))) {
+            timer_.stop();
+            board_->close();
+            return;
+        }
+        switch (stage_) {
+            case Stage::WaitForBoard:
+                board_ = ShownBoardWindow();
+                if (board_ == nullptr) {
+                    return;
+                }
+                start_ = board_->findChild<QPushButton*>(QStringLiteral("CmdStart"));
+                if (role_ == QLatin1String("host")) {
+                    Trigger("MenuHost");
+                    stage_ = Stage::Opening;
+                } else if (role_ == QLatin1String("guest")) {
+                    stage_ = Stage::Joining;
+                } else {
+                    Trigger("MenuStart");
+                    stage_ = Stage::Linked;
+                }
+                return;
+            case Stage::Opening:
+                if (QDialog* dialog = ShownDialog("HostGame")) {
+                    dialog->findChild<QSpinBox*>(QStringLiteral("TxtPort"))
+                        ->setValue(Env("ZORUKA_HOOK_PORT").toInt());
+                    dialog->findChild<QPushButton*>(QStringLiteral("CmdListen"))->click();
+                    const QString code =
+                        dialog->findChild<QLabel*>(QStringLiteral("TxtCode"))->text().remove(' ');
+                    QSaveFile file(QDir(folder_).filePath(QStringLiteral("code")));
+                    if (file.open(QIODevice::WriteOnly)) {
+                        file.write(code.toLatin1());
+                        file.commit();
+                    }
+                    stage_ = Stage::Waiting;
+                }
+                return;
+            case Stage::Waiting:
+                if (ShownDialog("HostGame") == nullptr) {
+                    Say(QStringLiteral("joined"));
+                    QMetaObject::invokeMethod(start_, &QPushButton::click, Qt::QueuedConnection);
+                    stage_ = Stage::Linked;
+                }
+                return;
+            case Stage::Joining: {
+                QFile code(QDir(folder_).filePath(QStringLiteral("code")));
+                QDialog* dialog = ShownDialog("JoinGame");
+                if (dialog == nullptr && !joinAsked_) {
+                    if (code.open(QIODevice::ReadOnly)) {
+                        code_ = QString::fromLatin1(code.readAll());
+                        Trigger("MenuJoin");
+                        joinAsked_ = true;
+                    }
+                } else if (dialog != nullptr && !joinClicked_) {
+                    dialog->findChild<QLineEdit*>(QStringLiteral("TxtAddress"))
+                        ->setText(QStringLiteral("127.0.0.1"));
+                    dialog->findChild<QSpinBox*>(QStringLiteral("TxtPort"))
+                        ->setValue(Env("ZORUKA_HOOK_PORT").toInt());
+                    dialog->findChild<QLineEdit*>(QStringLiteral("TxtCode"))->setText(code_);
+                    dialog->findChild<QPushButton*>(QStringLiteral("CmdJoin"))->click();
+                    joinClicked_ = true;
+                } else if (dialog == nullptr && joinClicked_) {
+                    Say(QStringLiteral("joined"));
+                    stage_ = Stage::Linked;
+                }
+                return;
+            }
+            case Stage::Linked:
+                if (InPlay()) {
+                    Say(QStringLiteral("match started"));
+                    SayCpu();
+                    stage_ = Stage::Playing;
+                }
+                return;
+            case Stage::Playing:
+                if (!InPlay()) {
+                    since_.start();
+                    stage_ = Stage::Settling;
+                } else if (++polls_ % PollsPerKey == 0) {
+                    PressKey(PlayerKeys[(polls_ / PollsPerKey) % std::size(PlayerKeys)]);
+                }
+                return;
+            case Stage::Settling:
+                if (since_.elapsed() >= SettleMilliseconds) {
+                    SaveBoard(role_ + QStringLiteral("-result.png"));
+                    Say(QStringLiteral("match over"));
+                    SayCpu();
+                    stage_ = Stage::Linked;
+                }
+                return;
+        }
+    }
+
+    QString role_;
+    QString folder_;
+    QString code_;
+    QTimer timer_;
+    QElapsedTimer since_;
+    Stage stage_ = Stage::WaitForBoard;
+    QMainWindow* board_ = nullptr;
+    QPushButton* start_ = nullptr;
+    int polls_ = 0;
+    bool joinAsked_ = false;
+    bool joinClicked_ = false;
+};
+
+void StartPlaying() {
+    SinceStart().start();
+    auto* player = new Player;
+    player->setParent(QCoreApplication::instance());
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(StartPlaying)

@@ -1,0 +1,253 @@
+// A host's link on a real listening port, met by hand-made peers on loopback (127.0.0.1 and
+// ::1): a hello a byte at a time is welcomed, a peer that says nothing is closed at its hello
+// deadline, garbage and a web browser's request are closed at once with little read, a peer
+// that vanishes mid-frame leaves the host listening, and a second guest hears it is busy.
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "engine/recording_outside.h"
+#include "engine/sources.h"
+#include "link/frame_reader.h"
+#include "link/host_link.h"
+#include "link/messages.h"
+#include "net/link_sockets.h"
+
+namespace zoruka {
+namespace {
+
+constexpr std::uint32_t Code = 424242;
+
+LinkTimings Quick() {
+    LinkTimings t;
+    t.PingEvery = 100;
+    t.HelloWithin = 400;
+    t.WrongCodeDelay = 50;
+    return t;
+}
+
+// A host machine without a window: the table, its outside and the link on its port.
+struct Host {
+    Host() {
+        HostOptions options;
+        options.Timings = Quick();
+        options.Program = {2, 0};
+        options.JoinCode = Code;
+        Link = std::make_unique<HostLink>(MatchTable, Relay, LinkClock, options);
+        Sockets = std::make_unique<HostSockets>(
+            *Link, TransportLimits{},
+            [this](const LinkNotice& notice) { Notices.push_back(notice); });
+    }
+    GameSettings Settings = InitialSettings();
+    BoardScene Scene;
+    SteadyTickSource Clock;
+    SeededRandom Random{3};
+    RecordingOutside Inner;
+    RelayingOutside Relay{Inner};
+    Table MatchTable{Settings, Scene, Clock, Random, Relay};
+    SteadyTickSource LinkClock;
+    std::unique_ptr<HostLink> Link;
+    std::unique_ptr<HostSockets> Sockets;
+    std::vector<LinkNotice> Notices;
+};
+
+QByteArray Bytes(const std::vector<std::uint8_t>& frame) {
+    return {reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size())};
+}
+
+QByteArray Hello(std::uint32_t code) {
+    HelloMessage hello;
+    hello.Program = {2, 0};
+    hello.Code = code;
+    return Bytes(EncodeGuestFrame(hello));
+}
+
+// The host's frames a peer has read so far, decoded.
+std::vector<HostMessage> Decode(const QByteArray& bytes) {
+    FrameReader reader(LongestHostFrame);
+    std::vector<HostMessage> messages;
+    std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                       static_cast<std::size_t>(bytes.size()));
+    while (!rest.empty() && reader.Fault() == LinkFault::None) {
+        rest = rest.subspan(reader.Feed(rest));
+        if (reader.FrameReady()) {
+            messages.push_back(DecodeHostFrame(reader.TakeFrame()).Value);
+        }
+    }
+    return messages;
+}
+
+template <typename Message>
+bool Holds(const std::vector<HostMessage>& messages) {
+    for (const HostMessage& message : messages) {
+        if (std::holds_alternative<Message>(message)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A peer on a plain socket, and everything it has read.
+struct Peer {
+    QTcpSocket Socket;
+    QByteArray Read;
+    explicit Peer(const QHostAddress& host, quint16 port) {
+        QObject::connect(&Socket, &QTcpSocket::readyRead, [this] { Read += Socket.readAll(); });
+        Socket.connectToHost(host, port);
+    }
+    bool Closed() const { return Socket.state() == QAbstractSocket::UnconnectedState; }
+};
+
+}  // namespace
+
+class LinkSocketsTest : public QObject {
+    Q_OBJECT
+
+    static void Loopbacks() {
+        QTest::addColumn<QString>("loopback");
+        QTest::newRow("IPv4") << QStringLiteral("127.0.0.1");
+        QTest::newRow("IPv6") << QStringLiteral("::1");
+    }
+
+    // The host on a free port, and the row's loopback address; false without IPv6.
+    static bool Start(Host& host, QHostAddress& at) {
+        QFETCH(QString, loopback);
+        if (loopback == QStringLiteral("::1")) {
+            QTcpServer probe;
+            if (!probe.listen(QHostAddress::LocalHostIPv6, 0)) {
+                return false;
+            }
+        }
+        at = QHostAddress(loopback);
+        return host.Sockets->Listen(0);
+    }
+
+  private slots:
+    void aHelloWrittenAByteAtATimeIsWelcomed_data() { Loopbacks(); }
+    void aHelloWrittenAByteAtATimeIsWelcomed() {
+        Host host;
+        QHostAddress at;
+        if (!Start(host, at)) {
+            QSKIP("this machine has no IPv6 loopback");
+        }
+        Peer guest(at, host.Sockets->Port());
+        QVERIFY(guest.Socket.waitForConnected(2000));
+        for (const char byte : Hello(Code)) {
+            guest.Socket.write(&byte, 1);
+            guest.Socket.flush();
+            QTest::qWait(3);
+        }
+        QTRY_VERIFY(Holds<WelcomeMessage>(Decode(guest.Read)));
+        QCOMPARE(host.Link->State(), HostState::Joined);
+        // And it is pinged from then on.
+        QTRY_VERIFY(Holds<PingMessage>(Decode(guest.Read)));
+    }
+
+    void aPeerThatSaysNothingIsClosedAtItsHelloDeadline_data() { Loopbacks(); }
+    void aPeerThatSaysNothingIsClosedAtItsHelloDeadline() {
+        Host host;
+        QHostAddress at;
+        if (!Start(host, at)) {
+            QSKIP("this machine has no IPv6 loopback");
+        }
+        Peer silent(at, host.Sockets->Port());
+        QVERIFY(silent.Socket.waitForConnected(2000));
+        QTest::qWait(static_cast<int>(Quick().HelloWithin / 2));
+        QVERIFY(!silent.Closed());
+        QTRY_VERIFY_WITH_TIMEOUT(silent.Closed(), static_cast<int>(Quick().HelloWithin) + 1000);
+        // The host waits for the next one, who may join.
+        QTRY_COMPARE(host.Link->State(), HostState::Listening);
+        Peer guest(at, host.Sockets->Port());
+        QVERIFY(guest.Socket.waitForConnected(2000));
+        guest.Socket.write(Hello(Code));
+        QTRY_VERIFY(Holds<WelcomeMessage>(Decode(guest.Read)));
+    }
+
+    // Bytes that are no frame of ours are refused at their first two bytes: a megabyte of
+    // garbage and a web browser's request are closed at once, with little of them read.
+    void whatIsNoFrameIsClosedAtOnce_data() {
+        QTest::addColumn<QString>("loopback");
+        QTest::addColumn<QByteArray>("sent");
+        QByteArray garbage(1 << 20, '\0');
+        for (qsizetype i = 0; i < garbage.size(); ++i) {
+            garbage[i] = static_cast<char>(0x80 | (i * 37 % 128));
+        }
+        const QByteArray http("GET / HTTP/1.1\r\nHost: localhost\r\nAccept: */*\r\n\r\n");
+        for (const char* loopback : {"127.0.0.1", "::1"}) {
+            QTest::addRow("%s garbage", loopback) << QString::fromLatin1(loopback) << garbage;
+            QTest::addRow("%s http", loopback) << QString::fromLatin1(loopback) << http;
+        }
+    }
+    void whatIsNoFrameIsClosedAtOnce() {
+        QFETCH(QByteArray, sent);
+        Host host;
+        QHostAddress at;
+        if (!Start(host, at)) {
+            QSKIP("this machine has no IPv6 loopback");
+        }
+        Peer stranger(at, host.Sockets->Port());
+        QVERIFY(stranger.Socket.waitForConnected(2000));
+        stranger.Socket.write(sent);
+        QTRY_VERIFY_WITH_TIMEOUT(stranger.Closed(), 1000);
+        QVERIFY(host.Sockets->Connection().BytesIn() <= 2 * TransportLimits{}.ReadBufferBytes);
+        QTRY_COMPARE(host.Link->State(), HostState::Listening);
+        QVERIFY(!Holds<WelcomeMessage>(Decode(stranger.Read)));
+    }
+
+    void aPeerVanishingMidFrameLeavesTheHostListening_data() { Loopbacks(); }
+    void aPeerVanishingMidFrameLeavesTheHostListening() {
+        Host host;
+        QHostAddress at;
+        if (!Start(host, at)) {
+            QSKIP("this machine has no IPv6 loopback");
+        }
+        {
+            Peer gone(at, host.Sockets->Port());
+            QVERIFY(gone.Socket.waitForConnected(2000));
+            gone.Socket.write(Hello(Code).left(7));
+            gone.Socket.flush();
+            QTRY_COMPARE(host.Link->State(), HostState::Handshaking);
+            gone.Socket.abort();
+        }
+        QTRY_COMPARE(host.Link->State(), HostState::Listening);
+        Peer guest(at, host.Sockets->Port());
+        QVERIFY(guest.Socket.waitForConnected(2000));
+        guest.Socket.write(Hello(Code));
+        QTRY_VERIFY(Holds<WelcomeMessage>(Decode(guest.Read)));
+    }
+
+    // While one guest plays, the next caller is told the host is busy and closed; the one
+    // who plays goes on being pinged.
+    void aSecondGuestHearsBusy_data() { Loopbacks(); }
+    void aSecondGuestHearsBusy() {
+        Host host;
+        QHostAddress at;
+        if (!Start(host, at)) {
+            QSKIP("this machine has no IPv6 loopback");
+        }
+        Peer first(at, host.Sockets->Port());
+        QVERIFY(first.Socket.waitForConnected(2000));
+        first.Socket.write(Hello(Code));
+        QTRY_VERIFY(Holds<WelcomeMessage>(Decode(first.Read)));
+        Peer second(at, host.Sockets->Port());
+        QVERIFY(second.Socket.waitForConnected(2000));
+        second.Socket.write(Hello(Code));
+        QTRY_VERIFY_WITH_TIMEOUT(second.Closed(), 2000);
+        const std::vector<HostMessage> told = Decode(second.Read);
+        QCOMPARE(told.size(), std::size_t{1});
+        QCOMPARE(std::get<RefusalMessage>(told.front()).Reason, RefusalReason::Busy);
+        first.Read.clear();
+        QTRY_VERIFY(Holds<PingMessage>(Decode(first.Read)));
+        QCOMPARE(host.Link->State(), HostState::Joined);
+        QVERIFY(!first.Closed());
+    }
+};
+
+}  // namespace zoruka
+
+QTEST_GUILESS_MAIN(zoruka::LinkSocketsTest)
+#include "link_sockets_test.moc"

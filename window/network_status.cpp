@@ -1,0 +1,101 @@
+#include "window/network_status.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+
+namespace zoruka {
+namespace {
+
+QString Translated(const char* text) {
+    return QCoreApplication::translate("zoruka::NetworkStatus", text);
+}
+
+QString WithRoundTrip(const QString& text, const std::optional<std::int64_t>& roundTripMs) {
+    if (!roundTripMs) {
+        return text;
+    }
+    return Translated(QT_TRANSLATE_NOOP("zoruka::NetworkStatus", "%1　往復 %2 ms"))
+        .arg(text)
+        .arg(*roundTripMs);
+}
+
+}  // namespace
+
+QString NetworkStatusText(const NetworkStatus& status) {
+    switch (status.Kind) {
+        case NetworkStatusKind::None:
+            return {};
+        case NetworkStatusKind::Waiting:
+            return Translated(
+                       QT_TRANSLATE_NOOP("zoruka::NetworkStatus", "参加を待っています（番号 %1）"))
+                .arg(status.Code, 6, 10, QLatin1Char('0'));
+        case NetworkStatusKind::Joined:
+            return WithRoundTrip(
+                Translated(QT_TRANSLATE_NOOP("zoruka::NetworkStatus", "相手がくわわりました")),
+                status.RoundTripMs);
+        case NetworkStatusKind::WaitingForHost:
+            return WithRoundTrip(Translated(QT_TRANSLATE_NOOP("zoruka::NetworkStatus",
+                                                              "ホストのスタートを待っています")),
+                                 status.RoundTripMs);
+        case NetworkStatusKind::InPlay:
+            return WithRoundTrip(Translated(QT_TRANSLATE_NOOP("zoruka::NetworkStatus", "対戦中")),
+                                 status.RoundTripMs);
+        case NetworkStatusKind::Slow:
+            return Translated(QT_TRANSLATE_NOOP("zoruka::NetworkStatus", "通信が遅れています…"));
+    }
+    return {};
+}
+
+QString NetworkNoticeText(NetworkNotice notice) {
+    switch (notice) {
+        case NetworkNotice::Lost:
+            return Translated(QT_TRANSLATE_NOOP(
+                "zoruka::NetworkStatus", "相手との接続が切れました。この試合は記録されません。"));
+        case NetworkNotice::HostLeft:
+            return Translated(
+                QT_TRANSLATE_NOOP("zoruka::NetworkStatus", "ホストが対戦をやめました。"));
+        case NetworkNotice::TooManyWrongCodes:
+            return Translated(QT_TRANSLATE_NOOP(
+                "zoruka::NetworkStatus", "まちがった番号が3回続いたので、受付をやめました。"));
+    }
+    return {};
+}
+
+NetworkStatusLabel::NetworkStatusLabel(QWidget* parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("NetworkStatus"));
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setContentsMargins(8, 0, 8, 0);
+    // A corner widget that came and went would move nothing, but an empty one takes no room.
+    setVisible(false);
+}
+
+void NetworkStatusLabel::Show(const NetworkStatus& status) {
+    const QString text = NetworkStatusText(status);
+    // A new text lays the menu bar out again: only when it reads differently.
+    if (text != this->text()) {
+        setText(text);
+        setAccessibleName(text);
+        setVisible(!text.isEmpty());
+    }
+    if (status.Kind != shown_) {
+        shown_ = status.Kind;
+        if (!text.isEmpty()) {
+            Announce(text);
+        }
+    }
+}
+
+void NetworkStatusLabel::Announce(const QString& text) {
+    setAccessibleName(text);
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    for (QAccessibleEvent* event : {&named, &alert}) {
+        if (announcer_) {
+            announcer_(event);
+        } else {
+            QAccessible::updateAccessibility(event);
+        }
+    }
+}
+
+}  // namespace zoruka

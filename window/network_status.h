@@ -1,0 +1,60 @@
+#pragma once
+// The state of a network match in the menu bar's corner, so that the board keeps its size:
+// waiting for a player, waiting for the host to start, in play with the round trip, or slow.
+// A screen reader hears each change of state, not every new round trip.
+
+#include <QLabel>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QAccessibleEvent;
+
+namespace zoruka {
+
+enum class NetworkStatusKind {
+    None,            // not linked: the corner is empty
+    Waiting,         // the host waits for a player, with the code to give
+    Joined,          // the host has a player and may start
+    WaitingForHost,  // the guest waits for the host to start
+    InPlay,          // a match is on
+    Slow,            // nothing heard for a while, or a long round trip
+};
+
+struct NetworkStatus {
+    NetworkStatusKind Kind = NetworkStatusKind::None;
+    std::uint32_t Code = 0;                   // Waiting: the join code
+    std::optional<std::int64_t> RoundTripMs;  // when measured
+};
+
+// The status as the corner reads it, in the interface's language.
+QString NetworkStatusText(const NetworkStatus& status);
+
+// The notices of network play, each shown once in a box opened from the event loop.
+enum class NetworkNotice {
+    Lost,              // the connection to the other player broke; a running match did not count
+    HostLeft,          // the host ended the hosting between matches
+    TooManyWrongCodes  // the host stopped listening after three wrong codes
+};
+QString NetworkNoticeText(NetworkNotice notice);
+
+class NetworkStatusLabel : public QLabel {
+    Q_OBJECT
+
+  public:
+    explicit NetworkStatusLabel(QWidget* parent = nullptr);
+
+    void Show(const NetworkStatus& status);
+    // Says a notice aloud, as the status changes are said (the disconnect notice).
+    void Announce(const QString& text);
+    // Where the announcements go; tests listen here instead of the accessibility bus.
+    using Announcer = std::function<void(QAccessibleEvent*)>;
+    void SetAnnouncer(Announcer announcer) { announcer_ = std::move(announcer); }
+
+  private:
+    NetworkStatusKind shown_ = NetworkStatusKind::None;
+    Announcer announcer_;
+};
+
+}  // namespace zoruka
