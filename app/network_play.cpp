@@ -2,6 +2,7 @@
 
 #include "link/join_code.h"
 #include "net/own_addresses.h"
+#include "window/board_view.h"
 
 namespace zoruka {
 namespace {
@@ -354,7 +355,7 @@ void NetworkPlay::RefreshStatus() {
 
 void NetworkPlay::TellPlayer(NetworkNotice notice) {
     const QString text = NetworkNoticeText(notice);
-    window_.NetworkStatusCorner()->Announce(text);
+    window_.Board()->TellAccessibly(text);
     // Opened from the event loop (notices are queued there), never from a socket's callback.
     boxes_.ShowMessage(text.toStdString());
 }

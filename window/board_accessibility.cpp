@@ -509,17 +509,21 @@ void BoardAccessible::AnnounceChanges(const Announcer& announce) {
     news = urgent + news;
     if (!news.isEmpty()) {
         //: Between two pieces of news told at once.
-        TellNews(news.join(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "。"))));
-        // Screen readers speak a notification as it shows: each news is one of its own, which
-        // takes the last one's place among the board's children.
-        reordered = true;
-        QAccessibleEvent shows(NewsInterface(), QAccessible::ObjectShow);
-        announce(&shows);
-    }
-    if (reordered) {
+        Tell(news.join(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "。"))), announce);
+    } else if (reordered) {
         QAccessibleEvent event(this, QAccessible::ObjectReorder);
         announce(&event);
     }
+}
+
+void BoardAccessible::Tell(const QString& news, const Announcer& announce) {
+    TellNews(news);
+    // Screen readers speak a notification as it shows: each news is one of its own, which
+    // takes the last one's place among the board's children.
+    QAccessibleEvent shows(NewsInterface(), QAccessible::ObjectShow);
+    announce(&shows);
+    QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
+    announce(&reordered);
 }
 
 QAccessibleInterface* BoardAccessibleFactory(const QString& className, QObject* object) {

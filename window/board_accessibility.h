@@ -73,6 +73,9 @@ class BoardAccessible final : public QAccessibleWidget {
     // them becomes the notification's text, shown anew: the countdown steps, the pile tops,
     // the field cards, fouls and go-marks of the sides people play, and the result.
     void AnnounceChanges(const Announcer& announce);
+    // Tells news that is not on the board (the network status, the loss of the other player)
+    // as a notification of its own, as the board's news are told.
+    void Tell(const QString& news, const Announcer& announce);
 
     // The notification's text: the last news, empty before any.
     const QString& News() const { return news_; }

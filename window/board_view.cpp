@@ -123,7 +123,8 @@ QRegion BoardView::TakeChanges() {
     return changed;
 }
 
-void BoardView::AnnounceAccessibleChanges() {
+void BoardView::WithAccessibleBoard(
+    const std::function<void(BoardAccessible&, const BoardAccessible::Announcer&)>& use) {
     if (!announcer_ && !QAccessible::isActive()) {
         return;
     }
@@ -131,9 +132,23 @@ void BoardView::AnnounceAccessibleChanges() {
     if (board == nullptr) {
         return;
     }
-    board->AnnounceChanges(announcer_ ? announcer_ : [](QAccessibleEvent* event) {
-        QAccessible::updateAccessibility(event);
+    use(
+        *board, announcer_ ? announcer_ : [](QAccessibleEvent* event) {
+            QAccessible::updateAccessibility(event);
+        });
+}
+
+void BoardView::AnnounceAccessibleChanges() {
+    WithAccessibleBoard([](BoardAccessible& board, const BoardAccessible::Announcer& announce) {
+        board.AnnounceChanges(announce);
     });
+}
+
+void BoardView::TellAccessibly(const QString& news) {
+    WithAccessibleBoard(
+        [&news](BoardAccessible& board, const BoardAccessible::Announcer& announce) {
+            board.Tell(news, announce);
+        });
 }
 
 void BoardView::DrawShownAhead() {

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -47,6 +48,9 @@ class BoardView : public QWidget {
     void SetAccessibilityAnnouncer(BoardAccessible::Announcer announcer) {
         announcer_ = std::move(announcer);
     }
+    // Tells assistive technology news from outside the board (the network status and its
+    // notices) the way the board tells its own.
+    void TellAccessibly(const QString& news);
 
     // Starts drawing the pictures the scene shows now on other threads, so that the first
     // paint finds them drawn: for a board whose window is still being made.
@@ -99,6 +103,9 @@ class BoardView : public QWidget {
     void PaintControl(QPainter& painter, int control, const QRect& dirty);
     void SyncStartButton();
     void AnnounceAccessibleChanges();
+    // The board's accessible interface and where its events go, while someone listens.
+    void WithAccessibleBoard(
+        const std::function<void(BoardAccessible&, const BoardAccessible::Announcer&)>& use);
     void PaintKeyCap(QPainter& painter, const KeyCap& cap, const QRect& dirty);
     void PaintCountPlate(QPainter& painter, const Control& count, const QRect& bounds);
     void SettleZoom();

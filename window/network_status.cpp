@@ -69,7 +69,7 @@ NetworkStatusLabel::NetworkStatusLabel(QWidget* parent) : QLabel(parent) {
     setVisible(false);
 }
 
-void NetworkStatusLabel::Show(const NetworkStatus& status) {
+bool NetworkStatusLabel::Show(const NetworkStatus& status) {
     const QString text = NetworkStatusText(status);
     // A new text lays the menu bar out again: only when it reads differently.
     if (text != this->text()) {
@@ -77,25 +77,11 @@ void NetworkStatusLabel::Show(const NetworkStatus& status) {
         setAccessibleName(text);
         setVisible(!text.isEmpty());
     }
-    if (status.Kind != shown_) {
-        shown_ = status.Kind;
-        if (!text.isEmpty()) {
-            Announce(text);
-        }
+    if (status.Kind == shown_) {
+        return false;
     }
-}
-
-void NetworkStatusLabel::Announce(const QString& text) {
-    setAccessibleName(text);
-    QAccessibleEvent named(this, QAccessible::NameChanged);
-    QAccessibleEvent alert(this, QAccessible::Alert);
-    for (QAccessibleEvent* event : {&named, &alert}) {
-        if (announcer_) {
-            announcer_(event);
-        } else {
-            QAccessible::updateAccessibility(event);
-        }
-    }
+    shown_ = status.Kind;
+    return !text.isEmpty();
 }
 
 }  // namespace zoruka

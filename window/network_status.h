@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 class QAccessibleEvent;
@@ -45,16 +44,12 @@ class NetworkStatusLabel : public QLabel {
   public:
     explicit NetworkStatusLabel(QWidget* parent = nullptr);
 
-    void Show(const NetworkStatus& status);
-    // Says a notice aloud, as the status changes are said (the disconnect notice).
-    void Announce(const QString& text);
-    // Where the announcements go; tests listen here instead of the accessibility bus.
-    using Announcer = std::function<void(QAccessibleEvent*)>;
-    void SetAnnouncer(Announcer announcer) { announcer_ = std::move(announcer); }
+    // Shows the status; true when it came to a new state that a player should hear of (a new
+    // round trip alone is not news).
+    bool Show(const NetworkStatus& status);
 
   private:
     NetworkStatusKind shown_ = NetworkStatusKind::None;
-    Announcer announcer_;
 };
 
 }  // namespace zoruka

@@ -332,8 +332,10 @@ class NetworkPlayTest : public QObject {
         for (const auto& [player, listener] :
              {std::pair{&host, &heardOnHost}, std::pair{&guest, &heardOnGuest}}) {
             std::vector<QString>* heard = listener;
-            player->Window().NetworkStatusCorner()->SetAnnouncer([heard](QAccessibleEvent* event) {
-                if (event->type() == QAccessible::Alert) {
+            // A notification that shows is what screen readers speak.
+            player->Window().Board()->SetAccessibilityAnnouncer([heard](QAccessibleEvent* event) {
+                if (event->type() == QAccessible::ObjectShow &&
+                    event->accessibleInterface()->role() == QAccessible::Notification) {
                     heard->push_back(event->accessibleInterface()->text(QAccessible::Name));
                 }
             });

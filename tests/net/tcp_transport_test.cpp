@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <QHostAddress>
 #include <QNetworkInterface>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -262,20 +263,28 @@ class TcpTransportTest : public QObject {
         peer->connectToHost(l.Loopback, l.Host->Port());
         QVERIFY(peer->waitForConnected(2000));
         QTRY_COMPARE(l.Arrived.size(), std::size_t{1});
-        TcpTransport* host = l.Arrived.front();
+        const QPointer<TcpTransport> host = l.Arrived.front();
         Received atHost;
         Collect(*host, atHost);
-        QSignalSpy ended(host, &TcpTransport::Ended);
+        QSignalSpy ended(host.data(), &TcpTransport::Ended);
+        // What the transport does when its owner hears of the end, before the host lets it go.
+        bool openAtEnd = true;
+        std::int64_t sentAfterEnd = -1;
+        connect(host.data(), &TcpTransport::Ended, this, [&host, &openAtEnd, &sentAfterEnd] {
+            openAtEnd = host->IsOpen();
+            host->Send(QByteArray("\x00\x01\x46", 3), FrameKind::Other);
+            sentAfterEnd = host->BytesOut();
+        });
         peer->write(QByteArray("\x00\x0d\x02\x00\x00", 5));
         peer->flush();
         QTRY_COMPARE(atHost.Bytes.size(), 5);
         peer->abort();
         QVERIFY(ended.wait(2000));
-        QTest::qWait(50);
+        QVERIFY(!openAtEnd);
+        QCOMPARE(sentAfterEnd, 0);  // nothing goes out after the end
+        // The host deletes the ended transport through the event loop, and it ends only once.
+        QTRY_VERIFY(host.isNull());
         QCOMPARE(ended.size(), 1);
-        QVERIFY(!host->IsOpen());
-        host->Send(QByteArray("\x00\x01\x46", 3), FrameKind::Other);  // nothing after the end
-        QCOMPARE(host->BytesOut(), 0);
     }
 
     // With the guest and one caller held, a third caller hears "busy" and is closed; the two
