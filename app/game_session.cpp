@@ -1,5 +1,6 @@
 #include "app/game_session.h"
 
+#include <QApplication>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,17 @@ GameSession::GameSession()
 
 void GameSession::Show() {
     window_.show();
+}
+
+void GameSession::BringForward() {
+    window_.setWindowState((window_.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window_.show();
+    window_.raise();
+    window_.activateWindow();
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
 }
 
 void GameSession::ShowOptions() {

@@ -22,6 +22,9 @@ class GameSession final : public GameDialogs {
     GameSession();
 
     void Show();
+    // Brings the board window, and a dialog open over it, in front of the desktop's windows, as
+    // when the player starts the game again while it runs.
+    void BringForward();
 
     void ShowOptions() override;
     void ShowScores() override;

@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/game_session.h"
 #include "app/interface_translators.h"
+#include "app/settings_file_owner.h"
+#include "window/message_boxes.h"
+#include "window/program_files.h"
 
 namespace {
 
@@ -39,7 +43,17 @@ int main(int argc, char* argv[]) {
     // The language is chosen once, before any window is made.
     const zoruka::InterfaceTranslators translators(
         zoruka::ChooseInterfaceLanguage(zoruka::LocaleVariablesOfEnvironment()));
+    // One copy of the game on each settings file, so that no result won is lost to a second
+    // copy's saves.
+    const std::string settingsFile = zoruka::ProgramSettingsFile(zoruka::ProgramFolders());
+    zoruka::SettingsFileOwner owner(settingsFile);
+    if (!owner.Owns()) {
+        std::fprintf(stderr, "zoruka: the game is already open on %s\n", settingsFile.c_str());
+        zoruka::PlainMessageBoxes().ShowMessage(zoruka::AlreadyOpenText);
+        return 0;
+    }
     zoruka::GameSession session;
+    owner.OnAnotherCopyStarted([&session] { session.BringForward(); });
     session.Show();
     return QApplication::exec();
 }

@@ -164,8 +164,13 @@ void GuestLink::Accept(const HostMessage& message) {
     pending_.push_back(message);
 }
 
+void GuestLink::HoldDispatch(bool held) {
+    dispatchHeld_ = held;
+    DispatchPending();
+}
+
 void GuestLink::DispatchPending() {
-    if (dispatching_) {
+    if (dispatching_ || dispatchHeld_) {
         return;
     }
     dispatching_ = true;

@@ -53,6 +53,10 @@ class GuestLink final : public BoardLink {
     void PeerClosed();
     void Pulse();
     void DispatchPending();
+    // While held (a modal box of the window's own is open), frames are read and pings
+    // answered, but nothing is shown or played; releasing dispatches what waits. A sound
+    // error box opened by a frame's own sound holds dispatch by itself.
+    void HoldDispatch(bool held);
     std::vector<OutgoingFrame> TakeOutgoing();
     bool PeerToClose() const { return state_ == GuestState::Closed; }
     std::vector<LinkNotice> TakeNotices();
@@ -114,6 +118,7 @@ class GuestLink final : public BoardLink {
     std::optional<Tick> lastStamp_;
     bool byeReceived_ = false;
     bool dispatching_ = false;
+    bool dispatchHeld_ = false;
     bool slow_ = false;
 };
 

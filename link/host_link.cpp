@@ -277,6 +277,11 @@ void HostLink::DispatchPending() {
     dispatching_ = false;
 }
 
+void HostLink::HoldDispatch(bool held) {
+    dispatchHeld_ = held;
+    DispatchPending();
+}
+
 void HostLink::Apply(const GuestMessage& message) {
     if (const auto* p = std::get_if<PressMessage>(&message)) {
         FieldPress press;

@@ -70,6 +70,10 @@ class HostLink final : public BoardLink {
     void PeerClosed();
     void Pulse();
     void DispatchPending();
+    // While held (a modal box of the window's own is open), frames are read and pings
+    // answered, but nothing reaches the engine; releasing dispatches what waits. An engine
+    // entry running holds dispatch by itself.
+    void HoldDispatch(bool held);
     std::vector<OutgoingFrame> TakeOutgoing();
     bool PeerToClose() const { return peerToClose_; }
     std::vector<LinkNotice> TakeNotices();
@@ -110,7 +114,7 @@ class HostLink final : public BoardLink {
     };
 
     Tick Now() const { return clock_.Now(); }
-    bool CanDispatch() const { return !dispatching_ && !table_.InsideEngine; }
+    bool CanDispatch() const { return !dispatching_ && !dispatchHeld_ && !table_.InsideEngine; }
     void Send(const HostMessage& message);
     void Accept(const GuestMessage& message);
     void AcceptHello(const HelloMessage& hello);
@@ -159,6 +163,7 @@ class HostLink final : public BoardLink {
     bool peerToClose_ = false;
     bool byeReceived_ = false;
     bool dispatching_ = false;
+    bool dispatchHeld_ = false;
     bool haltPending_ = false;  // a halt asked for while an engine entry ran
     bool slow_ = false;
 };

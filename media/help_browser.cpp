@@ -1,17 +1,18 @@
 #include "media/help_browser.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <optional>
-#include <string_view>
 
-#include "media/help_document.h"
+#include "media/help_page_limits.h"
 
 namespace zoruka {
 
@@ -20,26 +21,55 @@ namespace {
 // Room left above a place scrolled to the top, so its heading does not touch the edge.
 constexpr int LeadAbove = 8;
 
-// Qt reads and lays out a page on the game's thread, in time that grows with its size and its
-// nesting: beyond these, a page freezes the game for seconds, or overflows the stack. Each
-// table inside another doubles the time of laying it out.
-constexpr qint64 MaxPageBytes = qint64{2} * 1024 * 1024;
-constexpr int MaxNesting = 50;
-constexpr int MaxTableNesting = 8;
+// Bytes beyond the most characters a page may hold, in any encoding.
+constexpr qint64 MaxPageBytes = qint64{8} * 1024 * 1024;
 
-// The bytes of a page that can be shown safely; nothing for any other.
-std::optional<QByteArray> ReadPage(const QString& path) {
+// The raster formats a help picture may be in. Any other decoder Qt has may reach beyond the
+// picture's bytes: an SVG drawing loads the files its <image> elements name, from anywhere.
+const QByteArrayList PictureFormats = {"png", "jpeg", "gif", "bmp"};
+// Larger pictures are no help pictures, and each takes its size in memory once decoded.
+constexpr int MaxPictureSide = 4096;
+
+// The text of a page that can be shown safely, as it will be shown; nothing for any other.
+// Markdown pages are refused: Qt's reading of them alone takes tens of seconds for some pages
+// of a few kilobytes, and the help is written in HTML.
+std::optional<QString> ReadPage(const QString& path) {
+    if (path.endsWith(QLatin1String(".md")) || path.endsWith(QLatin1String(".mkd")) ||
+        path.endsWith(QLatin1String(".markdown"))) {
+        return std::nullopt;
+    }
     QFile file(path);
     if (file.size() > MaxPageBytes || !file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    const QByteArray page = file.read(MaxPageBytes + 1);
-    if (page.size() > MaxPageBytes ||
-        !NestsWithin(std::string_view(page.constData(), static_cast<std::size_t>(page.size())),
-                     MaxNesting, MaxTableNesting)) {
+    const QByteArray bytes = file.read(MaxPageBytes + 1);
+    if (bytes.size() > MaxPageBytes) {
+        return std::nullopt;
+    }
+    QString page = PageText(bytes);
+    if (!HelpPageWithinLimits(page)) {
         return std::nullopt;
     }
     return page;
+}
+
+// The picture in the bytes, decoded only from one of the raster formats; a null one otherwise.
+QImage DecodePicture(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer);
+    if (!PictureFormats.contains(format)) {
+        return {};
+    }
+    buffer.seek(0);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.size();
+    if (size.width() > MaxPictureSide || size.height() > MaxPictureSide) {
+        return {};
+    }
+    return reader.read();
 }
 
 bool IsPage(int type) {
@@ -81,17 +111,18 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
         return Refused(type);
     }
     if (IsPage(type)) {
-        // The page is shown from the very bytes that were checked.
-        const std::optional<QByteArray> page = ReadPage(allowed.toLocalFile());
+        // The page is shown from the very text that was checked.
+        const std::optional<QString> page =
+            type == QTextDocument::HtmlResource ? ReadPage(allowed.toLocalFile()) : std::nullopt;
         pageRefused_ = !page;
-        return page ? *page : Refused(type);
+        return page ? QVariant(*page) : Refused(type);
     }
     QVariant loaded = QTextBrowser::loadResource(type, allowed);
     if (type != QTextDocument::ImageResource) {
         return loaded;
     }
     // A file of the folder that is no picture is refused like one outside it.
-    const QImage image = QImage::fromData(loaded.toByteArray());
+    const QImage image = DecodePicture(loaded.toByteArray());
     return image.isNull() ? Refused(type) : QVariant(image);
 }
 
@@ -100,9 +131,7 @@ QVariant HelpBrowser::Refused(int type) {
     // show, Qt loads the image by its raw name from the working directory: a refused image is
     // a valid one of a single clear pixel, which shows nothing.
     if (type == QTextDocument::ImageResource) {
-        QImage clear(1, 1, QImage::Format_ARGB32_Premultiplied);
-        clear.fill(Qt::transparent);
-        return clear;
+        return ClearPicture();
     }
     if (IsPage(type)) {
         return QStringLiteral(" ");  // blank: an empty page Qt reports as a missing document

@@ -7,14 +7,15 @@
 namespace zoruka {
 
 // Loads only local files in the document's own folder: no remote images, style sheets or
-// pages, and no files elsewhere on the machine. Links leading anywhere else, the web
-// included, are not followed, nor those to a page that is too large or nests too deep.
+// pages, and no files elsewhere on the machine, and pictures only in raster formats. Links
+// leading anywhere else, the web included, are not followed, nor those to a page beyond the
+// limits of a help page (media/help_page_limits.h) or to a Markdown page.
 class HelpBrowser final : public QTextBrowser {
   public:
     explicit HelpBrowser(QWidget* parent = nullptr);
 
-    // False, with nothing shown, when the file is missing or cannot be read, or is too large
-    // or nests too deep to be shown without freezing the game.
+    // False, with nothing shown, when the file is missing or cannot be read, or is beyond the
+    // limits of a help page, which could not be shown without freezing the game.
     bool OpenDocument(const QString& path);
     // Puts the cursor at a position of the document and scrolls it to the top of the page.
     void ShowPosition(int position);

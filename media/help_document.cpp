@@ -4,9 +4,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
-#include <initializer_list>
-#include <string>
-#include <vector>
 
 namespace zoruka {
 
@@ -24,124 +21,7 @@ int TopicAt(const QList<HelpTopic>& topics, int position) {
     return static_cast<int>(after - topics.begin()) - 1;
 }
 
-bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-// Elements that never hold anything.
-bool IsVoid(std::string_view name) {
-    return IsOneOf(name, {"area", "base", "br", "col", "embed", "hr", "img", "input", "link",
-                          "meta", "param", "source", "track", "wbr"});
-}
-
-// Elements whose text runs to their end tag unread as markup.
-bool HoldsRawText(std::string_view name) {
-    return IsOneOf(name, {"script", "style", "title", "textarea"});
-}
-
-// Whether opening `name` right inside `open` ends `open`: the two are siblings.
-bool EndsByItsKind(std::string_view name, std::string_view open) {
-    if (IsOneOf(name, {"td", "th"}) || name == "tr") {
-        return IsOneOf(open, {"td", "th"}) || (name == "tr" && open == "tr");
-    }
-    if (IsOneOf(name, {"dt", "dd"})) {
-        return IsOneOf(open, {"dt", "dd"});
-    }
-    return name == open && IsOneOf(name, {"p", "li", "option"});
-}
-
-bool IsLetter(char c) {
-    return c >= 'a' && c <= 'z';
-}
-
-// Where the tag whose name ends at `at` ends: its '>', outside quoted attribute values.
-std::size_t TagEnd(std::string_view html, std::size_t at) {
-    char quote = 0;
-    for (; at < html.size(); ++at) {
-        const char c = html[at];
-        if (quote != 0) {
-            if (c == quote) {
-                quote = 0;
-            }
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            return at;
-        }
-    }
-    return std::string_view::npos;
-}
-
 }  // namespace
-
-bool NestsWithin(std::string_view html, int elements, int tables) {
-    std::string lower(html);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    const std::string_view page = lower;
-    constexpr auto notFound = std::string_view::npos;
-
-    // The open elements, innermost last. Never more than the limit allows, and every step
-    // moves on through the page, so even a hostile page is read in one quick pass.
-    std::vector<std::string_view> open;
-    int openTables = 0;
-    const auto closeInnermost = [&] {
-        openTables -= open.back() == "table" ? 1 : 0;
-        open.pop_back();
-    };
-    for (std::size_t at = page.find('<'); at != notFound; at = page.find('<', at)) {
-        if (page.substr(at, 4) == "<!--") {
-            at = page.find("-->", at + 4);
-            if (at == notFound) {
-                break;
-            }
-            at += 3;
-            continue;
-        }
-        const bool closing = page.substr(at + 1, 1) == "/";
-        const std::size_t nameStart = at + (closing ? 2 : 1);
-        if (nameStart >= page.size() || !IsLetter(page[nameStart])) {
-            // A declaration such as <!DOCTYPE>, or a '<' of the text.
-            const bool declaration =
-                !closing && nameStart < page.size() && (page[at + 1] == '!' || page[at + 1] == '?');
-            at = declaration ? TagEnd(page, nameStart) : nameStart;
-            continue;
-        }
-        std::size_t nameEnd = nameStart;
-        while (nameEnd < page.size() &&
-               (IsLetter(page[nameEnd]) || (page[nameEnd] >= '0' && page[nameEnd] <= '9'))) {
-            ++nameEnd;
-        }
-        const std::string_view name = page.substr(nameStart, nameEnd - nameStart);
-        const std::size_t end = TagEnd(page, nameEnd);
-        if (end == notFound) {
-            break;  // a tag left unfinished at the end holds nothing
-        }
-        at = end + 1;
-        if (closing) {
-            // Ends the innermost element of its name and whatever was left open inside it.
-            const auto match = std::find(open.rbegin(), open.rend(), name);
-            for (auto left = match == open.rend() ? 0 : match - open.rbegin() + 1; left > 0;
-                 --left) {
-                closeInnermost();
-            }
-        } else if (page[end - 1] == '/' || IsVoid(name)) {
-            continue;
-        } else if (HoldsRawText(name)) {
-            at = page.find(std::string("</").append(name), at);
-        } else {
-            while (!open.empty() && EndsByItsKind(name, open.back())) {
-                closeInnermost();
-            }
-            open.push_back(name);
-            openTables += name == "table" ? 1 : 0;
-            if (static_cast<int>(open.size()) > elements || openTables > tables) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 QList<HelpTopic> FindTopics(const QTextDocument& document) {
     QList<HelpTopic> topics;

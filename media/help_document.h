@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-#include <string_view>
 
 class QTextDocument;
 
@@ -29,13 +28,6 @@ struct HelpTopicHits {
     int Topic = 0;      // index into the topics
     QList<int> Places;  // where the word starts, in the document's order
 };
-
-// Whether the elements of an HTML page nest at most `elements` deep and its tables at most
-// `tables` deep. Counted as the page is read: void elements and those written as <x/> hold
-// nothing, an element left open ends with the element around it, and a paragraph, list item,
-// term, row or cell opened right inside one of its kind ends that one. Comments and the text
-// of styles and scripts are no markup.
-bool NestsWithin(std::string_view html, int elements, int tables);
 
 QList<HelpTopic> FindTopics(const QTextDocument& document);
 

@@ -1,6 +1,10 @@
 #include "media/wave_file.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace zoruka {
 
@@ -150,6 +154,32 @@ std::optional<PcmSound> DecodeWave(std::string_view file) {
     sound.Channels = format->Channels;
     sound.SampleRate = static_cast<int>(format->SampleRate);
     sound.Samples = format->BitsPerSample == 24 ? Widen24To32(frames) : std::string(frames);
+    return sound;
+}
+
+PcmSound WithSamplesOf16Bits(PcmSound sound) {
+    if (sound.Type != SampleType::Int32 && sound.Type != SampleType::Float32) {
+        return sound;
+    }
+    std::string narrow(sound.Samples.size() / 2, '\0');
+    for (std::size_t at = 0; at + 4 <= sound.Samples.size(); at += 4) {
+        const std::uint32_t bits = Read32(sound.Samples, at);
+        std::int32_t value = 0;
+        if (sound.Type == SampleType::Int32) {
+            value = static_cast<std::int32_t>(bits) >> 16;
+        } else {
+            float sample = 0;
+            std::memcpy(&sample, &bits, sizeof sample);
+            // NaN is held to silence.
+            const float scaled = std::isnan(sample) ? 0.0F : std::round(sample * 32767.0F);
+            value = static_cast<std::int32_t>(std::clamp(scaled, -32768.0F, 32767.0F));
+        }
+        const auto narrowed = static_cast<std::uint16_t>(value);
+        narrow[at / 2] = static_cast<char>(narrowed & 0xFF);
+        narrow[at / 2 + 1] = static_cast<char>(narrowed >> 8);
+    }
+    sound.Type = SampleType::Int16;
+    sound.Samples = std::move(narrow);
     return sound;
 }
 

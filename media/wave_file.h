@@ -25,4 +25,8 @@ struct PcmSound {
 // in a file whose copy broke off.
 std::optional<PcmSound> DecodeWave(std::string_view file);
 
+// The same sound in 16-bit samples: 32-bit integers keep their upper half, floats are scaled to
+// the 16-bit range, rounded, and held to it; 8 and 16-bit sounds are left as they are.
+PcmSound WithSamplesOf16Bits(PcmSound sound);
+
 }  // namespace zoruka

@@ -6,8 +6,11 @@
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QTimer>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "media/wave_file.h"
 
@@ -18,6 +21,21 @@ namespace {
 // Game sounds last a second or two; anything far larger is no sound of ours, and every
 // sound stays in memory once read.
 constexpr qint64 MaxWaveFileBytes = qint64{16} * 1024 * 1024;
+
+// Qt's stream to the sound server drops samples of a sound that streams faster than about
+// 4 MB a second (8 channels of 32-bit floats at 192 kHz, 6.1 MB/s, were heard for 1.1 s of
+// 2 s); at most this, every accepted sound has been heard whole. Sounds above it are played in
+// 16-bit samples, which keeps every format the reader accepts at or below it.
+constexpr qint64 MaxStreamBytesPerSecond = qint64{8} * 192000 * 2;
+
+// Opening a stream takes the server 10 to 15 ms; one that takes far longer has no server.
+constexpr std::chrono::milliseconds ServerAnswerTime{500};
+
+qint64 BytesPerSecond(const PcmSound& sound) {
+    const qint64 sampleBytes =
+        sound.Type == SampleType::UInt8 ? 1 : (sound.Type == SampleType::Int16 ? 2 : 4);
+    return sampleBytes * sound.Channels * sound.SampleRate;
+}
 
 QAudioFormat::SampleFormat QtSampleFormat(SampleType type) {
     switch (type) {
@@ -48,8 +66,10 @@ class SoundStream : public QObject {
     SoundStream(const SoundStream&) = delete;
     SoundStream& operator=(const SoundStream&) = delete;
 
-    // Cuts off whatever still plays and starts the new sound from its beginning.
-    void Play(const QAudioFormat& format, const QByteArray& samples) {
+    // Cuts off whatever still plays and starts the new sound from its beginning. Gives whether
+    // the sound server took the stream: without a server (it has stopped, or is starting
+    // again) the sound cannot be heard.
+    bool Play(const QAudioFormat& format, const QByteArray& samples) {
         Close();
         buffer_ = std::make_unique<QBuffer>();
         buffer_->setData(samples);
@@ -67,6 +87,11 @@ class SoundStream : public QObject {
             }
         });
         sink_->start(buffer_.get());
+        if (sink_->error() != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
+            Close();
+            return false;
+        }
+        return true;
     }
 
   private:
@@ -108,13 +133,19 @@ bool QtWaveOutput::PlayAsync(const std::string& path) {
     if (sound == nullptr) {
         return false;
     }
+    // The answer waits for the server to take the stream, so that a play that cannot be heard
+    // is reported as a missing device is; Qt connects to a server that has started again by
+    // itself, and the plays after that are heard. A server that does not answer in time counts
+    // as none, and the game's thread goes on.
+    const auto started = std::make_shared<std::promise<bool>>();
+    std::future<bool> answer = started->get_future();
     QMetaObject::invokeMethod(
         stream_,
-        [stream = stream_, format = sound->Format, samples = sound->Samples] {
-            stream->Play(format, samples);
+        [stream = stream_, format = sound->Format, samples = sound->Samples, started] {
+            started->set_value(stream->Play(format, samples));
         },
         Qt::QueuedConnection);
-    return true;
+    return answer.wait_for(ServerAnswerTime) == std::future_status::ready && answer.get();
 }
 
 bool QtWaveOutput::Preload(const std::string& path) {
@@ -139,10 +170,13 @@ const QtWaveOutput::Sound* QtWaveOutput::Find(const std::string& path) {
     if (file.error() != QFileDevice::NoError || bytes.size() > MaxWaveFileBytes) {
         return nullptr;
     }
-    const std::optional<PcmSound> decoded =
+    std::optional<PcmSound> decoded =
         DecodeWave(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!decoded) {
         return nullptr;
+    }
+    if (BytesPerSecond(*decoded) > MaxStreamBytesPerSecond) {
+        decoded = WithSamplesOf16Bits(std::move(*decoded));
     }
     Sound sound;
     sound.Format.setSampleFormat(QtSampleFormat(decoded->Type));

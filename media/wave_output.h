@@ -21,8 +21,9 @@ class QtWaveOutput final : public WaveOutput {
     QtWaveOutput& operator=(const QtWaveOutput&) = delete;
 
     int CountDevices() override;
-    // Answers at once whether the file can be played: Qt reports a bad file late or never,
-    // so the file is read and checked here, and kept for the plays that follow.
+    // Answers whether the file is playing: Qt reports a bad file late or never, so the file is
+    // read and checked here, and kept for the plays that follow; and the answer waits for the
+    // sound server to take the stream, which a server that has stopped does not.
     bool PlayAsync(const std::string& path) override;
     // Reads and checks a file ahead of its first play, so that play needs no file access.
     bool Preload(const std::string& path);
@@ -35,8 +36,8 @@ class QtWaveOutput final : public WaveOutput {
     const Sound* Find(const std::string& path);
 
     std::map<std::string, Sound> sounds_;
-    // Opening a stream on the sound server waits for its answer (10 to 15 ms measured), so
-    // the stream lives on a thread of its own and the game's thread only hands it the sound.
+    // The stream lives on a thread of its own, where it is opened and given back; the game's
+    // thread hands it the sound and waits for the server's answer to its opening.
     QThread audioThread_;
     SoundStream* stream_;
 };

@@ -149,7 +149,9 @@ void RemoveStaleTemporaries(const std::string& target) {
 }
 
 // The file a write must replace: the path itself, or where its symbolic link leads. Nothing
-// when a link leads nowhere, since creating its target is no part of a save.
+// when a link leads nowhere, since creating its target is no part of a save, and nothing for
+// another user's link: in a folder others may write, a link swapped in for the file would lead
+// the save into whatever of the player's files it names.
 std::optional<std::string> ReplacedFile(const std::string& path) {
     struct stat link {};
     if (::lstat(path.c_str(), &link) != 0) {
@@ -157,6 +159,10 @@ std::optional<std::string> ReplacedFile(const std::string& path) {
     }
     if (!S_ISLNK(link.st_mode)) {
         return path;
+    }
+    if (link.st_uid != ::geteuid()) {
+        errno = ELOOP;
+        return std::nullopt;
     }
     const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
                                                                &std::free);
@@ -175,9 +181,11 @@ struct CurrentFile {
     struct stat Info {};
 };
 
+// The target is where any link of the player's already led: a link found there now was put in
+// its place since, and is not followed.
 CurrentFile ReadCurrent(const std::string& target) {
     CurrentFile file;
-    const Descriptor fd(::open(target.c_str(), ReadFlags));
+    const Descriptor fd(::open(target.c_str(), ReadFlags | O_NOFOLLOW));
     if (!fd.Valid()) {
         file.Replaceable = errno == ENOENT;
         if (!file.Replaceable) {
@@ -255,10 +263,32 @@ bool FolderRefuses(int error) {
 
 // Puts the bytes over the old ones in the file itself, then cuts what is left of the old ones
 // and waits for the disk. Unlike a replacement this is not atomic: a crash part way through
-// may leave the file torn.
-std::error_code RewriteInPlace(const std::string& target, const std::string& bytes) {
-    Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.Valid() || !WriteAll(fd.Get(), bytes) ||
+// may leave the file torn, so only what differs from the old bytes is written, and the room
+// for a longer text is taken before the first byte changes, so that a full disk leaves the file
+// as it was. Only the very file that was read, a regular file of the player's own, is
+// written: never a link, nor a file swapped in for it since.
+std::error_code RewriteInPlace(const std::string& target, const CurrentFile& old,
+                               const std::string& bytes) {
+    Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    struct stat opened {};
+    if (!fd.Valid() || ::fstat(fd.Get(), &opened) != 0) {
+        return LastError();
+    }
+    if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid() ||
+        opened.st_dev != old.Info.st_dev || opened.st_ino != old.Info.st_ino) {
+        return std::make_error_code(std::errc::operation_not_permitted);
+    }
+    if (bytes.size() > old.Bytes.size()) {
+        const int reserved = ::posix_fallocate(fd.Get(), 0, static_cast<off_t>(bytes.size()));
+        if (reserved != 0) {
+            return {reserved, std::generic_category()};
+        }
+    }
+    const std::size_t same = static_cast<std::size_t>(
+        std::mismatch(bytes.begin(), bytes.end(), old.Bytes.begin(), old.Bytes.end()).first -
+        bytes.begin());
+    if (::lseek(fd.Get(), static_cast<off_t>(same), SEEK_SET) < 0 ||
+        !WriteAll(fd.Get(), bytes.substr(same)) ||
         ::ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.Get()) != 0 ||
         !fd.Close()) {
         return LastError();
@@ -317,7 +347,7 @@ std::error_code RewriteFile(const std::string& path,
     const std::optional<std::string> temporary = CreateTemporary(*target, old.Exists, rawFd);
     if (!temporary) {
         const std::error_code refused = LastError();
-        return old.Exists && FolderRefuses(refused.value()) ? RewriteInPlace(*target, bytes)
+        return old.Exists && FolderRefuses(refused.value()) ? RewriteInPlace(*target, old, bytes)
                                                             : refused;
     }
     Descriptor fd(rawFd);
@@ -331,7 +361,7 @@ std::error_code RewriteFile(const std::string& path,
     if (::rename(temporary->c_str(), target->c_str()) != 0) {
         const std::error_code refused = LastError();
         ::unlink(temporary->c_str());
-        return FolderRefuses(refused.value()) ? RewriteInPlace(*target, bytes) : refused;
+        return FolderRefuses(refused.value()) ? RewriteInPlace(*target, old, bytes) : refused;
     }
     Reached(SaveStep::Renamed);
     SyncFolder(FolderOf(*target));

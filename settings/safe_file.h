@@ -16,13 +16,14 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 // puts what edit leaves in their place. The new bytes go to a temporary file in the same
 // folder, reach the disk, and then take the old file's name in one rename, so that a crash at
 // any moment leaves the old content or the new one, whole. The old file's mode (and, where
-// the process may set them, its owner and group) carry over; a symbolic link is followed and
-// stays a link.
+// the process may set them, its owner and group) carry over; a symbolic link of the player's
+// own is followed and stays a link, one of another user's is never followed.
 //
-// When the folder takes no new file (it is read-only, or sticky and the file another's) but the
-// file itself may be written, the new bytes are written over the old ones in the file itself,
-// cut to their length and flushed to the disk. That keeps the save, though not its
-// atomicity: a crash in the middle of it may leave the file torn.
+// When the folder takes no new file (it is read-only) but the file, a regular file of the
+// player's own, may be written, the new bytes are written over the old ones in the file itself,
+// cut to their length and flushed to the disk. That keeps the save, though not its atomicity:
+// a crash in the middle of it may leave the file torn, though only in the bytes that change.
+// A longer text first takes its room on the disk, so a full disk leaves the file untouched.
 //
 // Nothing changes on disk, and no temporary file stays behind, when the write cannot be made:
 // a missing or unwritable folder, a file that cannot be read (its other lines would be lost),

@@ -30,6 +30,26 @@ void MakeFolders(const std::string& folder) {
     }
 }
 
+// Whether anyone but the player (or the system) may change what the path names: its folder is
+// sticky, writable by every user or another user's, or the file, or a link in its place, is
+// another user's. Such a file may be swapped at any moment for a link to one of the player's
+// own files, which the next save would then rewrite.
+bool OthersMayChange(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
+    const uid_t player = ::geteuid();
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || (info.st_mode & (S_ISVTX | S_IWOTH)) != 0 ||
+        (info.st_uid != player && info.st_uid != 0)) {
+        return true;
+    }
+    if (::lstat(file.c_str(), &info) != 0) {
+        return errno != ENOENT;
+    }
+    return info.st_uid != player;
+}
+
 // What a player's new file starts from: an installed game's shared defaults in the system's
 // configuration folders, or else the file beside the program; nothing when none can be read.
 std::optional<std::string> SharedDefaults(const std::string& besideProgram, const std::string& name,
@@ -98,7 +118,8 @@ std::vector<std::string> SharedSettingsFolders(const char* xdgConfigDirs) {
 std::string SettingsFileFor(const std::string& besideProgram, bool installedTree,
                             const std::string& playerFolder,
                             const std::vector<std::string>& sharedFolders) {
-    if ((!installedTree && MayRewriteFile(besideProgram)) || playerFolder.empty()) {
+    if ((!installedTree && MayRewriteFile(besideProgram) && !OthersMayChange(besideProgram)) ||
+        playerFolder.empty()) {
         return besideProgram;
     }
     const std::string name = besideProgram.substr(besideProgram.rfind('/') + 1);

@@ -27,13 +27,15 @@ std::string PlayerSettingsFolder(const char* xdgConfigHome, const char* home);
 
 // The settings file this run uses, for the file besideProgram beside the executable.
 //
-// Beside the program when the program does not run from an installed tree and the file there
-// can be read and written, or can be made there when it is missing. Otherwise the file of the
-// same name in playerFolder. When that file does not exist yet, playerFolder is made (for the
-// player alone) and the shared defaults, if there are any, are copied there, so that shared
-// settings and lines of other programs carry over: for an installed tree the first readable
-// file of that name in sharedFolders, else the file beside the program, if it can be read. An
-// empty playerFolder leaves the file beside the program.
+// Beside the program when the program does not run from an installed tree, the file there can
+// be read and written, or can be made there when it is missing, and no one but the player may
+// change it: the folder is neither sticky nor writable by all nor another user's, and the file
+// is the player's own. Otherwise the file of the same name in playerFolder. When that file
+// does not exist yet, playerFolder is made (for the player alone) and the shared defaults, if
+// there are any, are copied there, so that shared settings and lines of other programs carry
+// over: for an installed tree the first readable file of that name in sharedFolders, else the
+// file beside the program, if it can be read. An empty playerFolder leaves the file beside the
+// program.
 std::string SettingsFileFor(const std::string& besideProgram, bool installedTree,
                             const std::string& playerFolder,
                             const std::vector<std::string>& sharedFolders = {});

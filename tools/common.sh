@@ -10,11 +10,11 @@ say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
 # Debian packages the build, the game and the tests need.
 PACKAGES=(
   cmake make g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev libqt6svg6
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   libgtest-dev googletest libbenchmark-dev
   fonts-ipafont-gothic fonts-dejavu-core
-  xvfb xauth pulseaudio pulseaudio-utils
+  xvfb xauth x11-utils x11-apps pulseaudio pulseaudio-utils
   dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool
   clang-format clang-tidy cppcheck git
   desktop-file-utils appstream man-db file gzip dpkg-dev lintian

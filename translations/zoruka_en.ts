@@ -658,6 +658,10 @@
         <source>ゾルカ</source>
         <translation>Zoruka</translation>
     </message>
+    <message>
+        <source>ゾルカはもう開いています</source>
+        <translation>Zoruka is already open</translation>
+    </message>
 </context>
 <context>
     <name>zoruka::ScoresDialog</name>

@@ -8,11 +8,13 @@ namespace {
 
 constexpr const char* Context = "zoruka::PlainMessageBoxes";
 
-// Every text a box is given: the sound error of the rules and the help error of the window.
-// Listed here so that the catalogue holds them.
+// Every text a box is given: the sound error of the rules, the help error of the window and
+// the word of a copy started while the game is open. Listed here so that the catalogue holds
+// them.
 constexpr const char* KnownTexts[] = {
     QT_TRANSLATE_NOOP("zoruka::PlainMessageBoxes", "サウンド・エラー"),
     QT_TRANSLATE_NOOP("zoruka::PlainMessageBoxes", "ヘルプエラー"),
+    QT_TRANSLATE_NOOP("zoruka::PlainMessageBoxes", "ゾルカはもう開いています"),
 };
 
 }  // namespace

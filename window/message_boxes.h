@@ -16,6 +16,9 @@ QString ProgramName();
 // Japanese text, so the engine needs no toolkit; a text without a translation shows as given.
 QString MessageText(const std::string& text);
 
+// What a copy of the game started on a settings file another copy has open says.
+inline constexpr const char* AlreadyOpenText = "ゾルカはもう開いています";
+
 class PlainMessageBoxes final : public MessageBoxes {
   public:
     void ShowMessage(const std::string& text) override;

@@ -1,6 +1,7 @@
 #include "link/fuzz/stream_properties.h"
 
 #include <array>
+#include <numeric>
 #include <vector>
 
 #include "engine/match_commands.h"
@@ -143,7 +144,11 @@ std::string CheckHostStream(std::span<const std::uint8_t> input) {
     }
     StartGame(table);
     host.MatchStarting();
+    // 52 suited cards and, under Joker, the joker: a card never appears or vanishes.
     const int deckSize = table.Cards.DeckCount() + 8;
+    if (deckSize != (JokerOn(settings) ? 53 : 52)) {
+        return "the deal did not use the whole deck";
+    }
     ByeWatch byes;
     std::string problem = byes.Note(host.TakeOutgoing(), DecodeHostFrame);
     Tick sinceTick = 0;
@@ -208,9 +213,12 @@ std::string CheckGuestStream(std::span<const std::uint8_t> input) {
             problem = CheckSceneInsideBoard(scene);
         }
     });
-    const int saves = outside.ScoreSaves;
-    if (problem.empty() && saves > 0 && static_cast<std::size_t>(saves) > input.size() / (2 + 7)) {
-        problem = "more saves than match endings could have come";
+    // Each match the host said was over is counted once, and saved once.
+    const std::int64_t counted = std::accumulate(
+        settings.Scores.begin(), settings.Scores.end(), std::int64_t{0},
+        [](std::int64_t sum, const ScoreTally& t) { return sum + t.Win + t.Lose + t.Draw; });
+    if (problem.empty() && counted != outside.ScoreSaves) {
+        problem = "the guest's saves and counted results differ";
     }
     return problem;
 }

@@ -75,8 +75,11 @@ int main(int argc, char** argv) {
     // Both sides at the keyboard, F on an upper slot and as the isse key, J on both sides.
     zoruka::GameSettings clashing = settings;
     clashing.Device = {zoruka::DeviceKeybd, zoruka::DeviceKeybd};
+    // J on four jobs, F on two: the longest warnings wrap.
+    clashing.KeyCode[0][1] = 74;
     clashing.KeyCode[1][1] = 74;
-    clashing.Isse = 70;
+    clashing.KeyCode[0][3] = 70;
+    clashing.Isse = 74;
     zoruka::OptionsDialog warned(clashing, storage, random);
     Save(warned, folder, "options-clash");
 

@@ -366,6 +366,42 @@ class NetworkPlayTest : public QObject {
         relay.Stall(false);
     }
 
+    // Leaving in the middle of a match halts it on both machines and counts it on neither;
+    // the other player is told once. The one who left plays on their own again.
+    void leavingMidMatchHaltsItForBoth_data() {
+        QTest::addColumn<bool>("guestLeaves");
+        QTest::newRow("the guest leaves") << true;
+        QTest::newRow("the host leaves") << false;
+    }
+    void leavingMidMatchHaltsItForBoth() {
+        QFETCH(bool, guestLeaves);
+        Player host(HostSettings);
+        Player guest(GuestSettings);
+        Link(host, guest);
+        StartAndWaitForPlay(host, guest);
+        Player& leaving = guestLeaves ? guest : host;
+        Player& staying = guestLeaves ? host : guest;
+        leaving.RefreshMenus();
+        QVERIFY(leaving.Window().Menus().Leave->isEnabled());
+        leaving.Window().Menus().Leave->trigger();
+        QTRY_COMPARE(host.Window().MatchTable().Record.State, StateIdle);
+        QTRY_COMPARE_WITH_TIMEOUT(staying.Boxes().size(), std::size_t{1}, 3000);
+        QCOMPARE(staying.Boxes().front(), NetworkNoticeText(NetworkNotice::Lost).toStdString());
+        QVERIFY(leaving.Boxes().empty());
+        QVERIFY(leaving.Window().Link() == nullptr);
+        QCOMPARE(host.Board.Fakes.Storage.ScoreSaves, 0);
+        QCOMPARE(guest.Board.Fakes.Storage.ScoreSaves, 0);
+        // The guest is on its own again either way; a host whose guest left waits for the next.
+        QTRY_VERIFY(guest.Window().Link() == nullptr);
+        if (guestLeaves) {
+            QCOMPARE(host.Play->Host()->State(), HostState::Listening);
+        }
+        leaving.RefreshMenus();
+        QVERIFY(leaving.Window().Menus().Start->isVisible());
+        QVERIFY(leaving.Window().Menus().Host->isEnabled() &&
+                leaving.Window().Menus().Join->isEnabled());
+    }
+
     // A guest whose every byte comes on its own still joins and sees the match.
     void aLinkOfSingleByteWritesPlays() {
         Player host(HostSettings);

@@ -456,6 +456,31 @@ TEST(Duel, StopOnEitherMachineHaltsTheMatchOnBothAndCountsNothing) {
     }
 }
 
+TEST(Duel, LeavingInTheMiddleOfAMatchHaltsItOnBothMachines) {
+    for (const bool hostLeaves : {true, false}) {
+        SCOPED_TRACE(hostLeaves ? "the host stops hosting" : "the guest leaves");
+        Duel d(DuelOf(30));
+        ASSERT_TRUE(d.Join());
+        StartPlaying(d);
+        if (hostLeaves) {
+            d.Host.StopHosting();
+        } else {
+            d.Guest.Leave();
+        }
+        d.RunFor(200);
+        EXPECT_EQ(d.HostTable.Record.State, StateIdle);
+        EXPECT_EQ(d.Guest.ShownState(), StateIdle);
+        EXPECT_FALSE(d.HostTable.Remote[1]);
+        EXPECT_EQ(d.Guest.State(), GuestState::Closed);
+        EXPECT_EQ(d.Host.State(), hostLeaves ? HostState::Stopped : HostState::Listening);
+        const std::vector<LinkNotice>& told = hostLeaves ? d.GuestNotices : d.HostNotices;
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back().Kind, NoticeKind::PeerLeft);
+        EXPECT_TRUE(told.back().MatchHalted);
+        EXPECT_EQ(d.HostOutside.ScoreSaves + d.GuestOutside.ScoreSaves, 0);
+    }
+}
+
 TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink) {
     Duel d(DuelOf(20));
     ASSERT_TRUE(d.Join());
@@ -487,6 +512,17 @@ TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink)
     EXPECT_EQ(d.HostTable.Record.PileTop[0], Four) << "applied once it closed";
     EXPECT_EQ(d.Host.State(), HostState::Joined);
     EXPECT_EQ(d.Guest.State(), GuestState::Joined);
+
+    // A box of the guest's window holds what it shows, and nothing of it is lost either.
+    const BoardPicture before = testing::GuestView(d);
+    d.Guest.HoldDispatch(true);
+    d.Host.Pressed(BaPic(1), LeftButton);  // an ace on a four: the host's own foul
+    d.RunFor(4000);
+    EXPECT_EQ(testing::GuestView(d), before) << "held while the guest's box was open";
+    EXPECT_NE(testing::GuestViewOfHost(d), before);
+    EXPECT_EQ(d.Guest.State(), GuestState::Joined);
+    d.Guest.HoldDispatch(false);
+    EXPECT_EQ(testing::GuestView(d), testing::GuestViewOfHost(d));
 }
 
 }  // namespace

@@ -21,7 +21,10 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include "media/fuzz/help_page_layout.h"
+#include "media/help_browser.h"
 #include "media/help_document.h"
+#include "media/help_page_limits.h"
 #include "media/help_viewer.h"
 #include "tests/support/readable_text.h"
 
@@ -261,9 +264,12 @@ class HelpViewerTest : public QObject {
     void nothingIsLoadedFromOutsideTheDocumentsFolder();
     void linksLeadingOutsideAreNotFollowed();
     void imagesOutsideTheFolderAreNeverOpened();
+    void onlyRasterPicturesAreDecoded_data();
+    void onlyRasterPicturesAreDecoded();
     void hostileDocumentsAreRefused_data();
     void hostileDocumentsAreRefused();
     void aHostilePageIsNotFollowed();
+    void theFuzzCorpusOpensAsTheLimitsSay();
     void theGameHelpHasEveryIndexTargetAndLink_data();
     void theGameHelpHasEveryIndexTargetAndLink();
     void theEnglishHelpIsSearchedAndIndexed();
@@ -513,11 +519,20 @@ void HelpViewerTest::imagesOutsideTheFolderAreNeverOpened() {
     red.fill(Qt::red);
     QImage blue(24, 24, QImage::Format_RGB32);
     blue.fill(Qt::blue);
-    for (const char* name :
-         {"absolute.png", "climbed.png", "linked.png", "background.png", "notapicture.png"}) {
+    for (const char* name : {"absolute.png", "climbed.png", "linked.png", "background.png",
+                             "notapicture.png", "drawn.png", "drawnclimbed.png"}) {
         QVERIFY(red.save(outside + QLatin1Char('/') + QLatin1String(name)));
     }
     QVERIFY(blue.save(help + QStringLiteral("/inside.png")));
+    // A drawing inside the folder that names pictures outside it, as an SVG may.
+    QVERIFY(Write(help + QStringLiteral("/drawing.svg"),
+                  "<svg xmlns='http://www.w3.org/2000/svg' "
+                  "xmlns:xlink='http://www.w3.org/1999/xlink' width='24' height='24'>"
+                  "<rect width='24' height='24' fill='green'/><image href='" +
+                      QFile::encodeName(outside) +
+                      "/drawn.png' width='24' height='24'/>"
+                      "<image xlink:href='../outside/drawnclimbed.png' width='24' height='24'/>"
+                      "</svg>"));
     QVERIFY(Write(help + QStringLiteral("/notapicture.png"), "words, not a picture"));
     QVERIFY(
         QFile::link(outside + QStringLiteral("/linked.png"), help + QStringLiteral("/link.png")));
@@ -528,7 +543,7 @@ void HelpViewerTest::imagesOutsideTheFolderAreNeverOpened() {
                       QFile::encodeName(outside) +
                       "/absolute.png'>"
                       "<img src='../outside/climbed.png'><img src='link.png'>"
-                      "<img src='notapicture.png'>"
+                      "<img src='notapicture.png'><img src='drawing.svg'>"
                       "<img src='/proc/self/environ'><img src='file:///proc/self/environ'>"
                       "</p><table background='" +
                       QFile::encodeName(outside) +
@@ -567,35 +582,162 @@ void HelpViewerTest::imagesOutsideTheFolderAreNeverOpened() {
     QCOMPARE(watch.Opened(), QStringList{outside + QStringLiteral("/absolute.png")});
 }
 
+void HelpViewerTest::onlyRasterPicturesAreDecoded_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format");  // what QImage writes it in; empty: bytes below
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("shown");
+    // One opaque pixel of a GIF, which Qt cannot write.
+    const QByteArray gif(
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\xff\xff\xff,"
+        "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
+        35);
+    QTest::newRow("PNG") << "p.png" << QByteArray("png") << QByteArray() << true;
+    QTest::newRow("JPEG") << "p.jpg" << QByteArray("jpeg") << QByteArray() << true;
+    QTest::newRow("BMP") << "p.bmp" << QByteArray("bmp") << QByteArray() << true;
+    QTest::newRow("GIF") << "p.gif" << QByteArray() << gif << true;
+    QTest::newRow("SVG") << "p.svg" << QByteArray()
+                         << QByteArray(
+                                "<svg xmlns='http://www.w3.org/2000/svg' width='4' "
+                                "height='4'><rect width='4' height='4'/></svg>")
+                         << false;
+    QTest::newRow("SVG named as PNG")
+        << "svg.png" << QByteArray()
+        << QByteArray(
+               "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
+               "<rect width='4' height='4'/></svg>")
+        << false;
+    QTest::newRow("XPM") << "p.xpm" << QByteArray("xpm") << QByteArray() << false;
+    QTest::newRow("icon") << "p.ico" << QByteArray("ico") << QByteArray() << false;
+}
+
+// Pictures are decoded only from the raster formats a page shows; a drawing format, or any
+// other a plugin of Qt may read, shows nothing, whatever its name.
+void HelpViewerTest::onlyRasterPicturesAreDecoded() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, shown);
+    const QString path = dir_.filePath(QStringLiteral("help/") + name);
+    if (format.isEmpty()) {
+        QVERIFY(Write(path, bytes));
+    } else {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(path, format.constData()));
+    }
+    // Qt itself decodes every one of them (its SVG plugin is installed, tools/common.sh), so
+    // a refusal is the help's own.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!QImage::fromData(file.readAll()).isNull());
+    QVERIFY(viewer_.ShowTopicFinder(Fixture().toStdString()));
+    auto* page = Part<QTextBrowser>(VisibleHelpWindow(), "browser");
+    QCOMPARE(IsPicture(page->loadResource(QTextDocument::ImageResource, QUrl(name))), shown);
+}
+
 void HelpViewerTest::hostileDocumentsAreRefused_data() {
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<bool>("shown");
     const QByteArray table = "<table><tr><td>";
     const QByteArray tableEnd = "</td></tr></table>";
+    const QByteArray deepTables = table.repeated(300);
+    // Pages that would freeze the game for seconds or minutes, or overflow its stack.
     QTest::newRow("300 nested tables") << Nested(300, table, tableEnd) << false;
     QTest::newRow("3,000 nested tables") << Nested(3000, table, tableEnd) << false;
     QTest::newRow("100,000 nested blocks") << Nested(100000, "<div>", "</div>") << false;
     QTest::newRow("100,000 nested blocks, never closed")
         << Nested(100000, "<blockquote>", "") << false;
+    QTest::newRow("3,000 tables with a blank after '<'")
+        << QByteArray("< table>").repeated(3000) << false;
+    // However the markup is written, the depth is judged on what Qt read.
+    QTest::newRow("blanks after '<'") << Nested(300, "< table>< tr>< td>", "") << false;
+    QTest::newRow("new lines after '<'") << Nested(300, "<\ntable><\ntr><\ntd>", "") << false;
+    QTest::newRow("inside a text area") << "<textarea>" + deepTables << false;
+    QTest::newRow("after a stray quote") << "<b title=x\">" + deepTables << false;
+    QTest::newRow("after a declaration holding a quote") << "<!x \">" + deepTables << false;
+    QTest::newRow("cells inside bold") << Nested(300, "<b><td><table><tr><td>", "") << false;
     QTest::newRow("deep in capitals, with '>' in values")
-        << Nested(60, "<DIV title='a > b' class=\"x>\">", "</DIV>") << false;
+        << Nested(60, "<TABLE title='a > b' class=\"x>\"><TR><TD>", "</TD></TR></TABLE>") << false;
+    // Pages of a few tags whose lengths, cells or words take the layout minutes.
+    QTest::newRow("a huge cell padding")
+        << QByteArray("<table cellpadding=2000000000><tr><td>x</td></tr></table>") << false;
+    QTest::newRow("a huge cell spacing")
+        << QByteArray("<table cellspacing=99999999><tr><td>x</td></tr></table>") << false;
+    QTest::newRow("a huge table width")
+        << QByteArray("<table width=90000000><tr><td>x</table>") << false;
+    QTest::newRow("a huge picture")
+        << QByteArray("<img src='x.png' width=100000 height=100000>") << false;
+    QTest::newRow("a huge margin")
+        << QByteArray("<p style='margin-left: 50000000px'>x</p>") << false;
+    QTest::newRow("a huge font") << QByteArray("<p style='font-size: 90000pt'>x</p>") << false;
+    QTest::newRow("wide spans") << "<table><tr>" +
+                                       QByteArray("<td colspan=20000>x</td>").repeated(240) +
+                                       "</tr></table>"
+                                << false;
+    QTest::newRow("spans in capitals, with leading zeros")
+        << "<table><tr>" + QByteArray("<TD COLSPAN='000020000'>x</td>").repeated(240) +
+               "</tr></table>"
+        << false;
+    QTest::newRow("rows beside a row of many cells")
+        << "<table>" + QByteArray("<tr><td>x").repeated(680) + "<tr>" +
+               QByteArray("<td>x").repeated(680) + "</table>"
+        << false;
+    QTest::newRow("8 nested tables of 30 cells")
+        << Nested(8, "<table><tr>" + QByteArray("<td>x</td>").repeated(29) + "<td>",
+                  "</td></tr></table>")
+        << false;
+    QTest::newRow("a table of 1,000 cells")
+        << "<table>" + ("<tr>" + QByteArray("<td>x").repeated(20)).repeated(50) + "</table>"
+        << false;
+    QTest::newRow("a cell's tag written with a reference")
+        << "<table>" + QByteArray("<tr><td>x").repeated(200) + "<tr>" +
+               QByteArray("<t&#100;>x").repeated(200) + "</table>"
+        << false;
+    QTest::newRow("10,000 cells")
+        << "<table>" + ("<tr>" + QByteArray("<td>x</td>").repeated(100) + "</tr>").repeated(100)
+        << false;
+    QTest::newRow("a 1.9 MB word") << "<p>" + QByteArray(1900000, 'w') << false;
+    QTest::newRow("a word of 257 letters") << "<p>" + QByteArray(257, 'w') << false;
+    QTest::newRow("a letter with 31 combining marks")
+        << "<p>e" + QByteArray("\xCC\x81").repeated(31) << false;
+    QTest::newRow("300 pictures")
+        << QByteArray("<img src='data:image/png;base64,iVBORw0KGgo='>").repeated(300) << false;
     QTest::newRow("5 MB of plain paragraphs")
         << "<html><body>" + QByteArray("<p>A card fits one rank up or down.</p>\n").repeated(130000)
         << false;
-    // What stays within the limits opens: siblings, however many, and nesting up to the limit,
-    // counted the way the page is read, with elements that close themselves. Inside <html>
-    // and <body>, 48 blocks stand 50 deep.
+    // What stays within the limits opens: nesting up to the limit, siblings, lengths and words
+    // a help page uses, and a long paragraph of Japanese, which may break between any letters.
     QTest::newRow("8 nested tables") << Nested(8, table, tableEnd) << true;
+    QTest::newRow("a cell spanning 100 columns")
+        << QByteArray("<table><tr><td colspan=100>x</td></tr><tr><td>y</td></tr></table>") << true;
+    QTest::newRow("a table of 500 cells")
+        << "<table>" + ("<tr>" + QByteArray("<td>x").repeated(20)).repeated(25) + "</table>"
+        << true;
     QTest::newRow("9 nested tables") << Nested(9, table, tableEnd) << false;
-    QTest::newRow("50 deep") << Nested(48, "<div>", "</div>") << true;
-    QTest::newRow("51 deep") << Nested(49, "<div>", "</div>") << false;
+    QTest::newRow("200 nested blocks") << Nested(200, "<div>", "</div>") << true;
     QTest::newRow("paragraphs and items left open")
         << "<html><body>" +
-               QByteArray("<p>open <br><img src='x.png'/><ul><li>one<li>two</ul>").repeated(2000)
+               QByteArray("<p>open <br><img src='x.png'/><ul><li>one<li>two</ul>").repeated(250)
         << true;
     QTest::newRow("markup in comments and styles")
         << "<html><head><style>p > b { color: red }</style></head><body><!-- " +
                QByteArray("<div>").repeated(1000) + " --><p>text</p></body></html>"
+        << true;
+    QTest::newRow("lengths a page uses")
+        << QByteArray(
+               "<table width='100%' cellpadding=6 cellspacing=2 border=1><tr>"
+               "<td colspan=3 style='padding: 12px'><img src='x.png' width=640 "
+               "height=400></td></tr></table><p style='margin-left: 40px; font-size: "
+               "18pt'>text</p>")
+        << true;
+    QTest::newRow("a letter with 30 marks, a word of 256 letters")
+        << "<p>e" + QByteArray("\xCC\x81").repeated(30) + " " + QByteArray(256, 'w') << true;
+    QTest::newRow("a long Japanese paragraph")
+        << "<p>" + QByteArray(
+                       "\xE3\x82\xAB\xE3\x83\xBC\xE3\x83\x89\xE3\x82\x92\xE5\x87\xBA\xE3\x81\x99"
+                       "\xE3\x80\x82")
+                       .repeated(2000)
         << true;
 }
 
@@ -625,6 +767,32 @@ void HelpViewerTest::aHostilePageIsNotFollowed() {
     emit page->anchorClicked(QUrl(QStringLiteral("deep.html")));
     QCOMPARE(page->source(), start);
     QVERIFY(page->toPlainText().contains(QStringLiteral("Opening words.")));
+}
+
+// Each page of the fuzzer's corpus (its crashers included) is checked without harm, an
+// accepted one is laid out, and the help shows exactly the pages the check accepts.
+void HelpViewerTest::theFuzzCorpusOpensAsTheLimitsSay() {
+    const QDir corpus(QStringLiteral(ZORUKA_HELP_CORPUS_DIR));
+    const QStringList names = corpus.entryList(QDir::Files);
+    QVERIFY(!names.isEmpty());
+    int accepted = 0;
+    for (const QString& name : names) {
+        QFile file(corpus.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QString page = PageText(bytes);
+        const bool within = HelpPageWithinLimits(page);
+        if (within) {
+            ++accepted;
+            QVERIFY2(LayOutHelpPage(page) > 0, qPrintable(name));
+        }
+        const QString path = dir_.filePath(QStringLiteral("help/corpus.html"));
+        QVERIFY(Write(path, bytes));
+        HelpBrowser browser;
+        QVERIFY2(browser.OpenDocument(path) == within, qPrintable(name));
+    }
+    // The corpus holds pages on both sides of the limits.
+    QVERIFY(accepted > 0 && accepted < names.size());
 }
 
 void HelpViewerTest::theGameHelpHasEveryIndexTargetAndLink_data() {

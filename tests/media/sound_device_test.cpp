@@ -185,12 +185,69 @@ QString Describe(const std::vector<Burst>& bursts) {
     return parts.join(QStringLiteral(", "));
 }
 
+// A wave file of a tone at half of full scale in every channel, of the given length.
+QByteArray ToneWave(int channels, int rate, SampleType type, double seconds) {
+    const int sampleBytes = type == SampleType::UInt8 ? 1 : (type == SampleType::Int16 ? 2 : 4);
+    const auto frames = static_cast<int>(rate * seconds);
+    QByteArray samples;
+    samples.reserve(frames * channels * sampleBytes);
+    for (int frame = 0; frame < frames; ++frame) {
+        const double value = 0.5 * std::sin(2 * M_PI * 440 * frame / rate);
+        char bytes[4];
+        switch (type) {
+            case SampleType::UInt8:
+                bytes[0] = static_cast<char>(static_cast<int>(std::lround(128 + value * 127)));
+                break;
+            case SampleType::Int16:
+                qToLittleEndian<qint16>(static_cast<qint16>(std::lround(value * 32767)), bytes);
+                break;
+            case SampleType::Int32:
+                qToLittleEndian<qint32>(static_cast<qint32>(std::lround(value * 2147483647.0)),
+                                        bytes);
+                break;
+            case SampleType::Float32:
+                qToLittleEndian<float>(static_cast<float>(value), bytes);
+                break;
+        }
+        for (int channel = 0; channel < channels; ++channel) {
+            samples.append(bytes, sampleBytes);
+        }
+    }
+    QByteArray file("RIFF\0\0\0\0WAVEfmt \x10\0\0\0", 20);
+    char format[16];
+    qToLittleEndian<quint16>(type == SampleType::Float32 ? 3 : 1, format);
+    qToLittleEndian<quint16>(static_cast<quint16>(channels), format + 2);
+    qToLittleEndian<quint32>(static_cast<quint32>(rate), format + 4);
+    qToLittleEndian<quint32>(static_cast<quint32>(rate * channels * sampleBytes), format + 8);
+    qToLittleEndian<quint16>(static_cast<quint16>(channels * sampleBytes), format + 12);
+    qToLittleEndian<quint16>(static_cast<quint16>(sampleBytes * 8), format + 14);
+    file.append(format, 16);
+    char dataSize[4];
+    qToLittleEndian<quint32>(static_cast<quint32>(samples.size()), dataSize);
+    file.append("data", 4).append(dataSize, 4).append(samples);
+    qToLittleEndian<quint32>(static_cast<quint32>(file.size() - 8), file.data() + 4);
+    return file;
+}
+
+// Whether the sound server answers.
+bool ServerAnswers() {
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+    return pactl.waitForFinished() && pactl.exitStatus() == QProcess::NormalExit &&
+           pactl.exitCode() == 0;
+}
+
 }  // namespace
 
 class SoundDeviceTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // First: Qt's client of the sound server lives on the thread that first uses it and
+    // connects again to a server that has started again only while that thread lives. In the
+    // game that is the output's loader, as here; a test of its own that ended would take it.
+    // It stops the sound server and starts one of its own in its place for the tests after it.
+    void aPlayWithoutTheServerIsAnErrorAndAServerBackIsUsedAgain();
     void countsTheServersOutput();
     void aPlayOpensOneStreamAndGivesItBackAtTheEnd();
     void aNewPlayCutsOffTheOneStillPlaying();
@@ -199,6 +256,12 @@ class SoundDeviceTest : public QObject {
     void aCutOffSoundIsSilencedAtOnce();
     void theModuleIsLoadedDuringTheCountdownAndItsFirstSoundPlaysOnTime();
     void withoutTheModuleThereIsNoDevice();
+    void everyAcceptedFormatIsHeardWhole_data();
+    void everyAcceptedFormatIsHeardWhole();
+    void cleanupTestCase();
+
+  private:
+    QProcess restartedServer_;
 };
 
 void SoundDeviceTest::countsTheServersOutput() {
@@ -364,6 +427,88 @@ void SoundDeviceTest::withoutTheModuleThereIsNoDevice() {
     QCOMPARE(output.CountDevices(), 0);
     QVERIFY(!output.PlayAsync(AssetPath("Issenose.wav")));
     QVERIFY(Streams().isEmpty());
+}
+
+void SoundDeviceTest::everyAcceptedFormatIsHeardWhole_data() {
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<SampleType>("type");
+    QTest::newRow("8 channels, 192 kHz, 32-bit float") << 8 << 192000 << SampleType::Float32;
+    QTest::newRow("6 channels, 192 kHz, 32-bit float") << 6 << 192000 << SampleType::Float32;
+    QTest::newRow("8 channels, 192 kHz, 32-bit") << 8 << 192000 << SampleType::Int32;
+    QTest::newRow("8 channels, 192 kHz, 16-bit") << 8 << 192000 << SampleType::Int16;
+    QTest::newRow("stereo, 96 kHz, 32-bit float") << 2 << 96000 << SampleType::Float32;
+    QTest::newRow("mono, 8 kHz, 8-bit") << 1 << 8000 << SampleType::UInt8;
+}
+
+// Whatever the format the reader accepts, the whole of the sound reaches the listener.
+void SoundDeviceTest::everyAcceptedFormatIsHeardWhole() {
+    QFETCH(int, channels);
+    QFETCH(int, rate);
+    QFETCH(SampleType, type);
+    constexpr double seconds = 1.5;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tone.wav"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ToneWave(channels, rate, type, seconds));
+    file.close();
+
+    QtWaveOutput output;
+    MonitorRecording recording;
+    QVERIFY(recording.Start());
+    QVERIFY(output.PlayAsync(path.toStdString()));
+    QTest::qWait(static_cast<int>(seconds * 1000) + 700);
+    const std::vector<Burst> heard = Bursts(recording.Stop(), MonitorRecording::Rate);
+    qInfo().noquote() << "heard:" << Describe(heard);
+    QCOMPARE(heard.size(), std::size_t{1});
+    QVERIFY2(std::abs(heard[0].Seconds - seconds) <= 0.05, qPrintable(Describe(heard)));
+}
+
+// With the sound server gone, a play cannot be heard and says so, as a missing device does;
+// once a server runs again, plays are heard on it.
+void SoundDeviceTest::aPlayWithoutTheServerIsAnErrorAndAServerBackIsUsedAgain() {
+    ModuleWaveOutput output(ZORUKA_SOUND_MODULE, {AssetPath("Yattaa.wav")});
+    QCOMPARE(output.CountDevices(), 1);
+    QVERIFY(output.PlayAsync(AssetPath("Yattaa.wav")));
+    QVERIFY(NeverTwoStreamsUntilSilence());
+
+    QCOMPARE(QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("exit")}), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!ServerAnswers(), StreamTimeoutMs);
+    for (int play = 0; play < 3; ++play) {
+        QVERIFY(!output.PlayAsync(AssetPath("Yattaa.wav")));
+    }
+
+    // The same server as with_null_sink.sh starts, in the same runtime folder.
+    restartedServer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    restartedServer_.start(
+        QStringLiteral("pulseaudio"),
+        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+         QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+         QStringLiteral("--log-target=stderr"), QStringLiteral("--log-level=error"),
+         QStringLiteral("--load=module-null-sink sink_name=null"),
+         QStringLiteral("--load=module-native-protocol-unix")});
+    QVERIFY(restartedServer_.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(ServerAnswers(), StreamTimeoutMs);
+
+    // Qt connects to the new server by itself within a few seconds; until then plays fail.
+    const std::optional<Burst> expected = FileBurst("Yattaa.wav");
+    QVERIFY(expected);
+    MonitorRecording recording;
+    QVERIFY(recording.Start());
+    QTRY_VERIFY_WITH_TIMEOUT(output.PlayAsync(AssetPath("Yattaa.wav")), 3 * StreamTimeoutMs);
+    QTest::qWait(static_cast<int>(expected->Seconds * 1000) + 700);
+    const std::vector<Burst> heard = Bursts(recording.Stop(), MonitorRecording::Rate);
+    qInfo().noquote() << "heard after the restart:" << Describe(heard);
+    QCOMPARE(heard.size(), std::size_t{1});
+    QVERIFY(std::abs(heard[0].Seconds - expected->Seconds) <= 0.03);
+}
+
+void SoundDeviceTest::cleanupTestCase() {
+    if (restartedServer_.state() != QProcess::NotRunning) {
+        restartedServer_.terminate();
+        restartedServer_.waitForFinished();
+    }
 }
 
 }  // namespace zoruka

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -96,6 +98,50 @@ TEST(DecodeWave, TwentyFourBitSamplesAreWidenedKeepingTheirSign) {
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->Type, SampleType::Int32);
     EXPECT_EQ(sound->Samples, Le32(0x03020100) + Le32(0xFFFFFF00));
+}
+
+// Samples of 32 bits become 16-bit ones as near as 16 bits hold them; others stay as they are.
+TEST(WithSamplesOf16Bits, KeepsEachSampleAsNearAsSixteenBitsHoldIt) {
+    const auto bitsOf = [](float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    };
+    const auto word = [](std::uint32_t value) {
+        return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
+                           static_cast<char>((value >> 16) & 0xFF), static_cast<char>(value >> 24)};
+    };
+    struct Case {
+        SampleType Type;
+        std::uint32_t Sample;
+        std::int16_t Expected;
+    };
+    const Case cases[] = {
+        {SampleType::Int32, 0x7FFFFFFF, 32767},       {SampleType::Int32, 0x80000000, -32768},
+        {SampleType::Int32, 0x00012345, 1},           {SampleType::Int32, 0xFFFF0000, -1},
+        {SampleType::Float32, bitsOf(0.5F), 16384},   {SampleType::Float32, bitsOf(-1.0F), -32767},
+        {SampleType::Float32, bitsOf(1.0F), 32767},   {SampleType::Float32, bitsOf(3.0F), 32767},
+        {SampleType::Float32, bitsOf(-3.0F), -32768}, {SampleType::Float32, bitsOf(NAN), 0},
+    };
+    for (const Case& c : cases) {
+        PcmSound sound;
+        sound.Type = c.Type;
+        sound.Channels = 2;
+        sound.SampleRate = 192000;
+        sound.Samples = word(c.Sample) + word(c.Sample);
+        const PcmSound narrowed = WithSamplesOf16Bits(sound);
+        EXPECT_EQ(narrowed.Type, SampleType::Int16);
+        EXPECT_EQ(narrowed.Channels, 2);
+        EXPECT_EQ(narrowed.SampleRate, 192000);
+        ASSERT_EQ(narrowed.Samples.size(), 4U);
+        const auto low = static_cast<unsigned char>(narrowed.Samples[0]);
+        const auto high = static_cast<unsigned char>(narrowed.Samples[1]);
+        EXPECT_EQ(static_cast<std::int16_t>(low | (high << 8)), c.Expected) << c.Sample;
+        EXPECT_EQ(narrowed.Samples.substr(0, 2), narrowed.Samples.substr(2, 2));
+    }
+    PcmSound sixteen;
+    sixteen.Samples = "\x01\x02\x03\x04";
+    EXPECT_EQ(WithSamplesOf16Bits(sixteen).Samples, sixteen.Samples);
 }
 
 TEST(DecodeWave, OtherChunksAnyOrderAndPaddingAreWalkedOver) {

@@ -220,6 +220,27 @@ class LinkSocketsTest : public QObject {
         QTRY_VERIFY(Holds<WelcomeMessage>(Decode(guest.Read)));
     }
 
+    // A guest of another protocol is refused, told the host's program version so that its
+    // player can read which one the host has.
+    void aHelloOfAnotherProtocolIsRefusedWithTheHostsVersion() {
+        Host host;
+        QVERIFY(host.Sockets->Listen(0));
+        Peer other(QHostAddress::LocalHost, host.Sockets->Port());
+        QVERIFY(other.Socket.waitForConnected(2000));
+        HelloMessage hello;
+        hello.Protocol = ProtocolVersion + 1;
+        hello.Program = {3, 0};
+        hello.Code = Code;
+        other.Socket.write(Bytes(EncodeGuestFrame(hello)));
+        QTRY_VERIFY_WITH_TIMEOUT(other.Closed(), 2000);
+        const std::vector<HostMessage> told = Decode(other.Read);
+        QCOMPARE(told.size(), std::size_t{1});
+        const auto& refusal = std::get<RefusalMessage>(told.front());
+        QCOMPARE(refusal.Reason, RefusalReason::Version);
+        QCOMPARE(refusal.Program, (ProgramVersion{2, 0}));
+        QTRY_COMPARE(host.Link->State(), HostState::Listening);
+    }
+
     // While one guest plays, the next caller is told the host is busy and closed; the one
     // who plays goes on being pinged.
     void aSecondGuestHearsBusy_data() { Loopbacks(); }

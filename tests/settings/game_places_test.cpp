@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -196,24 +197,26 @@ struct PlaceCase {
 // Run as an ordinary user, so that permissions count also when the tests run as root.
 TEST(SettingsPlace, TheFileIsKeptBesideWhereItCanBeOtherwiseInThePlayersFolder) {
     const PlaceCase cases[] = {
-        {"writable file in a writable folder", false, 0777, 0666, true},
-        {"no file in a writable folder", false, 0777, 0, true},
-        {"writable file in a read-only folder (saved in place)", false, 0555, 0666, true},
-        {"read-only file in a writable folder", false, 0777, 0444, false},
+        {"writable file in a writable folder", false, 0755, 0644, true},
+        {"no file in a writable folder", false, 0755, 0, true},
+        {"writable file in a read-only folder (saved in place)", false, 0555, 0644, true},
+        {"read-only file in a writable folder", false, 0755, 0444, false},
         {"read-only file in a read-only folder", false, 0555, 0444, false},
         {"no file in a read-only folder", false, 0555, 0, false},
-        {"unreadable file", false, 0777, 0222, false},
-        {"installed tree, even with everything writable", true, 0777, 0666, false},
+        {"unreadable file", false, 0755, 0222, false},
+        {"installed tree, even with everything writable", true, 0755, 0644, false},
         {"installed tree without a file beside", true, 0555, 0, false},
     };
     for (const PlaceCase& c : cases) {
         const testing::TempFolder program;
         const testing::TempFolder home;
-        ASSERT_EQ(::chmod(home.Path().c_str(), 0777), 0);
+        testing::GiveToOrdinaryUser(program.Path());
+        testing::GiveToOrdinaryUser(home.Path());
         const std::string beside = program.File("zoruka.INI");
         const std::string playerFolder = home.File("config/zoruka");
         if (c.FileMode != 0) {
             testing::PutBytes(beside, SharedSettings);
+            testing::GiveToOrdinaryUser(beside);
             ASSERT_EQ(::chmod(beside.c_str(), c.FileMode), 0);
         }
         ASSERT_EQ(::chmod(program.Path().c_str(), c.FolderMode), 0);
@@ -239,6 +242,68 @@ TEST(SettingsPlace, TheFileIsKeptBesideWhereItCanBeOtherwiseInThePlayersFolder) 
         EXPECT_EQ(testing::FileBytes(playerFolder + "/zoruka.INI"),
                   readable ? std::optional<std::string>(SharedSettings) : std::nullopt)
             << c.Name;
+    }
+}
+
+// A file beside the program that someone else may change, or swap for a link to one of the
+// player's files, is not where the player's settings are kept: the player's own folder is.
+TEST(SettingsPlace, AFileOthersMayChangeIsNotThePlayers) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give files and folders to other users";
+    }
+    enum class Beside : std::uint8_t { PlayersFile, OthersFile, OthersLink, NoFile };
+    struct SharedCase {
+        const char* Name;
+        mode_t FolderMode;
+        bool FolderThePlayers;
+        Beside File;
+        bool KeptBeside;
+    };
+    const SharedCase cases[] = {
+        {"the player's folder and file", 0755, true, Beside::PlayersFile, true},
+        {"sticky folder open to all, another user's writable file", 01777, false,
+         Beside::OthersFile, false},
+        {"sticky folder open to all, the player's file", 01777, false, Beside::PlayersFile, false},
+        {"folder open to all, no file yet", 0777, true, Beside::NoFile, false},
+        {"another user's folder open to the player", 0777, false, Beside::PlayersFile, false},
+        {"the player's folder, another user's writable file", 0755, true, Beside::OthersFile,
+         false},
+        {"the player's folder, another user's link to the player's file", 0755, true,
+         Beside::OthersLink, false},
+    };
+    for (const SharedCase& c : cases) {
+        const testing::TempFolder program;
+        const testing::TempFolder home;
+        testing::GiveToOrdinaryUser(home.Path());
+        if (c.FolderThePlayers) {
+            testing::GiveToOrdinaryUser(program.Path());
+        } else {
+            ASSERT_EQ(::chown(program.Path().c_str(), testing::AnotherUser, testing::AnotherUser),
+                      0);
+        }
+        const std::string beside = program.File("zoruka.INI");
+        const std::string notes = home.File("notes.INI");
+        testing::PutBytes(notes, SharedSettings);
+        testing::GiveToOrdinaryUser(notes);
+        if (c.File == Beside::OthersLink) {
+            std::filesystem::create_symlink(notes, beside);
+            ASSERT_EQ(::lchown(beside.c_str(), testing::AnotherUser, testing::AnotherUser), 0);
+        } else if (c.File != Beside::NoFile) {
+            testing::PutBytes(beside, SharedSettings);
+            ASSERT_EQ(::chmod(beside.c_str(), 0666), 0);
+            if (c.File == Beside::PlayersFile) {
+                testing::GiveToOrdinaryUser(beside);
+            } else {
+                ASSERT_EQ(::chown(beside.c_str(), testing::AnotherUser, testing::AnotherUser), 0);
+            }
+        }
+        ASSERT_EQ(::chmod(program.Path().c_str(), c.FolderMode), 0);
+        const std::string playerFolder = home.File("config/zoruka");
+        const int status = testing::RunAsOrdinaryUser([&] {
+            const std::string chosen = SettingsFileFor(beside, false, playerFolder);
+            return chosen == (c.KeptBeside ? beside : playerFolder + "/zoruka.INI") ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0) << c.Name;
     }
 }
 

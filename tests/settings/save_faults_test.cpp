@@ -1,13 +1,16 @@
 // Saves that crash or cannot be made never cost the player the file.
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -269,17 +272,12 @@ TEST(SettingsFileFaults, SavesThePlatformRefusesChangeNothing) {
     }
 }
 
-// A folder that takes no new file (read-only, or sticky with the file another's) would leave
-// no way to replace the file; where the file itself may be written, each save is written into
-// it in place: the same bytes a replacement gives, the same file, its mode kept, nothing left
-// beside it, nothing said.
+// A read-only folder would leave no way to replace the file; where the file itself, the
+// player's own, may be written, each save is written into it in place: the same bytes a
+// replacement gives, the same file, its mode kept, nothing left beside it, nothing said.
 TEST(SettingsFileFaults, WritableFileInAFolderThatTakesNoNewFileIsRewrittenInPlace) {
     const bool root = ::geteuid() == 0;
-    std::vector<PermissionCase> cases = {{"read-only folder", 0555, 0666, 0640}};
-    if (root) {
-        // Only root can give the player a file of someone else's in a sticky folder.
-        cases.push_back({"sticky folder, the file root's", 01777, 0666, 0});
-    }
+    const PermissionCase cases[] = {{"read-only folder", 0555, 0666, 0640}};
     for (const PermissionCase& c : cases) {
         for (const auto& save : EverySave) {
             const testing::TempFolder reference;
@@ -291,6 +289,7 @@ TEST(SettingsFileFaults, WritableFileInAFolderThatTakesNoNewFileIsRewrittenInPla
             const testing::TempFolder folder;
             const std::string path = folder.File("ZORUKA.INI");
             testing::PutBytes(path, OldFile);
+            testing::GiveToOrdinaryUser(path);
             const mode_t fileMode = root ? c.FileModeAsRoot : c.FileModeAsUser;
             ASSERT_EQ(::chmod(path.c_str(), fileMode), 0);
             ASSERT_EQ(::chmod(folder.Path().c_str(), c.FolderMode), 0);
@@ -321,6 +320,7 @@ TEST(SettingsFileFaults, RewriteInPlaceCutsTheFileToTheNewText) {
     const testing::TempFolder folder;
     const std::string path = folder.File("ZORUKA.INI");
     testing::PutBytes(path, "[Setup]\r\nSkill=1000\r\n; kept\r\n");
+    testing::GiveToOrdinaryUser(path);
     ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
     ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);
     const int status = testing::RunAsOrdinaryUser([&] {
@@ -331,6 +331,160 @@ TEST(SettingsFileFaults, RewriteInPlaceCutsTheFileToTheNewText) {
     ASSERT_EQ(::chmod(folder.Path().c_str(), 0700), 0);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(testing::FileBytes(path), "[Setup]\r\nSkill=2\r\n; kept\r\n");
+}
+
+// In a sticky folder every user may write, another user's settings file the player may write
+// can be swapped, after the game has started, for a link to one of the player's own files.
+// No save follows that link, nor writes in place into a file that is not the player's: the
+// player's file keeps its bytes, its inode and its mode, and the save says it was not made.
+TEST(SettingsFileFaults, AFileOthersMayChangeNeverLeadsASaveIntoThePlayersFiles) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give files to two other users";
+    }
+    struct SwapCase {
+        const char* Name;
+        bool Link;  // the file swapped for a link to the player's file, or left as it is
+    };
+    const SwapCase cases[] = {{"link swapped in", true}, {"another user's file", false}};
+    for (const SwapCase& c : cases) {
+        for (const auto& save : EverySave) {
+            const testing::TempFolder shared;
+            ASSERT_EQ(::chmod(shared.Path().c_str(), 01777), 0);
+            const testing::TempFolder home;
+            testing::GiveToOrdinaryUser(home.Path());
+            const std::string own = home.File("notes.txt");
+            testing::PutBytes(own, "the player's own notes\n");
+            testing::GiveToOrdinaryUser(own);
+            ASSERT_EQ(::chmod(own.c_str(), 0600), 0);
+            struct stat ownBefore {};
+            ASSERT_EQ(::stat(own.c_str(), &ownBefore), 0);
+
+            const std::string path = shared.File("ZORUKA.INI");
+            testing::PutBytes(path, OldFile);
+            ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+            ASSERT_EQ(::lchown(path.c_str(), testing::AnotherUser, testing::AnotherUser), 0);
+            if (c.Link) {
+                ASSERT_EQ(::unlink(path.c_str()), 0);
+                std::filesystem::create_symlink(own, path);
+                ASSERT_EQ(::lchown(path.c_str(), testing::AnotherUser, testing::AnotherUser), 0);
+            }
+            ::testing::internal::CaptureStderr();
+            const int status = testing::RunAsOrdinaryUser([&] {
+                GameSettings settings = ChangedSettings(path);
+                save(settings);
+                return 0;
+            });
+            const std::vector<std::string> said = LinesOf(::testing::internal::GetCapturedStderr());
+            EXPECT_EQ(status, 0) << c.Name;
+            EXPECT_EQ(testing::FileBytes(own), "the player's own notes\n") << c.Name;
+            struct stat ownAfter {};
+            ASSERT_EQ(::stat(own.c_str(), &ownAfter), 0);
+            EXPECT_EQ(ownAfter.st_ino, ownBefore.st_ino) << c.Name;
+            EXPECT_EQ(ownAfter.st_mode & 07777, 0600U) << c.Name;
+            EXPECT_EQ(home.Names(), std::vector<std::string>{"notes.txt"}) << c.Name;
+            EXPECT_EQ(shared.Names(), std::vector<std::string>{"ZORUKA.INI"}) << c.Name;
+            if (!c.Link) {
+                EXPECT_EQ(testing::FileBytes(path), OldFile) << c.Name;
+            }
+            ASSERT_EQ(said.size(), 1U) << c.Name;
+            EXPECT_TRUE(said[0].starts_with("zoruka: the settings could not be saved in " + path))
+                << said[0];
+        }
+    }
+}
+
+// Mounts a small file system of its own for a test; unmounted when the test ends.
+class SmallDisk {
+  public:
+    explicit SmallDisk(const std::string& size)
+        : mounted_(::mount("zoruka-test", folder_.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                           ("size=" + size + ",mode=0755").c_str()) == 0) {}
+    ~SmallDisk() {
+        if (mounted_) {
+            ::umount2(folder_.Path().c_str(), MNT_DETACH);
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    SmallDisk(SmallDisk&&) = delete;
+    SmallDisk& operator=(SmallDisk&&) = delete;
+
+    [[nodiscard]] bool Mounted() const { return mounted_; }
+    [[nodiscard]] std::string File(const std::string& name) const { return folder_.File(name); }
+
+    // Writes a file of zeros until the disk takes no more.
+    void Fill() const {
+        std::FILE* filler = std::fopen(File("filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        const std::string block(4096, '\0');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+               std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
+    }
+
+  private:
+    testing::TempFolder folder_;
+    bool mounted_;
+};
+
+// With the folder read-only the file is rewritten in place; on a full disk, a save that makes
+// it longer says so and leaves every byte of it as it was. With room made again, the next
+// save is written whole.
+TEST(SettingsFileFaults, AFullDiskLeavesAFileRewrittenInPlaceUntouched) {
+    const SmallDisk disk("256k");
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "no small file system could be mounted (mounting needs root): "
+                     << std::strerror(errno);
+    }
+    const std::string folder = disk.File("game");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string path = folder + "/ZORUKA.INI";
+    // Just short of a page, so that the longer text needs room the full disk lacks.
+    std::string before = OldFile + "[Notes]\r\n";
+    while (before.size() < 4000) {
+        before += "line=kept as it is\r\n";
+    }
+    testing::PutBytes(path, before);
+    testing::GiveToOrdinaryUser(path);
+    testing::GiveToOrdinaryUser(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    disk.Fill();
+
+    // The options' section is the one that grows the file by many lines.
+    const auto saveAs = [&](const std::function<void(GameSettings&)>& save) {
+        return testing::RunAsOrdinaryUser([&] {
+            GameSettings settings = ChangedSettings(path);
+            save(settings);
+            return 0;
+        });
+    };
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(saveAs([](GameSettings& s) { SaveSetup(s); }), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "zoruka: the settings could not be saved in " + path + ": No space left on device\n");
+    EXPECT_EQ(testing::FileBytes(path), before);
+
+    ASSERT_EQ(::unlink(disk.File("filler").c_str()), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(saveAs([](GameSettings& s) {
+                  for (const auto& save : EverySave) {
+                      save(s);
+                  }
+              }),
+              0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    // The same bytes as the same saves give a file replaced in a folder of its own.
+    const testing::TempFolder reference;
+    const std::string replaced = reference.File("ZORUKA.INI");
+    testing::PutBytes(replaced, before);
+    GameSettings expected = ChangedSettings(path);
+    expected.IniPath = replaced;
+    for (const auto& save : EverySave) {
+        save(expected);
+    }
+    EXPECT_EQ(testing::FileBytes(path), testing::FileBytes(replaced));
+    EXPECT_NE(testing::FileBytes(path)->find("line=kept as it is"), std::string::npos);
 }
 
 TEST(SettingsFileFaults, UnreadableFileReadsAsNoFile) {

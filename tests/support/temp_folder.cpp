@@ -55,6 +55,12 @@ void PutBytes(const std::string& path, const std::string& bytes) {
     }
 }
 
+void GiveToOrdinaryUser(const std::string& path) {
+    if (::geteuid() == 0 && ::lchown(path.c_str(), Nobody, NoGroup) != 0) {
+        throw std::runtime_error("cannot give " + path + " to the ordinary user");
+    }
+}
+
 int RunAsOrdinaryUser(const std::function<int()>& body) {
     const pid_t child = ::fork();
     if (child == 0) {

@@ -37,6 +37,13 @@ void PutBytes(const std::string& path, const std::string& bytes);
 inline constexpr uid_t Nobody = 65534;
 inline constexpr gid_t NoGroup = 65534;
 
+// Another ordinary user, who owns files the player may meet in shared folders.
+inline constexpr uid_t AnotherUser = 65533;
+
+// Gives the file or folder to the user RunAsOrdinaryUser runs as (when the tests run as root;
+// otherwise it is the process's own already). A link itself is given, not where it leads.
+void GiveToOrdinaryUser(const std::string& path);
+
 // Runs body in a child process as an ordinary user (nobody, when the tests run as root) and
 // gives its exit status.
 int RunAsOrdinaryUser(const std::function<int()>& body);

@@ -1,0 +1,99 @@
+#include "app/settings_file_owner.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+#include <utility>
+
+namespace zoruka {
+
+namespace {
+
+// How long a later copy tries to reach the owner.
+constexpr int ReachOwnerMs = 5000;
+constexpr int ConnectTryMs = 250;
+constexpr int RetryPauseMs = 50;
+
+// The file's canonical path; for a file not made yet, its folder's canonical path and its
+// name.
+QString CanonicalPath(const std::string& settingsFile) {
+    const QFileInfo file(QString::fromStdString(settingsFile));
+    const QString canonical = file.canonicalFilePath();
+    if (!canonical.isEmpty()) {
+        return canonical;
+    }
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? file.absolutePath() : folder) + QLatin1Char('/') + file.fileName();
+}
+
+// The name of the lock and the socket of one settings file: a socket's path is short, so the
+// file's path is named by its digest.
+QString StemFor(const std::string& settingsFile) {
+    const QByteArray digest =
+        QCryptographicHash::hash(CanonicalPath(settingsFile).toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(32);
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty()) {
+        runtime = QDir::tempPath();
+    }
+    return runtime + QStringLiteral("/zoruka-") + QString::fromLatin1(digest);
+}
+
+}  // namespace
+
+SettingsFileOwner::SettingsFileOwner(const std::string& settingsFile)
+    : socketPath_(StemFor(settingsFile) + QStringLiteral(".socket")),
+      lock_(StemFor(settingsFile) + QStringLiteral(".lock")) {
+    // The lock is stale only when the copy that took it is gone, however long it has run.
+    lock_.setStaleLockTime(0);
+    if (!lock_.tryLock(0)) {
+        // When not even the lock file can be made (no runtime folder), this copy plays, as it
+        // would without the check.
+        owns_ = lock_.error() != QLockFile::LockFailedError;
+        if (!owns_) {
+            AskOwnerForward();
+        }
+        return;
+    }
+    owns_ = true;
+    // A socket left by a copy that was killed is in the way of the new one.
+    QLocalServer::removeServer(socketPath_);
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    server_.listen(socketPath_);
+    QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] {
+        while (QLocalSocket* asking = server_.nextPendingConnection()) {
+            asking->disconnectFromServer();
+            asking->deleteLater();
+            if (bringForward_) {
+                bringForward_();
+            }
+        }
+    });
+}
+
+void SettingsFileOwner::OnAnotherCopyStarted(std::function<void()> bringForward) {
+    bringForward_ = std::move(bringForward);
+}
+
+// The owner may have taken the lock a moment ago and not be listening yet; one that cannot be
+// reached at all (stopped in a debugger, say) still owns the file.
+void SettingsFileOwner::AskOwnerForward() const {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ReachOwnerMs) {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath_);
+        if (socket.waitForConnected(ConnectTryMs)) {
+            socket.disconnectFromServer();
+            return;
+        }
+        QThread::msleep(RetryPauseMs);
+    }
+}
+
+}  // namespace zoruka

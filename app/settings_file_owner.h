@@ -1,0 +1,38 @@
+#pragma once
+// One copy of the game on each settings file. Two copies on one file would each save the
+// tallies and records they hold, and the results won in one of them would be lost; so the
+// first copy on a file owns it for its whole run, and a later copy on the same file asks that
+// one to bring its window forward and ends. A copy on another settings file runs as usual.
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QString>
+#include <functional>
+#include <string>
+
+namespace zoruka {
+
+class SettingsFileOwner {
+  public:
+    // Claims the file for this copy, or, when a running copy holds it, asks that copy to come
+    // forward. The lock and the socket are named after the file's canonical path, in the
+    // player's runtime folder, so that every way of naming one file leads to the same owner.
+    explicit SettingsFileOwner(const std::string& settingsFile);
+
+    // Whether this copy owns the file and plays on it.
+    [[nodiscard]] bool Owns() const { return owns_; }
+
+    // Called in the owning copy each time a later copy on its file starts.
+    void OnAnotherCopyStarted(std::function<void()> bringForward);
+
+  private:
+    void AskOwnerForward() const;
+
+    QString socketPath_;
+    QLockFile lock_;
+    QLocalServer server_;
+    bool owns_ = false;
+    std::function<void()> bringForward_;
+};
+
+}  // namespace zoruka
