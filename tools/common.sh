@@ -42,9 +42,12 @@ install_missing_packages() {
 }
 
 # The options of build/, the tree tools/play and tools/test share: both configure it alike, so
-# that neither rebuilds what the other built. Warnings are errors there, as in CI, while the
-# project's own default (for users and packagers) leaves them warnings.
-DEV_TREE_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORUKA_WERROR=ON -DZORUKA_BENCH=ON)
+# that neither rebuilds what the other built. A warning never stops tools/play, as it stops no
+# user's build; each compile keeps the compiler's output beside its object, and tools/test
+# fails on any warning kept there, also of objects tools/play compiled. ZORUKA_WERROR is named
+# so that a build/ configured with it earlier drops it.
+DEV_TREE_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORUKA_WERROR=OFF -DZORUKA_WARNING_RECORDS=ON
+  -DZORUKA_BENCH=ON)
 
 # configure_tree DIR [cmake options...]: configure DIR. The output goes to DIR/configure.log,
 # shown only when the step fails.
