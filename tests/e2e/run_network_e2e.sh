@@ -56,6 +56,7 @@ start() {  # start <machine> <role> <exchange folder>; sets started_pid
   local dir="$work/$1"
   env HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_RUNTIME_DIR="$dir/run" \
     QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LD_PRELOAD="$hook" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
     ZORUKA_HOOK_ROLE="$2" ZORUKA_HOOK_DIR="$3" ZORUKA_HOOK_PORT="$port" \
     "$dir/zoruka" > "$3/$1.log" 2>&1 &
   started_pid=$!
