@@ -76,23 +76,13 @@ void GuestLink::Receive(std::span<const std::uint8_t> bytes) {
     }
     counters_.BytesIn += static_cast<std::int64_t>(bytes.size());
     lastHeard_ = Now();
-    while (!bytes.empty() && state_ != GuestState::Closed && !byeReceived_) {
-        bytes = bytes.subspan(reader_.Feed(bytes));
-        if (reader_.Fault() != LinkFault::None) {
-            Fail(reader_.Fault());
-            return;
-        }
-        if (!reader_.FrameReady()) {
-            break;
-        }
-        const std::vector<std::uint8_t> frame = reader_.TakeFrame();
-        ++counters_.FramesIn;
-        const Decoded<HostMessage> decoded = DecodeHostFrame(frame);
-        if (decoded.Fault != LinkFault::None) {
-            Fail(decoded.Fault);
-            return;
-        }
-        Accept(decoded.Value);
+    const LinkFault fault = ReadFrames(
+        reader_, bytes, counters_.FramesIn, DecodeHostFrame,
+        [this] { return state_ != GuestState::Closed && !byeReceived_; },
+        [this](const HostMessage& message) { Accept(message); });
+    if (fault != LinkFault::None) {
+        Fail(fault);
+        return;
     }
     DispatchPending();
 }
