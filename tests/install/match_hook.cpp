@@ -117,9 +117,12 @@ class Player final : public QObject {
         QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
     }
 
+    // Sent at once, not posted: the board was just seen in play, and a posted Return that
+    // arrives after a clock tick has ended the match would press Start and begin another.
     void PressKey(Qt::Key key) {
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QCoreApplication::postEvent(board_, new QKeyEvent(type, key, Qt::NoModifier));
+            QKeyEvent event(type, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(board_, &event);
         }
     }
 
