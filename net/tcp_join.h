@@ -1,6 +1,6 @@
 #pragma once
 // The guest's side of a network match: one connection to the host, by an IPv4 or IPv6
-// address ("192.0.2.7", "::1", "[::1]") or a host name, given up after a time.
+// address ("127.0.0.1", "::1", "[::1]") or a host name, given up after a time.
 
 #include <QObject>
 #include <QString>

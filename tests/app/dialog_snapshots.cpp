@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
 
     settings.Joker = zoruka::FlagOn;
     settings.Whole = zoruka::FlagOn;
-    zoruka::HostDialog host(settings, {}, {"198.51.100.7", "2001:db8::5", "fe80::1%eth0"});
+    zoruka::HostDialog host(settings, {}, {"127.0.0.1", "::1", "fe80::1%eth0"});
     host.ShowWaiting(42917);
     Save(host, folder, "host");
     zoruka::JoinDialog join(settings, {zoruka::DefaultPort, "[::1]"});

@@ -61,7 +61,7 @@ class NetworkDialogCaptionsTest : public QObject {
         t.Settings.Whole = FlagOn;
         t.Settings.Candy = FlagOn;
         t.Settings.Count = FlagOn;
-        HostDialog host(t.Settings, {}, {QStringLiteral("198.51.100.7")});
+        HostDialog host(t.Settings, {}, {QStringLiteral("127.0.0.1")});
         host.ShowPortUnusable(QStringLiteral("The bound address is already in use"));
         ExpectCaptionsFit(host);
         for (const QLabel* label : host.findChildren<QLabel*>()) {

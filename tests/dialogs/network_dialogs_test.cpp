@@ -40,7 +40,7 @@ class NetworkDialogsTest : public QObject {
         QFETCH(std::int32_t, offered);
         TempSettings t;
         t.Settings.Device[0] = lowerDevice;
-        HostDialog dialog(t.Settings, {50000, ""}, {QStringLiteral("198.51.100.7")});
+        HostDialog dialog(t.Settings, {50000, ""}, {QStringLiteral("127.0.0.1")});
         QSignalSpy asked(&dialog, &HostDialog::ListenAsked);
         QCOMPARE(Child<QSpinBox>(dialog, QStringLiteral("TxtPort"))->value(), 50000);
         Child<QSpinBox>(dialog, QStringLiteral("TxtPort"))->setValue(50001);
@@ -57,10 +57,9 @@ class NetworkDialogsTest : public QObject {
 
     void theHostShowsItsCodeAndWhatWentWrongInline() {
         TempSettings t;
-        HostDialog dialog(t.Settings, {},
-                          {QStringLiteral("198.51.100.7"), QStringLiteral("2001:db8::5")});
+        HostDialog dialog(t.Settings, {}, {QStringLiteral("127.0.0.1"), QStringLiteral("::1")});
         QCOMPARE(Child<QPlainTextEdit>(dialog, QStringLiteral("TxtAddresses"))->toPlainText(),
-                 QStringLiteral("198.51.100.7\n2001:db8::5"));
+                 QStringLiteral("127.0.0.1\n::1"));
         Child<QPushButton>(dialog, QStringLiteral("CmdListen"))->click();
 
         dialog.ShowPortUnusable(QStringLiteral("The bound address is already in use"));

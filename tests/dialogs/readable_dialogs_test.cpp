@@ -28,7 +28,7 @@ std::unique_ptr<QDialog> MakeDialog(const QString& name, TempSettings& t) {
     }
     if (name == QStringLiteral("HostGame")) {
         auto host = std::make_unique<HostDialog>(t.Settings, NetworkSettings{},
-                                                 QStringList{QStringLiteral("198.51.100.7")});
+                                                 QStringList{QStringLiteral("127.0.0.1")});
         host->ShowWaiting(42917);
         return host;
     }

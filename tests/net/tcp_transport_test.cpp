@@ -451,6 +451,8 @@ class TcpTransportTest : public QObject {
     }
 
     void addressesOfThisMachineComeIpv4First() {
+        // Values only, which no socket reaches: the ordering drops loopback addresses, so it is
+        // given addresses of the ranges kept for documentation.
         const QList<QHostAddress> given = {
             QHostAddress(QStringLiteral("fe80::1%eth0")),
             QHostAddress(QStringLiteral("::1")),

@@ -20,7 +20,7 @@ TEST(NetworkSection, ReadsOnlyUsablePortsAndAddresses) {
     } cases[] = {
         {"", DefaultPort, ""},
         {"[Setup]\r\nSkill=1\r\n", DefaultPort, ""},
-        {"[Network]\r\nPort=50000\r\nAddress=192.0.2.7\r\n", 50000, "192.0.2.7"},
+        {"[Network]\r\nPort=50000\r\nAddress=127.0.0.1\r\n", 50000, "127.0.0.1"},
         {"[network]\nport = 1024\naddress = [::1]\n", 1024, "[::1]"},
         {"[Network]\r\nPort=65535\r\nAddress=\"game-box.example\"\r\n", 65535, "game-box.example"},
         {"[Network]\r\nAddress=fe80::1%eth0\r\n", DefaultPort, "fe80::1%eth0"},
