@@ -34,7 +34,6 @@ void GuestLink::Connected() {
     // A closed link joins again afresh, for the next match.
     reader_ = FrameReader(LongestHostFrame);
     pending_.clear();
-    roundTrip_ = RoundTrip();
     rules_.reset();
     hostProgram_.reset();
     shownState_ = StateIdle;
@@ -43,10 +42,8 @@ void GuestLink::Connected() {
     sequence_ = 0;
     lastStamp_.reset();
     byeReceived_ = false;
-    slow_ = false;
     state_ = GuestState::HelloSent;
-    connectedAt_ = Now();
-    lastHeard_ = connectedAt_;
+    watch_.Connected(Now());
     HelloMessage hello;
     hello.Program = options_.Program;
     hello.Code = options_.JoinCode;
@@ -75,7 +72,7 @@ void GuestLink::Receive(std::span<const std::uint8_t> bytes) {
         return;  // nothing is read after a fault or a goodbye
     }
     counters_.BytesIn += static_cast<std::int64_t>(bytes.size());
-    lastHeard_ = Now();
+    watch_.Heard(Now());
     const LinkFault fault = ReadFrames(
         reader_, bytes, counters_.FramesIn, DecodeHostFrame,
         [this] { return state_ != GuestState::Closed && !byeReceived_; },
@@ -93,7 +90,7 @@ void GuestLink::Accept(const HostMessage& message) {
         return;
     }
     if (const auto* pong = std::get_if<PongMessage>(&message)) {
-        if (!roundTrip_.PongReceived(pong->Nonce, Now())) {
+        if (!watch_.PongReceived(pong->Nonce, Now())) {
             Fail(LinkFault::UnknownNonce);
         }
         return;
@@ -106,7 +103,7 @@ void GuestLink::Accept(const HostMessage& message) {
             }
             state_ = GuestState::Joined;
             hostProgram_ = welcome->Program;
-            lastPing_ = Now();
+            watch_.Joined(Now());
             LinkNotice joined;
             joined.Kind = NoticeKind::Joined;
             joined.PeerProgram = welcome->Program;
@@ -253,7 +250,7 @@ void GuestLink::Pulse() {
     const Tick now = Now();
     const LinkTimings& t = options_.Timings;
     if (state_ == GuestState::HelloSent) {
-        if (now - connectedAt_ >= t.HelloWithin) {
+        if (now - watch_.ConnectedAt() >= t.HelloWithin) {
             Fail(LinkFault::HelloLate);
         }
         return;
@@ -261,20 +258,17 @@ void GuestLink::Pulse() {
     if (state_ != GuestState::Joined) {
         return;
     }
-    if (!byeReceived_ && now - lastHeard_ >= t.LostSilence) {
+    const PeerWatch::Beat beat = watch_.Pulse(now, t, byeReceived_);
+    if (beat.Lost) {
         Close(NoticeKind::Lost, LinkFault::Lost);
         return;
     }
-    if (now - lastPing_ >= t.PingEvery) {
-        lastPing_ = now;
-        Send(PingMessage{roundTrip_.PingSent(now)});
+    if (beat.PingNonce) {
+        Send(PingMessage{*beat.PingNonce});
     }
-    const std::optional<Tick> trip = roundTrip_.Median();
-    const bool slow = now - lastHeard_ >= t.SlowSilence || (trip && *trip > t.SlowRoundTrip);
-    if (slow != slow_) {
-        slow_ = slow;
+    if (beat.SlowChanged) {
         LinkNotice notice;
-        notice.Kind = slow ? NoticeKind::Slow : NoticeKind::Steady;
+        notice.Kind = *beat.SlowChanged ? NoticeKind::Slow : NoticeKind::Steady;
         Notify(notice);
     }
     DispatchPending();

@@ -22,7 +22,7 @@
 #include "link/link_io.h"
 #include "link/link_timings.h"
 #include "link/messages.h"
-#include "link/round_trip.h"
+#include "link/peer_watch.h"
 
 namespace zoruka {
 
@@ -64,8 +64,8 @@ class GuestLink final : public BoardLink {
     void Leave();
 
     GuestState State() const { return state_; }
-    std::optional<Tick> RoundTripTime() const { return roundTrip_.Median(); }
-    bool Slow() const { return slow_; }
+    std::optional<Tick> RoundTripTime() const { return watch_.RoundTripTime(); }
+    bool Slow() const { return watch_.Slow(); }
     const LinkCounters& Counters() const { return counters_; }
     // The host's rules and level, once welcomed.
     std::optional<RulesMessage> HostRules() const { return rules_; }
@@ -106,20 +106,16 @@ class GuestLink final : public BoardLink {
     std::vector<LinkNotice> notices_;
     std::optional<RulesMessage> rules_;
     std::optional<ProgramVersion> hostProgram_;
-    RoundTrip roundTrip_;
+    PeerWatch watch_;
     LinkCounters counters_;
     MatchState shownState_ = StateIdle;
     std::uint32_t shownVersion_ = 0;
     std::uint32_t receivedVersion_ = 0;
     std::uint32_t sequence_ = 0;
-    Tick connectedAt_ = 0;
-    Tick lastHeard_ = 0;
-    Tick lastPing_ = 0;
     std::optional<Tick> lastStamp_;
     bool byeReceived_ = false;
     bool dispatching_ = false;
     bool dispatchHeld_ = false;
-    bool slow_ = false;
 };
 
 }  // namespace zoruka

@@ -66,8 +66,7 @@ void HostLink::PeerConnected() {
     }
     ResetPeer();
     state_ = HostState::Handshaking;
-    connectedAt_ = Now();
-    lastHeard_ = connectedAt_;
+    watch_.Connected(Now());
 }
 
 void HostLink::ResetPeer() {
@@ -77,7 +76,6 @@ void HostLink::ResetPeer() {
     lastPicture_.reset();
     lastRules_.reset();
     history_.Clear();
-    roundTrip_ = RoundTrip();
     recentFrames_.fill(0);
     recentNext_ = 0;
     lastSequence_ = 0;
@@ -86,7 +84,6 @@ void HostLink::ResetPeer() {
     refuseAt_.reset();
     peerToClose_ = false;
     byeReceived_ = false;
-    slow_ = false;
 }
 
 std::vector<std::uint8_t> HostLink::BusyRefusal() const {
@@ -121,7 +118,7 @@ void HostLink::Receive(std::span<const std::uint8_t> bytes) {
         return;  // nothing is read after a fault or a goodbye
     }
     counters_.BytesIn += static_cast<std::int64_t>(bytes.size());
-    lastHeard_ = Now();
+    watch_.Heard(Now());
     const LinkFault fault = ReadFrames(
         reader_, bytes, counters_.FramesIn, DecodeGuestFrame,
         [this] { return !peerToClose_ && !byeReceived_; },
@@ -139,7 +136,7 @@ void HostLink::Accept(const GuestMessage& message) {
         return;
     }
     if (const auto* pong = std::get_if<PongMessage>(&message)) {
-        if (!roundTrip_.PongReceived(pong->Nonce, Now())) {
+        if (!watch_.PongReceived(pong->Nonce, Now())) {
             Fail(LinkFault::UnknownNonce);
         }
         return;
@@ -183,7 +180,7 @@ void HostLink::AcceptHello(const HelloMessage& hello) {
     }
     state_ = HostState::Joined;
     table_.Remote[1] = true;
-    lastPing_ = Now();
+    watch_.Joined(Now());
     Send(WelcomeMessage{ProtocolVersion, options_.Program});
     LinkNotice joined;
     joined.Kind = NoticeKind::Joined;
@@ -411,7 +408,7 @@ void HostLink::Pulse() {
                 state_ = HostState::Stopped;
                 Notify(NoticeKind::ListeningStopped);
             }
-        } else if (!refuseAt_ && now - connectedAt_ >= t.HelloWithin) {
+        } else if (!refuseAt_ && now - watch_.ConnectedAt() >= t.HelloWithin) {
             Fail(LinkFault::HelloLate);
         }
         return;
@@ -419,19 +416,16 @@ void HostLink::Pulse() {
     if (state_ != HostState::Joined) {
         return;
     }
-    if (!byeReceived_ && now - lastHeard_ >= t.LostSilence) {
+    const PeerWatch::Beat beat = watch_.Pulse(now, t, byeReceived_);
+    if (beat.Lost) {
         EndPeer(NoticeKind::Lost, LinkFault::Lost);
         return;
     }
-    if (now - lastPing_ >= t.PingEvery) {
-        lastPing_ = now;
-        Send(PingMessage{roundTrip_.PingSent(now)});
+    if (beat.PingNonce) {
+        Send(PingMessage{*beat.PingNonce});
     }
-    const std::optional<Tick> trip = roundTrip_.Median();
-    const bool slow = now - lastHeard_ >= t.SlowSilence || (trip && *trip > t.SlowRoundTrip);
-    if (slow != slow_) {
-        slow_ = slow;
-        Notify(slow ? NoticeKind::Slow : NoticeKind::Steady);
+    if (beat.SlowChanged) {
+        Notify(*beat.SlowChanged ? NoticeKind::Slow : NoticeKind::Steady);
     }
     DispatchPending();
 }
@@ -481,7 +475,7 @@ void HostLink::Hold(HeldPress held) {
     // The press saw the piles as they are now; by the time it acts they may have changed, as
     // they may for the guest's.
     held.Press.SeenPiles = table_.Record.PileTop;
-    held.Due = Now() + roundTrip_.Median().value_or(0);
+    held.Due = Now() + watch_.RoundTripTime().value_or(0);
     held_.push_back(held);
     DispatchPending();
 }

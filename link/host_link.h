@@ -28,8 +28,8 @@
 #include "link/link_io.h"
 #include "link/link_timings.h"
 #include "link/messages.h"
+#include "link/peer_watch.h"
 #include "link/pile_history.h"
-#include "link/round_trip.h"
 
 namespace zoruka {
 
@@ -84,8 +84,8 @@ class HostLink final : public BoardLink {
 
     HostState State() const { return state_; }
     std::uint32_t JoinCode() const { return options_.JoinCode; }
-    std::optional<Tick> RoundTripTime() const { return roundTrip_.Median(); }
-    bool Slow() const { return slow_; }
+    std::optional<Tick> RoundTripTime() const { return watch_.RoundTripTime(); }
+    bool Slow() const { return watch_.Slow(); }
     const LinkCounters& Counters() const { return counters_; }
     // Guest presses forgiven as stale views since the hosting began.
     std::int64_t StaleMisses() const { return staleMisses_; }
@@ -145,7 +145,7 @@ class HostLink final : public BoardLink {
     std::optional<BoardPicture> lastPicture_;
     std::optional<RulesMessage> lastRules_;
     PileHistory history_;
-    RoundTrip roundTrip_;
+    PeerWatch watch_;
     LinkCounters counters_;
     std::array<Tick, 50> recentFrames_{};  // arrival times of the guest's last game frames
     std::size_t recentNext_ = 0;
@@ -153,9 +153,6 @@ class HostLink final : public BoardLink {
     std::uint32_t lastSequence_ = 0;
     std::uint32_t appliedSequence_ = 0;
     int wrongCodes_ = 0;
-    Tick connectedAt_ = 0;
-    Tick lastHeard_ = 0;
-    Tick lastPing_ = 0;
     Tick lastStamp_ = 0;
     std::optional<Tick> refuseAt_;  // a wrong code's refusal, held back against guessing
     std::optional<Tick> playTime_;  // of the match just decided, read at its result sound
@@ -165,7 +162,6 @@ class HostLink final : public BoardLink {
     bool dispatching_ = false;
     bool dispatchHeld_ = false;
     bool haltPending_ = false;  // a halt asked for while an engine entry ran
-    bool slow_ = false;
 };
 
 // The table's outside on a machine that may host: it passes everything to the window's own

@@ -1,0 +1,48 @@
+#pragma once
+// How a link keeps watch on its peer, the host's and the guest's alike: when the peer was
+// last heard, the pings that measure the round trip, and whether silence or delay makes the
+// link slow or lost.
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/seams.h"
+#include "link/link_timings.h"
+#include "link/round_trip.h"
+
+namespace zoruka {
+
+class PeerWatch {
+  public:
+    // What a pulse of a joined link asks of it.
+    struct Beat {
+        bool Lost = false;                       // silent too long: nothing else is asked
+        std::optional<std::uint32_t> PingNonce;  // a ping to send now
+        std::optional<bool> SlowChanged;         // slow or steady again, when that changed
+    };
+
+    // A new connection, heard from now, with nothing measured yet.
+    void Connected(Tick now);
+    // Joined: the pings start from now.
+    void Joined(Tick now) { lastPing_ = now; }
+    void Heard(Tick now) { lastHeard_ = now; }
+    // False when no awaited ping has the nonce.
+    bool PongReceived(std::uint32_t nonce, Tick now) { return roundTrip_.PongReceived(nonce, now); }
+
+    // The pulse of a joined link. After the peer's goodbye (`leaving`) its silence loses
+    // nothing.
+    Beat Pulse(Tick now, const LinkTimings& timings, bool leaving);
+
+    Tick ConnectedAt() const { return connectedAt_; }
+    std::optional<Tick> RoundTripTime() const { return roundTrip_.Median(); }
+    bool Slow() const { return slow_; }
+
+  private:
+    RoundTrip roundTrip_;
+    Tick connectedAt_ = 0;
+    Tick lastHeard_ = 0;
+    Tick lastPing_ = 0;
+    bool slow_ = false;
+};
+
+}  // namespace zoruka
