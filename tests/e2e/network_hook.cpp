@@ -16,16 +16,13 @@
 // it. ZORUKA_HOOK_PORT is the port the host listens on.
 
 #include <sys/times.h>
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSpinBox>
@@ -33,7 +30,14 @@
 #include <cstdio>
 #include <iterator>
 
+#include "tests/support/preloaded_player.h"
+
 namespace {
+
+using zoruka::preloaded::PressKey;
+using zoruka::preloaded::ReportBoxes;
+using zoruka::preloaded::ShownBoardWindow;
+using zoruka::preloaded::Trigger;
 
 constexpr int PollMilliseconds = 50;
 // Two polls a key: each key comes after the lock-out of a foul the one before may have made.
@@ -58,26 +62,6 @@ QString Env(const char* name) {
     return QString::fromLocal8Bit(qgetenv(name));
 }
 
-QMainWindow* ShownBoardWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* window = qobject_cast<QMainWindow*>(widget);
-        if (window != nullptr && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
-void ReportBoxes() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box != nullptr && box->isVisible()) {
-            Say(QStringLiteral("box: ") + box->text());
-            box->done(QMessageBox::Ok);
-        }
-    }
-}
-
 QDialog* ShownDialog(const char* name) {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<QDialog*>(widget);
@@ -99,25 +83,6 @@ class Player final : public QObject {
 
   private:
     enum class Stage { WaitForBoard, Opening, Waiting, Joining, Linked, Playing, Settling };
-
-    void Trigger(const char* item) {
-        auto* action = board_->findChild<QAction*>(QString::fromLatin1(item));
-        if (action == nullptr) {
-            Say(QStringLiteral("no menu item ") + QString::fromLatin1(item));
-            QCoreApplication::exit(4);
-            return;
-        }
-        QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
-    }
-
-    // Sent at once, not posted: the board was just seen in play, and a posted Return that
-    // arrives after a clock tick has ended the match would press Start and begin another.
-    void PressKey(Qt::Key key) {
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent event(type, key, Qt::NoModifier);
-            QCoreApplication::sendEvent(board_, &event);
-        }
-    }
 
     QString Status() const {
         auto* label = board_->findChild<QLabel*>(QStringLiteral("NetworkStatus"));
@@ -143,7 +108,7 @@ class Player final : public QObject {
     }
 
     void Step() {
-        ReportBoxes();
+        ReportBoxes(Say);
         if (!folder_.isEmpty() && QFile::exists(QDir(folder_).filePath(QStringLiteral("quit")))) {
             timer_.stop();
             board_->close();
@@ -157,12 +122,12 @@ class Player final : public QObject {
                 }
                 start_ = board_->findChild<QPushButton*>(QStringLiteral("CmdStart"));
                 if (role_ == QLatin1String("host")) {
-                    Trigger("MenuHost");
+                    Trigger(board_, "MenuHost", Say);
                     stage_ = Stage::Opening;
                 } else if (role_ == QLatin1String("guest")) {
                     stage_ = Stage::Joining;
                 } else {
-                    Trigger("MenuStart");
+                    Trigger(board_, "MenuStart", Say);
                     stage_ = Stage::Linked;
                 }
                 return;
@@ -194,7 +159,7 @@ class Player final : public QObject {
                 if (dialog == nullptr && !joinAsked_) {
                     if (code.open(QIODevice::ReadOnly)) {
                         code_ = QString::fromLatin1(code.readAll());
-                        Trigger("MenuJoin");
+                        Trigger(board_, "MenuJoin", Say);
                         joinAsked_ = true;
                     }
                 } else if (dialog != nullptr && !joinClicked_) {
@@ -223,7 +188,7 @@ class Player final : public QObject {
                     since_.start();
                     stage_ = Stage::Settling;
                 } else if (++polls_ % PollsPerKey == 0) {
-                    PressKey(PlayerKeys[(polls_ / PollsPerKey) % std::size(PlayerKeys)]);
+                    PressKey(board_, PlayerKeys[(polls_ / PollsPerKey) % std::size(PlayerKeys)]);
                 }
                 return;
             case Stage::Settling:

@@ -15,12 +15,10 @@
 
 #include <link.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QAudioDevice>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMediaDevices>
 #include <QMessageBox>
@@ -30,7 +28,14 @@
 #include <iterator>
 #include <string_view>
 
+#include "tests/support/preloaded_player.h"
+
 namespace {
+
+using zoruka::preloaded::PressKey;
+using zoruka::preloaded::ReportBoxes;
+using zoruka::preloaded::ShownBoardWindow;
+using zoruka::preloaded::Trigger;
 
 constexpr int PollMilliseconds = 100;
 constexpr int HelpMilliseconds = 1500;
@@ -62,27 +67,6 @@ QString LoadedSoundModule() {
     return found.isEmpty() ? found : QFileInfo(found).canonicalFilePath();
 }
 
-QMainWindow* ShownBoardWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* window = qobject_cast<QMainWindow*>(widget);
-        if (window != nullptr && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
-// No message box should appear; each one is reported and closed so that the program goes on.
-void ReportBoxes() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box != nullptr && box->isVisible()) {
-            Say(QStringLiteral("box: ") + box->text());
-            box->done(QMessageBox::Ok);
-        }
-    }
-}
-
 QWidget* ShownHelpWindow(const QWidget* board) {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget != board && widget->isVisible() &&
@@ -105,29 +89,8 @@ class Player final : public QObject {
   private:
     enum class Stage { WaitForBoard, HelpOpening, MatchStarting, MatchRunning };
 
-    void Trigger(const char* item) {
-        auto* action = board_->findChild<QAction*>(QString::fromLatin1(item));
-        if (action == nullptr) {
-            Say(QStringLiteral("no menu item ") + QString::fromLatin1(item));
-            QCoreApplication::exit(4);
-            return;
-        }
-        // Queued: a message box the item opens runs its own event loop, in which this hook's
-        // timer must go on to see and close it.
-        QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
-    }
-
-    // Sent at once, not posted: the board was just seen in play, and a posted Return that
-    // arrives after a clock tick has ended the match would press Start and begin another.
-    void PressKey(Qt::Key key) {
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent event(type, key, Qt::NoModifier);
-            QCoreApplication::sendEvent(board_, &event);
-        }
-    }
-
     void Step() {
-        ReportBoxes();
+        ReportBoxes(Say);
         if (elapsed_.elapsed() > MatchMilliseconds) {
             Say(QStringLiteral("timed out"));
             QCoreApplication::exit(3);
@@ -141,7 +104,7 @@ class Player final : public QObject {
                             .arg(QMediaDevices::audioOutputs().size()));
                     stage_ = Stage::HelpOpening;
                     since_.start();
-                    Trigger("MenuHowto");
+                    Trigger(board_, "MenuHowto", Say);
                 }
                 return;
             case Stage::HelpOpening:
@@ -153,7 +116,7 @@ class Player final : public QObject {
                     help->close();
                 }
                 stage_ = Stage::MatchStarting;
-                Trigger("MenuStart");
+                Trigger(board_, "MenuStart", Say);
                 return;
             case Stage::MatchStarting:
                 start_ = board_->findChild<QPushButton*>();
@@ -168,7 +131,7 @@ class Player final : public QObject {
                     timer_.stop();
                     board_->close();
                 } else if (++polls_ % PollsPerKey == 0) {
-                    PressKey(PlayerKeys[(polls_ / PollsPerKey) % std::size(PlayerKeys)]);
+                    PressKey(board_, PlayerKeys[(polls_ / PollsPerKey) % std::size(PlayerKeys)]);
                 }
                 return;
         }
