@@ -208,11 +208,8 @@ void GuestLink::Fail(LinkFault fault) {
 }
 
 // The link ends: a match shown halts where it stands, its cards staying on the board, and
-// this machine plays on its own again.
-void GuestLink::Close(NoticeKind kind, LinkFault fault) {
-    if (state_ == GuestState::Closed) {
-        return;
-    }
+// this machine plays on its own again. Whether a match was halted.
+bool GuestLink::Shut() {
     const bool matchShown = state_ == GuestState::Joined && shownState_ != StateIdle;
     state_ = GuestState::Closed;
     pending_.clear();
@@ -220,10 +217,17 @@ void GuestLink::Close(NoticeKind kind, LinkFault fault) {
         scene_.ShowIdleScreen();
         shownState_ = StateIdle;
     }
+    return matchShown;
+}
+
+void GuestLink::Close(NoticeKind kind, LinkFault fault) {
+    if (state_ == GuestState::Closed) {
+        return;
+    }
     LinkNotice notice;
     notice.Kind = kind;
     notice.Fault = fault;
-    notice.MatchHalted = matchShown;
+    notice.MatchHalted = Shut();
     Notify(notice);
 }
 
@@ -236,13 +240,7 @@ void GuestLink::Leave() {
         Send(ByeMessage{LinkFault::None});
     }
     if (state_ != GuestState::Closed) {
-        const bool matchShown = state_ == GuestState::Joined && shownState_ != StateIdle;
-        state_ = GuestState::Closed;
-        pending_.clear();
-        if (matchShown) {
-            scene_.ShowIdleScreen();
-            shownState_ = StateIdle;
-        }
+        Shut();
     }
 }
 

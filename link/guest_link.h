@@ -91,6 +91,7 @@ class GuestLink final : public BoardLink {
     void SendStamp();
     bool Playing() const { return state_ == GuestState::Joined && shownState_ == StatePlaying; }
     void Fail(LinkFault fault);
+    bool Shut();
     void Close(NoticeKind kind, LinkFault fault);
     void Notify(const LinkNotice& notice) { notices_.push_back(notice); }
 
