@@ -3,7 +3,8 @@
 // host's pictures mirrored on its own scene, so that its own cards lie at the bottom, and
 // sends what its player means, by its own Device, keys and Right. It plays the countdown and
 // its own result sound under its own settings, beeps for its own fouls under its own Beep
-// flag, and counts each finished match in its own settings at the host's level, with one save.
+// flag, and counts each finished match in its own settings at the host's level, with one save:
+// only a match it showed in play, once, with the play time its own clock saw.
 //
 // Its socket is driven as the host's is (see host_link.h): Connected once the connection
 // stands, Receive with every byte read, Pulse every 50 ms or so, DispatchPending after a
@@ -86,6 +87,7 @@ class GuestLink final : public BoardLink {
     void Send(const GuestMessage& message);
     void Accept(const HostMessage& message);
     void Apply(const HostMessage& message);
+    void WatchPlay();
     void SendPress(int slot, PressAim aim, PressDevice device);
     void SendIsse();
     void SendStamp();
@@ -114,6 +116,10 @@ class GuestLink final : public BoardLink {
     std::uint32_t receivedVersion_ = 0;
     std::uint32_t sequence_ = 0;
     std::optional<Tick> lastStamp_;
+    // The match shown: when its first board in play was shown, and when it left play; the
+    // host's result counts only for such a match, once, over this stretch of the link clock.
+    std::optional<Tick> playSeenAt_;
+    std::optional<Tick> playEndedAt_;
     bool byeReceived_ = false;
     bool dispatching_ = false;
     bool dispatchHeld_ = false;

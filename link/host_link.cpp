@@ -130,7 +130,23 @@ void HostLink::Receive(std::span<const std::uint8_t> bytes) {
     DispatchPending();
 }
 
+// Every frame of the guest counts toward its limit, a ping as much as a press.
+bool HostLink::Flooded() {
+    const Tick now = Now();
+    Tick& oldest = recentFrames_[recentNext_];
+    if (oldest != 0 && now - oldest < 1000) {
+        return true;
+    }
+    oldest = now;
+    recentNext_ = (recentNext_ + 1) % recentFrames_.size();
+    return false;
+}
+
 void HostLink::Accept(const GuestMessage& message) {
+    if (Flooded()) {
+        Fail(LinkFault::Flood);
+        return;
+    }
     if (const auto* ping = std::get_if<PingMessage>(&message)) {
         Send(PongMessage{ping->Nonce});  // at once, whatever waits for dispatch
         return;
@@ -196,13 +212,6 @@ void HostLink::AcceptGame(const GuestMessage& message) {
         return;
     }
     const Tick now = Now();
-    Tick& oldest = recentFrames_[recentNext_];
-    if (oldest != 0 && now - oldest < 1000) {
-        Fail(LinkFault::Flood);
-        return;
-    }
-    oldest = now;
-    recentNext_ = (recentNext_ + 1) % recentFrames_.size();
     std::uint32_t sequence = 0;
     std::uint32_t seen = 0;
     if (const auto* press = std::get_if<PressMessage>(&message)) {
@@ -357,16 +366,16 @@ void HostLink::EndPeer(NoticeKind kind, LinkFault fault) {
     if (state_ != HostState::Stopped) {
         state_ = HostState::Listening;
     }
-    if (kind == NoticeKind::Refused) {
-        return;  // a guest refused or gone before joining: nothing to tell this machine's player
+    if (!wasJoined) {
+        // A caller refused, gone, faulty or silent before it joined is no guest of this
+        // machine's player: there is nothing to tell them.
+        return;
     }
-    if (wasJoined || kind != NoticeKind::Lost) {
-        LinkNotice notice;
-        notice.Kind = kind;
-        notice.Fault = fault;
-        notice.MatchHalted = matchRan;
-        notices_.push_back(notice);
-    }
+    LinkNotice notice;
+    notice.Kind = kind;
+    notice.Fault = fault;
+    notice.MatchHalted = matchRan;
+    notices_.push_back(notice);
 }
 
 // As Stop does; while an engine entry runs (a box of a failed sound is open) the halt waits

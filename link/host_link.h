@@ -116,6 +116,7 @@ class HostLink final : public BoardLink {
     Tick Now() const { return clock_.Now(); }
     bool CanDispatch() const { return !dispatching_ && !dispatchHeld_ && !table_.InsideEngine; }
     void Send(const HostMessage& message);
+    bool Flooded();
     void Accept(const GuestMessage& message);
     void AcceptHello(const HelloMessage& hello);
     void AcceptGame(const GuestMessage& message);
@@ -147,7 +148,7 @@ class HostLink final : public BoardLink {
     PileHistory history_;
     PeerWatch watch_;
     LinkCounters counters_;
-    std::array<Tick, 50> recentFrames_{};  // arrival times of the guest's last game frames
+    std::array<Tick, 50> recentFrames_{};  // arrival times of the guest's last frames
     std::size_t recentNext_ = 0;
     std::uint32_t version_ = 0;
     std::uint32_t lastSequence_ = 0;

@@ -39,11 +39,11 @@ std::vector<Message> DecodeAll(const std::vector<Bytes>& frames, Decoder decode)
     return messages;
 }
 
-// After the fault: exactly one goodbye, last, with the fault; one notice of it; and nothing
-// sent however much more arrives.
+// After the fault: exactly one goodbye, last, with the fault; one notice of it when the player
+// is told; and nothing sent however much more arrives.
 template <typename Link, typename Message>
 void ExpectClosedOnce(Duel& d, Link& link, const std::vector<Message>& sent, LinkFault fault,
-                      const std::vector<LinkNotice>& notices, const std::string& what) {
+                      const std::vector<LinkNotice>& notices, const std::string& what, bool told) {
     ASSERT_FALSE(sent.empty()) << what;
     EXPECT_EQ(sent.back(), Message{ByeMessage{fault}}) << what;
     EXPECT_EQ(std::count(sent.begin(), sent.end(), Message{ByeMessage{fault}}), 1) << what;
@@ -51,7 +51,7 @@ void ExpectClosedOnce(Duel& d, Link& link, const std::vector<Message>& sent, Lin
     for (const LinkNotice& n : notices) {
         faulted += n.Kind == NoticeKind::Faulted && n.Fault == fault ? 1 : 0;
     }
-    EXPECT_EQ(faulted, 1) << what;
+    EXPECT_EQ(faulted, told ? 1 : 0) << what;
     link.Receive(EncodeGuestFrame(PingMessage{1}));
     link.Receive(EncodeHostFrame(PingMessage{1}));
     for (int i = 0; i < 5; ++i) {
@@ -95,6 +95,8 @@ TEST(LinkFaults, TheHostClosesOnceOnEachFaultOfTheGuest) {
         {"a frame too long", true, {{0, 65, 1}}, LinkFault::FrameTooLong},
         {"a short press", true, {{0, 3, 0x02, 0, 0}}, LinkFault::Truncated},
         {"fifty-one frames in a second", true, std::vector<Bytes>(51, stamp), LinkFault::Flood},
+        {"fifty-one pings in a second", true,
+         std::vector<Bytes>(51, EncodeGuestFrame(PingMessage{7})), LinkFault::Flood},
     };
     for (const Case& c : cases) {
         Duel d(Quick());
@@ -116,7 +118,8 @@ TEST(LinkFaults, TheHostClosesOnceOnEachFaultOfTheGuest) {
                 return frames;
             }(),
             DecodeHostFrame);
-        ExpectClosedOnce(d, d.Host, sent, c.Fault, d.Host.TakeNotices(), c.What);
+        // A caller that never joined is nobody the host's player knows of.
+        ExpectClosedOnce(d, d.Host, sent, c.Fault, d.Host.TakeNotices(), c.What, c.Joined);
         EXPECT_TRUE(d.Host.PeerToClose()) << c.What;
         EXPECT_EQ(d.Host.State(), HostState::Listening) << c.What << ": listening on";
         EXPECT_FALSE(d.HostTable.Remote[1]) << c.What;
@@ -165,7 +168,7 @@ TEST(LinkFaults, TheGuestClosesOnceOnEachFaultOfTheHost) {
             frames.push_back(f.Bytes);
         }
         ExpectClosedOnce(d, d.Guest, DecodeAll<GuestMessage>(frames, DecodeGuestFrame), c.Fault,
-                         d.Guest.TakeNotices(), c.What);
+                         d.Guest.TakeNotices(), c.What, true);
         EXPECT_EQ(d.Guest.State(), GuestState::Closed) << c.What;
     }
 }

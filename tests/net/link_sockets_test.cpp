@@ -1,12 +1,15 @@
 // A host's link on a real listening port, met by hand-made peers on loopback (127.0.0.1 and
 // ::1): a hello a byte at a time is welcomed, a peer that says nothing is closed at its hello
 // deadline, garbage and a web browser's request are closed at once with little read, a peer
-// that vanishes mid-frame leaves the host listening, and a second guest hears it is busy.
+// that vanishes mid-frame leaves the host listening, a second guest hears it is busy, and a
+// guest that floods pings is closed for the flood.
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -265,6 +268,41 @@ class LinkSocketsTest : public QObject {
         QTRY_VERIFY(Holds<PingMessage>(Decode(first.Read)));
         QCOMPARE(host.Link->State(), HostState::Joined);
         QVERIFY(!first.Closed());
+    }
+
+    // Pings are frames like any other: a joined peer that floods them is closed for the
+    // flood, and far from every one is answered.
+    void aPeerFloodingPingsIsClosed() {
+        Host host;
+        QVERIFY(host.Sockets->Listen(0));
+        Peer flooder(QHostAddress::LocalHost, host.Sockets->Port());
+        QVERIFY(flooder.Socket.waitForConnected(2000));
+        flooder.Socket.write(Hello(Code));
+        QTRY_VERIFY(Holds<WelcomeMessage>(Decode(flooder.Read)));
+        // A hundred pings every 10 ms, for two seconds at most.
+        constexpr int Bursts = 200;
+        constexpr int PingsPerBurst = 100;
+        QElapsedTimer spent;
+        spent.start();
+        int sent = 0;
+        for (int burst = 0; burst < Bursts && !flooder.Closed() && spent.elapsed() < 2000;
+             ++burst) {
+            QByteArray pings;
+            for (int i = 0; i < PingsPerBurst; ++i) {
+                pings += Bytes(EncodeGuestFrame(PingMessage{static_cast<std::uint32_t>(sent++)}));
+            }
+            flooder.Socket.write(pings);
+            QTest::qWait(10);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(flooder.Closed(), 2000);
+        const std::vector<HostMessage> told = Decode(flooder.Read);
+        QVERIFY(!told.empty());
+        QCOMPARE(std::get<ByeMessage>(told.back()).Reason, LinkFault::Flood);
+        const auto pongs = std::count_if(told.begin(), told.end(), [](const HostMessage& m) {
+            return std::holds_alternative<PongMessage>(m);
+        });
+        QVERIFY2(pongs < PingsPerBurst, "a flood is cut off, not answered");
+        QTRY_COMPARE(host.Link->State(), HostState::Listening);
     }
 };
 
