@@ -47,7 +47,11 @@ RulesMessage RulesOf(const GameSettings& settings) {
 
 HostLink::HostLink(Table& table, RelayingOutside& relay, TickSource& linkClock,
                    const HostOptions& options)
-    : table_(table), relay_(relay), clock_(linkClock), options_(options) {
+    : table_(table),
+      relay_(relay),
+      clock_(linkClock),
+      options_(options),
+      door_(*this, linkClock, options.Timings, options.Program, options.JoinCode) {
     relay_.Attach(this);
     relay_.Watch(&table_);
 }
@@ -60,13 +64,30 @@ bool HostLink::WantsPeer() const {
     return state_ == HostState::Listening;
 }
 
-void HostLink::PeerConnected() {
-    if (state_ != HostState::Listening) {
-        return;
+bool HostLink::Admit(const HelloMessage& hello) {
+    if (state_ != HostState::Listening || table_.Record.State != StateIdle) {
+        return false;
     }
     ResetPeer();
-    state_ = HostState::Handshaking;
+    state_ = HostState::Joined;
+    table_.Remote[1] = true;
     watch_.Connected(Now());
+    watch_.Joined(Now());
+    Send(WelcomeMessage{ProtocolVersion, options_.Program});
+    LinkNotice joined;
+    joined.Kind = NoticeKind::Joined;
+    joined.PeerProgram = hello.Program;
+    notices_.push_back(joined);
+    SendRulesIfChanged();
+    FlushPicture();
+    return true;
+}
+
+void HostLink::StopListening() {
+    if (state_ == HostState::Listening) {
+        state_ = HostState::Stopped;
+        Notify(NoticeKind::ListeningStopped);
+    }
 }
 
 void HostLink::ResetPeer() {
@@ -81,7 +102,6 @@ void HostLink::ResetPeer() {
     lastSequence_ = 0;
     appliedSequence_ = 0;
     lastStamp_ = 0;
-    refuseAt_.reset();
     peerToClose_ = false;
     byeReceived_ = false;
 }
@@ -113,8 +133,7 @@ void HostLink::Notify(NoticeKind kind, LinkFault fault) {
 }
 
 void HostLink::Receive(std::span<const std::uint8_t> bytes) {
-    const bool connected = state_ == HostState::Handshaking || state_ == HostState::Joined;
-    if (!connected || peerToClose_ || byeReceived_) {
+    if (state_ != HostState::Joined || peerToClose_ || byeReceived_) {
         return;  // nothing is read after a fault or a goodbye
     }
     counters_.BytesIn += static_cast<std::int64_t>(bytes.size());
@@ -157,15 +176,7 @@ void HostLink::Accept(const GuestMessage& message) {
         }
         return;
     }
-    if (const auto* hello = std::get_if<HelloMessage>(&message)) {
-        AcceptHello(*hello);
-        return;
-    }
     if (std::holds_alternative<ByeMessage>(message)) {
-        if (state_ != HostState::Joined) {
-            EndPeer(NoticeKind::Refused, LinkFault::None);  // gone before it joined
-            return;
-        }
         byeReceived_ = true;
         pending_.push_back(message);  // after what came before it
         return;
@@ -173,42 +184,9 @@ void HostLink::Accept(const GuestMessage& message) {
     AcceptGame(message);
 }
 
-void HostLink::AcceptHello(const HelloMessage& hello) {
-    if (state_ != HostState::Handshaking || refuseAt_) {
-        Fail(LinkFault::WrongState);
-        return;
-    }
-    if (hello.Protocol != ProtocolVersion) {
-        Send(RefusalMessage{RefusalReason::Version, ProtocolVersion, options_.Program});
-        EndPeer(NoticeKind::Refused, LinkFault::None);
-        return;
-    }
-    if (hello.Code != options_.JoinCode) {
-        ++wrongCodes_;
-        refuseAt_ = Now() + options_.Timings.WrongCodeDelay;
-        return;
-    }
-    if (table_.Record.State != StateIdle) {
-        // A match of this machine's own is running: the guest may join after it.
-        Send(RefusalMessage{RefusalReason::Busy, ProtocolVersion, options_.Program});
-        EndPeer(NoticeKind::Refused, LinkFault::None);
-        return;
-    }
-    state_ = HostState::Joined;
-    table_.Remote[1] = true;
-    watch_.Joined(Now());
-    Send(WelcomeMessage{ProtocolVersion, options_.Program});
-    LinkNotice joined;
-    joined.Kind = NoticeKind::Joined;
-    joined.PeerProgram = hello.Program;
-    notices_.push_back(joined);
-    SendRulesIfChanged();
-    FlushPicture();
-}
-
 void HostLink::AcceptGame(const GuestMessage& message) {
-    if (state_ != HostState::Joined) {
-        Fail(LinkFault::WrongState);
+    if (std::holds_alternative<HelloMessage>(message)) {
+        Fail(LinkFault::WrongState);  // a second hello
         return;
     }
     const Tick now = Now();
@@ -351,8 +329,7 @@ void HostLink::Fail(LinkFault fault) {
 // The connection ends: a running match of the guest's halts as Stop does, nothing counted,
 // and the host listens again with the same code for the next match.
 void HostLink::EndPeer(NoticeKind kind, LinkFault fault) {
-    const bool wasJoined = state_ == HostState::Joined;
-    const bool matchRan = wasJoined && table_.Record.State != StateIdle;
+    const bool matchRan = table_.Record.State != StateIdle;
     if (matchRan) {
         HaltMatch();
     }
@@ -365,11 +342,6 @@ void HostLink::EndPeer(NoticeKind kind, LinkFault fault) {
     peerToClose_ = true;
     if (state_ != HostState::Stopped) {
         state_ = HostState::Listening;
-    }
-    if (!wasJoined) {
-        // A caller refused, gone, faulty or silent before it joined is no guest of this
-        // machine's player: there is nothing to tell them.
-        return;
     }
     LinkNotice notice;
     notice.Kind = kind;
@@ -393,10 +365,8 @@ void HostLink::HaltMatch() {
 }
 
 void HostLink::PeerClosed() {
-    if (state_ == HostState::Handshaking || state_ == HostState::Joined) {
-        if (!peerToClose_) {
-            EndPeer(NoticeKind::Lost, LinkFault::Lost);
-        }
+    if (state_ == HostState::Joined && !peerToClose_) {
+        EndPeer(NoticeKind::Lost, LinkFault::Lost);
     }
 }
 
@@ -406,23 +376,7 @@ void HostLink::Pulse() {
     if (haltPending_ && !table_.InsideEngine) {
         HaltMatch();
     }
-    if (peerToClose_) {
-        return;
-    }
-    if (state_ == HostState::Handshaking) {
-        if (refuseAt_ && now >= *refuseAt_) {
-            Send(RefusalMessage{RefusalReason::WrongCode, ProtocolVersion, options_.Program});
-            EndPeer(NoticeKind::Refused, LinkFault::None);
-            if (wrongCodes_ >= 3) {
-                state_ = HostState::Stopped;
-                Notify(NoticeKind::ListeningStopped);
-            }
-        } else if (!refuseAt_ && now - watch_.ConnectedAt() >= t.HelloWithin) {
-            Fail(LinkFault::HelloLate);
-        }
-        return;
-    }
-    if (state_ != HostState::Joined) {
+    if (peerToClose_ || state_ != HostState::Joined) {
         return;
     }
     const PeerWatch::Beat beat = watch_.Pulse(now, t, byeReceived_);
@@ -440,17 +394,14 @@ void HostLink::Pulse() {
 }
 
 void HostLink::StopHosting() {
-    if (state_ == HostState::Joined || state_ == HostState::Handshaking) {
-        if (!peerToClose_) {
-            Send(ByeMessage{LinkFault::None});
-            const bool wasJoined = state_ == HostState::Joined;
-            state_ = HostState::Stopped;
-            if (wasJoined && table_.Record.State != StateIdle) {
-                HaltMatch();
-            }
-            table_.Remote[1] = false;
-            peerToClose_ = true;
+    if (state_ == HostState::Joined && !peerToClose_) {
+        Send(ByeMessage{LinkFault::None});
+        state_ = HostState::Stopped;
+        if (table_.Record.State != StateIdle) {
+            HaltMatch();
         }
+        table_.Remote[1] = false;
+        peerToClose_ = true;
     }
     state_ = HostState::Stopped;
 }

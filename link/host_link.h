@@ -6,10 +6,11 @@
 // order: its own beeps (after the picture that shows the foul mark), the countdown sound, and
 // at the end of a match its own outcome with the level and the play time it was played at.
 //
-// The socket is the Qt layer's. It hands every byte it reads to Receive at once, pings being
-// answered there and then; the frames of the game are applied only while no engine entry runs
-// (a sound error box open in a nested event loop holds them, and DispatchPending applies them
-// once it closes). It calls Pulse every 50 ms or so, writes what TakeOutgoing gives, closes
+// Every connection first stands at the link's door (link/host_door.h) until its hello lets it
+// in. From then on the socket is the Qt layer's. It hands every byte it reads to Receive at once,
+// pings being answered there and then; the frames of the game are applied only while no engine
+// entry runs (a sound error box open in a nested event loop holds them, and DispatchPending applies
+// them once it closes). It calls Pulse every 50 ms or so, writes what TakeOutgoing gives, closes
 // the connection once PeerToClose() says so, and calls PeerClosed when the connection breaks.
 // Time is the link clock handed in, never the table's.
 
@@ -25,6 +26,7 @@
 #include "link/board_link.h"
 #include "link/board_picture.h"
 #include "link/frame_reader.h"
+#include "link/host_door.h"
 #include "link/link_io.h"
 #include "link/link_timings.h"
 #include "link/messages.h"
@@ -45,10 +47,9 @@ struct HostOptions {
 };
 
 enum class HostState : std::uint8_t {
-    Listening,    // waiting for a guest, with the code of this hosting
-    Handshaking,  // a guest connected and has not said hello yet
-    Joined,       // the guest plays the upper seat
-    Stopped,      // not listening any more: three wrong codes, or StopHosting
+    Listening,  // waiting for a guest, with the code of this hosting
+    Joined,     // the guest plays the upper seat
+    Stopped,    // not listening any more: three wrong codes, or StopHosting
 };
 
 class HostLink final : public BoardLink {
@@ -61,9 +62,15 @@ class HostLink final : public BoardLink {
     HostLink& operator=(const HostLink&) = delete;
 
     // The socket layer.
-    // Listening, with nobody connected: a new connection may be handed to PeerConnected.
+    // Where every connection says hello; it lets the first with the right code in.
+    HostDoor& Door() { return door_; }
+    // Listening, with no guest: a caller with the right code may come in.
     bool WantsPeer() const;
-    void PeerConnected();
+    // From the door: the hello had the right code. False when this machine's own match is
+    // running; otherwise the caller is the guest, welcomed.
+    bool Admit(const HelloMessage& hello);
+    // From the door: three wrong codes stop the hosting, and this machine's player is told.
+    void StopListening();
     // The frame a further connection gets before it is closed.
     std::vector<std::uint8_t> BusyRefusal() const;
     void Receive(std::span<const std::uint8_t> bytes);
@@ -118,7 +125,6 @@ class HostLink final : public BoardLink {
     void Send(const HostMessage& message);
     bool Flooded();
     void Accept(const GuestMessage& message);
-    void AcceptHello(const HelloMessage& hello);
     void AcceptGame(const GuestMessage& message);
     void Apply(const GuestMessage& message);
     void ApplyHeld(const HeldPress& held);
@@ -136,6 +142,7 @@ class HostLink final : public BoardLink {
     RelayingOutside& relay_;
     TickSource& clock_;
     HostOptions options_;
+    HostDoor door_;
     HostState state_ = HostState::Listening;
     FrameReader reader_{LongestGuestFrame};
     std::deque<GuestMessage> pending_;
@@ -153,9 +160,7 @@ class HostLink final : public BoardLink {
     std::uint32_t version_ = 0;
     std::uint32_t lastSequence_ = 0;
     std::uint32_t appliedSequence_ = 0;
-    int wrongCodes_ = 0;
     Tick lastStamp_ = 0;
-    std::optional<Tick> refuseAt_;  // a wrong code's refusal, held back against guessing
     std::optional<Tick> playTime_;  // of the match just decided, read at its result sound
     std::int64_t staleMisses_ = 0;
     bool peerToClose_ = false;

@@ -48,21 +48,38 @@ LinkConnection::~LinkConnection() {
 }
 
 void LinkConnection::Attach(TcpTransport* transport) {
-    transport_ = transport;
-    connect(transport, &TcpTransport::Ended, this, [this, transport] { Ended(transport); });
+    Adopt(transport);
     transport->SetSink(
         [this, alive = QPointer<TcpTransport>(transport)](std::span<const std::uint8_t> bytes) {
-            bytesIn_ += static_cast<std::int64_t>(bytes.size());
-            link_.Receive(bytes);
-            Service();
-            if (onMoved_) {
-                onMoved_();
-            }
-            // A link that has closed its peer takes nothing more; the transport writes the
-            // parting frames and closes.
-            return !alive.isNull() && transport_ == alive && alive->IsOpen();
+            return Deliver(alive.data(), bytes);
         });
+}
+
+void LinkConnection::Adopt(TcpTransport* transport) {
+    if (!transport_.isNull()) {
+        QPointer<TcpTransport> before = std::exchange(transport_, nullptr);
+        before->disconnect(this);
+        before->Close();
+    }
+    transport_ = transport;
+    connect(transport, &TcpTransport::Ended, this, [this, transport] { Ended(transport); });
     Service();
+}
+
+bool LinkConnection::Deliver(const TcpTransport* from, std::span<const std::uint8_t> bytes) {
+    if (from == nullptr || transport_ != from) {
+        return false;
+    }
+    const QPointer<const TcpTransport> alive(from);
+    bytesIn_ += static_cast<std::int64_t>(bytes.size());
+    link_.Receive(bytes);
+    Service();
+    if (onMoved_) {
+        onMoved_();
+    }
+    // A link that has closed its peer takes nothing more; the transport writes the parting
+    // frames and closes.
+    return !alive.isNull() && transport_ == alive && alive->IsOpen();
 }
 
 void LinkConnection::Service() {
@@ -111,27 +128,93 @@ HostSockets::HostSockets(HostLink& link, const TransportLimits& limits,
       link_(link),
       host_(limits),
       connection_(*side_, std::move(onNotice)) {
-    // The guest, and one caller to be told it is busy; beyond those the listener itself
-    // turns callers away.
-    host_.SetHeldLimit(2);
+    // The guest, the callers at the door, and one to be told it is busy; the door sends the
+    // longest waiting away before the listener itself has to turn anyone away.
+    host_.SetHeldLimit(static_cast<int>(HostDoor::MostCallers) + 2);
     host_.SetBusyAnswer(Bytes(link.BusyRefusal()));
     connect(&host_, &TcpHost::Arrived, this, &HostSockets::Arrived);
+    doorBeat_.setTimerType(Qt::PreciseTimer);
+    doorBeat_.setInterval(LinkPulseMs);
+    connect(&doorBeat_, &QTimer::timeout, this, [this] {
+        link_.Door().Pulse();
+        ServiceDoor();
+    });
 }
 
-HostSockets::~HostSockets() = default;
+HostSockets::~HostSockets() {
+    for (const auto& [caller, transport] : callers_) {
+        if (!transport.isNull()) {
+            transport->disconnect(this);
+        }
+    }
+}
 
 bool HostSockets::Listen(std::uint16_t port) {
     return host_.Listen(port);
 }
 
 void HostSockets::Arrived(TcpTransport* transport) {
-    if (!connection_.HasPeer() && link_.WantsPeer()) {
-        link_.PeerConnected();
-        connection_.Attach(transport);
+    if (!link_.WantsPeer()) {
+        transport->Send(Bytes(link_.BusyRefusal()), FrameKind::Other);
+        transport->Close();
         return;
     }
-    transport->Send(Bytes(link_.BusyRefusal()), FrameKind::Other);
-    transport->Close();
+    const CallerId caller = link_.Door().Arrived();
+    callers_[caller] = transport;
+    connect(transport, &TcpTransport::Ended, this, [this, caller, transport] {
+        const auto found = callers_.find(caller);
+        if (found != callers_.end() && found->second == transport) {
+            callers_.erase(found);
+            link_.Door().Closed(caller);
+        }
+    });
+    transport->SetSink([this, caller, alive = QPointer<TcpTransport>(transport)](
+                           std::span<const std::uint8_t> bytes) {
+        return !alive.isNull() && CallerSaid(caller, alive.data(), bytes);
+    });
+    ServiceDoor();
+}
+
+bool HostSockets::CallerSaid(CallerId caller, TcpTransport* transport,
+                             std::span<const std::uint8_t> bytes) {
+    if (connection_.Peer() == transport) {
+        return connection_.Deliver(transport, bytes);  // the guest it became
+    }
+    const HostDoor::Reading reading = link_.Door().Receive(caller, bytes);
+    if (reading.WentIn) {
+        callers_.erase(caller);
+        connection_.Adopt(transport);
+        ServiceDoor();
+        return connection_.Deliver(transport, bytes.subspan(reading.Read));
+    }
+    ServiceDoor();
+    return callers_.contains(caller) && transport->IsOpen();
+}
+
+void HostSockets::ServiceDoor() {
+    HostDoor& door = link_.Door();
+    for (const HostDoor::Frame& frame : door.TakeOutgoing()) {
+        const auto found = callers_.find(frame.To);
+        if (found != callers_.end() && !found->second.isNull()) {
+            found->second->Send(Bytes(frame.Bytes), FrameKind::Other);
+        }
+    }
+    for (const CallerId caller : door.TakeToClose()) {
+        const auto found = callers_.find(caller);
+        if (found == callers_.end()) {
+            continue;
+        }
+        const QPointer<TcpTransport> closing = found->second;
+        callers_.erase(found);
+        if (!closing.isNull()) {
+            closing->Close();
+        }
+    }
+    if (door.Callers() == 0) {
+        doorBeat_.stop();
+    } else if (!doorBeat_.isActive()) {
+        doorBeat_.start();
+    }
 }
 
 class GuestSockets::Side : public SideOf<GuestLink> {

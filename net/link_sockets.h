@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -52,7 +53,14 @@ class LinkConnection : public QObject {
 
     // The transport is the link's peer until it ends.
     void Attach(TcpTransport* transport);
+    // As Attach, for a transport whose bytes its owner hands to Deliver; a peer attached
+    // before is closed.
+    void Adopt(TcpTransport* transport);
+    // Bytes of the transport: to the link, then what it gives is written. False once the
+    // link takes no more from it.
+    bool Deliver(const TcpTransport* from, std::span<const std::uint8_t> bytes);
     bool HasPeer() const { return !transport_.isNull(); }
+    const TcpTransport* Peer() const { return transport_.data(); }
     // Writes what the link gives, closes the peer when the link says so, and passes its
     // notices on. Called after anything that may have moved the link.
     void Service();
@@ -75,8 +83,9 @@ class LinkConnection : public QObject {
     bool servicing_ = false;
 };
 
-// A host link on a listening port: the first connection it wants becomes its guest; any other
-// is told the host is busy and closed.
+// A host link on a listening port: each connection stands at the link's door until its hello
+// lets it in as the guest or sends it away; while a guest plays, a caller is told the host is
+// busy and closed.
 class HostSockets : public QObject {
     Q_OBJECT
 
@@ -95,12 +104,18 @@ class HostSockets : public QObject {
 
   private:
     void Arrived(TcpTransport* transport);
+    bool CallerSaid(CallerId caller, TcpTransport* transport, std::span<const std::uint8_t> bytes);
+    // Writes what the door gives and closes whom it sends away; its beat runs while anyone
+    // stands at it.
+    void ServiceDoor();
 
     class Side;
     std::unique_ptr<Side> side_;
     HostLink& link_;
     TcpHost host_;
     LinkConnection connection_;
+    std::map<CallerId, QPointer<TcpTransport>> callers_;
+    QTimer doorBeat_;
 };
 
 // A guest link's one connection to its host.

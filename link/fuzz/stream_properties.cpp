@@ -137,8 +137,8 @@ std::string CheckHostStream(std::span<const std::uint8_t> input) {
     options.JoinCode = 4242;
     HostLink host(table, relay, clock, options);
     ShowIdleBoard(table);
-    host.PeerConnected();
-    host.Receive(EncodeGuestFrame(HelloMessage{ProtocolVersion, {2, 0}, 4242, 1}));
+    const CallerId guest = host.Door().Arrived();
+    host.Door().Receive(guest, EncodeGuestFrame(HelloMessage{ProtocolVersion, {2, 0}, 4242, 1}));
     if (host.State() != HostState::Joined) {
         return "the hello did not join";
     }

@@ -570,14 +570,14 @@ class NetworkPlayTest : public QObject {
         StandInHost host;
         guest.Play->StartJoining(QStringLiteral("127.0.0.1"), host.Port(), 1, DeviceMouse);
         QTRY_VERIFY(guest.Window().Link() != nullptr);
-        constexpr int ShownMs = 300;
+        constexpr int shownMs = 300;
         QElapsedTimer inPlay;
         if (shownInPlay) {
             host.ShowBoard(StateCountdown);
             host.ShowBoard(StatePlaying);
             QTRY_COMPARE(guest.Shown(), StatePlaying);
             inPlay.start();
-            QTest::qWait(ShownMs);
+            QTest::qWait(shownMs);
             host.ShowBoard(StateIdle);
         }
         for (int i = 0; i < results; ++i) {
@@ -592,7 +592,7 @@ class NetworkPlayTest : public QObject {
         QCOMPARE(after.Scores[2].Win, before.Scores[2].Win + counted);
         QCOMPARE(after.Records[2].Streak, before.Records[2].Streak + counted);
         if (shownInPlay) {
-            QVERIFY2(after.Records[2].FastestWin >= ShownMs &&
+            QVERIFY2(after.Records[2].FastestWin >= shownMs &&
                          after.Records[2].FastestWin <= mostShownMs,
                      "the time the guest's board showed the match in play");
         } else {

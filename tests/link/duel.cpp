@@ -175,6 +175,17 @@ Duel::Duel(const DuelSetup& setup)
 
 void Duel::Move() {
     const Tick now = Clock.Now();
+    for (HostDoor::Frame& frame : Host.Door().TakeOutgoing()) {
+        if (frame.To == AtTheDoor) {
+            HostFrames.push_back(frame.Bytes);
+            ToGuest.Write(now, std::move(frame.Bytes));
+        }
+    }
+    for (const CallerId closed : Host.Door().TakeToClose()) {
+        if (closed == AtTheDoor) {
+            AtTheDoor.reset();
+        }
+    }
     for (OutgoingFrame& frame : Host.TakeOutgoing()) {
         HostFrames.push_back(frame.Bytes);
         ToGuest.Write(now, std::move(frame.Bytes));
@@ -191,9 +202,13 @@ void Duel::Move() {
     }
 }
 
-bool Duel::Join() {
-    Host.PeerConnected();
+void Duel::Call() {
+    AtTheDoor = Host.Door().Arrived();
     Guest.Connected();
+}
+
+bool Duel::Join() {
+    Call();
     for (int i = 0; i < 10000 && Guest.State() != GuestState::Joined; ++i) {
         Step();
     }
@@ -220,13 +235,14 @@ void Duel::Step() {
     }
     for (const auto& bytes : ToHost.Arrived(now)) {
         HostLastHeard = now;
-        Host.Receive(bytes);
+        HostHears(bytes);
     }
     if (now % MasterClockPeriod == 0 && HostOutside.ClockOn) {
         MasterClockTick(HostTable);
         Host.BoardChanged();
     }
     if (now % 10 == 0) {
+        Host.Door().Pulse();
         Host.Pulse();
         Guest.Pulse();
     }
@@ -234,6 +250,18 @@ void Duel::Step() {
         Between();
     }
     Move();
+}
+
+void Duel::HostHears(std::span<const std::uint8_t> bytes) {
+    if (AtTheDoor) {
+        const HostDoor::Reading reading = Host.Door().Receive(*AtTheDoor, bytes);
+        if (!reading.WentIn) {
+            return;
+        }
+        AtTheDoor.reset();
+        bytes = bytes.subspan(reading.Read);
+    }
+    Host.Receive(bytes);
 }
 
 void Duel::RunFor(Tick milliseconds) {

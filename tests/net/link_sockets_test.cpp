@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -29,6 +30,7 @@ LinkTimings Quick() {
     LinkTimings t;
     t.PingEvery = 100;
     t.HelloWithin = 400;
+    t.FirstBytesWithin = 200;
     t.WrongCodeDelay = 50;
     return t;
 }
@@ -103,6 +105,37 @@ struct Peer {
         Socket.connectToHost(host, port);
     }
     bool Closed() const { return Socket.state() == QAbstractSocket::UnconnectedState; }
+};
+
+// A stranger who calls and says nothing, and calls again as soon as it is closed, up to a
+// number of calls.
+class SilentCaller {
+  public:
+    SilentCaller(const QHostAddress& host, quint16 port, int mostCalls)
+        : host_(host), port_(port), mostCalls_(mostCalls) {
+        QObject::connect(&socket_, &QTcpSocket::stateChanged,
+                         [this](QAbstractSocket::SocketState state) {
+                             if (state == QAbstractSocket::UnconnectedState) {
+                                 QTimer::singleShot(0, &socket_, [this] { Call(); });
+                             }
+                         });
+        Call();
+    }
+    int Calls() const { return calls_; }
+
+  private:
+    void Call() {
+        if (calls_ < mostCalls_ && socket_.state() == QAbstractSocket::UnconnectedState) {
+            ++calls_;
+            socket_.connectToHost(host_, port_);
+        }
+    }
+
+    QTcpSocket socket_;
+    QHostAddress host_;
+    quint16 port_;
+    int mostCalls_;
+    int calls_ = 0;
 };
 
 }  // namespace
@@ -213,7 +246,7 @@ class LinkSocketsTest : public QObject {
             QVERIFY(gone.Socket.waitForConnected(2000));
             gone.Socket.write(Hello(Code).left(7));
             gone.Socket.flush();
-            QTRY_COMPARE(host.Link->State(), HostState::Handshaking);
+            QTRY_COMPARE(host.Link->Door().Callers(), std::size_t{1});
             gone.Socket.abort();
         }
         QTRY_COMPARE(host.Link->State(), HostState::Listening);
@@ -270,6 +303,38 @@ class LinkSocketsTest : public QObject {
         QVERIFY(!first.Closed());
     }
 
+    // Strangers who call again and again and say nothing keep no guest out: each time the
+    // guest calls with the right code it is welcomed at once, and the host's player hears of
+    // nobody but the guest.
+    void strangersCallingAgainAndAgainKeepNoGuestOut() {
+        Host host;
+        QVERIFY(host.Sockets->Listen(0));
+        std::vector<std::unique_ptr<SilentCaller>> strangers;
+        for (int i = 0; i < 3; ++i) {
+            strangers.push_back(
+                std::make_unique<SilentCaller>(QHostAddress::LocalHost, host.Sockets->Port(), 100));
+        }
+        QTRY_VERIFY(host.Link->Door().Callers() == strangers.size());
+        constexpr int visits = 5;
+        for (int visit = 0; visit < visits; ++visit) {
+            QTest::qWait(static_cast<int>(Quick().FirstBytesWithin / 2));
+            Peer guest(QHostAddress::LocalHost, host.Sockets->Port());
+            QTRY_VERIFY(guest.Socket.state() == QAbstractSocket::ConnectedState);
+            guest.Socket.write(Hello(Code));
+            QTRY_VERIFY_WITH_TIMEOUT(Holds<WelcomeMessage>(Decode(guest.Read)), 1000);
+            QCOMPARE(host.Link->State(), HostState::Joined);
+            guest.Socket.abort();
+            QTRY_COMPARE(host.Link->State(), HostState::Listening);
+        }
+        for (const auto& stranger : strangers) {
+            QVERIFY2(stranger->Calls() > 1, "the strangers called again meanwhile");
+        }
+        QTRY_VERIFY(host.Notices.size() == 2 * visits);
+        for (const LinkNotice& notice : host.Notices) {
+            QVERIFY(notice.Kind == NoticeKind::Joined || notice.Kind == NoticeKind::Lost);
+        }
+    }
+
     // Pings are frames like any other: a joined peer that floods them is closed for the
     // flood, and far from every one is answered.
     void aPeerFloodingPingsIsClosed() {
@@ -280,15 +345,15 @@ class LinkSocketsTest : public QObject {
         flooder.Socket.write(Hello(Code));
         QTRY_VERIFY(Holds<WelcomeMessage>(Decode(flooder.Read)));
         // A hundred pings every 10 ms, for two seconds at most.
-        constexpr int Bursts = 200;
-        constexpr int PingsPerBurst = 100;
+        constexpr int bursts = 200;
+        constexpr int pingsPerBurst = 100;
         QElapsedTimer spent;
         spent.start();
         int sent = 0;
-        for (int burst = 0; burst < Bursts && !flooder.Closed() && spent.elapsed() < 2000;
+        for (int burst = 0; burst < bursts && !flooder.Closed() && spent.elapsed() < 2000;
              ++burst) {
             QByteArray pings;
-            for (int i = 0; i < PingsPerBurst; ++i) {
+            for (int i = 0; i < pingsPerBurst; ++i) {
                 pings += Bytes(EncodeGuestFrame(PingMessage{static_cast<std::uint32_t>(sent++)}));
             }
             flooder.Socket.write(pings);
@@ -301,7 +366,7 @@ class LinkSocketsTest : public QObject {
         const auto pongs = std::count_if(told.begin(), told.end(), [](const HostMessage& m) {
             return std::holds_alternative<PongMessage>(m);
         });
-        QVERIFY2(pongs < PingsPerBurst, "a flood is cut off, not answered");
+        QVERIFY2(pongs < pingsPerBurst, "a flood is cut off, not answered");
         QTRY_COMPARE(host.Link->State(), HostState::Listening);
     }
 };
