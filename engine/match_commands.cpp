@@ -1,5 +1,7 @@
 #include "engine/match_commands.h"
 
+#include "engine/computer_player.h"
+#include "engine/match.h"
 #include "engine/match_clock.h"
 #include "engine/match_end.h"
 #include "engine/stalemate.h"
@@ -123,6 +125,50 @@ void ShowIdleBoard(Table& table) {
     }
     ResetBoard(table);
     table.Scene.ShowIdleScreen();
+}
+
+void StartGame(Table& table) {
+    const EngineEntry entry(table);
+    if (!entry.Entered()) {
+        return;
+    }
+    DealMatch(table);
+    StartCountdown(table);
+    table.Outside.SwitchMasterClock(true);
+}
+
+void StopGame(Table& table) {
+    const EngineEntry entry(table);
+    if (!entry.Entered()) {
+        return;
+    }
+    table.Record.State = StateIdle;
+    table.Outside.SwitchMasterClock(false);
+    table.Scene.ShowIdleScreen();
+    table.Record.Fouled.fill(false);  // the idle screen hides the foul marks
+}
+
+void MasterClockTick(Table& table) {
+    const EngineEntry entry(table);
+    if (!entry.Entered()) {
+        return;
+    }
+    const Tick now = table.Clock.Now();
+    const Match& m = table.Record;
+    if (m.State == StateCountdown) {
+        CountdownTick(table, now);
+    } else if (m.State == StatePlaying) {
+        // Each pass may end the match, so State is read again after it.
+        ComputerMoves(table, now);
+        if (m.State == StatePlaying) {
+            RefillField(table, now);
+        }
+        if (m.State == StatePlaying) {
+            ExpireFoul(table, 0, now);
+            ExpireFoul(table, 1, now);
+            WatchStalemate(table, now);
+        }
+    }
 }
 
 PressOutcome PressFieldCard(Table& table, const FieldPress& press) {
