@@ -248,12 +248,8 @@ void HostLink::DispatchPending() {
     if (haltPending_) {
         HaltMatch();
     }
-    while (!pending_.empty() && state_ == HostState::Joined && !peerToClose_) {
-        const GuestMessage message = pending_.front();
-        pending_.pop_front();
-        Apply(message);
-        FlushPicture();
-    }
+    // This machine's presses due by now go first: each would have acted at its due time,
+    // before a guest frame that arrives only now.
     const Tick now = Now();
     while (!held_.empty() && held_.front().Due <= now) {
         const HeldPress held = held_.front();
@@ -261,7 +257,20 @@ void HostLink::DispatchPending() {
         ApplyHeld(held);
         FlushPicture();
     }
+    while (!pending_.empty() && state_ == HostState::Joined && !peerToClose_) {
+        const GuestMessage message = pending_.front();
+        pending_.pop_front();
+        Apply(message);
+        FlushPicture();
+    }
     dispatching_ = false;
+}
+
+std::optional<Tick> HostLink::NextWakeIn() const {
+    if (held_.empty()) {
+        return std::nullopt;
+    }
+    return std::max<Tick>(0, held_.front().Due - Now());
 }
 
 void HostLink::HoldDispatch(bool held) {

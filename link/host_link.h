@@ -75,6 +75,9 @@ class HostLink final : public BoardLink {
     // entry running holds dispatch by itself.
     void HoldDispatch(bool held);
     std::vector<OutgoingFrame> TakeOutgoing();
+    // How long until a held press of this machine is due, when one is held: the socket layer
+    // calls DispatchPending then, so that it acts at its time and not at the next pulse.
+    std::optional<Tick> NextWakeIn() const;
     bool PeerToClose() const { return peerToClose_; }
     std::vector<LinkNotice> TakeNotices();
 
