@@ -47,7 +47,7 @@ class HostDoor {
         std::size_t Read = 0;
         bool WentIn = false;
     };
-    Reading Receive(CallerId caller, std::span<const std::uint8_t> bytes);
+    Reading Receive(CallerId id, std::span<const std::uint8_t> bytes);
     // The caller's connection ended.
     void Closed(CallerId caller);
     void Pulse();
