@@ -123,7 +123,11 @@ TEST(SealedDuel, AGuestWithAnotherKeyNeverJoinsAndNoFrameReachesEitherLink) {
     Duel d(SealedSetup());
     d.Seam = &pipe;
     EXPECT_FALSE(d.Join());
-    EXPECT_EQ(d.Host.State(), HostState::Handshaking) << "the host never heard a hello";
+    // The host never heard a hello: it gave up waiting for one, as for any silent peer.
+    EXPECT_EQ(d.Host.State(), HostState::Listening);
+    for (const LinkNotice& notice : d.HostNotices) {
+        EXPECT_NE(notice.Kind, NoticeKind::Joined);
+    }
     EXPECT_EQ(pipe.Channel(0).Failure(), ChannelFailure::WrongKey);
     EXPECT_EQ(pipe.Channel(1).Failure(), ChannelFailure::WrongKey);
     EXPECT_FALSE(Contains(pipe.Wire[1], d.GuestFrames.at(0))) << "the hello stayed unsent";
