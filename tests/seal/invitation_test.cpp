@@ -87,8 +87,8 @@ std::string TextOf(Bytes layout, const std::string& prefix = "ZRK1-") {
 
 // version, secret, code, count: the start of every layout.
 Bytes LayoutStart(std::uint8_t version, std::uint32_t code, std::uint8_t count) {
-    Bytes layout = {version};
-    layout.insert(layout.end(), 16, 0x33);
+    Bytes layout(1 + MatchSecretBytes, 0x33);
+    layout[0] = version;
     for (int shift = 24; shift >= 0; shift -= 8) {
         layout.push_back(static_cast<std::uint8_t>(code >> shift));
     }
