@@ -75,6 +75,9 @@ class HostLink final : public BoardLink {
     // entry running holds dispatch by itself.
     void HoldDispatch(bool held);
     std::vector<OutgoingFrame> TakeOutgoing();
+    // How long until a held press of this machine is due, when one is held: the socket layer
+    // calls DispatchPending then, so that it acts at its time and not at the next pulse.
+    std::optional<Tick> NextWakeIn() const;
     bool PeerToClose() const { return peerToClose_; }
     std::vector<LinkNotice> TakeNotices();
 
@@ -94,9 +97,8 @@ class HostLink final : public BoardLink {
     bool RunsRules() const override { return true; }
     void MatchStarting() override;
     void BoardChanged() override;
-    void Pressed(int control, int button) override;
-    void Keyed(std::int32_t keyCode) override;
-    void CodelessKeyed() override;
+    Presser PresserHere() const override;
+    void Press(const BoardCommand& command) override;
     void StopAsked() override;
     MatchState ShownState() const override { return table_.Record.State; }
 
@@ -108,8 +110,7 @@ class HostLink final : public BoardLink {
   private:
     // A press of this machine's person, held while the delay is evened out.
     struct HeldPress {
-        enum class Kind : std::uint8_t { Field, Isse, Stamp } What = Kind::Stamp;
-        FieldPress Press;
+        BoardCommand Command;
         Tick Due = 0;
     };
 
@@ -120,8 +121,6 @@ class HostLink final : public BoardLink {
     void AcceptHello(const HelloMessage& hello);
     void AcceptGame(const GuestMessage& message);
     void Apply(const GuestMessage& message);
-    void ApplyHeld(const HeldPress& held);
-    void Hold(HeldPress held);
     void QueueEffect(const HostMessage& effect);
     void FlushPicture();
     void SendRulesIfChanged();

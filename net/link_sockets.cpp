@@ -1,5 +1,7 @@
 #include "net/link_sockets.h"
 
+#include <algorithm>
+
 namespace zoruka {
 namespace {
 
@@ -13,6 +15,13 @@ class SideOf : public SocketSideOfLink {
     void Pulse() override { link_.Pulse(); }
     void DispatchPending() override { link_.DispatchPending(); }
     std::vector<OutgoingFrame> TakeOutgoing() override { return link_.TakeOutgoing(); }
+    std::optional<Tick> NextWakeIn() const override {
+        if constexpr (requires(const Link& link) { link.NextWakeIn(); }) {
+            return link_.NextWakeIn();
+        } else {
+            return std::nullopt;
+        }
+    }
     bool PeerToClose() const override { return link_.PeerToClose(); }
     std::vector<LinkNotice> TakeNotices() override { return link_.TakeNotices(); }
 
@@ -32,13 +41,20 @@ LinkConnection::LinkConnection(SocketSideOfLink& link, NoticeHandler onNotice, Q
     pulse_.setInterval(LinkPulseMs);
     connect(&pulse_, &QTimer::timeout, this, [this] {
         link_.Pulse();
-        link_.DispatchPending();
-        Service();
-        if (onMoved_) {
-            onMoved_();
-        }
+        Run();
     });
     pulse_.start();
+    wake_.setTimerType(Qt::PreciseTimer);
+    wake_.setSingleShot(true);
+    connect(&wake_, &QTimer::timeout, this, &LinkConnection::Run);
+}
+
+void LinkConnection::Run() {
+    link_.DispatchPending();
+    Service();
+    if (onMoved_) {
+        onMoved_();
+    }
 }
 
 LinkConnection::~LinkConnection() {
@@ -82,6 +98,11 @@ void LinkConnection::Service() {
         QPointer<TcpTransport> closing = std::exchange(transport_, nullptr);
         closing->disconnect(this);
         closing->Close();
+    }
+    if (const std::optional<Tick> wakeIn = link_.NextWakeIn()) {
+        wake_.start(static_cast<int>(std::min<Tick>(*wakeIn, LinkPulseMs)));
+    } else {
+        wake_.stop();
     }
     for (const LinkNotice& notice : link_.TakeNotices()) {
         // Told from the event loop: a notice may open a box.

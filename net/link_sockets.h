@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "link/guest_link.h"
@@ -36,6 +37,8 @@ class SocketSideOfLink {
     virtual void Pulse() = 0;
     virtual void DispatchPending() = 0;
     virtual std::vector<OutgoingFrame> TakeOutgoing() = 0;
+    // How long until the link wants DispatchPending between pulses, when it does.
+    virtual std::optional<Tick> NextWakeIn() const = 0;
     virtual bool PeerToClose() const = 0;
     virtual std::vector<LinkNotice> TakeNotices() = 0;
 };
@@ -64,12 +67,15 @@ class LinkConnection : public QObject {
 
   private:
     void Ended(TcpTransport* transport);
+    // Dispatches what waits and writes and repaints what that moved.
+    void Run();
 
     SocketSideOfLink& link_;
     NoticeHandler onNotice_;
     std::function<void()> onMoved_;
     QPointer<TcpTransport> transport_;
     QTimer pulse_;
+    QTimer wake_;  // for what the link wants at its own time, between pulses
     std::int64_t bytesIn_ = 0;
     std::int64_t bytesOut_ = 0;
     bool servicing_ = false;
