@@ -40,6 +40,8 @@ void GuestLink::Connected() {
     shownVersion_ = 0;
     receivedVersion_ = 0;
     sequence_ = 0;
+    markedSequence_ = 0;
+    scene_.MarkPressed(-1);
     lastStamp_.reset();
     byeReceived_ = false;
     state_ = GuestState::HelloSent;
@@ -174,6 +176,10 @@ void GuestLink::Apply(const HostMessage& message) {
         ShowMirrored(picture->Board, scene_);
         shownState_ = static_cast<MatchState>(picture->Board.State);
         shownVersion_ = picture->Version;
+        if (markedSequence_ != 0 && picture->AckSequence >= markedSequence_) {
+            markedSequence_ = 0;
+            scene_.MarkPressed(-1);
+        }
     } else if (const auto* rules = std::get_if<RulesMessage>(&message)) {
         rules_ = *rules;
     } else if (std::holds_alternative<SoundMessage>(message)) {
@@ -213,6 +219,8 @@ bool GuestLink::Shut() {
     const bool matchShown = state_ == GuestState::Joined && shownState_ != StateIdle;
     state_ = GuestState::Closed;
     pending_.clear();
+    markedSequence_ = 0;
+    scene_.MarkPressed(-1);
     if (matchShown) {
         scene_.ShowIdleScreen();
         shownState_ = StateIdle;
@@ -287,6 +295,8 @@ void GuestLink::SendPress(int slot, PressAim aim, PressDevice device) {
     press.Aim = aim;
     press.Device = device == PressDevice::Keys ? 2 : 1;
     Send(press);
+    markedSequence_ = press.Sequence;
+    scene_.MarkPressed(BaPic(slot));
     lastStamp_ = Now();
 }
 

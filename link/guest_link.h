@@ -5,6 +5,9 @@
 // its own result sound under its own settings, beeps for its own fouls under its own Beep
 // flag, and counts each finished match in its own settings at the host's level, with one save.
 //
+// A field card the player presses is marked on this board at once, and the mark stays until a
+// picture answers that press: the host's answer alone decides what the press did.
+//
 // Its socket is driven as the host's is (see host_link.h): Connected once the connection
 // stands, Receive with every byte read, Pulse every 50 ms or so, DispatchPending after a
 // modal box closes, TakeOutgoing to write, PeerClosed when the connection breaks.
@@ -113,6 +116,7 @@ class GuestLink final : public BoardLink {
     std::uint32_t shownVersion_ = 0;
     std::uint32_t receivedVersion_ = 0;
     std::uint32_t sequence_ = 0;
+    std::uint32_t markedSequence_ = 0;  // the press whose card is marked, until answered
     std::optional<Tick> lastStamp_;
     bool byeReceived_ = false;
     bool dispatching_ = false;
