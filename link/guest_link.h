@@ -12,6 +12,7 @@
 // stands, Receive with every byte read, Pulse every 50 ms or so, DispatchPending after a
 // modal box closes, TakeOutgoing to write, PeerClosed when the connection breaks.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -78,18 +79,20 @@ class GuestLink final : public BoardLink {
     bool RunsRules() const override { return false; }
     void MatchStarting() override {}
     void BoardChanged() override {}
-    void Pressed(int control, int button) override;
-    void Keyed(std::int32_t keyCode) override;
-    void CodelessKeyed() override;
+    Presser PresserHere() const override;
+    void Press(const BoardCommand& command) override;
     void StopAsked() override;
     MatchState ShownState() const override { return shownState_; }
 
   private:
+    // The guest's own seat is the lower one of its own board; the upper one is the host's.
+    static constexpr std::array<bool, SideCount> OwnBoardRemote{false, true};
+
     Tick Now() const { return clock_.Now(); }
     void Send(const GuestMessage& message);
     void Accept(const HostMessage& message);
     void Apply(const HostMessage& message);
-    void SendPress(int slot, PressAim aim, PressDevice device);
+    void SendPress(const FieldPress& field);
     void SendIsse();
     void SendStamp();
     bool Playing() const { return state_ == GuestState::Joined && shownState_ == StatePlaying; }

@@ -97,9 +97,8 @@ class HostLink final : public BoardLink {
     bool RunsRules() const override { return true; }
     void MatchStarting() override;
     void BoardChanged() override;
-    void Pressed(int control, int button) override;
-    void Keyed(std::int32_t keyCode) override;
-    void CodelessKeyed() override;
+    Presser PresserHere() const override;
+    void Press(const BoardCommand& command) override;
     void StopAsked() override;
     MatchState ShownState() const override { return table_.Record.State; }
 
@@ -111,8 +110,7 @@ class HostLink final : public BoardLink {
   private:
     // A press of this machine's person, held while the delay is evened out.
     struct HeldPress {
-        enum class Kind : std::uint8_t { Field, Isse, Stamp } What = Kind::Stamp;
-        FieldPress Press;
+        BoardCommand Command;
         Tick Due = 0;
     };
 
@@ -123,8 +121,6 @@ class HostLink final : public BoardLink {
     void AcceptHello(const HelloMessage& hello);
     void AcceptGame(const GuestMessage& message);
     void Apply(const GuestMessage& message);
-    void ApplyHeld(const HeldPress& held);
-    void Hold(HeldPress held);
     void QueueEffect(const HostMessage& effect);
     void FlushPicture();
     void SendRulesIfChanged();
