@@ -295,7 +295,7 @@ void GuestLink::SendPress(const FieldPress& field) {
     press.Device = field.Device == PressDevice::Keys ? 2 : 1;
     Send(press);
     markedSequence_ = press.Sequence;
-    scene_.MarkPressed(BaPic(slot));
+    scene_.MarkPressed(BaPic(field.Slot));
     lastStamp_ = Now();
 }
 

@@ -326,16 +326,16 @@ TEST(Duel, TheGuestsPressIsMarkedAtOnceAndTheHostsAnswerDecides) {
         SetPosition(d, Six, c.GuestCard);
         UntilGuestSees(d, c.GuestCard);
         if (c.HostPlaysFirst) {
-            d.Host.Pressed(BaPic(0), LeftButton);
+            Click(d.Host, BaPic(0), LeftButton);
             ASSERT_EQ(d.HostTable.Record.PileTop[0], Six);
         }
         const BoardPicture before = testing::GuestView(d);
         EXPECT_EQ(d.GuestScene.PressedMark(), -1);
         const auto press = [&] {
             if (c.Keys) {
-                d.Guest.Keyed(d.GuestSettings.KeyCode[0][0]);
+                testing::Key(d.Guest, d.GuestSettings.KeyCode[0][0]);
             } else {
-                d.Guest.Pressed(BaPic(0), LeftButton);
+                Click(d.Guest, BaPic(0), LeftButton);
             }
         };
         press();
