@@ -15,7 +15,7 @@ constexpr qint64 ReadChunk = 4096;
 }  // namespace
 
 TcpTransport::TcpTransport(QTcpSocket* socket, const TransportLimits& limits, QObject* parent)
-    : QObject(parent), socket_(socket), limits_(limits) {
+    : ByteTransport(parent), socket_(socket), limits_(limits) {
     socket_->setParent(this);
     socket_->setReadBufferSize(limits_.ReadBufferBytes);
     // A press must not wait for a full segment.

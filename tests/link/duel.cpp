@@ -192,7 +192,7 @@ void Duel::Move() {
 }
 
 bool Duel::Join() {
-    Host.PeerConnected();
+    Host.Connected();
     Guest.Connected();
     for (int i = 0; i < 2000 && Guest.State() != GuestState::Joined; ++i) {
         Step();
@@ -227,8 +227,8 @@ void Duel::Step() {
         Host.BoardChanged();
     }
     if (now % 10 == 0) {
-        Host.Pulse();
-        Guest.Pulse();
+        Host.Beat();
+        Guest.Beat();
     }
     if (Between) {
         Between();

@@ -393,8 +393,8 @@ TEST(Duel, ALostLinkHaltsTheMatchAtExactlyTheLimitAndNotBefore) {
     const Tick last = std::max(hostHeard, guestHeard) + limit;
     while (d.Clock.Now() < last) {
         d.Step();
-        d.Host.Pulse();
-        d.Guest.Pulse();
+        d.Host.Beat();
+        d.Guest.Beat();
         const Tick now = d.Clock.Now();
         const bool hostLost = now >= hostHeard + limit;
         const bool guestLost = now >= guestHeard + limit;
@@ -507,7 +507,7 @@ TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink)
         d.Relay.PlaySound(GameSound::Countdown);
     }
     EXPECT_EQ(topDuringBox, Five) << "held while the box was open";
-    d.Host.DispatchPending();
+    d.Host.Beat();
     d.RunFor(200);
     EXPECT_EQ(d.HostTable.Record.PileTop[0], Four) << "applied once it closed";
     EXPECT_EQ(d.Host.State(), HostState::Joined);
