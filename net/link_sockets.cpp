@@ -14,12 +14,23 @@ LinkConnection::LinkConnection(PeerLink& link, NoticeHandler onNotice, QObject* 
     beat_.setTimerType(Qt::PreciseTimer);
     beat_.setInterval(LinkBeatMs);
     connect(&beat_, &QTimer::timeout, this, [this] { link_.Beat(); });
+    for (QTimer* soon : {&tellNotices_, &tellPeerClosed_}) {
+        soon->setSingleShot(true);
+        soon->setInterval(0);
+    }
+    connect(&tellNotices_, &QTimer::timeout, this, [this] {
+        for (const LinkNotice& notice : std::exchange(notices_, {})) {
+            onNotice_(notice);
+        }
+    });
+    connect(&tellPeerClosed_, &QTimer::timeout, this, [this] { link_.PeerClosed(); });
     link_.SetDriver(this);
 }
 
+// The link outlives its connection.
 LinkConnection::~LinkConnection() {
     // The last words the link had (a goodbye) go out before the transport is let go.
-    OutputWaiting();
+    WriteOutput();
     link_.SetDriver(nullptr);
     if (!transport_.isNull()) {
         transport_->disconnect(this);
@@ -39,10 +50,10 @@ void LinkConnection::Attach(ByteTransport* transport) {
             // parting frames and closes.
             return !alive.isNull() && transport_ == alive && alive->IsOpen();
         });
-    OutputWaiting();
+    WriteOutput();
 }
 
-void LinkConnection::OutputWaiting() {
+void LinkConnection::WriteOutput() {
     // Writing may end the transport, and a box opened while frames are dispatched runs the
     // event loop: what the link says meanwhile is written once this round is done.
     if (writing_) {
@@ -64,10 +75,10 @@ void LinkConnection::OutputWaiting() {
             closing->disconnect(this);
             closing->Close();
         }
+        // Told from the event loop: a notice may open a box.
         for (const LinkNotice& notice : link_.TakeNotices()) {
-            // Told from the event loop: a notice may open a box.
-            QMetaObject::invokeMethod(
-                this, [this, notice] { onNotice_(notice); }, Qt::QueuedConnection);
+            notices_.push_back(notice);
+            tellNotices_.start();
         }
     } while (writeAgain_);
     writing_ = false;
@@ -88,8 +99,7 @@ void LinkConnection::Ended(ByteTransport* transport) {
     transport_ = nullptr;
     if (writing_) {
         // Ended by a write of the link's own output: the link hears of it once that is done.
-        QMetaObject::invokeMethod(
-            this, [this] { link_.PeerClosed(); }, Qt::QueuedConnection);
+        tellPeerClosed_.start();
         return;
     }
     link_.PeerClosed();

@@ -50,14 +50,20 @@ class LinkConnection : public QObject, private LinkDriver {
   private:
     // LinkDriver: writes what the link gives, closes the peer when the link says so, and
     // passes its notices on.
-    void OutputWaiting() override;
+    void OutputWaiting() override { WriteOutput(); }
     void BeatsWanted(bool wanted) override;
+    void WriteOutput();
     void Ended(ByteTransport* transport);
 
     PeerLink& link_;
     NoticeHandler onNotice_;
     QPointer<ByteTransport> transport_;
     QTimer beat_;
+    // The notices wait for the event loop's next round, as does the end of a transport that
+    // ended while the link's output was written.
+    std::vector<LinkNotice> notices_;
+    QTimer tellNotices_;
+    QTimer tellPeerClosed_;
     std::int64_t bytesIn_ = 0;
     std::int64_t bytesOut_ = 0;
     bool writing_ = false;

@@ -17,12 +17,12 @@ namespace zoruka {
 
 struct TransportLimits {
     // What the socket may hold unread; it is drained on every arrival anyway.
-    std::int64_t ReadBufferBytes = 4 * 1024;
+    std::int64_t ReadBufferBytes = std::int64_t{4} * 1024;
     // While more than this waits to be written, only the newest board picture is kept.
-    std::int64_t BacklogBytes = 8 * 1024;
+    std::int64_t BacklogBytes = std::int64_t{8} * 1024;
     // A backlog above BacklogBytes for this long, or above MaxHeldBytes at all, is a lost link.
     int UndrainedMs = 3000;
-    std::int64_t MaxHeldBytes = 64 * 1024;
+    std::int64_t MaxHeldBytes = std::int64_t{64} * 1024;
 };
 
 class TcpTransport final : public ByteTransport {
@@ -60,6 +60,8 @@ class TcpTransport final : public ByteTransport {
     };
     std::vector<HeldFrame> held_;
     QTimer undrained_;
+    // A step for the event loop's next round (a posted call the analyzer can follow).
+    QTimer soon_;
     bool open_ = true;
     std::int64_t bytesIn_ = 0;
     std::int64_t bytesOut_ = 0;
