@@ -194,7 +194,7 @@ void Duel::Move() {
 bool Duel::Join() {
     Host.Connected();
     Guest.Connected();
-    for (int i = 0; i < 2000 && Guest.State() != GuestState::Joined; ++i) {
+    for (int i = 0; i < 10000 && Guest.State() != GuestState::Joined; ++i) {
         Step();
     }
     return Host.State() == HostState::Joined && Guest.State() == GuestState::Joined;

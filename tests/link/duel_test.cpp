@@ -294,6 +294,7 @@ TEST(Duel, AStaleViewIsAMissAndNeverAFoul) {
         int Button;
         bool PressTwice;
         Expect Outcome;
+        Tick StillFor = 10;  // how long the board stood still before the host's play
     };
     const Case cases[] = {
         {"fitted then", 50, Four, true, false, LeftButton, false, Expect::Missed},
@@ -303,6 +304,15 @@ TEST(Duel, AStaleViewIsAMissAndNeverAFoul) {
         {"aimed at the pile it fitted", 50, Four, true, true, RightButton, false, Expect::Missed},
         {"aimed at the other pile", 50, Four, true, true, LeftButton, false, Expect::Fouled},
         {"card gone", 50, Four, false, false, LeftButton, true, Expect::Ignored},
+        // The window counts from when the guest's picture was replaced, not from when it was
+        // sent: a board that stood still long does not turn an answer to its change into a foul.
+        {"fitted, board still 1.3 s", 50, Four, true, false, LeftButton, false, Expect::Missed,
+         1300},
+        {"fitted, board still 5 s", 50, Four, true, false, LeftButton, false, Expect::Missed, 5000},
+        {"fitted, board still 1.3 s, replaced too long ago", 1100, Four, true, false, LeftButton,
+         false, Expect::Fouled, 1300},
+        {"did not fit, board still 1.3 s", 50, Eight, true, false, LeftButton, false,
+         Expect::Fouled, 1300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -313,7 +323,7 @@ TEST(Duel, AStaleViewIsAMissAndNeverAFoul) {
         StartPlaying(d);
         SetPosition(d, Six, c.GuestCard);
         if (c.HostPlaysFirst) {
-            d.RunFor(10);
+            d.RunFor(c.StillFor);
             d.Host.Pressed(BaPic(0), LeftButton);
             ASSERT_EQ(d.HostTable.Record.PileTop[0], Six);
         }
