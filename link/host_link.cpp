@@ -208,13 +208,8 @@ void HostLink::DispatchWaiting() {
     if (haltPending_) {
         HaltMatch();
     }
-    while (!pending_.empty() && state_ == HostState::Joined && !peerToClose_) {
-        const GuestMessage message = pending_.front();
-        pending_.pop_front();
-        Apply(message);
-        FlushPicture();
-        BoardMoved();
-    }
+    // This machine's presses due by now go first: each would have acted at its due time,
+    // before a guest frame that arrives only now.
     const Tick now = Now();
     while (!held_.empty() && held_.front().Due <= now) {
         const HeldPress held = held_.front();
@@ -223,6 +218,20 @@ void HostLink::DispatchWaiting() {
         FlushPicture();
         BoardMoved();
     }
+    while (!pending_.empty() && state_ == HostState::Joined && !peerToClose_) {
+        const GuestMessage message = pending_.front();
+        pending_.pop_front();
+        Apply(message);
+        FlushPicture();
+        BoardMoved();
+    }
+}
+
+std::optional<Tick> HostLink::NextWakeIn() const {
+    if (held_.empty()) {
+        return std::nullopt;
+    }
+    return std::max<Tick>(0, held_.front().Due - Now());
 }
 
 void HostLink::Apply(const GuestMessage& message) {

@@ -62,6 +62,8 @@ class HostLink final : public PeerLink {
     // The frame a further connection gets before it is closed.
     std::vector<std::uint8_t> BusyRefusal() const;
     bool PeerToClose() const override { return peerToClose_; }
+    // When a press of this machine is held: how long until it is due.
+    std::optional<Tick> NextWakeIn() const override;
 
     // Ends the hosting: a joined guest gets a goodbye and a running match halts.
     void StopHosting();

@@ -12,6 +12,7 @@ void PeerLink::SetDriver(LinkDriver* driver) {
     outputAnnounced_ = false;
     closeTold_ = false;
     beatsTold_ = false;
+    wakeTold_ = false;
     Announce();
 }
 
@@ -95,6 +96,11 @@ void PeerLink::Beat() {
     Announce();
 }
 
+void PeerLink::Wake() {
+    Dispatch();
+    Announce();
+}
+
 void PeerLink::HoldDispatch(bool held) {
     dispatchHeld_ = held;
     Dispatch();
@@ -132,10 +138,18 @@ void PeerLink::Announce() {
 }
 
 void PeerLink::TellBeats() {
+    if (driver_ == nullptr) {
+        return;
+    }
     const bool wanted = WantsBeats();
-    if (driver_ != nullptr && wanted != beatsTold_) {
+    if (wanted != beatsTold_) {
         beatsTold_ = wanted;
         driver_->BeatsWanted(wanted);
+    }
+    const std::optional<Tick> wake = NextWakeIn();
+    if (wake || wakeTold_) {
+        wakeTold_ = wake.has_value();
+        driver_->WakeIn(wake);
     }
 }
 

@@ -6,7 +6,8 @@
 // - it says when a connection stands (Connected), hands the link every byte it reads (Receive) and
 // says when the connection broke
 //   (PeerClosed);
-// - it beats the link every 50 ms or so while the link WantsBeats();
+// - it beats the link every 50 ms or so while the link WantsBeats(), and wakes it when it
+//   asks for a time of its own (NextWakeIn);
 // - once the link says OutputWaiting, it writes what TakeOutgoing gives, closes the connection
 //   when PeerToClose() says so, and passes TakeNotices on to the player.
 //
@@ -40,6 +41,8 @@ class LinkDriver {
     virtual void OutputWaiting() = 0;
     // WantsBeats() changed to `wanted`.
     virtual void BeatsWanted(bool wanted) = 0;
+    // Wake the link in this many milliseconds, or not at all; each call replaces the last.
+    virtual void WakeIn(std::optional<Tick> in) = 0;
 };
 
 class PeerLink : public BoardLink {
@@ -59,6 +62,10 @@ class PeerLink : public BoardLink {
     void Receive(std::span<const std::uint8_t> bytes);
     void PeerClosed();
     void Beat();
+    // How long until the link wants a Wake between its beats, when it does: so that what
+    // waits for its time acts at that time and not at the next beat.
+    virtual std::optional<Tick> NextWakeIn() const { return std::nullopt; }
+    void Wake();
     // Only while a peer is connected, or something waits for its time, is there anything for
     // a beat to do.
     bool WantsBeats() const { return !beatenByMasterClock_ && NeedsBeats(); }
@@ -116,7 +123,8 @@ class PeerLink : public BoardLink {
     // At the end of every operation: tells the driver what waits and the beats wanted, and
     // the window that the board changed.
     void Announce();
-    // Tells the driver of a change in the beats wanted, also from inside an operation.
+    // Tells the driver of a change in the beats wanted and of the wake wanted, also from
+    // inside an operation.
     void TellBeats();
 
     // Pings are answered at once, whatever waits for dispatch; a pong must match a ping.
@@ -151,6 +159,7 @@ class PeerLink : public BoardLink {
     bool outputAnnounced_ = false;
     bool closeTold_ = false;
     bool beatsTold_ = false;
+    bool wakeTold_ = false;
     bool beatenByMasterClock_ = false;
     bool boardMoved_ = false;
     bool dispatching_ = false;

@@ -1,5 +1,7 @@
 #include "net/link_sockets.h"
 
+#include <algorithm>
+
 namespace zoruka {
 namespace {
 
@@ -14,6 +16,9 @@ LinkConnection::LinkConnection(PeerLink& link, NoticeHandler onNotice, QObject* 
     beat_.setTimerType(Qt::PreciseTimer);
     beat_.setInterval(LinkBeatMs);
     connect(&beat_, &QTimer::timeout, this, [this] { link_.Beat(); });
+    wake_.setTimerType(Qt::PreciseTimer);
+    wake_.setSingleShot(true);
+    connect(&wake_, &QTimer::timeout, this, [this] { link_.Wake(); });
     for (QTimer* soon : {&tellNotices_, &tellPeerClosed_}) {
         soon->setSingleShot(true);
         soon->setInterval(0);
@@ -89,6 +94,14 @@ void LinkConnection::BeatsWanted(bool wanted) {
         beat_.start();
     } else {
         beat_.stop();
+    }
+}
+
+void LinkConnection::WakeIn(std::optional<Tick> in) {
+    if (in) {
+        wake_.start(static_cast<int>(std::min<Tick>(*in, LinkBeatMs)));
+    } else {
+        wake_.stop();
     }
 }
 

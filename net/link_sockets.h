@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "link/guest_link.h"
@@ -52,6 +53,7 @@ class LinkConnection : public QObject, private LinkDriver {
     // passes its notices on.
     void OutputWaiting() override { WriteOutput(); }
     void BeatsWanted(bool wanted) override;
+    void WakeIn(std::optional<Tick> in) override;
     void WriteOutput();
     void Ended(ByteTransport* transport);
 
@@ -59,6 +61,7 @@ class LinkConnection : public QObject, private LinkDriver {
     NoticeHandler onNotice_;
     QPointer<ByteTransport> transport_;
     QTimer beat_;
+    QTimer wake_;  // for what the link wants at its own time, between beats
     // The notices wait for the event loop's next round, as does the end of a transport that
     // ended while the link's output was written.
     std::vector<LinkNotice> notices_;

@@ -17,6 +17,7 @@ namespace {
 
 using testing::Duel;
 using testing::DuelSetup;
+using testing::SetPosition;
 
 DuelSetup DuelOf(Tick oneWay, std::uint64_t seed = 1) {
     DuelSetup setup;
@@ -28,43 +29,11 @@ DuelSetup DuelOf(Tick oneWay, std::uint64_t seed = 1) {
     return setup;
 }
 
-// Starts a match on the host, as its window does, and runs it through the countdown.
-void StartPlaying(Duel& d) {
-    StartGame(d.HostTable);
-    d.Host.MatchStarting();
-    for (int i = 0; i < 10000 && (d.HostTable.Record.State != StatePlaying ||
-                                  d.Guest.ShownState() != StatePlaying);
-         ++i) {
-        d.Step();
-    }
-    ASSERT_EQ(d.Guest.ShownState(), StatePlaying);
-}
-
 constexpr CardCode Six = 6;    // rank 6 of the first suit
 constexpr CardCode Four = 4;   // rank 4
 constexpr CardCode Eight = 8;  // rank 8: fits neither pile below
 constexpr CardCode Five = 5;
 constexpr CardCode Ten = 10;
-
-// A position where each side's slot 0 holds a card of the race and every other field card
-// fits nothing: the lower (host) side aces, the upper (guest) side kings, piles 5 and 10.
-void SetPosition(Duel& d, CardCode hostCard, CardCode guestCard, CardCode left = Five,
-                 CardCode right = Ten) {
-    Table& t = d.HostTable;
-    const CardCode lower[4] = {hostCard, 14, 27, 40};
-    const CardCode upper[4] = {guestCard, 13, 26, 39};
-    for (int slot = 0; slot < 4; ++slot) {
-        t.Record.FieldCard[0][At(slot)] = lower[slot];
-        t.Record.FieldCard[1][At(slot)] = upper[slot];
-        t.Scene.ShowCard(BaPic(slot), lower[slot]);
-        t.Scene.ShowCard(BaPic(4 + slot), upper[slot]);
-    }
-    t.Record.FieldCount = {4, 4};
-    PutOnPile(t, 0, left);
-    PutOnPile(t, 1, right);
-    t.Record.LastAction = t.Clock.Now();
-    d.Host.BoardChanged();
-}
 
 // Runs until the guest's board shows its slot 0 holding the card; returns when it did.
 Tick UntilGuestSees(Duel& d, CardCode card) {
@@ -101,7 +70,7 @@ TEST(Duel, AScriptedMatchEndsOnBothBoardsAndCountsOnceOnEachAtTheHostsLevel) {
         guestBot.Step(d.Clock.Now(), d.GuestScene, d.HostSettings, d.GuestSettings,
                       d.Guest.ShownState(), d.Guest);
     };
-    StartPlaying(d);
+    ASSERT_TRUE(StartPlaying(d));
     ASSERT_TRUE(d.RunMatch());
     const MatchResult result = d.HostTable.Record.Result;
     ASSERT_NE(result, MatchResult::None);
@@ -171,7 +140,7 @@ TEST(Duel, AfterEveryTickOfSeededMatchesTheGuestShowsTheMirrorOfTheHost) {
             guestBot.Step(now, d.GuestScene, d.HostSettings, d.GuestSettings, d.Guest.ShownState(),
                           d.Guest);
         };
-        StartPlaying(d);
+        ASSERT_TRUE(StartPlaying(d));
         ASSERT_TRUE(d.RunMatch());
         EXPECT_GT(compared, 100) << seed;
     }
@@ -180,7 +149,7 @@ TEST(Duel, AfterEveryTickOfSeededMatchesTheGuestShowsTheMirrorOfTheHost) {
 TEST(Duel, ABeepFollowsThePictureThatShowsItsFoulMark) {
     Duel d(DuelOf(30));
     ASSERT_TRUE(d.Join());
-    StartPlaying(d);
+    ASSERT_TRUE(StartPlaying(d));
     SetPosition(d, Six, Eight);
     UntilGuestSees(d, Eight);
     const std::size_t from = d.HostFrames.size();
@@ -201,49 +170,6 @@ TEST(Duel, ABeepFollowsThePictureThatShowsItsFoulMark) {
     }
     EXPECT_TRUE(beeped);
     EXPECT_TRUE(d.HostOutside.Beeps.empty()) << "the host does not beep for the guest";
-}
-
-// A race for pile 0 (top 5): the host's 6 and the guest's 4 each fit it, and once one lies
-// there the other does not. Each player reacts a number of milliseconds after the position
-// appears on their own board.
-struct RaceEnd {
-    char Winner = '?';
-    bool LoserFouled = false;
-};
-
-RaceEnd Race(Tick oneWay, bool evenOut, Tick hostReaction, Tick guestReaction) {
-    DuelSetup setup = DuelOf(oneWay);
-    setup.EvenOutDelay = evenOut;
-    Duel d(setup);
-    if (!d.Join()) {
-        return {};
-    }
-    d.RunFor(2000);  // pings have measured the round trip
-    StartPlaying(d);
-    SetPosition(d, Six, Four);
-    const Tick shownAtHost = d.Clock.Now();
-    std::optional<Tick> shownAtGuest;
-    d.Between = [&] {
-        const Tick now = d.Clock.Now();
-        if (!shownAtGuest && d.GuestScene.ShownCard(BaPic(0)) == Four) {
-            shownAtGuest = now;
-        }
-        if (now == shownAtHost + hostReaction) {
-            d.Host.Pressed(BaPic(0), LeftButton);
-        }
-        if (shownAtGuest && now == *shownAtGuest + guestReaction) {
-            d.Guest.Pressed(BaPic(0), LeftButton);
-        }
-    };
-    bool fouled = false;
-    const auto watchFouls = d.Between;
-    d.Between = [&] {
-        watchFouls();
-        fouled = fouled || d.HostTable.Record.Fouled[0] || d.HostTable.Record.Fouled[1];
-    };
-    d.RunFor(hostReaction + guestReaction + 4 * oneWay + 500);
-    const CardCode top = d.HostTable.Record.PileTop[0];
-    return {top == Six ? 'h' : (top == Four ? 'g' : '?'), fouled};
 }
 
 // The loser's press fails. It is a foul when the loser's own board already showed the
@@ -273,13 +199,34 @@ TEST(Duel, RacesForOnePileAreWonAsTheDelayDecidesAndALateViewOnlyMisses) {
         {0, true, 190, 200, 'h', true},
     };
     for (const Case& c : cases) {
-        const RaceEnd end = Race(c.OneWay, c.EvenOut, c.Host, c.Guest);
+        testing::RaceSetup race;
+        race.OneWay = c.OneWay;
+        race.EvenOutDelay = c.EvenOut;
+        race.HostReaction = c.Host;
+        race.GuestReaction = c.Guest;
+        const testing::RaceEnd end = Race(race);
         EXPECT_EQ(end.Winner, c.Winner)
             << "one way " << c.OneWay << (c.EvenOut ? " evened out" : "") << ", host after "
             << c.Host << ", guest after " << c.Guest;
         EXPECT_EQ(end.LoserFouled, c.LoserFouled)
             << "one way " << c.OneWay << (c.EvenOut ? " evened out" : "") << ", host after "
             << c.Host << ", guest after " << c.Guest;
+    }
+}
+
+// Two players who react alike share the races at one table. Evened out, a round trip of 100 or
+// 200 ms keeps that share within ten points, the host's held presses acting when they are due
+// and not at the next beat; not evened out, the host wins what it answers within the trip.
+TEST(Duel, EvenedOutTheRacesOfPlayersWhoReactAlikeAreSharedAsAtOneTable) {
+    constexpr int races = 40;
+    const double atOneTable = testing::RaceAlike(0, false, races).HostShare();
+    EXPECT_GT(atOneTable, 0.3);
+    EXPECT_LT(atOneTable, 0.7);
+    for (const Tick roundTrip : {100, 200}) {
+        SCOPED_TRACE(roundTrip);
+        const double evenedOut = testing::RaceAlike(roundTrip, true, races).HostShare();
+        EXPECT_NEAR(evenedOut, atOneTable, 0.10);
+        EXPECT_GT(testing::RaceAlike(roundTrip, false, races).HostShare(), 0.9);
     }
 }
 
@@ -320,7 +267,7 @@ TEST(Duel, AStaleViewIsAMissAndNeverAFoul) {
         setup.Guest.Right = c.GuestRight ? FlagOn : FlagOff;
         Duel d(setup);
         ASSERT_TRUE(d.Join());
-        StartPlaying(d);
+        ASSERT_TRUE(StartPlaying(d));
         SetPosition(d, Six, c.GuestCard);
         if (c.HostPlaysFirst) {
             d.RunFor(c.StillFor);
@@ -361,7 +308,7 @@ TEST(Duel, EachPersonCallsIsseForThemselves) {
         SCOPED_TRACE(hostFirst ? "host first" : "guest first");
         Duel d(DuelOf(40));
         ASSERT_TRUE(d.Join());
-        StartPlaying(d);
+        ASSERT_TRUE(StartPlaying(d));
         SetStalemate(d);
         ASSERT_TRUE(d.HostScene.IsShown(GoTePic(0)));
         ASSERT_TRUE(d.GuestScene.IsShown(GoTePic(0))) << "the guest's own mark, at its bottom";
@@ -395,7 +342,7 @@ TEST(Duel, ALostLinkHaltsTheMatchAtExactlyTheLimitAndNotBefore) {
     const GameSettings before = InitialSettings();
     Duel d(DuelOf(25));
     ASSERT_TRUE(d.Join());
-    StartPlaying(d);
+    ASSERT_TRUE(StartPlaying(d));
     d.Cut();
     const Tick limit = LinkTimings{}.LostSilence;
     const Tick hostHeard = d.HostLastHeard;
@@ -437,7 +384,7 @@ TEST(Duel, ALostLinkHaltsTheMatchAtExactlyTheLimitAndNotBefore) {
     EXPECT_TRUE(d.Host.WantsPeer());
     d.Mend();
     ASSERT_TRUE(d.Join());
-    StartPlaying(d);
+    ASSERT_TRUE(StartPlaying(d));
     EXPECT_TRUE(d.HostTable.Remote[1]);
 }
 
@@ -446,7 +393,7 @@ TEST(Duel, StopOnEitherMachineHaltsTheMatchOnBothAndCountsNothing) {
         SCOPED_TRACE(guestStops ? "the guest asks" : "the host stops");
         Duel d(DuelOf(30));
         ASSERT_TRUE(d.Join());
-        StartPlaying(d);
+        ASSERT_TRUE(StartPlaying(d));
         if (guestStops) {
             d.Guest.StopAsked();
         } else {
@@ -471,7 +418,7 @@ TEST(Duel, LeavingInTheMiddleOfAMatchHaltsItOnBothMachines) {
         SCOPED_TRACE(hostLeaves ? "the host stops hosting" : "the guest leaves");
         Duel d(DuelOf(30));
         ASSERT_TRUE(d.Join());
-        StartPlaying(d);
+        ASSERT_TRUE(StartPlaying(d));
         if (hostLeaves) {
             d.Host.StopHosting();
         } else {
@@ -494,7 +441,7 @@ TEST(Duel, LeavingInTheMiddleOfAMatchHaltsItOnBothMachines) {
 TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink) {
     Duel d(DuelOf(20));
     ASSERT_TRUE(d.Join());
-    StartPlaying(d);
+    ASSERT_TRUE(StartPlaying(d));
     SetPosition(d, Six, Four);
     UntilGuestSees(d, Four);
     // The host's player opens a box that stays open 4 s, longer than a lost link's silence,
