@@ -217,9 +217,8 @@ bool GuestLink::BeatJoined(Tick now) {
     return state_ == GuestState::Joined;
 }
 
-void GuestLink::SendPress(int slot, PressAim aim, PressDevice device) {
-    const CardCode seen = scene_.ShownCard(BaPic(slot));
-    if (seen == NoCard) {
+void GuestLink::SendPress(const FieldPress& field) {
+    if (field.SeenCard == NoCard) {
         // The keys pass over an empty slot, after the sign of life every key gives.
         SendStamp();
         return;
@@ -227,10 +226,10 @@ void GuestLink::SendPress(int slot, PressAim aim, PressDevice device) {
     PressMessage press;
     press.Sequence = ++sequence_;
     press.SeenVersion = shownVersion_;
-    press.Slot = static_cast<std::uint8_t>(slot);
-    press.SeenCard = static_cast<std::uint8_t>(seen);
-    press.Aim = aim;
-    press.Device = device == PressDevice::Keys ? 2 : 1;
+    press.Slot = static_cast<std::uint8_t>(field.Slot);
+    press.SeenCard = static_cast<std::uint8_t>(field.SeenCard);
+    press.Aim = OwnAim(field.Aim);
+    press.Device = field.Device == PressDevice::Keys ? 2 : 1;
     Send(press);
     lastStamp_ = Now();
     Announce();
@@ -252,56 +251,26 @@ void GuestLink::SendStamp() {
     Announce();
 }
 
-void GuestLink::Pressed(int control, int button) {
+Presser GuestLink::PresserHere() const {
+    return {own_, OwnBoardRemote, scene_};
+}
+
+void GuestLink::Press(const BoardCommand& command) {
     if (!Playing()) {
         return;
     }
-    // The guest's own seat is the lower one of its own board.
-    const PressedSpot spot = SpotOfControl(control);
-    switch (spot.What) {
-        case PressedSpot::Kind::FieldCard:
-            if (spot.Side == 0 && PlaysWithMouse(own_, 0)) {
-                if (scene_.ShownCard(BaPic(spot.Slot)) != NoCard) {
-                    SendPress(spot.Slot, OwnAim(AimForButton(own_, button)), PressDevice::Mouse);
-                }
-            } else {
-                SendStamp();
-            }
+    switch (command.What) {
+        case BoardCommand::Kind::Field:
+            SendPress(command.Press);
             break;
-        case PressedSpot::Kind::Hand:
-            if (spot.Side == 0) {
-                SendIsse();
-            } else {
-                SendStamp();
-            }
+        case BoardCommand::Kind::Isse:
+            SendIsse();
             break;
-        case PressedSpot::Kind::Nothing:
+        case BoardCommand::Kind::Stamp:
+            SendStamp();
             break;
-    }
-}
-
-void GuestLink::Keyed(std::int32_t keyCode) {
-    if (!Playing()) {
-        return;
-    }
-    if (keyCode == own_.Isse) {
-        SendIsse();
-        return;
-    }
-    if (PlaysWithKeys(own_, 0)) {
-        for (int slot = 0; slot < SlotCount; ++slot) {
-            if (own_.KeyCode[0][At(slot)] == keyCode) {
-                SendPress(slot, PressAim::Either, PressDevice::Keys);
-                return;
-            }
-        }
-    }
-    SendStamp();
-}
-
-void GuestLink::CodelessKeyed() {
-    if (Playing()) {
-        SendStamp();
+        case BoardCommand::Kind::Nothing:
+            break;
     }
 }
 

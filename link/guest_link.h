@@ -8,6 +8,7 @@
 // Its driver moves its bytes as the host's does (see peer_link.h), and says Connected once the
 // connection stands.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -60,9 +61,8 @@ class GuestLink final : public PeerLink {
     void MatchStarting() override {}
     void MasterClockBeat() override {}
     void BoardChanged() override {}
-    void Pressed(int control, int button) override;
-    void Keyed(std::int32_t keyCode) override;
-    void CodelessKeyed() override;
+    Presser PresserHere() const override;
+    void Press(const BoardCommand& command) override;
     void StopAsked() override;
     MatchState ShownState() const override { return shownState_; }
 
@@ -80,10 +80,12 @@ class GuestLink final : public PeerLink {
     void SendPong(std::uint32_t nonce) override { Send(PongMessage{nonce}); }
 
   private:
+    // The guest's own seat is the lower one of its own board; the upper one is the host's.
+    static constexpr std::array<bool, SideCount> OwnBoardRemote{false, true};
     void Send(const GuestMessage& message);
     void Accept(const HostMessage& message);
     void Apply(const HostMessage& message);
-    void SendPress(int slot, PressAim aim, PressDevice device);
+    void SendPress(const FieldPress& field);
     void SendIsse();
     void SendStamp();
     bool Playing() const { return state_ == GuestState::Joined && shownState_ == StatePlaying; }

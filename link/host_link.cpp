@@ -214,7 +214,7 @@ void HostLink::DispatchWaiting() {
     while (!held_.empty() && held_.front().Due <= now) {
         const HeldPress held = held_.front();
         held_.pop_front();
-        ApplyHeld(held);
+        RunCommand(table_, held.Command);
         FlushPicture();
         BoardMoved();
     }
@@ -420,72 +420,28 @@ void HostLink::BoardChanged() {
     Announce();
 }
 
-void HostLink::Hold(HeldPress held) {
+Presser HostLink::PresserHere() const {
+    return PresserAt(table_);
+}
+
+void HostLink::Press(const BoardCommand& command) {
+    if (command.What == BoardCommand::Kind::Nothing) {
+        return;
+    }
     const bool holding = options_.EvenOutDelay && state_ == HostState::Joined && !peerToClose_;
     if (!holding) {
-        ApplyHeld(held);
+        RunCommand(table_, command);
         FlushPicture();
         Announce();
         return;
     }
+    HeldPress held{command, Now() + watch_.RoundTripTime().value_or(0)};
     // The press saw the piles as they are now; by the time it acts they may have changed, as
     // they may for the guest's.
-    held.Press.SeenPiles = table_.Record.PileTop;
-    held.Due = Now() + watch_.RoundTripTime().value_or(0);
+    held.Command.Press.SeenPiles = table_.Record.PileTop;
     held_.push_back(held);
     Dispatch();
     Announce();
-}
-
-void HostLink::ApplyHeld(const HeldPress& held) {
-    switch (held.What) {
-        case HeldPress::Kind::Field:
-            PressFieldCard(table_, held.Press);
-            break;
-        case HeldPress::Kind::Isse:
-            CallLocalIsse(table_);
-            break;
-        case HeldPress::Kind::Stamp:
-            Stamp(table_);
-            break;
-    }
-}
-
-void HostLink::Pressed(int control, int button) {
-    // As the board window does alone: a field card plays the card shown there, a hand pile or
-    // its count is the isse of a person here and only a sign of life on another's hand.
-    const PressedSpot spot = SpotOfControl(control);
-    HeldPress held;
-    switch (spot.What) {
-        case PressedSpot::Kind::FieldCard:
-            held.What = HeldPress::Kind::Field;
-            held.Press = LocalPress({spot.Side, spot.Slot}, table_.Scene.ShownCard(control),
-                                    AimForButton(table_.Settings, button), PressDevice::Mouse);
-            break;
-        case PressedSpot::Kind::Hand:
-            held.What =
-                IsLocalPerson(table_, spot.Side) ? HeldPress::Kind::Isse : HeldPress::Kind::Stamp;
-            break;
-        case PressedSpot::Kind::Nothing:
-            return;
-    }
-    Hold(held);
-}
-
-void HostLink::Keyed(std::int32_t keyCode) {
-    HeldPress held;
-    if (keyCode == table_.Settings.Isse) {
-        held.What = HeldPress::Kind::Isse;
-    } else if (const std::optional<FieldSpot> spot = SlotUnderKey(table_, keyCode)) {
-        held.What = HeldPress::Kind::Field;
-        const CardCode shown = table_.Scene.ShownCard(BaPic(spot->Side * SlotCount + spot->Slot));
-        held.Press = LocalPress(*spot, shown, PileChoice::Either, PressDevice::Keys);
-    }
-    Hold(held);
-}
-
-void HostLink::CodelessKeyed() {
-    Hold(HeldPress{});
 }
 
 void HostLink::StopAsked() {

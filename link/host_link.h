@@ -77,9 +77,8 @@ class HostLink final : public PeerLink {
     // BoardLink.
     bool RunsRules() const override { return true; }
     void BoardChanged() override;
-    void Pressed(int control, int button) override;
-    void Keyed(std::int32_t keyCode) override;
-    void CodelessKeyed() override;
+    Presser PresserHere() const override;
+    void Press(const BoardCommand& command) override;
     void StopAsked() override;
     void MatchStarting() override;
     void MasterClockBeat() override { Beat(); }
@@ -109,8 +108,7 @@ class HostLink final : public PeerLink {
   private:
     // A press of this machine's person, held while the delay is evened out.
     struct HeldPress {
-        enum class Kind : std::uint8_t { Field, Isse, Stamp } What = Kind::Stamp;
-        FieldPress Press;
+        BoardCommand Command;
         Tick Due = 0;
     };
 
@@ -119,8 +117,6 @@ class HostLink final : public PeerLink {
     void AcceptHello(const HelloMessage& hello);
     void AcceptGame(const GuestMessage& message);
     void Apply(const GuestMessage& message);
-    void ApplyHeld(const HeldPress& held);
-    void Hold(HeldPress held);
     void QueueEffect(const HostMessage& effect);
     void FlushPicture();
     void SendRulesIfChanged();

@@ -80,7 +80,10 @@ class BoardWindow : public QMainWindow {
     void RefreshViewMenu();
     void ConnectMenus();
     bool PreviewKey(QKeyEvent& key);
-    void PressKey(std::int32_t code);
+    // Who presses at this board: while linked, as the link says.
+    Presser PresserHere() const;
+    // A click's or a key's command, into the match here or to the link.
+    void Press(const BoardCommand& command);
 
     void OnMasterClock();
     void OnControlPressed(int control, int button);

@@ -206,7 +206,7 @@ std::string CheckGuestStream(std::span<const std::uint8_t> input) {
         guest.Receive(bytes);
         guest.Beat();
         // The guest's player presses now and then, so that its presses meet every picture.
-        guest.Pressed(control, LeftButton);
+        guest.Press(CommandForClick(guest.PresserHere(), control, LeftButton));
         control = (control + 7) % ControlCount;
         problem = byes.Note(guest.TakeOutgoing(), DecodeGuestFrame);
         if (problem.empty()) {

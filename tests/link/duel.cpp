@@ -117,11 +117,11 @@ void BoardBot::Step(Tick now, const BoardScene& view, const GameSettings& rules,
         }
         // A player of the keys presses the key of the slot, or the isse key.
         if (!PlaysWithKeys(own, 0)) {
-            link.Pressed(control_, LeftButton);
+            Click(link, control_, LeftButton);
         } else if (control_ == TePic(0)) {
-            link.Keyed(own.Isse);
+            Key(link, own.Isse);
         } else {
-            link.Keyed(own.KeyCode[0][At(control_ - BaPic(0))]);
+            Key(link, own.KeyCode[0][At(control_ - BaPic(0))]);
         }
         // The next choice waits for the board to show what this press did.
         due_ = now + least_ / 2;
@@ -315,10 +315,10 @@ RaceEnd Race(const RaceSetup& race) {
             shownAtGuest = now;
         }
         if (now == shownAtHost + race.HostReaction) {
-            d.Host.Pressed(BaPic(0), LeftButton);
+            Click(d.Host, BaPic(0), LeftButton);
         }
         if (shownAtGuest && now == *shownAtGuest + race.GuestReaction) {
-            d.Guest.Pressed(BaPic(0), LeftButton);
+            Click(d.Guest, BaPic(0), LeftButton);
         }
         fouled = fouled || d.HostTable.Record.Fouled[0] || d.HostTable.Record.Fouled[1];
     };

@@ -18,6 +18,14 @@
 
 namespace zoruka::testing {
 
+// A click or a key of the person at a linked board, as the board window hands it to its link.
+inline void Click(BoardLink& link, int control, int button) {
+    link.Press(CommandForClick(link.PresserHere(), control, button));
+}
+inline void Key(BoardLink& link, std::int32_t keyCode) {
+    link.Press(CommandForKey(link.PresserHere(), keyCode));
+}
+
 // What a machine's window does with a match's effects, remembered; the scores are also saved
 // into the settings' file when it has one.
 class TestOutside final : public MatchOutside {

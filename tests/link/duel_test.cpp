@@ -15,6 +15,7 @@
 namespace zoruka {
 namespace {
 
+using testing::Click;
 using testing::Duel;
 using testing::DuelSetup;
 using testing::SetPosition;
@@ -153,7 +154,7 @@ TEST(Duel, ABeepFollowsThePictureThatShowsItsFoulMark) {
     SetPosition(d, Six, Eight);
     UntilGuestSees(d, Eight);
     const std::size_t from = d.HostFrames.size();
-    d.Guest.Pressed(BaPic(0), LeftButton);
+    Click(d.Guest, BaPic(0), LeftButton);
     d.RunFor(200);
     ASSERT_EQ(d.GuestOutside.Beeps, std::vector<int>{0});
     EXPECT_TRUE(d.GuestScene.IsShown(FoulPic(0))) << "the guest's own mark, at its bottom";
@@ -271,16 +272,16 @@ TEST(Duel, AStaleViewIsAMissAndNeverAFoul) {
         SetPosition(d, Six, c.GuestCard);
         if (c.HostPlaysFirst) {
             d.RunFor(c.StillFor);
-            d.Host.Pressed(BaPic(0), LeftButton);
+            Click(d.Host, BaPic(0), LeftButton);
             ASSERT_EQ(d.HostTable.Record.PileTop[0], Six);
         }
         UntilGuestSees(d, c.GuestCard);
         bool fouled = false;
         d.Between = [&] { fouled = fouled || d.HostTable.Record.Fouled[1]; };
-        d.Guest.Pressed(BaPic(0), c.Button);
+        Click(d.Guest, BaPic(0), c.Button);
         if (c.PressTwice) {
             d.RunFor(1);
-            d.Guest.Pressed(BaPic(0), c.Button);
+            Click(d.Guest, BaPic(0), c.Button);
         }
         d.RunFor(3 * c.OneWay + 100);
         EXPECT_EQ(fouled, c.Outcome == Expect::Fouled);
@@ -314,18 +315,18 @@ TEST(Duel, EachPersonCallsIsseForThemselves) {
         ASSERT_TRUE(d.GuestScene.IsShown(GoTePic(0))) << "the guest's own mark, at its bottom";
         const std::size_t countdowns = d.GuestOutside.Sounds.size();
         if (hostFirst) {
-            d.Host.Pressed(TePic(0), LeftButton);
+            Click(d.Host, TePic(0), LeftButton);
         } else {
-            d.Guest.Pressed(TePic(0), LeftButton);
+            Click(d.Guest, TePic(0), LeftButton);
         }
         d.RunFor(200);
         EXPECT_EQ(d.HostTable.Record.State, StatePlaying) << "the other person has not called";
         EXPECT_NE(d.HostScene.IsShown(GoTePic(0)), hostFirst);
         EXPECT_NE(d.GuestScene.IsShown(GoTePic(0)), !hostFirst);
         if (hostFirst) {
-            d.Guest.Pressed(TePic(0), LeftButton);
+            Click(d.Guest, TePic(0), LeftButton);
         } else {
-            d.Host.Pressed(TePic(0), LeftButton);
+            Click(d.Host, TePic(0), LeftButton);
         }
         d.RunFor(200);
         EXPECT_EQ(d.HostTable.Record.State, StateCountdown);
@@ -453,7 +454,7 @@ TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink)
             return;
         }
         inBox = true;
-        d.Guest.Pressed(BaPic(0), LeftButton);
+        Click(d.Guest, BaPic(0), LeftButton);
         d.RunFor(4000);
         topDuringBox = d.HostTable.Record.PileTop[0];
         inBox = false;
@@ -473,7 +474,7 @@ TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink)
     // A box of the guest's window holds what it shows, and nothing of it is lost either.
     const BoardPicture before = testing::GuestView(d);
     d.Guest.HoldDispatch(true);
-    d.Host.Pressed(BaPic(1), LeftButton);  // an ace on a four: the host's own foul
+    Click(d.Host, BaPic(1), LeftButton);  // an ace on a four: the host's own foul
     d.RunFor(4000);
     EXPECT_EQ(testing::GuestView(d), before) << "held while the guest's box was open";
     EXPECT_NE(testing::GuestViewOfHost(d), before);
