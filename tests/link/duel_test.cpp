@@ -217,7 +217,7 @@ TEST(Duel, RacesForOnePileAreWonAsTheDelayDecidesAndALateViewOnlyMisses) {
 
 // Two players who react alike share the races at one table. Evened out, a round trip of 100 or
 // 200 ms keeps that share within ten points, the host's held presses acting when they are due
-// and not at the next pulse; not evened out, the host wins what it answers within the trip.
+// and not at the next beat; not evened out, the host wins what it answers within the trip.
 TEST(Duel, EvenedOutTheRacesOfPlayersWhoReactAlikeAreSharedAsAtOneTable) {
     constexpr int races = 40;
     const double atOneTable = testing::RaceAlike(0, false, races).HostShare();
@@ -420,8 +420,8 @@ TEST(Duel, ALostLinkHaltsTheMatchAtExactlyTheLimitAndNotBefore) {
     const Tick last = std::max(hostHeard, guestHeard) + limit;
     while (d.Clock.Now() < last) {
         d.Step();
-        d.Host.Pulse();
-        d.Guest.Pulse();
+        d.Host.Beat();
+        d.Guest.Beat();
         const Tick now = d.Clock.Now();
         const bool hostLost = now >= hostHeard + limit;
         const bool guestLost = now >= guestHeard + limit;
@@ -534,7 +534,7 @@ TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink)
         d.Relay.PlaySound(GameSound::Countdown);
     }
     EXPECT_EQ(topDuringBox, Five) << "held while the box was open";
-    d.Host.DispatchPending();
+    d.Host.Beat();
     d.RunFor(200);
     EXPECT_EQ(d.HostTable.Record.PileTop[0], Four) << "applied once it closed";
     EXPECT_EQ(d.Host.State(), HostState::Joined);
