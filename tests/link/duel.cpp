@@ -168,7 +168,7 @@ Duel::Duel(const DuelSetup& setup)
       Guest(GuestSettings, GuestScene, GuestOutside, Clock, GuestOptionsOf(setup, setup.GuestCode)),
       ToGuest(setup.HostToGuest, setup.Jitter, setup.Seed * 2 + 1),
       ToHost(setup.GuestToHost, setup.Jitter, setup.Seed * 2 + 2),
-      pulseEvery_(std::max<Tick>(1, setup.PulseEvery)) {
+      beatEvery_(std::max<Tick>(1, setup.BeatEvery)) {
     ShowIdleBoard(HostTable);
     GuestScene.LayoutBoard();
     GuestScene.ShowIdleScreen();
@@ -199,7 +199,7 @@ void Duel::Move() {
 }
 
 bool Duel::Join() {
-    Host.PeerConnected();
+    Host.Connected();
     Guest.Connected();
     for (int i = 0; i < 10000 && Guest.State() != GuestState::Joined; ++i) {
         Step();
@@ -229,17 +229,17 @@ void Duel::Step() {
         HostLastHeard = now;
         Host.Receive(Seam ? Seam->Incoming(0, std::move(bytes)) : bytes);
     }
-    // As the socket layer wakes the host when a held press is due.
+    // As the driver wakes the host when a held press is due.
     if (const std::optional<Tick> wake = Host.NextWakeIn(); wake && *wake == 0) {
-        Host.DispatchPending();
+        Host.Wake();
     }
     if (now % MasterClockPeriod == 0 && HostOutside.ClockOn) {
         MasterClockTick(HostTable);
         Host.BoardChanged();
     }
-    if (now % pulseEvery_ == 0) {
-        Host.Pulse();
-        Guest.Pulse();
+    if (now % beatEvery_ == 0) {
+        Host.Beat();
+        Guest.Beat();
     }
     if (Between) {
         Between();
@@ -300,7 +300,7 @@ RaceEnd Race(const RaceSetup& race) {
     setup.Jitter = race.Jitter;
     setup.Seed = race.Seed;
     setup.EvenOutDelay = race.EvenOutDelay;
-    setup.PulseEvery = 50;
+    setup.BeatEvery = 50;
     setup.Host.Device = {DeviceMouse, DevicePaso};
     setup.Guest.Device = {DeviceMouse, DevicePaso};
     Duel d(setup);
