@@ -110,7 +110,7 @@ void HostDoor::Hello(Caller& caller, const HelloMessage& hello, Reading& reading
     }
     // A guest is in already, or this machine's own match is running: the caller may join
     // after it.
-    if (!link_.WantsPeer() || !link_.Admit(hello)) {
+    if (!link_.Admit(hello)) {
         Refuse(id, RefusalReason::Busy);
         return;
     }

@@ -139,6 +139,7 @@ std::string CheckHostStream(std::span<const std::uint8_t> input) {
     ShowIdleBoard(table);
     const CallerId guest = host.Door().Arrived();
     host.Door().Receive(guest, EncodeGuestFrame(HelloMessage{ProtocolVersion, {2, 0}, 4242, 1}));
+    host.Connected();
     if (host.State() != HostState::Joined) {
         return "the hello did not join";
     }
@@ -158,7 +159,7 @@ std::string CheckHostStream(std::span<const std::uint8_t> input) {
         }
         clock.Advance(advance);
         host.Receive(bytes);
-        host.Pulse();
+        host.Beat();
         sinceTick += advance;
         // The master clock beats as often as the time moved allows.
         for (; sinceTick >= MasterClockPeriod; sinceTick -= MasterClockPeriod) {
@@ -204,7 +205,7 @@ std::string CheckGuestStream(std::span<const std::uint8_t> input) {
         }
         clock.Advance(advance);
         guest.Receive(bytes);
-        guest.Pulse();
+        guest.Beat();
         // The guest's player presses now and then, so that its presses meet every picture.
         guest.Press(CommandForClick(guest.PresserHere(), control, LeftButton));
         control = (control + 7) % ControlCount;

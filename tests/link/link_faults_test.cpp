@@ -57,7 +57,7 @@ void ExpectClosedOnce(Duel& d, Link& link, const std::vector<Message>& sent, Lin
     link.Receive(EncodeGuestFrame(PingMessage{1}));
     link.Receive(EncodeHostFrame(PingMessage{1}));
     for (int i = 0; i < 5; ++i) {
-        link.Pulse();
+        link.Beat();
         d.Clock.Advance(1000);
     }
     EXPECT_TRUE(link.TakeOutgoing().empty()) << what << ": nothing after the goodbye";
