@@ -577,7 +577,7 @@ class NetworkPlayTest : public QObject {
             host.ShowBoard(StatePlaying);
             QTRY_COMPARE(guest.Shown(), StatePlaying);
             inPlay.start();
-            QTest::qWait(shownMs);
+            QTest::qWait(shownMs + 10);  // a little more, as both clocks count whole milliseconds
             host.ShowBoard(StateIdle);
         }
         for (int i = 0; i < results; ++i) {

@@ -1,8 +1,9 @@
 // A host's link on a real listening port, met by hand-made peers on loopback (127.0.0.1 and
-// ::1): a hello a byte at a time is welcomed, a peer that says nothing is closed at its hello
-// deadline, garbage and a web browser's request are closed at once with little read, a peer
-// that vanishes mid-frame leaves the host listening, a second guest hears it is busy, and a
-// guest that floods pings is closed for the flood.
+// ::1): a hello a byte at a time is welcomed, a peer that says nothing is closed at its first
+// bytes' deadline, garbage and a web browser's request are closed at once with little read,
+// a peer that vanishes mid-frame leaves the host listening, strangers who call again and
+// again keep no guest out, a second guest hears it is busy, and a guest that floods pings is
+// closed for the flood.
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -183,8 +184,8 @@ class LinkSocketsTest : public QObject {
         QTRY_VERIFY(Holds<PingMessage>(Decode(guest.Read)));
     }
 
-    void aPeerThatSaysNothingIsClosedAtItsHelloDeadline_data() { Loopbacks(); }
-    void aPeerThatSaysNothingIsClosedAtItsHelloDeadline() {
+    void aPeerThatSaysNothingIsClosedAtItsFirstBytesDeadline_data() { Loopbacks(); }
+    void aPeerThatSaysNothingIsClosedAtItsFirstBytesDeadline() {
         Host host;
         QHostAddress at;
         if (!Start(host, at)) {
@@ -192,9 +193,10 @@ class LinkSocketsTest : public QObject {
         }
         Peer silent(at, host.Sockets->Port());
         QVERIFY(silent.Socket.waitForConnected(2000));
-        QTest::qWait(static_cast<int>(Quick().HelloWithin / 2));
+        QTest::qWait(static_cast<int>(Quick().FirstBytesWithin / 2));
         QVERIFY(!silent.Closed());
-        QTRY_VERIFY_WITH_TIMEOUT(silent.Closed(), static_cast<int>(Quick().HelloWithin) + 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(silent.Closed(),
+                                 static_cast<int>(Quick().FirstBytesWithin) + 1000);
         // The host waits for the next one, who may join.
         QTRY_COMPARE(host.Link->State(), HostState::Listening);
         Peer guest(at, host.Sockets->Port());
