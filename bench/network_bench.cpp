@@ -24,12 +24,6 @@
 namespace zoruka {
 namespace {
 
-class MemoryStore final : public NetworkStore {
-  public:
-    NetworkSettings Load() override { return {}; }
-    void Save(const NetworkSettings& /*network*/) override {}
-};
-
 class SilentBoxes final : public MessageBoxes {
   public:
     void ShowMessage(const std::string& text) override { std::printf("box: %s\n", text.c_str()); }
@@ -44,8 +38,8 @@ struct Machine {
         Settings.Times[1] = {300, 60, 50, 400, 0, 0};
         Window = std::make_unique<BoardWindow>(
             Settings, WindowServices{Storage, Help, Wave, Boxes, Dialogs, Clock, Random});
-        Play = std::make_unique<NetworkPlay>(*Window, Settings, Storage, Store, Boxes,
-                                             ProgramVersion{2, 0});
+        Play =
+            std::make_unique<NetworkPlay>(*Window, Settings, Storage, Boxes, ProgramVersion{2, 0});
     }
     GameSettings Settings = InitialSettings();
     NoSettingsStorage Storage;
@@ -55,7 +49,6 @@ struct Machine {
     NoGameDialogs Dialogs;
     SteadyTickSource Clock;
     SeededRandom Random;
-    MemoryStore Store;
     std::unique_ptr<BoardWindow> Window;
     std::unique_ptr<NetworkPlay> Play;
 };

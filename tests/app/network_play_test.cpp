@@ -22,13 +22,6 @@
 namespace zoruka {
 namespace {
 
-class MemoryStore final : public NetworkStore {
-  public:
-    NetworkSettings Load() override { return Saved; }
-    void Save(const NetworkSettings& network) override { Saved = network; }
-    NetworkSettings Saved;
-};
-
 // Every link time shrunk, so that a loss takes a second and a half.
 LinkTimings Quick() {
     LinkTimings t;
@@ -47,8 +40,8 @@ struct Player {
     explicit Player(std::function<void(GameSettings&)> file)
         : Board(std::move(file)),
           Play(std::make_unique<NetworkPlay>(*Board.Window, Board.Fakes.Settings,
-                                             Board.Fakes.Storage, Store, Board.Fakes.Boxes,
-                                             ThisVersion, Quick())) {
+                                             Board.Fakes.Storage, Board.Fakes.Boxes, ThisVersion,
+                                             Quick())) {
         // The table's clock moves with the master clock's beats, as on a real machine.
         QObject::connect(&Board.Window->MasterClock(), &QTimer::timeout,
                          [this] { Board.Fakes.Clock.Advance(MasterClockPeriod); });
@@ -77,7 +70,6 @@ struct Player {
     void RefreshMenus() { emit Window().Menus().Game->aboutToShow(); }
 
     testing::WindowOnFakes Board;
-    MemoryStore Store;
     std::unique_ptr<NetworkPlay> Play;
 };
 
@@ -453,7 +445,9 @@ class NetworkPlayTest : public QObject {
         QTRY_VERIFY(first.isNull() || !first->isVisible());
         QTRY_VERIFY(hostDialog == nullptr || !host.Window().findChild<HostDialog*>() ||
                     !host.Window().findChild<HostDialog*>()->isVisible());
-        QCOMPARE(guest.Store.Saved.Address, std::string("127.0.0.1"));
+        const std::vector<GameSettings>& saved = guest.Board.Fakes.Storage.SavedNetworks;
+        QVERIFY(!saved.empty());
+        QCOMPARE(saved.back().Network.Address, std::string("127.0.0.1"));
 
         StartAndWaitForPlay(host, guest);
         QPointer<JoinDialog> late = join(third, code);
