@@ -17,6 +17,7 @@
 
 #include "app/network_play.h"
 #include "engine/match.h"
+#include "tests/support/board_points.h"
 #include "window/board_view.h"
 #include "window/message_boxes.h"
 #include "window/stand_in_services.h"
@@ -53,20 +54,8 @@ struct Machine {
     std::unique_ptr<NetworkPlay> Play;
 };
 
-QPoint PointOn(const BoardScene& scene, int control) {
-    const Rect r = scene.BoundsOnBoard(control);
-    for (int y = r.Top + r.Height / 2; y < r.Top + r.Height; ++y) {
-        for (int x = r.Left + r.Width / 2; x < r.Left + r.Width; ++x) {
-            if (scene.ControlAt(x, y) == control) {
-                return {x, y};
-            }
-        }
-    }
-    return {-1, -1};
-}
-
 void Click(Machine& machine, int control) {
-    const QPoint at = PointOn(machine.Window->MatchTable().Scene, control);
+    const QPoint at = testing::PointOn(machine.Window->MatchTable().Scene, control);
     if (at.x() >= 0) {
         QTest::mouseClick(machine.Window->Board(), Qt::LeftButton, {}, at);
     }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/match_clock.h"
+#include "tests/support/board_points.h"
 #include "tests/support/readable_text.h"
 #include "tests/support/window_fakes.h"
 #include "window/about_box.h"
@@ -49,18 +50,7 @@ struct Harness : testing::WindowOnFakes {
         Scene().ShowCard(BaPic(side * 4 + slot), 19);
         Window->ShowChanges();
     }
-    // A board point where the control is the top-most one.
-    QPoint PointOn(int control) {
-        const Rect r = Scene().BoundsOnBoard(control);
-        for (int y = r.Top + r.Height / 2; y < r.Top + r.Height; ++y) {
-            for (int x = r.Left + r.Width / 2; x < r.Left + r.Width; ++x) {
-                if (Scene().ControlAt(x, y) == control) {
-                    return {x, y};
-                }
-            }
-        }
-        return {-1, -1};
-    }
+    QPoint PointOn(int control) { return testing::PointOn(Scene(), control); }
     void Click(int control, Qt::MouseButton button = Qt::LeftButton) {
         const QPoint at = PointOn(control);
         QVERIFY2(at.x() >= 0, "the control is covered");
