@@ -5,6 +5,7 @@
 // to run the master clock and the Start command itself.
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/match_commands.h"
 #include "engine/table.h"
@@ -15,14 +16,22 @@ class BoardLink {
   public:
     virtual ~BoardLink() = default;
 
+    // Called whenever the link changed the board this machine shows (a picture shown, a
+    // guest's press applied), so that the window shows it too.
+    virtual void SetBoardWatcher(std::function<void()> boardChanged) = 0;
+
     // True on the host. On the guest the window starts no master clock, hides Start, and
     // leaves the level and Options alone while ShownState() is not idle.
     virtual bool RunsRules() const = 0;
 
     // The host's window has just started a match (StartGame): the guest gets the rules.
     virtual void MatchStarting() = 0;
+    // A beat of the master clock, which runs only on the host: the link's own beats ride on
+    // it, so that a match wakes the program once a tick.
+    virtual void MasterClockBeat() = 0;
     // After any engine entry of the window (a tick, a command, Options, a level change): the
-    // host sends a picture when the board changed, and the rules when they changed.
+    // host sends a picture when the board changed, and the rules when they changed. What the
+    // link sends goes out through its driver, which the window never needs to know.
     virtual void BoardChanged() = 0;
 
     // Who presses at this machine's board and by what rules (CommandForClick, CommandForKey):

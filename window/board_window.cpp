@@ -254,7 +254,6 @@ void BoardWindow::ShowChanges() {
     view_->ShowChanges();
     if (link_ != nullptr) {
         link_->BoardChanged();
-        network_->LinkMoved();
     }
 }
 
@@ -265,8 +264,13 @@ void BoardWindow::SetNetwork(NetworkCommands* network) {
 
 void BoardWindow::SetLink(BoardLink* link) {
     const bool wasGuest = IsGuest();
+    if (link_ != nullptr) {
+        link_->SetBoardWatcher({});
+    }
     link_ = link;
-    if (link == nullptr) {
+    if (link != nullptr) {
+        link->SetBoardWatcher([this] { view_->ShowChanges(); });
+    } else {
         ShowNetworkStatus({});
         // Back on its own, a guest's board keeps the host's last cards, idle, with its own
         // Start (the host's pictures hid it).
@@ -312,6 +316,10 @@ void BoardWindow::OnMasterClock() {
         return;
     }
     MasterClockTick(table_);
+    // The link beats with the clock, also while a box opened by the tick holds the engine.
+    if (link_ != nullptr) {
+        link_->MasterClockBeat();
+    }
     ShowChanges();
 }
 
