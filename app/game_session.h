@@ -41,7 +41,6 @@ class GameSession final : public GameDialogs {
     OneBoxAtATime boxes_{plainBoxes_};
     BoardWindow window_;
     SettingsDialogs dialogs_;
-    FileNetworkStore networkStore_{settings_};
     NetworkPlay network_;
 };
 
