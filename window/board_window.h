@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <optional>
 #include <string>
 
 #include "engine/match_commands.h"
@@ -78,6 +79,10 @@ class BoardWindow : public QMainWindow {
     void RefreshViewMenu();
     void ConnectMenus();
     bool PreviewKey(QKeyEvent& key);
+    // Whether Enter on the idle or result screen is meant to start a match.
+    bool StartKeyMeant(const QKeyEvent& key);
+    // Notes when the match the board shows has ended (or been stopped).
+    void NoteMatchEnd();
     void PressKey(std::int32_t code);
 
     void OnMasterClock();
@@ -112,6 +117,8 @@ class BoardWindow : public QMainWindow {
     NetworkStatusLabel* networkStatus_ = nullptr;
     NetworkCommands* network_ = nullptr;
     BoardLink* link_ = nullptr;
+    MatchState shownBefore_ = StateIdle;
+    std::optional<Tick> matchEndedAt_;
     bool quitting_ = false;
     bool centredWithFrame_ = false;
     // The size the window was last given for a zoom: any other is the player's.
