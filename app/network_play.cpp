@@ -25,12 +25,10 @@ TransportLimits GuestLimits() {
 }  // namespace
 
 NetworkPlay::NetworkPlay(BoardWindow& window, GameSettings& settings, SettingsStorage& storage,
-                         NetworkStore& store, MessageBoxes& boxes, ProgramVersion program,
-                         const LinkTimings& timings)
+                         MessageBoxes& boxes, ProgramVersion program, const LinkTimings& timings)
     : window_(window),
       settings_(settings),
       storage_(storage),
-      store_(store),
       boxes_(boxes),
       program_(program),
       timings_(timings) {
@@ -42,13 +40,12 @@ NetworkPlay::NetworkPlay(BoardWindow& window, GameSettings& settings, SettingsSt
 NetworkPlay::~NetworkPlay() {
     window_.SetLink(nullptr);
     window_.SetNetwork(nullptr);
+    // The goodbye goes out through the link's driver at once.
     if (host_) {
         host_->StopHosting();
-        hostSockets_->Service();
     }
     if (guest_) {
         guest_->Leave();
-        guestSockets_->Service();
     }
 }
 
@@ -64,7 +61,7 @@ void NetworkPlay::HostMatch() {
     if (host_ || guest_ || hostDialog_ || joinDialog_) {
         return;
     }
-    auto* dialog = new HostDialog(settings_, store_.Load(), OwnAddresses(), &window_);
+    auto* dialog = new HostDialog(settings_, settings_.Network, OwnAddresses(), &window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     hostDialog_ = dialog;
     connect(dialog, &HostDialog::ListenAsked, this, &NetworkPlay::StartHosting);
@@ -102,13 +99,11 @@ void NetworkPlay::StartHosting(int port, std::int32_t device, bool evenDelay) {
         }
         return;
     }
-    sockets->Connection().SetMoved([this] { window_.ShowChanges(); });
     host_ = std::move(link);
     hostSockets_ = std::move(sockets);
-    NetworkSettings network = store_.Load();
-    if (port != 0 && network.Port != port) {
-        network.Port = port;
-        store_.Save(network);
+    if (port != 0 && settings_.Network.Port != port) {
+        settings_.Network.Port = port;
+        storage_.SaveNetwork(settings_);
     }
     window_.SetLink(host_.get());
     if (hostDialog_) {
@@ -122,7 +117,7 @@ void NetworkPlay::JoinMatch() {
     if (host_ || guest_ || hostDialog_ || joinDialog_) {
         return;
     }
-    auto* dialog = new JoinDialog(settings_, store_.Load(), &window_);
+    auto* dialog = new JoinDialog(settings_, settings_.Network, &window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     joinDialog_ = dialog;
     connect(dialog, &JoinDialog::JoinAsked, this, &NetworkPlay::StartJoining);
@@ -158,7 +153,6 @@ void NetworkPlay::StartJoining(const QString& address, int port, int code, std::
                 OnJoinFailed(why);
             }
         });
-    sockets->Connection().SetMoved([this] { window_.ShowChanges(); });
     guest_ = std::move(link);
     guestSockets_ = std::move(sockets);
     guestJoined_ = false;
@@ -172,21 +166,10 @@ void NetworkPlay::StartJoining(const QString& address, int port, int code, std::
 void NetworkPlay::LeaveMatch() {
     if (host_) {
         host_->StopHosting();
-        hostSockets_->Service();
         EndHosting();
     } else if (guest_) {
         guest_->Leave();
-        guestSockets_->Service();
         EndJoining();
-    }
-}
-
-void NetworkPlay::LinkMoved() {
-    if (hostSockets_) {
-        hostSockets_->Service();
-    }
-    if (guestSockets_) {
-        guestSockets_->Service();
     }
 }
 
@@ -246,7 +229,8 @@ void NetworkPlay::OnGuestNotice(const LinkNotice& notice) {
     switch (notice.Kind) {
         case NoticeKind::Joined:
             guestJoined_ = true;
-            store_.Save(joining_);
+            settings_.Network = joining_;
+            storage_.SaveNetwork(settings_);
             window_.SetLink(guest_.get());
             if (joinDialog_) {
                 joinDialog_->accept();

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "engine/match_clock.h"
-
 namespace zoruka {
 namespace {
 
@@ -198,11 +196,7 @@ void UpdateHandDisplay(Table& table, int side) {
     table.Scene.UpdateHandDisplay(side, table.Record.HandCount[At(side)], CountOn(table.Settings));
 }
 
-void StartGame(Table& table) {
-    const EngineEntry entry(table);
-    if (!entry.Entered()) {
-        return;
-    }
+void DealMatch(Table& table) {
     ResetBoard(table);
     const int count =
         table.Cards.BuildDeck(JokerOn(table.Settings) ? 0 : ExcludeJoker, table.Random);
@@ -226,8 +220,6 @@ void StartGame(Table& table) {
     m.PileTop.fill(NoCard);
     m.PileFace.fill(0);
     m.PlayStartedAt = 0;
-    StartCountdown(table);
-    table.Outside.SwitchMasterClock(true);
 }
 
 }  // namespace zoruka

@@ -17,6 +17,9 @@ bool TryPlay(Table& table, int side, int slot, PileChoice which);
 int FirstPlayableSlot(Table& table, int side, int start);
 bool IsStalemate(Table& table);
 void ResetBoard(Table& table);
+// A new deal on a reset board: the deck shuffled, the hands split and four field cards each,
+// each side to flip from its hand.
+void DealMatch(Table& table);
 
 // A foul mark and the record's foul state change together.
 void ShowFoulMark(Table& table, int side);

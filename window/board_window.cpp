@@ -257,19 +257,18 @@ void BoardWindow::ShowChanges() {
     view_->ShowChanges();
     if (link_ != nullptr) {
         link_->BoardChanged();
-        network_->LinkMoved();
     }
-    NoteMatchEnd();
-    // The items follow the match at once, so that a shortcut acts exactly when its item would.
-    RefreshGame();
+    FollowShownMatch();
 }
 
-void BoardWindow::NoteMatchEnd() {
+void BoardWindow::FollowShownMatch() {
     const MatchState shown = link_ != nullptr ? link_->ShownState() : table_.Record.State;
     if (shown == StateIdle && shownBefore_ != StateIdle) {
         matchEndedAt_ = services_.Clock.Now();
     }
     shownBefore_ = shown;
+    // The items follow the match at once, so that a shortcut acts exactly when its item would.
+    RefreshGame();
 }
 
 void BoardWindow::SetNetwork(NetworkCommands* network) {
@@ -279,8 +278,16 @@ void BoardWindow::SetNetwork(NetworkCommands* network) {
 
 void BoardWindow::SetLink(BoardLink* link) {
     const bool wasGuest = IsGuest();
+    if (link_ != nullptr) {
+        link_->SetBoardWatcher({});
+    }
     link_ = link;
-    if (link == nullptr) {
+    if (link != nullptr) {
+        link->SetBoardWatcher([this] {
+            view_->ShowChanges();
+            FollowShownMatch();
+        });
+    } else {
         ShowNetworkStatus({});
         // Back on its own, a guest's board keeps the host's last cards, idle, with its own
         // Start (the host's pictures hid it).
@@ -327,32 +334,29 @@ void BoardWindow::OnMasterClock() {
         return;
     }
     MasterClockTick(table_);
+    // The link beats with the clock, also while a box opened by the tick holds the engine.
+    if (link_ != nullptr) {
+        link_->MasterClockBeat();
+    }
     ShowChanges();
 }
 
 void BoardWindow::OnControlPressed(int control, int button) {
-    if (link_ != nullptr) {
-        link_->Pressed(control, button);
-        ShowChanges();
+    Press(CommandForClick(PresserHere(), control, button));
+}
+
+Presser BoardWindow::PresserHere() const {
+    return link_ != nullptr ? link_->PresserHere() : PresserAt(table_);
+}
+
+void BoardWindow::Press(const BoardCommand& command) {
+    if (command.What == BoardCommand::Kind::Nothing) {
         return;
     }
-    // A press on a field card plays the card shown there; one on a hand pile or its count is
-    // the isse of a person here, and only a sign of life on anyone else's hand.
-    const PressedSpot spot = SpotOfControl(control);
-    switch (spot.What) {
-        case PressedSpot::Kind::FieldCard:
-            PressFieldCard(table_, LocalPress({spot.Side, spot.Slot}, scene_.ShownCard(control),
-                                              AimForButton(settings_, button), PressDevice::Mouse));
-            break;
-        case PressedSpot::Kind::Hand:
-            if (IsLocalPerson(table_, spot.Side)) {
-                CallLocalIsse(table_);
-            } else {
-                Stamp(table_);
-            }
-            break;
-        case PressedSpot::Kind::Nothing:
-            return;
+    if (link_ != nullptr) {
+        link_->Press(command);
+    } else {
+        RunCommand(table_, command);
     }
     ShowChanges();
 }
@@ -526,18 +530,6 @@ bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
     return PreviewKey(key);
 }
 
-void BoardWindow::PressKey(std::int32_t code) {
-    // The isse key comes first, even where a side has the same key for a slot.
-    if (code == settings_.Isse) {
-        CallLocalIsse(table_);
-    } else if (const std::optional<FieldSpot> spot = SlotUnderKey(table_, code)) {
-        const CardCode shown = scene_.ShownCard(BaPic(spot->Side * SlotCount + spot->Slot));
-        PressFieldCard(table_, LocalPress(*spot, shown, PileChoice::Either, PressDevice::Keys));
-    } else {
-        Stamp(table_);
-    }
-}
-
 bool BoardWindow::StartKeyMeant(const QKeyEvent& key) {
     if (link_ == nullptr) {
         return true;
@@ -561,19 +553,8 @@ bool BoardWindow::PreviewKey(QKeyEvent& key) {
         return true;
     }
     const int code = VirtualKeyFromQt(key.key(), key.modifiers());
-    if (link_ != nullptr) {
-        if (code == NoVirtualKey) {
-            link_->CodelessKeyed();
-        } else {
-            link_->Keyed(code);
-        }
-        ShowChanges();
-    } else if (code == NoVirtualKey) {
-        Stamp(table_);
-    } else {
-        PressKey(code);
-        ShowChanges();
-    }
+    Press(CommandForKey(PresserHere(),
+                        code == NoVirtualKey ? std::nullopt : std::optional<std::int32_t>(code)));
     // Keys for the menus go on to the menu bar; every other key ends here.
     return !IsForMenus(key);
 }

@@ -10,7 +10,7 @@
 
 #include "engine/match_commands.h"
 #include "link/board_link.h"
-#include "link/host_link.h"
+#include "link/relaying_outside.h"
 #include "scene/board_scene.h"
 #include "window/game_menus.h"
 #include "window/message_boxes.h"
@@ -33,7 +33,8 @@ class BoardWindow : public QMainWindow {
     BoardWindow(GameSettings& settings, const WindowServices& services, QWidget* parent = nullptr);
     ~BoardWindow() override;
 
-    // The match as the rules see it. After changing it from outside, call ShowChanges.
+    // The match as the rules see it. After changing it from outside, call ShowChanges, which
+    // shows the changes and tells the link of them.
     Table& MatchTable() { return table_; }
     BoardView* Board() const { return view_; }
     const GameMenus& Menus() const { return menus_; }
@@ -44,7 +45,8 @@ class BoardWindow : public QMainWindow {
 
     // Network play: the menu items it offers, and the link while this window is linked (the
     // host's link runs the rules here; a guest's shows the host's board). Without a link the
-    // window plays on its own.
+    // window plays on its own. The window talks to the link alone, which sends through its
+    // own driver, and shows what the link changed on the board when the link says so.
     void SetNetwork(NetworkCommands* network);
     void SetLink(BoardLink* link);
     BoardLink* Link() const { return link_; }
@@ -81,9 +83,13 @@ class BoardWindow : public QMainWindow {
     bool PreviewKey(QKeyEvent& key);
     // Whether Enter on the idle or result screen is meant to start a match.
     bool StartKeyMeant(const QKeyEvent& key);
-    // Notes when the match the board shows has ended (or been stopped).
-    void NoteMatchEnd();
-    void PressKey(std::int32_t code);
+    // After the board changed: notes when the match it shows has ended (or been stopped),
+    // and brings the menu items up to date.
+    void FollowShownMatch();
+    // Who presses at this board: while linked, as the link says.
+    Presser PresserHere() const;
+    // A click's or a key's command, into the match here or to the link.
+    void Press(const BoardCommand& command);
 
     void OnMasterClock();
     void OnControlPressed(int control, int button);

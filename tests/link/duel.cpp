@@ -117,11 +117,11 @@ void BoardBot::Step(Tick now, const BoardScene& view, const GameSettings& rules,
         }
         // A player of the keys presses the key of the slot, or the isse key.
         if (!PlaysWithKeys(own, 0)) {
-            link.Pressed(control_, LeftButton);
+            Click(link, control_, LeftButton);
         } else if (control_ == TePic(0)) {
-            link.Keyed(own.Isse);
+            Key(link, own.Isse);
         } else {
-            link.Keyed(own.KeyCode[0][At(control_ - BaPic(0))]);
+            Key(link, own.KeyCode[0][At(control_ - BaPic(0))]);
         }
         // The next choice waits for the board to show what this press did.
         due_ = now + least_ / 2;
@@ -168,7 +168,7 @@ Duel::Duel(const DuelSetup& setup)
       Guest(GuestSettings, GuestScene, GuestOutside, Clock, GuestOptionsOf(setup, setup.GuestCode)),
       ToGuest(setup.HostToGuest, setup.Jitter, setup.Seed * 2 + 1),
       ToHost(setup.GuestToHost, setup.Jitter, setup.Seed * 2 + 2),
-      pulseEvery_(std::max<Tick>(1, setup.PulseEvery)) {
+      beatEvery_(std::max<Tick>(1, setup.BeatEvery)) {
     ShowIdleBoard(HostTable);
     GuestScene.LayoutBoard();
     GuestScene.ShowIdleScreen();
@@ -178,11 +178,17 @@ void Duel::Move() {
     const Tick now = Clock.Now();
     for (OutgoingFrame& frame : Host.TakeOutgoing()) {
         HostFrames.push_back(frame.Bytes);
-        ToGuest.Write(now, std::move(frame.Bytes));
+        ToGuest.Write(now,
+                      Seam ? Seam->Outgoing(0, std::move(frame.Bytes)) : std::move(frame.Bytes));
     }
     for (OutgoingFrame& frame : Guest.TakeOutgoing()) {
         GuestFrames.push_back(frame.Bytes);
-        ToHost.Write(now, std::move(frame.Bytes));
+        ToHost.Write(now,
+                     Seam ? Seam->Outgoing(1, std::move(frame.Bytes)) : std::move(frame.Bytes));
+    }
+    if (Seam) {
+        ToGuest.Write(now, Seam->Pending(0));
+        ToHost.Write(now, Seam->Pending(1));
     }
     for (LinkNotice& n : Host.TakeNotices()) {
         HostNotices.push_back(n);
@@ -193,7 +199,7 @@ void Duel::Move() {
 }
 
 bool Duel::Join() {
-    Host.PeerConnected();
+    Host.Connected();
     Guest.Connected();
     for (int i = 0; i < 10000 && Guest.State() != GuestState::Joined; ++i) {
         Step();
@@ -215,25 +221,25 @@ void Duel::Step() {
     Clock.Advance(1);
     ++step_;
     const Tick now = Clock.Now();
-    for (const auto& bytes : ToGuest.Arrived(now)) {
+    for (auto& bytes : ToGuest.Arrived(now)) {
         GuestLastHeard = now;
-        Guest.Receive(bytes);
+        Guest.Receive(Seam ? Seam->Incoming(1, std::move(bytes)) : bytes);
     }
-    for (const auto& bytes : ToHost.Arrived(now)) {
+    for (auto& bytes : ToHost.Arrived(now)) {
         HostLastHeard = now;
-        Host.Receive(bytes);
+        Host.Receive(Seam ? Seam->Incoming(0, std::move(bytes)) : bytes);
     }
-    // As the socket layer wakes the host when a held press is due.
+    // As the driver wakes the host when a held press is due.
     if (const std::optional<Tick> wake = Host.NextWakeIn(); wake && *wake == 0) {
-        Host.DispatchPending();
+        Host.Wake();
     }
     if (now % MasterClockPeriod == 0 && HostOutside.ClockOn) {
         MasterClockTick(HostTable);
         Host.BoardChanged();
     }
-    if (now % pulseEvery_ == 0) {
-        Host.Pulse();
-        Guest.Pulse();
+    if (now % beatEvery_ == 0) {
+        Host.Beat();
+        Guest.Beat();
     }
     if (Between) {
         Between();
@@ -294,7 +300,7 @@ RaceEnd Race(const RaceSetup& race) {
     setup.Jitter = race.Jitter;
     setup.Seed = race.Seed;
     setup.EvenOutDelay = race.EvenOutDelay;
-    setup.PulseEvery = 50;
+    setup.BeatEvery = 50;
     setup.Host.Device = {DeviceMouse, DevicePaso};
     setup.Guest.Device = {DeviceMouse, DevicePaso};
     Duel d(setup);
@@ -315,10 +321,10 @@ RaceEnd Race(const RaceSetup& race) {
             shownAtGuest = now;
         }
         if (now == shownAtHost + race.HostReaction) {
-            d.Host.Pressed(BaPic(0), LeftButton);
+            Click(d.Host, BaPic(0), LeftButton);
         }
         if (shownAtGuest && now == *shownAtGuest + race.GuestReaction) {
-            d.Guest.Pressed(BaPic(0), LeftButton);
+            Click(d.Guest, BaPic(0), LeftButton);
         }
         fouled = fouled || d.HostTable.Record.Fouled[0] || d.HostTable.Record.Fouled[1];
     };

@@ -15,6 +15,7 @@
 namespace zoruka {
 namespace {
 
+using testing::Click;
 using testing::Duel;
 using testing::DuelSetup;
 using testing::SetPosition;
@@ -153,7 +154,7 @@ TEST(Duel, ABeepFollowsThePictureThatShowsItsFoulMark) {
     SetPosition(d, Six, Eight);
     UntilGuestSees(d, Eight);
     const std::size_t from = d.HostFrames.size();
-    d.Guest.Pressed(BaPic(0), LeftButton);
+    Click(d.Guest, BaPic(0), LeftButton);
     d.RunFor(200);
     ASSERT_EQ(d.GuestOutside.Beeps, std::vector<int>{0});
     EXPECT_TRUE(d.GuestScene.IsShown(FoulPic(0))) << "the guest's own mark, at its bottom";
@@ -216,7 +217,7 @@ TEST(Duel, RacesForOnePileAreWonAsTheDelayDecidesAndALateViewOnlyMisses) {
 
 // Two players who react alike share the races at one table. Evened out, a round trip of 100 or
 // 200 ms keeps that share within ten points, the host's held presses acting when they are due
-// and not at the next pulse; not evened out, the host wins what it answers within the trip.
+// and not at the next beat; not evened out, the host wins what it answers within the trip.
 TEST(Duel, EvenedOutTheRacesOfPlayersWhoReactAlikeAreSharedAsAtOneTable) {
     constexpr int races = 40;
     const double atOneTable = testing::RaceAlike(0, false, races).HostShare();
@@ -271,16 +272,16 @@ TEST(Duel, AStaleViewIsAMissAndNeverAFoul) {
         SetPosition(d, Six, c.GuestCard);
         if (c.HostPlaysFirst) {
             d.RunFor(c.StillFor);
-            d.Host.Pressed(BaPic(0), LeftButton);
+            Click(d.Host, BaPic(0), LeftButton);
             ASSERT_EQ(d.HostTable.Record.PileTop[0], Six);
         }
         UntilGuestSees(d, c.GuestCard);
         bool fouled = false;
         d.Between = [&] { fouled = fouled || d.HostTable.Record.Fouled[1]; };
-        d.Guest.Pressed(BaPic(0), c.Button);
+        Click(d.Guest, BaPic(0), c.Button);
         if (c.PressTwice) {
             d.RunFor(1);
-            d.Guest.Pressed(BaPic(0), c.Button);
+            Click(d.Guest, BaPic(0), c.Button);
         }
         d.RunFor(3 * c.OneWay + 100);
         EXPECT_EQ(fouled, c.Outcome == Expect::Fouled);
@@ -289,6 +290,75 @@ TEST(Duel, AStaleViewIsAMissAndNeverAFoul) {
         if (c.Outcome == Expect::Ignored) {
             EXPECT_EQ(d.HostTable.Record.PileTop[0], c.GuestCard) << "the first press played";
         }
+    }
+}
+
+// The guest's press shows on its own board at once, as a mark on the pressed card and nothing
+// more: no card moves and no foul shows before the host answers, and the answer, whatever it
+// is, takes the mark away and shows what the host decided.
+TEST(Duel, TheGuestsPressIsMarkedAtOnceAndTheHostsAnswerDecides) {
+    enum class Expect { Played, Fouled, Missed };
+    struct Case {
+        const char* What;
+        CardCode GuestCard;
+        bool HostPlaysFirst;
+        bool Keys;        // the guest plays with its keys
+        bool PressTwice;  // the second press finds the card gone on the host's table
+        Expect Outcome;
+    };
+    const Case cases[] = {
+        {"a card that fits", Four, false, false, false, Expect::Played},
+        {"a card that fits, by its key", Four, false, true, false, Expect::Played},
+        {"a card that fits nothing", Eight, false, false, false, Expect::Fouled},
+        {"a card that fitted a pile the host changed", Four, true, false, false, Expect::Missed},
+        {"a card pressed twice", Four, false, false, true, Expect::Played},
+    };
+    constexpr Tick oneWay = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        DuelSetup setup = DuelOf(oneWay);
+        if (c.Keys) {
+            setup.Guest.Device = {DeviceKeybd, DevicePaso};
+        }
+        Duel d(setup);
+        ASSERT_TRUE(d.Join());
+        ASSERT_TRUE(StartPlaying(d));
+        SetPosition(d, Six, c.GuestCard);
+        UntilGuestSees(d, c.GuestCard);
+        if (c.HostPlaysFirst) {
+            Click(d.Host, BaPic(0), LeftButton);
+            ASSERT_EQ(d.HostTable.Record.PileTop[0], Six);
+        }
+        const BoardPicture before = testing::GuestView(d);
+        EXPECT_EQ(d.GuestScene.PressedMark(), -1);
+        const auto press = [&] {
+            if (c.Keys) {
+                testing::Key(d.Guest, d.GuestSettings.KeyCode[0][0]);
+            } else {
+                Click(d.Guest, BaPic(0), LeftButton);
+            }
+        };
+        press();
+        EXPECT_EQ(d.GuestScene.PressedMark(), BaPic(0)) << "at once";
+        if (c.PressTwice) {
+            d.Step();
+            press();
+        }
+        Tick marked = 0;
+        while (marked < 4 * oneWay && d.GuestScene.PressedMark() == BaPic(0)) {
+            if (!c.HostPlaysFirst && marked < 2 * oneWay - 1) {
+                ASSERT_EQ(testing::GuestView(d), before) << "nothing foretold, after " << marked;
+            }
+            d.Step();
+            ++marked;
+        }
+        EXPECT_EQ(d.GuestScene.PressedMark(), -1) << "the answer takes the mark away";
+        EXPECT_GE(marked, 2 * oneWay) << "the mark stays until the answer";
+        d.RunFor(5);
+        const CardCode top = d.HostTable.Record.PileTop[0];
+        EXPECT_EQ(top, c.Outcome == Expect::Played ? Four : (c.HostPlaysFirst ? Six : Five));
+        EXPECT_EQ(d.GuestScene.IsShown(FoulPic(0)), c.Outcome == Expect::Fouled);
+        EXPECT_EQ(testing::GuestView(d), testing::GuestViewOfHost(d)) << "the host's answer";
     }
 }
 
@@ -314,18 +384,18 @@ TEST(Duel, EachPersonCallsIsseForThemselves) {
         ASSERT_TRUE(d.GuestScene.IsShown(GoTePic(0))) << "the guest's own mark, at its bottom";
         const std::size_t countdowns = d.GuestOutside.Sounds.size();
         if (hostFirst) {
-            d.Host.Pressed(TePic(0), LeftButton);
+            Click(d.Host, TePic(0), LeftButton);
         } else {
-            d.Guest.Pressed(TePic(0), LeftButton);
+            Click(d.Guest, TePic(0), LeftButton);
         }
         d.RunFor(200);
         EXPECT_EQ(d.HostTable.Record.State, StatePlaying) << "the other person has not called";
         EXPECT_NE(d.HostScene.IsShown(GoTePic(0)), hostFirst);
         EXPECT_NE(d.GuestScene.IsShown(GoTePic(0)), !hostFirst);
         if (hostFirst) {
-            d.Guest.Pressed(TePic(0), LeftButton);
+            Click(d.Guest, TePic(0), LeftButton);
         } else {
-            d.Host.Pressed(TePic(0), LeftButton);
+            Click(d.Host, TePic(0), LeftButton);
         }
         d.RunFor(200);
         EXPECT_EQ(d.HostTable.Record.State, StateCountdown);
@@ -350,8 +420,8 @@ TEST(Duel, ALostLinkHaltsTheMatchAtExactlyTheLimitAndNotBefore) {
     const Tick last = std::max(hostHeard, guestHeard) + limit;
     while (d.Clock.Now() < last) {
         d.Step();
-        d.Host.Pulse();
-        d.Guest.Pulse();
+        d.Host.Beat();
+        d.Guest.Beat();
         const Tick now = d.Clock.Now();
         const bool hostLost = now >= hostHeard + limit;
         const bool guestLost = now >= guestHeard + limit;
@@ -453,7 +523,7 @@ TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink)
             return;
         }
         inBox = true;
-        d.Guest.Pressed(BaPic(0), LeftButton);
+        Click(d.Guest, BaPic(0), LeftButton);
         d.RunFor(4000);
         topDuringBox = d.HostTable.Record.PileTop[0];
         inBox = false;
@@ -464,7 +534,7 @@ TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink)
         d.Relay.PlaySound(GameSound::Countdown);
     }
     EXPECT_EQ(topDuringBox, Five) << "held while the box was open";
-    d.Host.DispatchPending();
+    d.Host.Beat();
     d.RunFor(200);
     EXPECT_EQ(d.HostTable.Record.PileTop[0], Four) << "applied once it closed";
     EXPECT_EQ(d.Host.State(), HostState::Joined);
@@ -473,7 +543,7 @@ TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink)
     // A box of the guest's window holds what it shows, and nothing of it is lost either.
     const BoardPicture before = testing::GuestView(d);
     d.Guest.HoldDispatch(true);
-    d.Host.Pressed(BaPic(1), LeftButton);  // an ace on a four: the host's own foul
+    Click(d.Host, BaPic(1), LeftButton);  // an ace on a four: the host's own foul
     d.RunFor(4000);
     EXPECT_EQ(testing::GuestView(d), before) << "held while the guest's box was open";
     EXPECT_NE(testing::GuestViewOfHost(d), before);

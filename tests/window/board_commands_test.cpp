@@ -7,9 +7,11 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "engine/match_commands.h"
 #include "engine/match_end.h"
 #include "link/board_link.h"
 #include "tests/support/window_fakes.h"
@@ -70,30 +72,38 @@ class StandInNetwork final : public NetworkCommands {
     void HostMatch() override {}
     void JoinMatch() override {}
     void LeaveMatch() override {}
-    void LinkMoved() override {}
     std::optional<int> HostLevel() const override { return Level; }
     std::optional<int> Level;
 };
 
 class StandInLink final : public BoardLink {
   public:
-    // A host's link over the window's table, or a guest's when there is none.
-    explicit StandInLink(const Match* hostRecord) : hostRecord_(hostRecord) {}
-    bool RunsRules() const override { return hostRecord_ != nullptr; }
+    StandInLink(Table& table, bool host) : table_(table), host_(host) {}
+    void SetBoardWatcher(std::function<void()> boardChanged) override {
+        watcher_ = std::move(boardChanged);
+    }
+    bool RunsRules() const override { return host_; }
     void MatchStarting() override { ++Starts; }
+    void MasterClockBeat() override {}
     void BoardChanged() override {}
-    void Pressed(int /*control*/, int /*button*/) override {}
-    void Keyed(std::int32_t /*keyCode*/) override {}
-    void CodelessKeyed() override {}
+    Presser PresserHere() const override { return PresserAt(table_); }
+    void Press(const BoardCommand& /*command*/) override {}
     void StopAsked() override {}
-    MatchState ShownState() const override {
-        return hostRecord_ != nullptr ? hostRecord_->State : GuestShows;
+    MatchState ShownState() const override { return host_ ? table_.Record.State : hostShows_; }
+    // On a guest: the host's board comes in, in the state given, as the sockets bring it.
+    void ShowHostBoard(MatchState state) {
+        hostShows_ = state;
+        if (watcher_) {
+            watcher_();
+        }
     }
     int Starts = 0;
-    MatchState GuestShows = StateIdle;
 
   private:
-    const Match* hostRecord_;
+    Table& table_;
+    bool host_;
+    MatchState hostShows_ = StateIdle;
+    std::function<void()> watcher_;
 };
 
 }  // namespace
@@ -219,16 +229,14 @@ void BoardCommandsTest::aGuestsItemsFollowTheHostsMatch() {
     h.Window->SetNetwork(&network);
     QVERIFY(menus.Host->isEnabled() && menus.Join->isEnabled() && !menus.Leave->isEnabled());
 
-    StandInLink guest(nullptr);
+    StandInLink guest(h.MatchTable(), false);
     h.Window->SetLink(&guest);
     QVERIFY(!menus.Start->isVisible());
     QVERIFY(!menus.Host->isEnabled() && !menus.Join->isEnabled() && menus.Leave->isEnabled());
     // The upper side is the host's: its keys are not this machine's to show.
     QVERIFY(menus.KeyCaps->isEnabled());
     for (const MatchState hostShows : {StateCountdown, StatePlaying, StateIdle}) {
-        // The host's board comes in as the sockets bring it.
-        guest.GuestShows = hostShows;
-        h.Window->ShowChanges();
+        guest.ShowHostBoard(hostShows);
         QCOMPARE(menus.Stop->isEnabled(), hostShows != StateIdle);
         QCOMPARE(menus.Setup->isEnabled(), hostShows == StateIdle);
         for (int level = 0; level < LevelCount; ++level) {
@@ -258,7 +266,7 @@ void BoardCommandsTest::aKeyThatEndsANetworkMatchStartsNoOther() {
     Harness h;
     h.ShowActive();
     StandInNetwork network;
-    StandInLink host(&h.Record());
+    StandInLink host(h.MatchTable(), true);
     if (hosting) {
         h.Window->SetNetwork(&network);
         h.Window->SetLink(&host);
