@@ -123,9 +123,9 @@ LinkTimings Timings() {
 
 // A hosting machine on a real table, its board idle.
 struct HostMachine {
-    explicit HostMachine(std::uint64_t seed) : random(seed) {
-        settings.Device = {DeviceMouse, DevicePaso};
-        ShowIdleBoard(table);
+    explicit HostMachine(std::uint64_t seed) : Random(seed) {
+        Settings.Device = {DeviceMouse, DevicePaso};
+        ShowIdleBoard(Table);
     }
     static HostOptions Options() {
         HostOptions options;
@@ -135,14 +135,14 @@ struct HostMachine {
         return options;
     }
 
-    GameSettings settings = InitialSettings();
-    BoardScene scene;
-    ManualTickSource clock;
-    SeededRandom random;
-    RecordingOutside inner;
-    RelayingOutside relay{inner};
-    Table table{settings, scene, clock, random, relay};
-    HostLink host{table, relay, clock, Options()};
+    GameSettings Settings = InitialSettings();
+    BoardScene Scene;
+    ManualTickSource Clock;
+    SeededRandom Random;
+    RecordingOutside Inner;
+    RelayingOutside Relay{Inner};
+    zoruka::Table Table{Settings, Scene, Clock, Random, Relay};
+    HostLink Host{Table, Relay, Clock, Options()};
 };
 
 // The bytes said at the host's door: each record by a new caller when its time byte is odd,
@@ -151,7 +151,7 @@ struct HostMachine {
 // nobody who did not come in.
 std::string CheckDoorStream(std::span<const std::uint8_t> input) {
     HostMachine machine(input.size());
-    HostLink& host = machine.host;
+    HostLink& host = machine.Host;
     std::vector<CallerId> callers;
     std::vector<CallerId> sentAway;
     bool cameIn = false;
@@ -160,7 +160,7 @@ std::string CheckDoorStream(std::span<const std::uint8_t> input) {
         if (!problem.empty()) {
             return;
         }
-        machine.clock.Advance(advance);
+        machine.Clock.Advance(advance);
         if (callers.empty() || (advance & 1) != 0) {
             callers.push_back(host.Door().Arrived());
         }
@@ -206,11 +206,11 @@ std::string CheckHostStream(std::span<const std::uint8_t> input) {
         return atTheDoor;
     }
     HostMachine machine(input.size());
-    GameSettings& settings = machine.settings;
-    ManualTickSource& clock = machine.clock;
-    RecordingOutside& inner = machine.inner;
-    Table& table = machine.table;
-    HostLink& host = machine.host;
+    GameSettings& settings = machine.Settings;
+    ManualTickSource& clock = machine.Clock;
+    RecordingOutside& inner = machine.Inner;
+    Table& table = machine.Table;
+    HostLink& host = machine.Host;
     const CallerId guest = host.Door().Arrived();
     host.Door().Receive(guest, EncodeGuestFrame(HelloMessage{ProtocolVersion, {2, 0}, 4242, 1}));
     host.Connected();
