@@ -134,7 +134,33 @@ bool HostSockets::Listen(std::uint16_t port) {
     return host_.Listen(port);
 }
 
+namespace {
+
+// A sealed transport over the one that arrived, whose seal's own ends are told.
+SealedTransport* SealedOver(ByteTransport* transport, ChannelRole role, const MatchSecret& secret,
+                            QObject* owner, const std::function<void(TransportEnd)>& onBroken) {
+    auto* sealed = new SealedTransport(transport, role, secret, owner);
+    QObject::connect(sealed, &ByteTransport::Ended, owner, [onBroken](TransportEnd why) {
+        if (why == TransportEnd::WrongKey || why == TransportEnd::Tampered ||
+            why == TransportEnd::NotSealed) {
+            onBroken(why);
+        }
+    });
+    QObject::connect(sealed, &ByteTransport::Ended, sealed, &QObject::deleteLater);
+    return sealed;
+}
+
+}  // namespace
+
 void HostSockets::Arrived(ByteTransport* transport) {
+    if (secret_) {
+        if (connection_.HasPeer() || !link_.WantsPeer()) {
+            transport->Close();
+            return;
+        }
+        transport = SealedOver(transport, ChannelRole::Host, *secret_, this,
+                               [this](TransportEnd why) { emit SealBroken(why); });
+    }
     if (!connection_.HasPeer() && link_.WantsPeer()) {
         connection_.Attach(transport);
         return;
@@ -149,6 +175,11 @@ GuestSockets::GuestSockets(GuestLink& link, const TransportLimits& limits,
     : QObject(parent), link_(link), join_(limits), connection_(link, std::move(onNotice)) {
     connect(&join_, &TcpJoin::Connected, this, [this](TcpTransport* transport) {
         connect(transport, &ByteTransport::Ended, transport, &QObject::deleteLater);
+        if (secret_) {
+            connection_.Attach(SealedOver(transport, ChannelRole::Guest, *secret_, this,
+                                          [this](TransportEnd why) { emit SealBroken(why); }));
+            return;
+        }
         connection_.Attach(transport);
     });
     connect(&join_, &TcpJoin::Failed, this,
