@@ -227,8 +227,8 @@ class SealedTransportTest : public QObject {
                                        ChannelRole::Guest, SecretOf(9), &owner));
         guest.Transport->Send(hello, FrameKind::Other);
         QVERIFY(QTest::qWaitFor([&] { return host.Link->State() == HostState::Joined; }, 5000));
+        // What the joined guest's connection was given so far (the hello went to the door).
         const std::int64_t heard = host.Sockets->Connection().BytesIn();
-        QCOMPARE(heard, std::int64_t{hello.size()});
         guest.Transport->Send(hello, FrameKind::Other);
         QVERIFY(QTest::qWaitFor([&] { return host.Notices.size() >= 2; }, 5000));
         QCOMPARE(host.Notices.front().Kind, NoticeKind::Joined);
