@@ -81,6 +81,9 @@ class GuestLink final : public PeerLink {
     bool NeedsBeats() const override { return Reading(); }
     void SendPing(std::uint32_t nonce) override { Send(PingMessage{nonce}); }
     void SendPong(std::uint32_t nonce) override { Send(PongMessage{nonce}); }
+    bool InMatch() const override {
+        return state_ == GuestState::Joined && shownState_ != StateIdle;
+    }
 
   private:
     // The guest's own seat is the lower one of its own board; the upper one is the host's.
@@ -91,7 +94,10 @@ class GuestLink final : public PeerLink {
     void SendPress(const FieldPress& field);
     void SendIsse();
     void SendStamp();
-    bool Playing() const { return state_ == GuestState::Joined && shownState_ == StatePlaying; }
+    // While the match is interrupted, presses are not sent: the host's match stands still.
+    bool Playing() const {
+        return state_ == GuestState::Joined && shownState_ == StatePlaying && !watch_.Interrupted();
+    }
     bool Shut();
     void Close(NoticeKind kind, LinkFault fault);
 
