@@ -3,7 +3,8 @@
 // host's pictures mirrored on its own scene, so that its own cards lie at the bottom, and
 // sends what its player means, by its own Device, keys and Right. It plays the countdown and
 // its own result sound under its own settings, beeps for its own fouls under its own Beep
-// flag, and counts each finished match in its own settings at the host's level, with one save.
+// flag, and counts each finished match in its own settings at the host's level, with one save:
+// only a match it showed in play, once, with the play time its own clock saw.
 //
 // A field card the player presses is marked on this board at once, and the mark stays until a
 // picture answers that press: the host's answer alone decides what the press did.
@@ -84,6 +85,9 @@ class GuestLink final : public PeerLink {
     bool InMatch() const override {
         return state_ == GuestState::Joined && shownState_ != StateIdle;
     }
+    // The host's clock stood still meanwhile: so does the play time this board measures.
+    void MatchInterrupted() override { interruptedAt_ = Now(); }
+    void MatchResumed() override;
 
   private:
     // The guest's own seat is the lower one of its own board; the upper one is the host's.
@@ -91,6 +95,7 @@ class GuestLink final : public PeerLink {
     void Send(const GuestMessage& message);
     void Accept(const HostMessage& message);
     void Apply(const HostMessage& message);
+    void WatchPlay();
     void SendPress(const FieldPress& field);
     void SendIsse();
     void SendStamp();
@@ -115,6 +120,11 @@ class GuestLink final : public PeerLink {
     std::uint32_t sequence_ = 0;
     std::uint32_t markedSequence_ = 0;  // the press whose card is marked, until answered
     std::optional<Tick> lastStamp_;
+    // The match shown: when its first board in play was shown, and when it left play; the
+    // host's result counts only for such a match, once, over this stretch of the link clock.
+    std::optional<Tick> playSeenAt_;
+    std::optional<Tick> playEndedAt_;
+    std::optional<Tick> interruptedAt_;
 };
 
 }  // namespace zoruka

@@ -21,6 +21,9 @@ struct LinkTimings {
     Tick InterruptedSilence = 1000;
     Tick ResumeCountdown = 3000;
     Tick LongestInterruption = 30000;
+    // A caller at the host's door starts its hello within this, and has said it all within
+    // HelloWithin.
+    Tick FirstBytesWithin = 2000;
 };
 
 }  // namespace zoruka

@@ -176,13 +176,31 @@ Duel::Duel(const DuelSetup& setup)
 
 void Duel::Move() {
     const Tick now = Clock.Now();
+    for (HostDoor::Frame& frame : Host.Door().TakeOutgoing()) {
+        if (frame.To == AtTheDoor) {
+            HostFrames.push_back(frame.Bytes);
+            ToGuest.Write(
+                now, Seam ? Seam->Outgoing(0, std::move(frame.Bytes)) : std::move(frame.Bytes));
+        }
+    }
+    for (const CallerId closed : Host.Door().TakeToClose()) {
+        if (closed == AtTheDoor) {
+            AtTheDoor.reset();
+        }
+    }
     for (OutgoingFrame& frame : Host.TakeOutgoing()) {
         HostFrames.push_back(frame.Bytes);
-        ToGuest.Write(now, std::move(frame.Bytes));
+        ToGuest.Write(now,
+                      Seam ? Seam->Outgoing(0, std::move(frame.Bytes)) : std::move(frame.Bytes));
     }
     for (OutgoingFrame& frame : Guest.TakeOutgoing()) {
         GuestFrames.push_back(frame.Bytes);
-        ToHost.Write(now, std::move(frame.Bytes));
+        ToHost.Write(now,
+                     Seam ? Seam->Outgoing(1, std::move(frame.Bytes)) : std::move(frame.Bytes));
+    }
+    if (Seam) {
+        ToGuest.Write(now, Seam->Pending(0));
+        ToHost.Write(now, Seam->Pending(1));
     }
     for (LinkNotice& n : Host.TakeNotices()) {
         HostNotices.push_back(n);
@@ -192,9 +210,13 @@ void Duel::Move() {
     }
 }
 
-bool Duel::Join() {
-    Host.Connected();
+void Duel::Call() {
+    AtTheDoor = Host.Door().Arrived();
     Guest.Connected();
+}
+
+bool Duel::Join() {
+    Call();
     for (int i = 0; i < 10000 && Guest.State() != GuestState::Joined; ++i) {
         Step();
     }
@@ -215,13 +237,13 @@ void Duel::Step() {
     Clock.Advance(1);
     ++step_;
     const Tick now = Clock.Now();
-    for (const auto& bytes : ToGuest.Arrived(now)) {
+    for (auto& bytes : ToGuest.Arrived(now)) {
         GuestLastHeard = now;
-        Guest.Receive(bytes);
+        Guest.Receive(Seam ? Seam->Incoming(1, std::move(bytes)) : bytes);
     }
-    for (const auto& bytes : ToHost.Arrived(now)) {
+    for (auto& bytes : ToHost.Arrived(now)) {
         HostLastHeard = now;
-        Host.Receive(bytes);
+        HostHears(Seam ? Seam->Incoming(0, std::move(bytes)) : bytes);
     }
     // As the driver wakes the host when a held press is due.
     if (const std::optional<Tick> wake = Host.NextWakeIn(); wake && *wake == 0) {
@@ -232,6 +254,7 @@ void Duel::Step() {
         Host.BoardChanged();
     }
     if (now % beatEvery_ == 0) {
+        Host.Door().Pulse();
         Host.Beat();
         Guest.Beat();
     }
@@ -239,6 +262,21 @@ void Duel::Step() {
         Between();
     }
     Move();
+}
+
+// As the driver does: the bytes of a caller at the door are the door's until its hello lets it
+// in, and those after the hello are the link's.
+void Duel::HostHears(std::span<const std::uint8_t> bytes) {
+    if (AtTheDoor) {
+        const HostDoor::Reading reading = Host.Door().Receive(*AtTheDoor, bytes);
+        if (!reading.WentIn) {
+            return;
+        }
+        AtTheDoor.reset();
+        Host.Connected();
+        bytes = bytes.subspan(reading.Read);
+    }
+    Host.Receive(bytes);
 }
 
 void Duel::RunFor(Tick milliseconds) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "engine/seams.h"
@@ -101,6 +102,18 @@ class BoardBot {
     bool paused_ = false;
 };
 
+// What stands between each link and the pipe, such as a seal: the bytes a link writes pass
+// through Outgoing on their way to the pipe, and the bytes that arrive through Incoming on their
+// way to the link. Side 0 is the host, 1 the guest.
+class DuelSeam {
+  public:
+    virtual ~DuelSeam() = default;
+    virtual std::vector<std::uint8_t> Outgoing(int side, std::vector<std::uint8_t> bytes) = 0;
+    virtual std::vector<std::uint8_t> Incoming(int side, std::vector<std::uint8_t> bytes) = 0;
+    // What the seam itself has to send now (a handshake's answer), written after the link's.
+    virtual std::vector<std::uint8_t> Pending(int side) = 0;
+};
+
 struct DuelSetup {
     Tick HostToGuest = 0;  // one way, milliseconds
     Tick GuestToHost = 0;
@@ -122,6 +135,8 @@ class Duel {
 
     // Connects and says hello; true once both sides are joined.
     bool Join();
+    // Connects: the guest's connection stands at the host's door and says hello.
+    void Call();
     // Cuts both ways, as a pulled cable does, and mends them.
     void Cut();
     void Mend();
@@ -134,6 +149,8 @@ class Duel {
     bool RunMatch(Tick most = 600000);
 
     std::function<void()> Between;
+    // Without one, the links' bytes go on the pipe as they are.
+    DuelSeam* Seam = nullptr;
 
     ManualTickSource Clock;
     GameSettings HostSettings;
@@ -157,9 +174,12 @@ class Duel {
     std::vector<std::vector<std::uint8_t>> GuestFrames;
     Tick HostLastHeard = 0;  // when the host last received bytes
     Tick GuestLastHeard = 0;
+    // The guest's connection while it stands at the host's door.
+    std::optional<CallerId> AtTheDoor;
 
   private:
     void Move();
+    void HostHears(std::span<const std::uint8_t> bytes);
     Tick step_ = 0;
     Tick beatEvery_;
 };

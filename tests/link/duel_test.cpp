@@ -427,6 +427,7 @@ TEST(Duel, AMatchStandsStillThroughADropAndGoesOnAfterACountdown) {
                           d.Guest.ShownState(), d.Guest);
         };
         ASSERT_TRUE(StartPlaying(d));
+        const Tick playFrom = d.Clock.Now();
         d.RunFor(4000);
         ASSERT_EQ(d.HostTable.Record.State, StatePlaying);
         d.Cut();
@@ -453,6 +454,15 @@ TEST(Duel, AMatchStandsStillThroughADropAndGoesOnAfterACountdown) {
         EXPECT_GT(d.GuestFrames.size(), guestFrames);
         ASSERT_TRUE(d.RunMatch());
         ASSERT_NE(d.HostTable.Record.Result, MatchResult::None) << "the match went on to its end";
+        // The winner's play time, on either machine, leaves out the time the match stood.
+        const MatchResult result = d.HostTable.Record.Result;
+        if (result == MatchResult::LowerWon || result == MatchResult::UpperWon) {
+            const GameSettings& winner =
+                result == MatchResult::LowerWon ? d.HostSettings : d.GuestSettings;
+            const Tick fastest = winner.Records[At(d.HostSettings.Skill)].FastestWin;
+            EXPECT_GT(fastest, 0);
+            EXPECT_LE(fastest, d.Clock.Now() - playFrom - drop);
+        }
         EXPECT_EQ(d.HostOutside.ScoreSaves, 1);
         EXPECT_EQ(d.GuestOutside.ScoreSaves, 1);
         for (int level = 0; level < LevelCount; ++level) {
