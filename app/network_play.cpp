@@ -221,6 +221,7 @@ void NetworkPlay::OnHostNotice(const LinkNotice& notice) {
         case NoticeKind::Slow:
         case NoticeKind::Steady:
         case NoticeKind::MatchHalted:
+        case NoticeKind::Rejoined:
             break;
     }
     RefreshStatus();
@@ -273,6 +274,7 @@ void NetworkPlay::OnGuestNotice(const LinkNotice& notice) {
         case NoticeKind::Slow:
         case NoticeKind::Steady:
         case NoticeKind::MatchHalted:
+        case NoticeKind::Rejoined:
             break;
     }
     RefreshStatus();
@@ -331,7 +333,7 @@ void NetworkPlay::RefreshStatus() {
         }
     };
     if (host_) {
-        if (host_->State() != HostState::Joined) {
+        if (host_->State() == HostState::Listening || host_->State() == HostState::Stopped) {
             status = {NetworkStatusKind::Waiting, host_->JoinCode(), std::nullopt};
         } else {
             linked(*host_, NetworkStatusKind::Joined);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "link/board_picture.h"
+#include "link/join_code.h"
 
 namespace zoruka {
 namespace {
@@ -30,9 +31,27 @@ GuestLink::GuestLink(GameSettings& own, BoardScene& scene, MatchOutside& outside
       options_(options) {}
 
 void GuestLink::Connected() {
+    if (WantsRedial()) {
+        if (!rejoinBy_) {
+            rejoinBy_ = watch_.LastHeard() + Timings().LongestInterruption;
+        }
+        // The board stays as it stood; the host shows it whole again once it welcomes us back.
+        StartReading(true);
+        state_ = GuestState::HelloSent;
+        HelloMessage hello;
+        hello.Program = options_.Program;
+        hello.Code = options_.JoinCode;
+        hello.Device = PlaysWithKeys(own_, 0) ? 2 : 1;
+        hello.Token = *token_;
+        Send(hello);
+        Announce();
+        return;
+    }
     if (state_ != GuestState::Connecting && state_ != GuestState::Closed) {
         return;
     }
+    token_.reset();
+    rejoinBy_.reset();
     // A closed link joins again afresh, for the next match.
     StartReading();
     flood_.Clear();
@@ -86,11 +105,26 @@ void GuestLink::Accept(const HostMessage& message) {
                 Fail(LinkFault::OutOfRange);
                 return;
             }
+            if (ComingBack() && !SameToken(welcome->Token, *token_)) {
+                Fail(LinkFault::WrongState);  // another match's host
+                return;
+            }
             state_ = GuestState::Joined;
             hostProgram_ = welcome->Program;
             watch_.Joined(Now());
             LinkNotice joined;
-            joined.Kind = NoticeKind::Joined;
+            joined.Kind = ComingBack() ? NoticeKind::Rejoined : NoticeKind::Joined;
+            if (ComingBack()) {
+                // Presses are numbered afresh on this connection; one lost with the last has
+                // no answer coming.
+                rejoinBy_.reset();
+                sequence_ = 0;
+                markedSequence_ = 0;
+                scene_.MarkPressed(-1);
+                lastStamp_.reset();
+                BoardMoved();
+            }
+            token_ = welcome->Token;
             joined.PeerProgram = welcome->Program;
             Notify(joined);
             return;
@@ -100,6 +134,10 @@ void GuestLink::Accept(const HostMessage& message) {
             refused.Kind = NoticeKind::Refused;
             refused.Refusal = refusal->Reason;
             refused.PeerProgram = refusal->Program;
+            if (ComingBack()) {
+                Close(NoticeKind::Lost, LinkFault::Lost);  // the host has given the match up
+                return;
+            }
             Notify(refused);
             state_ = GuestState::Closed;
             return;
@@ -217,8 +255,10 @@ void GuestLink::Fail(LinkFault fault) {
 // The link ends: a match shown halts where it stands, its cards staying on the board, and
 // this machine plays on its own again. Whether a match was halted.
 bool GuestLink::Shut() {
-    const bool matchShown = state_ == GuestState::Joined && shownState_ != StateIdle;
+    const bool matchShown =
+        (state_ == GuestState::Joined || ComingBack()) && shownState_ != StateIdle;
     state_ = GuestState::Closed;
+    rejoinBy_.reset();
     pending_.clear();
     markedSequence_ = 0;
     scene_.MarkPressed(-1);
@@ -251,14 +291,53 @@ void GuestLink::Leave() {
     Announce();
 }
 
+void GuestLink::ConnectionBroke() {
+    const bool inMatch = InMatch() || (state_ == GuestState::HelloSent && ComingBack());
+    if (inMatch && token_ && !byeReceived_) {
+        Redial();
+    } else {
+        Close(NoticeKind::Lost, LinkFault::Lost);
+    }
+}
+
+void GuestLink::Redial() {
+    if (!rejoinBy_) {
+        rejoinBy_ = watch_.LastHeard() + Timings().LongestInterruption;
+    }
+    state_ = GuestState::Rejoining;
+    markedSequence_ = 0;
+    scene_.MarkPressed(-1);
+    if (watch_.Interrupt()) {
+        MatchInterrupted();
+    }
+    BoardMoved();
+}
+
 bool GuestLink::BeatJoined(Tick now) {
+    if (rejoinBy_ && now >= *rejoinBy_) {
+        Close(NoticeKind::Lost, LinkFault::Lost);
+        return false;
+    }
     if (state_ == GuestState::HelloSent) {
-        if (now - watch_.ConnectedAt() >= Timings().HelloWithin) {
+        if (now - watch_.ConnectedAt() < Timings().HelloWithin) {
+            return false;
+        }
+        if (ComingBack()) {
+            Redial();  // this connection got no answer: another may
+        } else {
             Fail(LinkFault::HelloLate);
         }
         return false;
     }
     return state_ == GuestState::Joined;
+}
+
+// A connection silent this long in a match may be dead without a word (this machine has a new
+// address): a new one may get through where it does not, and replaces it once it stands.
+bool GuestLink::WantsRedial() const {
+    return state_ == GuestState::Rejoining ||
+           (state_ == GuestState::Joined && InMatch() && token_ && !byeReceived_ &&
+            Now() - watch_.LastHeard() >= Timings().RedialSilence);
 }
 
 void GuestLink::MatchResumed() {

@@ -43,6 +43,7 @@ enum class GuestState : std::uint8_t {
     Connecting,  // waiting for the connection
     HelloSent,   // waiting for the host's welcome
     Joined,      // playing, or waiting for the host's Start
+    Rejoining,   // the connection was lost in a match: the driver calls the same host again
     Closed,
 };
 
@@ -54,9 +55,17 @@ class GuestLink final : public PeerLink {
     GuestLink(GameSettings& own, BoardScene& scene, MatchOutside& outside, TickSource& linkClock,
               const GuestOptions& options);
 
-    // The connection stands: the hello goes out. A closed link may connect again.
+    // The connection stands: the hello goes out, with the match's token when the link comes
+    // back to it. A closed link may connect again, afresh.
     void Connected() override;
-    bool PeerToClose() const override { return state_ == GuestState::Closed; }
+    // Also a connection given up to call again.
+    bool PeerToClose() const override {
+        return state_ == GuestState::Closed || state_ == GuestState::Rejoining;
+    }
+    // The driver should call the same host again: the connection was lost in a match, or has
+    // been silent so long that it may be dead. The link keeps the one it has until a new one
+    // stands.
+    bool WantsRedial() const;
     // Leaves with a goodbye; a match shown is halted on both machines.
     void Leave();
 
@@ -81,10 +90,10 @@ class GuestLink final : public PeerLink {
     LinkFault TakeFrame(std::span<const std::uint8_t> frame) override;
     void Fail(LinkFault fault) override;
     void Lose() override { Close(NoticeKind::Lost, LinkFault::Lost); }
-    void ConnectionBroke() override { Close(NoticeKind::Lost, LinkFault::Lost); }
+    void ConnectionBroke() override;
     bool BeatJoined(Tick now) override;
     void DispatchWaiting() override;
-    bool NeedsBeats() const override { return Reading(); }
+    bool NeedsBeats() const override { return Reading() || state_ == GuestState::Rejoining; }
     void SendPing(std::uint32_t nonce) override { Send(PingMessage{nonce}); }
     void SendPong(std::uint32_t nonce) override { Send(PongMessage{nonce}); }
     bool InMatch() const override {
@@ -109,6 +118,9 @@ class GuestLink final : public PeerLink {
         return state_ == GuestState::Joined && shownState_ == StatePlaying && !watch_.Interrupted();
     }
     bool Shut();
+    // The connection is lost in a match the host keeps for this guest: call again.
+    void Redial();
+    bool ComingBack() const { return rejoinBy_.has_value(); }
     void Close(NoticeKind kind, LinkFault fault);
 
     GameSettings& own_;
@@ -130,6 +142,9 @@ class GuestLink final : public PeerLink {
     std::optional<Tick> playSeenAt_;
     std::optional<Tick> playEndedAt_;
     std::optional<Tick> interruptedAt_;
+    std::optional<RejoinToken> token_;  // the host's welcome's
+    // While coming back to the match: when the host gives it up.
+    std::optional<Tick> rejoinBy_;
     FloodWatch flood_{MostHostFramesPerSecond};
 };
 

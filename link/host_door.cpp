@@ -103,14 +103,17 @@ void HostDoor::Hello(Caller& caller, const HelloMessage& hello, Reading& reading
         Refuse(id, RefusalReason::Version);
         return;
     }
-    if (hello.Code != joinCode_) {
+    // A wrong token is a wrong code: it is refused as late, and counts to the same limit.
+    const Admission admission =
+        hello.Code == joinCode_ ? link_.Admit(hello) : Admission::WrongToken;
+    if (admission == Admission::WrongToken) {
         ++wrongCodes_;
         caller.RefuseAt = Now() + timings_.WrongCodeDelay;
         return;
     }
     // A guest is in already, or this machine's own match is running: the caller may join
     // after it.
-    if (!link_.Admit(hello)) {
+    if (admission == Admission::Busy) {
         Refuse(id, RefusalReason::Busy);
         return;
     }

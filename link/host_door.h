@@ -2,7 +2,8 @@
 // The door of a hosting: every connection says hello here before it is the host link's guest.
 // Several callers may stand at the door at once, so that a stranger who calls and says nothing
 // takes no place of the invited guest's; each must send its first bytes soon and its hello
-// within the hello time, and the first hello with the right code goes in. A wrong code is
+// within the hello time, and the first hello with the right code goes in. While the host waits
+// for its guest to come back, only that guest's token goes in. A wrong code or token is
 // refused after a delay, against guessing, and three stop the hosting; a caller of another
 // protocol is told the host's versions; a caller with the right code while the host cannot
 // take a guest hears it is busy. Anything else a caller sends, and its silence, closes it.
@@ -28,6 +29,13 @@ namespace zoruka {
 class HostLink;
 
 using CallerId = std::uint64_t;
+
+// What the host link says of a hello with the right code.
+enum class Admission : std::uint8_t {
+    In,          // its connection is the guest's once the driver attaches it
+    Busy,        // a guest plays, or waits to come back, or this machine's match runs
+    WrongToken,  // a token that is not the one of the guest it waits for
+};
 
 class HostDoor {
   public:

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/match_end.h"
+#include "link/join_code.h"
 
 namespace zoruka {
 namespace {
@@ -56,31 +57,67 @@ HostLink::~HostLink() {
     relay_.Attach(nullptr);
 }
 
+// A guest whose match stands still may be coming back over a new connection even before
+// this side has seen its old one break.
 bool HostLink::WantsPeer() const {
-    return state_ == HostState::Listening && !admitted_;
+    return !admitted_ && (state_ == HostState::Listening || state_ == HostState::Awaiting ||
+                          (state_ == HostState::Joined && watch_.Interrupted()));
 }
 
-bool HostLink::Admit(const HelloMessage& hello) {
-    if (!WantsPeer() || table_.Record.State != StateIdle) {
-        return false;
+Admission HostLink::Admit(const HelloMessage& hello) {
+    if (!WantsPeer()) {
+        return Admission::Busy;
+    }
+    const bool fresh = hello.Token == RejoinToken{};
+    if (state_ == HostState::Listening) {
+        // A token now is one of a match that is over.
+        if (!fresh) {
+            return Admission::WrongToken;
+        }
+        if (table_.Record.State != StateIdle) {
+            return Admission::Busy;
+        }
+    } else if (fresh) {
+        return Admission::Busy;
+    } else if (!SameToken(hello.Token, token_)) {
+        return Admission::WrongToken;
     }
     admitted_ = hello.Program;
-    return true;
+    admittedBack_ = !fresh;
+    return Admission::In;
 }
 
 void HostLink::Connected() {
-    if (state_ != HostState::Listening || !admitted_) {
+    if (!admitted_ || (!admittedBack_ && state_ != HostState::Listening)) {
         return;
     }
-    ResetPeer();
-    StartReading();
+    LinkNotice joined;
+    joined.PeerProgram = *std::exchange(admitted_, std::nullopt);
+    if (admittedBack_) {
+        // The match goes on where it stood, after the countdown; the guest is shown it whole
+        // again, and numbers its presses afresh on this connection.
+        pending_.clear();
+        effects_.clear();
+        lastPicture_.reset();
+        lastRules_.reset();
+        flood_.Clear();
+        lastSequence_ = 0;
+        appliedSequence_ = 0;
+        answeredSequence_ = 0;
+        lastStamp_ = 0;
+        peerToClose_ = false;
+        StartReading(true);
+        joined.Kind = NoticeKind::Rejoined;
+    } else {
+        ResetPeer();
+        StartReading();
+        token_ = options_.DrawToken();
+        joined.Kind = NoticeKind::Joined;
+    }
     state_ = HostState::Joined;
     table_.Remote[1] = true;
     watch_.Joined(Now());
-    Send(WelcomeMessage{ProtocolVersion, options_.Program});
-    LinkNotice joined;
-    joined.Kind = NoticeKind::Joined;
-    joined.PeerProgram = *std::exchange(admitted_, std::nullopt);
+    Send(WelcomeMessage{ProtocolVersion, options_.Program, token_});
     Notify(joined);
     SendRulesIfChanged();
     FlushPicture();
@@ -88,6 +125,9 @@ void HostLink::Connected() {
 }
 
 void HostLink::StopListening() {
+    if (state_ == HostState::Awaiting) {
+        EndPeer(NoticeKind::Lost, LinkFault::Lost);
+    }
     if (state_ == HostState::Listening) {
         state_ = HostState::Stopped;
         admitted_.reset();
@@ -330,19 +370,44 @@ void HostLink::HaltMatch() {
     }
 }
 
+// A connection lost in a match, the guest not having said goodbye, may come back: the match
+// stands still for it until the longest interruption is over.
 void HostLink::ConnectionBroke() {
-    if (Reading()) {
+    if (!Reading()) {
+        return;
+    }
+    if (InMatch() && !byeReceived_) {
+        AwaitGuest();
+    } else {
         EndPeer(NoticeKind::Lost, LinkFault::Lost);
     }
 }
 
-bool HostLink::NeedsBeats() const {
-    return Reading() || haltPending_;
+void HostLink::AwaitGuest() {
+    state_ = HostState::Awaiting;
+    awaitingSince_ = watch_.LastHeard();
+    // What the lost connection said and has not acted is gone with it, as what it was sent.
+    pending_.clear();
+    effects_.clear();
+    if (watch_.Interrupt()) {
+        MatchInterrupted();
+    }
 }
 
-bool HostLink::BeatJoined(Tick /*now*/) {
+bool HostLink::NeedsBeats() const {
+    return Reading() || haltPending_ || state_ == HostState::Awaiting;
+}
+
+bool HostLink::BeatJoined(Tick now) {
     if (haltPending_ && !table_.InsideEngine) {
         HaltMatch();
+    }
+    if (state_ == HostState::Awaiting) {
+        // A match stopped meanwhile has nothing to come back to.
+        if (now - awaitingSince_ >= Timings().LongestInterruption || !InMatch()) {
+            EndPeer(NoticeKind::Lost, LinkFault::Lost);
+        }
+        return false;
     }
     return !peerToClose_ && state_ == HostState::Joined;
 }
@@ -368,6 +433,11 @@ void HostLink::StopHosting() {
         }
         table_.Remote[1] = false;
         peerToClose_ = true;
+    } else if (state_ == HostState::Awaiting) {
+        if (InMatch()) {
+            HaltMatch();
+        }
+        table_.Remote[1] = false;
     }
     state_ = HostState::Stopped;
     admitted_.reset();

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "link/board_picture.h"
 #include "link/flood_watch.h"
 #include "link/host_door.h"
+#include "link/join_code.h"
 #include "link/link_io.h"
 #include "link/link_timings.h"
 #include "link/messages.h"
@@ -43,11 +45,14 @@ struct HostOptions {
     // Hold this machine's presses for the measured round trip, so that a race for a pile is
     // decided as if both players sat at one table.
     bool EvenOutDelay = false;
+    // Draws the token each joined guest is given to come back with.
+    std::function<RejoinToken()> DrawToken = DrawRejoinToken;
 };
 
 enum class HostState : std::uint8_t {
     Listening,  // waiting for a guest, with the code of this hosting
     Joined,     // the guest plays the upper seat
+    Awaiting,   // the guest's connection was lost in a match, which waits for it to come back
     Stopped,    // not listening any more: three wrong codes, or StopHosting
 };
 
@@ -63,12 +68,14 @@ class HostLink final : public PeerLink {
     // The driver.
     // Where every connection says hello; it lets the first with the right code in.
     HostDoor& Door() { return door_; }
-    // Listening, with no guest: a caller with the right code may come in.
+    // Listening with no guest, or waiting for the guest to come back: a caller may come in.
     bool WantsPeer() const;
-    // From the door: a hello with the right code. False when this machine's own match is
-    // running; otherwise its connection is the guest's once the driver attaches it.
-    bool Admit(const HelloMessage& hello);
-    // The connection of the caller let in stands: the guest is welcomed and joined.
+    // From the door: a hello with the right code. Listening, a fresh join is in unless this
+    // machine's own match runs. While the match stands still for a guest who lost its
+    // connection, only that guest's token is in, a fresh join is busy and another token wrong.
+    Admission Admit(const HelloMessage& hello);
+    // The connection of the caller let in stands: the guest is welcomed and joined, or welcomed
+    // back to the match where it stood.
     void Connected() override;
     // From the door: three wrong codes stop the hosting, and this machine's player is told.
     void StopListening();
@@ -139,6 +146,7 @@ class HostLink final : public PeerLink {
     void EndPeer(NoticeKind kind, LinkFault fault);
     void HaltMatch();
     void ResetPeer();
+    void AwaitGuest();
 
     Table& table_;
     RelayingOutside& relay_;
@@ -146,6 +154,9 @@ class HostLink final : public PeerLink {
     HostDoor door_;
     HostState state_ = HostState::Listening;
     std::optional<ProgramVersion> admitted_;  // the program of the caller let in, till it stands
+    bool admittedBack_ = false;               // ... which comes back to its match
+    RejoinToken token_{};                     // the joined guest's
+    Tick awaitingSince_ = 0;                  // when the guest lost was last heard
     std::deque<GuestMessage> pending_;
     std::deque<HeldPress> held_;
     std::vector<HostMessage> effects_;  // sent after the next picture

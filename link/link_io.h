@@ -34,6 +34,7 @@ enum class NoticeKind : std::uint8_t {
     Slow,              // the link is slow: long silence or a long round trip
     Steady,            // ... and no longer
     MatchHalted,       // the host halted a match (Halt), on the guest
+    Rejoined,          // the guest came back to its match over a new connection
 };
 
 // What the player should be told. A notice whose MatchHalted is set also says the running

@@ -21,6 +21,9 @@ struct LinkTimings {
     Tick InterruptedSilence = 1000;
     Tick ResumeCountdown = 3000;
     Tick LongestInterruption = 30000;
+    // A guest whose connection stays silent this long during a match calls the host again, as
+    // it does at once when the connection breaks, until the longest interruption is over.
+    Tick RedialSilence = 8000;
     // A caller at the host's door starts its hello within this, and has said it all within
     // HelloWithin.
     Tick FirstBytesWithin = 2000;

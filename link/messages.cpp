@@ -23,6 +23,20 @@ ProgramVersion ReadProgram(WireReader& in) {
     return program;
 }
 
+void WriteToken(WireWriter& out, const RejoinToken& token) {
+    for (const std::uint8_t b : token) {
+        out.U8(b);
+    }
+}
+
+RejoinToken ReadToken(WireReader& in) {
+    RejoinToken token{};
+    for (std::uint8_t& b : token) {
+        b = in.U8();
+    }
+    return token;
+}
+
 void WritePicture(WireWriter& out, const PictureMessage& picture) {
     out.U32(picture.Version);
     out.U32(picture.AckSequence);
@@ -51,6 +65,9 @@ void WriteGuestPayload(WireWriter& out, const GuestMessage& message) {
                 WriteProgram(out, m.Program);
                 out.U32(m.Code);
                 out.U8(m.Device);
+                if (m.Protocol == ProtocolVersion) {
+                    WriteToken(out, m.Token);
+                }
             } else if constexpr (std::is_same_v<M, PressMessage>) {
                 out.U8(static_cast<std::uint8_t>(MessageType::Press));
                 out.U32(m.Sequence);
@@ -91,6 +108,7 @@ void WriteHostPayload(WireWriter& out, const HostMessage& message) {
                 out.U8(static_cast<std::uint8_t>(MessageType::Welcome));
                 out.U16(m.Protocol);
                 WriteProgram(out, m.Program);
+                WriteToken(out, m.Token);
             } else if constexpr (std::is_same_v<M, RefusalMessage>) {
                 out.U8(static_cast<std::uint8_t>(MessageType::Refusal));
                 out.U8(static_cast<std::uint8_t>(m.Reason));
@@ -212,6 +230,9 @@ Decoded<GuestMessage> DecodeGuestFrame(std::span<const std::uint8_t> frame) {
             m.Program = ReadProgram(in);
             m.Code = in.U32();
             m.Device = in.U8();
+            if (m.Protocol == ProtocolVersion) {
+                m.Token = ReadToken(in);
+            }
             LinkFault range = LinkFault::None;
             if (!magic) {
                 range = LinkFault::BadMagic;
@@ -275,7 +296,9 @@ Decoded<HostMessage> DecodeHostFrame(std::span<const std::uint8_t> frame) {
             WelcomeMessage m;
             m.Protocol = in.U16();
             m.Program = ReadProgram(in);
-            return Result<HostMessage>(in, LinkFault::None, m);
+            m.Token = ReadToken(in);
+            return Result<HostMessage>(
+                in, m.Token == RejoinToken{} ? LinkFault::OutOfRange : LinkFault::None, m);
         }
         case MessageType::Refusal: {
             RefusalMessage m;

@@ -18,7 +18,7 @@
 namespace zoruka {
 
 // Any change of a message's layout raises it; both sides must speak the same one.
-inline constexpr std::uint16_t ProtocolVersion = 1;
+inline constexpr std::uint16_t ProtocolVersion = 2;
 inline constexpr std::array<std::uint8_t, 4> HelloMagic = {'Z', 'R', 'K', 'A'};
 
 // The longest frame each side may send, the two length bytes not counted.
@@ -27,6 +27,10 @@ inline constexpr std::size_t LongestHostFrame = 512;
 
 // Six decimal digits.
 inline constexpr std::uint32_t HighestJoinCode = 999999;
+
+// What a host gives its guest at the join, so that the same guest alone may come back to its
+// match over a new connection. All zeros is no token: a fresh join.
+using RejoinToken = std::array<std::uint8_t, 16>;
 
 struct ProgramVersion {
     std::uint8_t Major = 0;
@@ -71,6 +75,9 @@ struct HelloMessage {
     ProgramVersion Program;
     std::uint32_t Code = 0;
     std::uint8_t Device = 1;  // the guest's own: 1 mouse, 2 keyboard
+    // The welcome's token of the match the guest comes back to, or none. Only a hello of this
+    // protocol carries it: another protocol's is read only as far as its versions.
+    RejoinToken Token{};
     friend bool operator==(const HelloMessage&, const HelloMessage&) = default;
 };
 
@@ -114,6 +121,7 @@ struct ByeMessage {
 struct WelcomeMessage {
     std::uint16_t Protocol = ProtocolVersion;
     ProgramVersion Program;
+    RejoinToken Token{};  // never all zeros
     friend bool operator==(const WelcomeMessage&, const WelcomeMessage&) = default;
 };
 

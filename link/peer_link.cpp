@@ -16,10 +16,14 @@ void PeerLink::SetDriver(LinkDriver* driver) {
     Announce();
 }
 
-void PeerLink::StartReading() {
+void PeerLink::StartReading(bool rejoining) {
     reader_ = FrameReader(longestFrame_);
     byeReceived_ = false;
-    watch_.Connected(Now());
+    if (rejoining) {
+        watch_.Rejoined(Now());
+    } else {
+        watch_.Connected(Now());
+    }
 }
 
 void PeerLink::SendFrame(std::vector<std::uint8_t> bytes, bool isPicture) {

@@ -118,8 +118,9 @@ class PeerLink : public BoardLink {
 
     Tick Now() const { return clock_.Now(); }
     const LinkTimings& Timings() const { return timings_; }
-    // A fresh connection: nothing read, nothing heard of yet but its arrival.
-    void StartReading();
+    // A fresh connection: nothing read, nothing heard of yet but its arrival; for one that
+    // comes back to a match, the match stands still until the countdown has run.
+    void StartReading(bool rejoining = false);
     void SendFrame(std::vector<std::uint8_t> bytes, bool isPicture);
     void Notify(const LinkNotice& notice) { notices_.push_back(notice); }
     void Notify(NoticeKind kind, LinkFault fault = LinkFault::None);

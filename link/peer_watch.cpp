@@ -1,6 +1,7 @@
 #include "link/peer_watch.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zoruka {
 
@@ -8,6 +9,20 @@ void PeerWatch::Connected(Tick now) {
     *this = PeerWatch();
     connectedAt_ = now;
     lastHeard_ = now;
+}
+
+void PeerWatch::Rejoined(Tick now) {
+    connectedAt_ = now;
+    lastHeard_ = now;
+    lastPing_ = now;
+    interrupted_ = true;
+    resumeAt_.reset();
+    roundTrip_ = RoundTrip();  // the new way may be another
+}
+
+bool PeerWatch::Interrupt() {
+    resumeAt_.reset();
+    return !std::exchange(interrupted_, true);
 }
 
 PeerWatch::Beat PeerWatch::Check(Tick now, const LinkTimings& timings, bool leaving, bool inMatch) {

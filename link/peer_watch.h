@@ -26,6 +26,13 @@ class PeerWatch {
 
     // A new connection, heard from now, with nothing measured yet.
     void Connected(Tick now);
+    // A new connection of the same match after the last one was lost: heard from now, and the
+    // match stands still until the countdown after it has run.
+    void Rejoined(Tick now);
+    // The connection was lost during a match: it stands still from now. False when it stood
+    // still already.
+    bool Interrupt();
+    Tick LastHeard() const { return lastHeard_; }
     // Joined: the pings start from now.
     void Joined(Tick now) { lastPing_ = now; }
     void Heard(Tick now) { lastHeard_ = now; }

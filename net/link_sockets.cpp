@@ -266,14 +266,32 @@ GuestSockets::GuestSockets(GuestLink& link, const TransportLimits& limits,
         }
         connection_.Attach(transport);
     });
+    // A call again that fails is tried again; only the first call's failure is the player's.
     connect(&join_, &TcpJoin::Failed, this,
-            [onFailed = std::move(onFailed)](JoinFailure why, const QString&) { onFailed(why); });
+            [this, onFailed = std::move(onFailed)](JoinFailure why, const QString&) {
+                if (link_.State() == GuestState::Connecting) {
+                    onFailed(why);
+                }
+            });
+    redial_.setInterval(RedialEveryMs);
+    connect(&redial_, &QTimer::timeout, this, &GuestSockets::Redial);
 }
 
 GuestSockets::~GuestSockets() = default;
 
 void GuestSockets::Join(const QString& address, std::uint16_t port, int timeoutMs) {
+    address_ = address;
+    port_ = port;
     join_.Connect(address, port, timeoutMs);
+    redial_.start();
+}
+
+void GuestSockets::Redial() {
+    if (link_.WantsRedial() && !join_.IsConnecting()) {
+        join_.Connect(address_, port_, RedialEveryMs * 2);
+    } else if (link_.State() == GuestState::Closed) {
+        redial_.stop();
+    }
 }
 
 }  // namespace zoruka

@@ -31,6 +31,8 @@ namespace zoruka {
 // How often a link is beaten while it wants beats: pings, liveness, held presses and dispatch
 // after a box; as often as the master clock beats.
 inline constexpr int LinkBeatMs = 50;
+// How often a guest that lost its connection in a match calls its host again.
+inline constexpr int RedialEveryMs = 1000;
 
 // One transport at a time, driven against one link.
 class LinkConnection : public QObject, private LinkDriver {
@@ -120,7 +122,8 @@ class HostSockets : public QObject {
     std::optional<MatchSecret> secret_;
 };
 
-// A guest link's one connection to its host.
+// A guest link's one connection to its host at a time: once the link has lost one in a match,
+// it calls the same host again every second until the link is back or gives the match up.
 class GuestSockets : public QObject {
     Q_OBJECT
 
@@ -141,8 +144,13 @@ class GuestSockets : public QObject {
     void SealBroken(zoruka::TransportEnd why);
 
   private:
+    void Redial();
+
     GuestLink& link_;
     TcpJoin join_;
+    QTimer redial_;
+    QString address_;
+    std::uint16_t port_ = 0;
     LinkConnection connection_;
     std::optional<MatchSecret> secret_;
 };

@@ -1,5 +1,7 @@
 #include "link/fuzz/stream_properties.h"
 
+#include "link/join_code.h"
+
 #include <algorithm>
 #include <array>
 #include <numeric>
@@ -245,7 +247,8 @@ std::string CheckHostStream(std::span<const std::uint8_t> input) {
         if (problem.empty()) {
             problem = CheckLedger(table, deckSize);
         }
-        if (problem.empty() && host.State() != HostState::Joined && table.Remote[1]) {
+        if (problem.empty() && host.State() != HostState::Joined &&
+            host.State() != HostState::Awaiting && table.Remote[1]) {
             problem = "a guest no longer joined still holds the upper seat";
         }
     });
@@ -265,7 +268,7 @@ std::string CheckGuestStream(std::span<const std::uint8_t> input) {
     options.JoinCode = 4242;
     GuestLink guest(settings, scene, outside, clock, options);
     guest.Connected();
-    guest.Receive(EncodeHostFrame(WelcomeMessage{ProtocolVersion, {2, 0}}));
+    guest.Receive(EncodeHostFrame(WelcomeMessage{ProtocolVersion, {2, 0}, DrawRejoinToken()}));
     if (guest.State() != GuestState::Joined) {
         return "the welcome did not join";
     }

@@ -184,6 +184,8 @@ void Duel::Move() {
             HostFrames.push_back(frame.Bytes);
             ToGuest.Write(
                 now, Seam ? Seam->Outgoing(0, std::move(frame.Bytes)) : std::move(frame.Bytes));
+        } else {
+            OthersAtTheDoor.push_back(std::move(frame));
         }
     }
     for (const CallerId closed : Host.Door().TakeToClose()) {
@@ -229,6 +231,18 @@ bool Duel::Join() {
 void Duel::Cut() {
     ToGuest.Cut();
     ToHost.Cut();
+}
+
+void Duel::DropConnection() {
+    Cut();
+    Mend();
+    if (AtTheDoor) {
+        Host.Door().Closed(*AtTheDoor);
+        AtTheDoor.reset();
+    }
+    Host.PeerClosed();
+    Guest.PeerClosed();
+    Move();
 }
 
 void Duel::Stall(bool stalled) {

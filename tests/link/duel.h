@@ -144,6 +144,9 @@ class Duel {
     // Cuts both ways, as a pulled cable does, and mends them.
     void Cut();
     void Mend();
+    // The connection itself is lost (a router restarts): what was on its way is gone, and each
+    // side hears that its connection broke. A new one is made with Call.
+    void DropConnection();
     // Holds both ways, as a dropped network holds a connection, and releases them.
     void Stall(bool stalled);
     // One millisecond: the clock moves, bytes arrive, the host's master clock beats every
@@ -182,6 +185,8 @@ class Duel {
     Tick GuestLastHeard = 0;
     // The guest's connection while it stands at the host's door.
     std::optional<CallerId> AtTheDoor;
+    // What the door wrote to anyone else (a stranger a test lets call).
+    std::vector<HostDoor::Frame> OthersAtTheDoor;
 
   private:
     void Move();

@@ -8,6 +8,7 @@
 
 #include "engine/match.h"
 #include "engine/match_commands.h"
+#include "link/join_code.h"
 #include "settings/file_settings_storage.h"
 #include "tests/link/duel.h"
 #include "tests/support/temp_folder.h"
@@ -622,6 +623,185 @@ TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink)
     EXPECT_EQ(d.Guest.State(), GuestState::Joined);
     d.Guest.HoldDispatch(false);
     EXPECT_EQ(testing::GuestView(d), testing::GuestViewOfHost(d));
+}
+
+// Both players' bots, playing what their own boards show.
+struct BothBots {
+    testing::BoardBot Host{300, 900, 21};
+    testing::BoardBot Guest{300, 900, 22};
+    void Play(Duel& d) {
+        d.Between = [this, &d] {
+            Host.Step(d.Clock.Now(), d.HostScene, d.HostSettings, d.HostSettings,
+                      d.HostTable.Record.State, d.Host);
+            Guest.Step(d.Clock.Now(), d.GuestScene, d.HostSettings, d.GuestSettings,
+                       d.Guest.ShownState(), d.Guest);
+        };
+    }
+};
+
+bool Heard(const std::vector<LinkNotice>& notices, NoticeKind kind) {
+    return std::any_of(notices.begin(), notices.end(),
+                       [kind](const LinkNotice& n) { return n.Kind == kind; });
+}
+
+// The connection itself is lost in a match: the guest calls the same host again by itself, and
+// after the countdown the match goes on where it stood, to its end, counted once on each machine.
+TEST(Duel, AGuestWhoseConnectionIsLostComesBackToTheSameMatch) {
+    struct Case {
+        const char* What;
+        bool BothSeeItBreak;  // otherwise the old connection only falls silent
+    };
+    const Case cases[] = {{"both ends see the connection break", true},
+                          {"the old connection dies without a word", false}};
+    const LinkTimings timings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const GameSettings before = InitialSettings();
+        Duel d(DuelOf(25, 9));
+        BothBots bots;
+        ASSERT_TRUE(d.Join());
+        bots.Play(d);
+        ASSERT_TRUE(StartPlaying(d));
+        d.RunFor(4000);
+        ASSERT_EQ(d.HostTable.Record.State, StatePlaying);
+        if (c.BothSeeItBreak) {
+            d.DropConnection();
+            EXPECT_EQ(d.Host.State(), HostState::Awaiting);
+            EXPECT_EQ(d.Guest.State(), GuestState::Rejoining);
+            EXPECT_TRUE(d.Guest.WantsRedial());
+            EXPECT_TRUE(d.Host.Interrupted());
+            EXPECT_TRUE(d.Guest.Interrupted());
+            EXPECT_FALSE(d.HostOutside.ClockOn) << "the host's clock stands still";
+            d.RunFor(2000);  // until the router is back
+        } else {
+            d.Cut();
+            const Tick heard = d.GuestLastHeard;
+            d.RunFor(heard + timings.RedialSilence - 1 - d.Clock.Now());
+            EXPECT_FALSE(d.Guest.WantsRedial());
+            d.RunFor(1);
+            EXPECT_TRUE(d.Guest.WantsRedial());
+            EXPECT_EQ(d.Guest.State(), GuestState::Joined) << "the old one is kept until then";
+            EXPECT_EQ(d.Host.State(), HostState::Joined);
+            d.Mend();
+        }
+        const Match stood = d.HostTable.Record;
+        d.Call();
+        d.RunFor(200);
+        ASSERT_EQ(d.Host.State(), HostState::Joined);
+        ASSERT_EQ(d.Guest.State(), GuestState::Joined);
+        EXPECT_TRUE(Heard(d.HostNotices, NoticeKind::Rejoined));
+        EXPECT_TRUE(Heard(d.GuestNotices, NoticeKind::Rejoined));
+        EXPECT_FALSE(Heard(d.HostNotices, NoticeKind::Lost));
+        EXPECT_FALSE(Heard(d.GuestNotices, NoticeKind::Lost));
+        EXPECT_EQ(d.HostTable.Record, stood) << "not before the countdown";
+        ASSERT_TRUE(d.Guest.ResumeIn().has_value());
+        ASSERT_TRUE(d.Host.ResumeIn().has_value());
+        EXPECT_EQ(testing::GuestView(d), testing::GuestViewOfHost(d));
+        d.RunFor(timings.ResumeCountdown);
+        EXPECT_FALSE(d.Host.Interrupted());
+        EXPECT_FALSE(d.Guest.Interrupted());
+        EXPECT_TRUE(d.HostOutside.ClockOn);
+        ASSERT_TRUE(d.RunMatch());
+        ASSERT_NE(d.HostTable.Record.Result, MatchResult::None) << "the match went on to its end";
+        EXPECT_EQ(d.HostOutside.ScoreSaves, 1);
+        EXPECT_EQ(d.GuestOutside.ScoreSaves, 1);
+        int counted = 0;
+        for (int level = 0; level < LevelCount; ++level) {
+            const ScoreTally& host = d.HostSettings.Scores[At(level)];
+            const ScoreTally& guest = d.GuestSettings.Scores[At(level)];
+            const ScoreTally& was = before.Scores[At(level)];
+            EXPECT_EQ(host.Win, guest.Lose) << level;
+            EXPECT_EQ(host.Lose, guest.Win) << level;
+            EXPECT_EQ(host.Draw, guest.Draw) << level;
+            counted += (host.Win - was.Win) + (host.Lose - was.Lose) + (host.Draw - was.Draw);
+        }
+        EXPECT_EQ(counted, 1);
+        EXPECT_EQ(testing::GuestView(d), testing::GuestViewOfHost(d));
+    }
+}
+
+// While the match waits for its guest, a caller with the code and no token is told the host is
+// busy, and one with another token is refused as a wrong code is, and counts as one: neither
+// changes the match, and the guest itself still comes back.
+TEST(Duel, OnlyTheLostGuestsOwnTokenComesBack) {
+    const LinkTimings timings;
+    Duel d(DuelOf(25));
+    ASSERT_TRUE(d.Join());
+    ASSERT_TRUE(StartPlaying(d));
+    d.RunFor(1000);
+    d.DropConnection();
+    ASSERT_EQ(d.Host.State(), HostState::Awaiting);
+    const Match stood = d.HostTable.Record;
+    struct Case {
+        const char* What;
+        RejoinToken Token;
+        RefusalReason Refusal;
+    };
+    const Case cases[] = {
+        {"the code and no token", RejoinToken{}, RefusalReason::Busy},
+        {"the code and another token", DrawRejoinToken(), RefusalReason::WrongCode}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::size_t noticesBefore = d.HostNotices.size();
+        const CallerId stranger = d.Host.Door().Arrived();
+        HelloMessage hello;
+        hello.Program = {2, 0};
+        hello.Code = 123456;
+        hello.Token = c.Token;
+        d.Host.Door().Receive(stranger, EncodeGuestFrame(hello));
+        d.RunFor(timings.WrongCodeDelay + 100);
+        std::vector<HostMessage> told;
+        for (const HostDoor::Frame& frame : d.OthersAtTheDoor) {
+            if (frame.To == stranger) {
+                told.push_back(DecodeHostFrame(std::span(frame.Bytes).subspan(2)).Value);
+            }
+        }
+        ASSERT_EQ(told.size(), 1U);
+        const auto* refusal = std::get_if<RefusalMessage>(&told.front());
+        ASSERT_NE(refusal, nullptr);
+        EXPECT_EQ(refusal->Reason, c.Refusal);
+        EXPECT_EQ(d.Host.Door().Callers(), 0U) << "sent away";
+        EXPECT_EQ(d.Host.State(), HostState::Awaiting);
+        EXPECT_EQ(d.HostTable.Record, stood);
+        EXPECT_TRUE(d.HostTable.Remote[1]);
+        EXPECT_EQ(d.HostNotices.size(), noticesBefore) << "the host's player hears of nobody";
+    }
+    EXPECT_EQ(d.Host.Door().WrongCodes(), 1) << "a wrong token counts as a wrong code";
+    d.Call();
+    d.RunFor(200);
+    EXPECT_EQ(d.Host.State(), HostState::Joined);
+    EXPECT_EQ(d.Guest.State(), GuestState::Joined);
+    d.RunFor(timings.ResumeCountdown + 100);
+    EXPECT_EQ(d.HostTable.Record.State, StatePlaying);
+    EXPECT_FALSE(d.Host.Interrupted());
+    EXPECT_EQ(testing::GuestView(d), testing::GuestViewOfHost(d));
+}
+
+// A guest that does not come back within the longest interruption loses the match as a silent
+// link does: nothing counted, a notice on both, and the host takes a fresh guest again.
+TEST(Duel, AGuestThatDoesNotComeBackInTimeLosesTheMatch) {
+    const GameSettings before = InitialSettings();
+    Duel d(DuelOf(25));
+    ASSERT_TRUE(d.Join());
+    ASSERT_TRUE(StartPlaying(d));
+    d.RunFor(1000);
+    const Tick heard = std::min(d.HostLastHeard, d.GuestLastHeard);
+    d.DropConnection();
+    d.RunFor(heard + LinkTimings{}.LongestInterruption - 1 - d.Clock.Now());
+    EXPECT_EQ(d.Host.State(), HostState::Awaiting);
+    EXPECT_EQ(d.Guest.State(), GuestState::Rejoining);
+    d.RunFor(100);
+    EXPECT_EQ(d.Host.State(), HostState::Listening);
+    EXPECT_EQ(d.Guest.State(), GuestState::Closed);
+    EXPECT_EQ(d.HostTable.Record.State, StateIdle);
+    EXPECT_FALSE(d.HostTable.Remote[1]);
+    ASSERT_EQ(d.HostNotices.back().Kind, NoticeKind::Lost);
+    EXPECT_TRUE(d.HostNotices.back().MatchHalted);
+    ASSERT_EQ(d.GuestNotices.back().Kind, NoticeKind::Lost);
+    EXPECT_TRUE(d.GuestNotices.back().MatchHalted);
+    EXPECT_EQ(d.HostSettings.Scores, before.Scores);
+    EXPECT_EQ(d.GuestSettings.Scores, before.Scores);
+    ASSERT_TRUE(d.Join()) << "a fresh join";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/match_commands.h"
+#include "link/join_code.h"
 #include "tests/link/duel.h"
 
 namespace zoruka {
@@ -131,7 +132,7 @@ TEST(LinkFaults, TheGuestClosesOnceOnEachFaultOfTheHost) {
         {"a picture before the welcome", false, {pictureAt(1)}, LinkFault::WrongState},
         {"a second welcome",
          true,
-         {EncodeHostFrame(WelcomeMessage{1, {2, 0}})},
+         {EncodeHostFrame(WelcomeMessage{ProtocolVersion, {2, 0}, DrawRejoinToken()})},
          LinkFault::WrongState},
         {"a picture no newer", true, {pictureAt(50), pictureAt(50)}, LinkFault::VersionNotRising},
         {"a guest's message", true, {EncodeGuestFrame(StampMessage{})}, LinkFault::WrongDirection},

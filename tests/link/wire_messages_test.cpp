@@ -32,9 +32,20 @@ PictureMessage PlayingPicture() {
     return picture;
 }
 
+RejoinToken Token() {
+    RejoinToken token{};
+    for (std::size_t i = 0; i < token.size(); ++i) {
+        token[i] = static_cast<std::uint8_t>(0xF0 + i);
+    }
+    return token;
+}
+
 std::vector<GuestMessage> EveryGuestMessage() {
     return {
         HelloMessage{ProtocolVersion, {2, 1}, 42917, 2},
+        HelloMessage{ProtocolVersion, {2, 1}, 42917, 1, Token()},
+        // Another protocol's hello is read as far as its versions, for the refusal to name them.
+        HelloMessage{1, {2, 0}, 42917, 1},
         PressMessage{5, 9, 3, 53, PressAim::OwnRight, 1},
         IsseMessage{6, 10},
         StampMessage{},
@@ -47,7 +58,7 @@ std::vector<GuestMessage> EveryGuestMessage() {
 
 std::vector<HostMessage> EveryHostMessage() {
     return {
-        WelcomeMessage{ProtocolVersion, {2, 0}},
+        WelcomeMessage{ProtocolVersion, {2, 0}, Token()},
         RefusalMessage{RefusalReason::WrongCode, ProtocolVersion, {2, 1}},
         RulesMessage{2, RuleJoker | RuleWhole | RuleCount, 1000, 700, 3000},
         PlayingPicture(),
@@ -142,6 +153,10 @@ TEST(WireMessages, EachFieldOutOfItsRangeIsItsFault) {
     const Bytes over = Body(EncodeHostFrame(MatchOverMessage{}));
     const Bytes halted = Body(EncodeHostFrame(MatchHaltedMessage{}));
     const Bytes sound = Body(EncodeHostFrame(SoundMessage{}));
+    RejoinToken lastByteOnly{};
+    lastByteOnly.back() = 1;
+    const Bytes welcome =
+        Body(EncodeHostFrame(WelcomeMessage{ProtocolVersion, {2, 0}, lastByteOnly}));
     const std::size_t lamp = ControlOffset(SigColor(1));
     const std::size_t count = ControlOffset(TeTxt(0));
     const std::size_t title = ControlOffset(TitlePic);
@@ -150,6 +165,8 @@ TEST(WireMessages, EachFieldOutOfItsRangeIsItsFault) {
         {"code above six digits", true, hello, 9, 0x10, LinkFault::OutOfRange},
         {"hello device 0", true, hello, 13, 0, LinkFault::OutOfRange},
         {"hello device 3", true, hello, 13, 3, LinkFault::OutOfRange},
+        {"this protocol's hello without its token", true, hello, 6, ProtocolVersion,
+         LinkFault::Truncated},
         {"slot 4", true, press, 9, 4, LinkFault::OutOfRange},
         {"seen card 0", true, press, 10, 0, LinkFault::OutOfRange},
         {"seen card 54", true, press, 10, 54, LinkFault::OutOfRange},
@@ -159,6 +176,7 @@ TEST(WireMessages, EachFieldOutOfItsRangeIsItsFault) {
         {"guest type unknown", true, bye, 0, 0x30, LinkFault::UnknownType},
         {"guest type 0", true, bye, 0, 0x00, LinkFault::UnknownType},
         {"a host's type from the guest", true, bye, 0, 0x4F, LinkFault::WrongDirection},
+        {"welcome without a token", false, welcome, 20, 0, LinkFault::OutOfRange},
         {"refusal reason", false, refusal, 1, 3, LinkFault::OutOfRange},
         {"level 3", false, rules, 1, 3, LinkFault::OutOfRange},
         {"rule bits", false, rules, 2, 32, LinkFault::ReservedBits},
