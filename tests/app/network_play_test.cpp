@@ -377,6 +377,32 @@ class NetworkPlayTest : public QObject {
         QVERIFY(guest.Window().Link() != nullptr);
     }
 
+    // The connection itself is lost in play (a router restarts): the guest calls the host again
+    // by itself, both corners say the other player's connection is interrupted and then count
+    // down, and the same match goes on, with no box and the same link on both machines.
+    void aGuestWhoseConnectionBreaksComesBackToTheSameMatch() {
+        Player host(HostSettings);
+        Player guest(GuestSettings);
+        host.Play->StartHosting(0, DeviceMouse, false);
+        testing::FaultRelay relay(host.Play->ListeningPort(), 23);
+        Link(host, guest, QStringLiteral("127.0.0.1"), &relay);
+        StartAndWaitForPlay(host, guest);
+        const GuestLink* link = guest.Play->Guest();
+        relay.Cut();
+        QTRY_VERIFY(!host.Window().MasterClock().isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(host.Status().endsWith(QStringLiteral("秒後に再開します")),
+                                 2 * RedialEveryMs);
+        QTRY_VERIFY_WITH_TIMEOUT(guest.Status().endsWith(QStringLiteral("秒後に再開します")), 1000);
+        QCOMPARE(host.Play->Host()->State(), HostState::Joined);
+        QTRY_VERIFY_WITH_TIMEOUT(host.Status().startsWith(QStringLiteral("対戦中")), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(guest.Status().startsWith(QStringLiteral("対戦中")), 2000);
+        QCOMPARE(host.Window().MatchTable().Record.State, StatePlaying);
+        QVERIFY(host.Window().MasterClock().isActive());
+        QVERIFY(host.Boxes().empty() && guest.Boxes().empty());
+        QCOMPARE(guest.Play->Guest(), link);
+        QCOMPARE(guest.Shown(), StatePlaying);
+    }
+
     void aStallPastTheLimitIsALossOnBothSidesWithNothingTallied() {
         Player host(HostSettings);
         Player guest(GuestSettings);
