@@ -259,6 +259,12 @@ GuestSockets::GuestSockets(GuestLink& link, const TransportLimits& limits,
     : QObject(parent), link_(link), join_(limits), connection_(link, std::move(onNotice)) {
     connect(&join_, &TcpJoin::Connected, this, [this](TcpTransport* transport) {
         connect(transport, &ByteTransport::Ended, transport, &QObject::deleteLater);
+        // A call again that stands once the link has heard its old connection again, or has
+        // given the match up, is not needed.
+        if (link_.State() != GuestState::Connecting && !link_.WantsRedial()) {
+            transport->Close();
+            return;
+        }
         if (secret_) {
             connection_.Attach(SealedOver(transport, ChannelRole::Guest, *secret_, this,
                                           [this](TransportEnd why) { emit SealBroken(why); }));
