@@ -207,6 +207,16 @@ void GuestLink::Leave() {
     Announce();
 }
 
+std::optional<Tick> GuestLink::DueIn() const {
+    if (state_ == GuestState::HelloSent) {
+        return std::max<Tick>(0, watch_.ConnectedAt() + Timings().HelloWithin - Now());
+    }
+    if (state_ == GuestState::Joined) {
+        return WatchDueIn();
+    }
+    return std::nullopt;
+}
+
 bool GuestLink::BeatJoined(Tick now) {
     if (state_ == GuestState::HelloSent) {
         if (now - watch_.ConnectedAt() >= Timings().HelloWithin) {

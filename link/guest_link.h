@@ -75,7 +75,7 @@ class GuestLink final : public PeerLink {
     void ConnectionBroke() override { Close(NoticeKind::Lost, LinkFault::Lost); }
     bool BeatJoined(Tick now) override;
     void DispatchWaiting() override;
-    bool NeedsBeats() const override { return Reading(); }
+    std::optional<Tick> DueIn() const override;
     void SendPing(std::uint32_t nonce) override { Send(PingMessage{nonce}); }
     void SendPong(std::uint32_t nonce) override { Send(PongMessage{nonce}); }
 

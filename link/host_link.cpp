@@ -231,7 +231,9 @@ std::optional<Tick> HostLink::NextWakeIn() const {
     if (held_.empty()) {
         return std::nullopt;
     }
-    return std::max<Tick>(0, held_.front().Due - Now());
+    // An engine entry running holds dispatch: the press waits for a later beat.
+    const Tick in = std::max<Tick>(0, held_.front().Due - Now());
+    return in == 0 && table_.InsideEngine ? MasterClockPeriod : in;
 }
 
 void HostLink::Apply(const GuestMessage& message) {
@@ -355,8 +357,22 @@ void HostLink::ConnectionBroke() {
     }
 }
 
-bool HostLink::NeedsBeats() const {
-    return Reading() || haltPending_;
+std::optional<Tick> HostLink::DueIn() const {
+    if (haltPending_) {
+        // Once the engine entry that holds it ends, which its own end does not tell.
+        return table_.InsideEngine ? MasterClockPeriod : 0;
+    }
+    if (peerToClose_) {
+        return std::nullopt;
+    }
+    if (state_ == HostState::Handshaking) {
+        const Tick due = refuseAt_ ? *refuseAt_ : watch_.ConnectedAt() + Timings().HelloWithin;
+        return std::max<Tick>(0, due - Now());
+    }
+    if (state_ == HostState::Joined) {
+        return WatchDueIn();
+    }
+    return std::nullopt;
 }
 
 bool HostLink::BeatJoined(Tick now) {

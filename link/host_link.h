@@ -101,7 +101,7 @@ class HostLink final : public PeerLink {
     // An engine entry running holds dispatch by itself.
     bool CanDispatch() const override { return !table_.InsideEngine; }
     void DispatchWaiting() override;
-    bool NeedsBeats() const override;
+    std::optional<Tick> DueIn() const override;
     void SendPing(std::uint32_t nonce) override { Send(PingMessage{nonce}); }
     void SendPong(std::uint32_t nonce) override { Send(PongMessage{nonce}); }
 

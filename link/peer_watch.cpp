@@ -1,5 +1,7 @@
 #include "link/peer_watch.h"
 
+#include <algorithm>
+
 namespace zoruka {
 
 void PeerWatch::Connected(Tick now) {
@@ -18,14 +20,31 @@ PeerWatch::Beat PeerWatch::Check(Tick now, const LinkTimings& timings, bool leav
         lastPing_ = now;
         beat.PingNonce = roundTrip_.PingSent(now);
     }
-    const std::optional<Tick> trip = roundTrip_.Median();
-    const bool slow =
-        now - lastHeard_ >= timings.SlowSilence || (trip && *trip > timings.SlowRoundTrip);
+    const bool slow = SlowNow(now, timings);
     if (slow != slow_) {
         slow_ = slow;
         beat.SlowChanged = slow;
     }
     return beat;
+}
+
+bool PeerWatch::SlowNow(Tick now, const LinkTimings& timings) const {
+    const std::optional<Tick> trip = roundTrip_.Median();
+    return now - lastHeard_ >= timings.SlowSilence || (trip && *trip > timings.SlowRoundTrip);
+}
+
+Tick PeerWatch::NextCheckIn(Tick now, const LinkTimings& timings, bool leaving) const {
+    if (SlowNow(now, timings) != slow_) {
+        return 0;
+    }
+    Tick in = lastPing_ + timings.PingEvery - now;
+    if (!slow_) {
+        in = std::min(in, lastHeard_ + timings.SlowSilence - now);
+    }
+    if (!leaving) {
+        in = std::min(in, lastHeard_ + timings.LostSilence - now);
+    }
+    return std::max<Tick>(0, in);
 }
 
 }  // namespace zoruka

@@ -32,12 +32,17 @@ class PeerWatch {
     // At a beat of a joined link. After the peer's goodbye (`leaving`) its silence loses
     // nothing.
     Beat Check(Tick now, const LinkTimings& timings, bool leaving);
+    // How long until Check has something to do: a ping due, the silence that makes the link
+    // slow or loses it, or 0 when the link is slow or steady again already.
+    Tick NextCheckIn(Tick now, const LinkTimings& timings, bool leaving) const;
 
     Tick ConnectedAt() const { return connectedAt_; }
     std::optional<Tick> RoundTripTime() const { return roundTrip_.Median(); }
     bool Slow() const { return slow_; }
 
   private:
+    bool SlowNow(Tick now, const LinkTimings& timings) const;
+
     RoundTrip roundTrip_;
     Tick connectedAt_ = 0;
     Tick lastHeard_ = 0;

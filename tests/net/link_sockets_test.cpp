@@ -1,7 +1,8 @@
 // A host's link on a real listening port, met by hand-made peers on loopback (127.0.0.1 and
 // ::1): a hello a byte at a time is welcomed, a peer that says nothing is closed at its hello
 // deadline, garbage and a web browser's request are closed at once with little read, a peer
-// that vanishes mid-frame leaves the host listening, and a second guest hears it is busy.
+// that vanishes mid-frame leaves the host listening, a second guest hears it is busy, and the
+// link is beaten only while it has a peer to watch.
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -265,6 +266,27 @@ class LinkSocketsTest : public QObject {
         QTRY_VERIFY(Holds<PingMessage>(Decode(first.Read)));
         QCOMPARE(host.Link->State(), HostState::Joined);
         QVERIFY(!first.Closed());
+    }
+
+    // A host that waits for a guest, or whose guest has left, has nothing to beat its link
+    // for; a guest in its handshake or joined is watched, and pinged on time.
+    void aLinkIsBeatenOnlyWhileItHasAPeer() {
+        Host host;
+        QVERIFY(host.Sockets->Listen(0));
+        const LinkConnection& connection = host.Sockets->Connection();
+        QTest::qWait(50);
+        QVERIFY2(!connection.BeatAwaited(), "waiting for a guest");
+        Peer guest(QHostAddress::LocalHost, host.Sockets->Port());
+        QVERIFY(guest.Socket.waitForConnected(2000));
+        QTRY_COMPARE(host.Link->State(), HostState::Handshaking);
+        QVERIFY2(connection.BeatAwaited(), "the hello has a deadline");
+        guest.Socket.write(Hello(Code));
+        QTRY_COMPARE(host.Link->State(), HostState::Joined);
+        QVERIFY2(connection.BeatAwaited(), "joined");
+        QTRY_VERIFY(Holds<PingMessage>(Decode(guest.Read)));
+        guest.Socket.write(Bytes(EncodeGuestFrame(ByeMessage{})));
+        QTRY_COMPARE(host.Link->State(), HostState::Listening);
+        QTRY_VERIFY2(!connection.BeatAwaited(), "the guest has left");
     }
 };
 
