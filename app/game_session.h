@@ -40,7 +40,6 @@ class GameSession final : public GameDialogs {
     PlainMessageBoxes boxes_;
     BoardWindow window_;
     SettingsDialogs dialogs_;
-    FileNetworkStore networkStore_{settings_};
     NetworkPlay network_;
 };
 

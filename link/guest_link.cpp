@@ -42,6 +42,8 @@ void GuestLink::Connected() {
     shownVersion_ = 0;
     receivedVersion_ = 0;
     sequence_ = 0;
+    markedSequence_ = 0;
+    scene_.MarkPressed(-1);
     lastStamp_.reset();
     state_ = GuestState::HelloSent;
     HelloMessage hello;
@@ -139,6 +141,10 @@ void GuestLink::Apply(const HostMessage& message) {
         BoardMoved();
         shownState_ = static_cast<MatchState>(picture->Board.State);
         shownVersion_ = picture->Version;
+        if (markedSequence_ != 0 && picture->AckSequence >= markedSequence_) {
+            markedSequence_ = 0;
+            scene_.MarkPressed(-1);
+        }
     } else if (const auto* rules = std::get_if<RulesMessage>(&message)) {
         rules_ = *rules;
     } else if (std::holds_alternative<SoundMessage>(message)) {
@@ -178,6 +184,8 @@ bool GuestLink::Shut() {
     const bool matchShown = state_ == GuestState::Joined && shownState_ != StateIdle;
     state_ = GuestState::Closed;
     pending_.clear();
+    markedSequence_ = 0;
+    scene_.MarkPressed(-1);
     if (matchShown) {
         scene_.ShowIdleScreen();
         shownState_ = StateIdle;
@@ -241,6 +249,8 @@ void GuestLink::SendPress(const FieldPress& field) {
     press.Aim = OwnAim(field.Aim);
     press.Device = field.Device == PressDevice::Keys ? 2 : 1;
     Send(press);
+    markedSequence_ = press.Sequence;
+    scene_.MarkPressed(BaPic(field.Slot));
     lastStamp_ = Now();
     Announce();
 }

@@ -5,6 +5,9 @@
 // its own result sound under its own settings, beeps for its own fouls under its own Beep
 // flag, and counts each finished match in its own settings at the host's level, with one save.
 //
+// A field card the player presses is marked on this board at once, and the mark stays until a
+// picture answers that press: the host's answer alone decides what the press did.
+//
 // Its driver moves its bytes as the host's does (see peer_link.h), and says Connected once the
 // connection stands.
 
@@ -104,6 +107,7 @@ class GuestLink final : public PeerLink {
     std::uint32_t shownVersion_ = 0;
     std::uint32_t receivedVersion_ = 0;
     std::uint32_t sequence_ = 0;
+    std::uint32_t markedSequence_ = 0;  // the press whose card is marked, until answered
     std::optional<Tick> lastStamp_;
 };
 

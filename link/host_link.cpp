@@ -79,6 +79,7 @@ void HostLink::ResetPeer() {
     recentNext_ = 0;
     lastSequence_ = 0;
     appliedSequence_ = 0;
+    answeredSequence_ = 0;
     lastStamp_ = 0;
     refuseAt_.reset();
     peerToClose_ = false;
@@ -279,11 +280,14 @@ void HostLink::FlushPicture() {
     }
     const BoardPicture picture =
         TakePicture(table_.Scene, static_cast<std::uint8_t>(table_.Record.State));
-    if (!lastPicture_ || !(picture == *lastPicture_)) {
+    // A press that changed nothing (a miss, a card already gone) is answered all the same,
+    // so that the guest's board stops showing it as waiting.
+    if (!lastPicture_ || !(picture == *lastPicture_) || answeredSequence_ != appliedSequence_) {
         ++version_;
         Send(PictureMessage{version_, appliedSequence_, picture});
         history_.Sent(version_, Now(), table_.Record.PileTop);
         lastPicture_ = picture;
+        answeredSequence_ = appliedSequence_;
     }
     for (const HostMessage& effect : std::exchange(effects_, {})) {
         Send(effect);

@@ -139,6 +139,7 @@ class HostLink final : public PeerLink {
     std::uint32_t version_ = 0;
     std::uint32_t lastSequence_ = 0;
     std::uint32_t appliedSequence_ = 0;
+    std::uint32_t answeredSequence_ = 0;  // the last sent picture's acknowledgement
     int wrongCodes_ = 0;
     Tick lastStamp_ = 0;
     std::optional<Tick> refuseAt_;  // a wrong code's refusal, held back against guessing

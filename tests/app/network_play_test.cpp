@@ -16,18 +16,12 @@
 #include "app/network_play.h"
 #include "engine/match.h"
 #include "tests/net/fault_relay.h"
+#include "tests/support/board_points.h"
 #include "tests/support/window_fakes.h"
 #include "window/board_view.h"
 
 namespace zoruka {
 namespace {
-
-class MemoryStore final : public NetworkStore {
-  public:
-    NetworkSettings Load() override { return Saved; }
-    void Save(const NetworkSettings& network) override { Saved = network; }
-    NetworkSettings Saved;
-};
 
 // Every link time shrunk, so that a loss takes a second and a half.
 LinkTimings Quick() {
@@ -47,8 +41,8 @@ struct Player {
     explicit Player(std::function<void(GameSettings&)> file)
         : Board(std::move(file)),
           Play(std::make_unique<NetworkPlay>(*Board.Window, Board.Fakes.Settings,
-                                             Board.Fakes.Storage, Store, Board.Fakes.Boxes,
-                                             ThisVersion, Quick())) {
+                                             Board.Fakes.Storage, Board.Fakes.Boxes, ThisVersion,
+                                             Quick())) {
         // The table's clock moves with the master clock's beats, as on a real machine.
         QObject::connect(&Board.Window->MasterClock(), &QTimer::timeout,
                          [this] { Board.Fakes.Clock.Advance(MasterClockPeriod); });
@@ -62,22 +56,10 @@ struct Player {
         return Board.Window->Link() != nullptr ? Board.Window->Link()->ShownState()
                                                : Board.Window->MatchTable().Record.State;
     }
-    // A point where the control is the top-most one, on the board at 100 %.
-    QPoint PointOn(int control) {
-        const Rect r = Scene().BoundsOnBoard(control);
-        for (int y = r.Top + r.Height / 2; y < r.Top + r.Height; ++y) {
-            for (int x = r.Left + r.Width / 2; x < r.Left + r.Width; ++x) {
-                if (Scene().ControlAt(x, y) == control) {
-                    return {x, y};
-                }
-            }
-        }
-        return {-1, -1};
-    }
+    QPoint PointOn(int control) { return testing::PointOn(Scene(), control); }
     void RefreshMenus() { emit Window().Menus().Game->aboutToShow(); }
 
     testing::WindowOnFakes Board;
-    MemoryStore Store;
     std::unique_ptr<NetworkPlay> Play;
 };
 
@@ -114,6 +96,26 @@ class NetworkPlayTest : public QObject {
         QTRY_COMPARE(host.Play->Host()->State(), HostState::Joined);
     }
 
+    // The host's board shows these field cards and piles: the engine's record and its scene
+    // change together, and the guest is sent the picture.
+    static void SetPosition(Player& host, const std::array<CardCode, SlotCount>& lower,
+                            const std::array<CardCode, SlotCount>& upper,
+                            const std::array<CardCode, 2>& piles) {
+        Table& table = host.Window().MatchTable();
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            table.Record.FieldCard[0][At(slot)] = lower[At(slot)];
+            table.Record.FieldCard[1][At(slot)] = upper[At(slot)];
+            table.Scene.ShowCard(BaPic(slot), lower[At(slot)]);
+            table.Scene.ShowCard(BaPic(SlotCount + slot), upper[At(slot)]);
+        }
+        table.Record.FieldCount = {SlotCount, SlotCount};
+        for (int pile = 0; pile < 2; ++pile) {
+            PutOnPile(table, pile, piles[At(pile)]);
+        }
+        table.Record.LastAction = table.Clock.Now();
+        host.Window().ShowChanges();
+    }
+
     static void StartAndWaitForPlay(Player& host, Player& guest) {
         host.Window().Menus().Start->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(host.Window().MatchTable().Record.State, StatePlaying, 10000);
@@ -140,7 +142,10 @@ class NetworkPlayTest : public QObject {
         StartAndWaitForPlay(host, guest);
         Table& table = host.Window().MatchTable();
 
-        // The guest's own row is the bottom one: its cards are the host's upper row.
+        // The guest's own row is the bottom one: its cards are the host's upper row. Its 4
+        // fits the left pile, a 5, and nothing else fits either pile.
+        constexpr CardCode four = 4;
+        SetPosition(host, {22, 14, 27, 40}, {four, 13, 26, 39}, {5, 35});
         QTRY_VERIFY([&] {
             for (int slot = 0; slot < SlotCount; ++slot) {
                 if (guest.Scene().ShownCard(BaPic(slot)) != table.Record.FieldCard[1][slot]) {
@@ -149,53 +154,15 @@ class NetworkPlayTest : public QObject {
             }
             return true;
         }());
-        // Waits for one of them to fit a pile, and clicks it on the guest's board. Meanwhile
-        // the host's player plays what fits of their own, and when nothing fits, each player
-        // calls the flip on their own hand pile.
-        std::optional<int> played;
-        for (int wait = 0; wait < 3000 && !played; ++wait) {
-            // The host's player plays a card of their own that fits, now and then.
-            for (int slot = 0; slot < SlotCount && wait % 20 == 19; ++slot) {
-                const CardCode card = table.Record.FieldCard[0][slot];
-                if (card != NoCard &&
-                    ChoosePile(table, card, PileChoice::Either) != PileChoice::None) {
-                    QTest::mouseClick(host.Window().Board(), Qt::LeftButton, {},
-                                      host.PointOn(BaPic(slot)));
-                    break;
-                }
-            }
-            if (wait % 30 == 29) {
-                for (Player* player : {&host, &guest}) {
-                    const QPoint hand = player->PointOn(TePic(0));
-                    if (hand.x() >= 0) {
-                        QTest::mouseClick(player->Window().Board(), Qt::LeftButton, {}, hand);
-                    }
-                }
-            }
-            for (int slot = 0; slot < SlotCount && !played; ++slot) {
-                const CardCode card = table.Record.FieldCard[1][slot];
-                if (card != NoCard &&
-                    ChoosePile(table, card, PileChoice::Either) != PileChoice::None &&
-                    guest.Scene().ShownCard(BaPic(slot)) == card) {
-                    const QPoint at = guest.PointOn(BaPic(slot));
-                    QVERIFY(at.x() >= 0);
-                    QTest::mouseClick(guest.Window().Board(), Qt::LeftButton, {}, at);
-                    played = card;
-                }
-            }
-            if (!played) {
-                QTest::qWait(10);
-            }
-        }
-        if (!played) {
-            QFAIL("no card of the upper row fitted in thirty seconds");
-        }
+        const QPoint at = guest.PointOn(BaPic(0));
+        QVERIFY(at.x() >= 0);
+        QTest::mouseClick(guest.Window().Board(), Qt::LeftButton, {}, at);
         // The host's engine played it, and the guest sees it on a pile.
-        QTRY_VERIFY(table.Record.PileTop[0] == *played || table.Record.PileTop[1] == *played ||
+        QTRY_VERIFY(table.Record.PileTop[0] == four || table.Record.PileTop[1] == four ||
                     table.Record.State != StatePlaying);
         QTRY_VERIFY([&] {
             for (int pile = 0; pile < 8; ++pile) {
-                if (guest.Scene().ShownCard(DaiPic(pile)) == *played) {
+                if (guest.Scene().ShownCard(DaiPic(pile)) == four) {
                     return true;
                 }
             }
@@ -441,7 +408,15 @@ class NetworkPlayTest : public QObject {
         host.Play->HostMatch();
         auto* hostDialog = host.Window().findChild<HostDialog*>();
         QVERIFY(hostDialog != nullptr && hostDialog->isVisible());
-        hostDialog->findChild<QSpinBox*>(QStringLiteral("TxtPort"))->setValue(0);
+        // A port free now: the dialog takes none below 1024, and a fixed one may be taken by
+        // another program, or another run of this test.
+        quint16 freePort = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::Any, 0));
+            freePort = probe.serverPort();
+        }
+        hostDialog->findChild<QSpinBox*>(QStringLiteral("TxtPort"))->setValue(freePort);
         hostDialog->findChild<QPushButton*>(QStringLiteral("CmdListen"))->click();
         QVERIFY(host.Play->Host() != nullptr);
         const QString code = QString::number(host.Play->Host()->JoinCode()).rightJustified(6, '0');
@@ -470,7 +445,9 @@ class NetworkPlayTest : public QObject {
         QTRY_VERIFY(first.isNull() || !first->isVisible());
         QTRY_VERIFY(hostDialog == nullptr || !host.Window().findChild<HostDialog*>() ||
                     !host.Window().findChild<HostDialog*>()->isVisible());
-        QCOMPARE(guest.Store.Saved.Address, std::string("127.0.0.1"));
+        const std::vector<GameSettings>& saved = guest.Board.Fakes.Storage.SavedNetworks;
+        QVERIFY(!saved.empty());
+        QCOMPARE(saved.back().Network.Address, std::string("127.0.0.1"));
 
         StartAndWaitForPlay(host, guest);
         QPointer<JoinDialog> late = join(third, code);

@@ -178,11 +178,17 @@ void Duel::Move() {
     const Tick now = Clock.Now();
     for (OutgoingFrame& frame : Host.TakeOutgoing()) {
         HostFrames.push_back(frame.Bytes);
-        ToGuest.Write(now, std::move(frame.Bytes));
+        ToGuest.Write(now,
+                      Seam ? Seam->Outgoing(0, std::move(frame.Bytes)) : std::move(frame.Bytes));
     }
     for (OutgoingFrame& frame : Guest.TakeOutgoing()) {
         GuestFrames.push_back(frame.Bytes);
-        ToHost.Write(now, std::move(frame.Bytes));
+        ToHost.Write(now,
+                     Seam ? Seam->Outgoing(1, std::move(frame.Bytes)) : std::move(frame.Bytes));
+    }
+    if (Seam) {
+        ToGuest.Write(now, Seam->Pending(0));
+        ToHost.Write(now, Seam->Pending(1));
     }
     for (LinkNotice& n : Host.TakeNotices()) {
         HostNotices.push_back(n);
@@ -215,13 +221,13 @@ void Duel::Step() {
     Clock.Advance(1);
     ++step_;
     const Tick now = Clock.Now();
-    for (const auto& bytes : ToGuest.Arrived(now)) {
+    for (auto& bytes : ToGuest.Arrived(now)) {
         GuestLastHeard = now;
-        Guest.Receive(bytes);
+        Guest.Receive(Seam ? Seam->Incoming(1, std::move(bytes)) : bytes);
     }
-    for (const auto& bytes : ToHost.Arrived(now)) {
+    for (auto& bytes : ToHost.Arrived(now)) {
         HostLastHeard = now;
-        Host.Receive(bytes);
+        Host.Receive(Seam ? Seam->Incoming(0, std::move(bytes)) : bytes);
     }
     // As the driver wakes the host when a held press is due.
     if (const std::optional<Tick> wake = Host.NextWakeIn(); wake && *wake == 0) {

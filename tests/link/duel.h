@@ -101,6 +101,18 @@ class BoardBot {
     bool paused_ = false;
 };
 
+// What stands between each link and the pipe, such as a seal: the bytes a link writes pass
+// through Outgoing on their way to the pipe, and the bytes that arrive through Incoming on their
+// way to the link. Side 0 is the host, 1 the guest.
+class DuelSeam {
+  public:
+    virtual ~DuelSeam() = default;
+    virtual std::vector<std::uint8_t> Outgoing(int side, std::vector<std::uint8_t> bytes) = 0;
+    virtual std::vector<std::uint8_t> Incoming(int side, std::vector<std::uint8_t> bytes) = 0;
+    // What the seam itself has to send now (a handshake's answer), written after the link's.
+    virtual std::vector<std::uint8_t> Pending(int side) = 0;
+};
+
 struct DuelSetup {
     Tick HostToGuest = 0;  // one way, milliseconds
     Tick GuestToHost = 0;
@@ -134,6 +146,8 @@ class Duel {
     bool RunMatch(Tick most = 600000);
 
     std::function<void()> Between;
+    // Without one, the links' bytes go on the pipe as they are.
+    DuelSeam* Seam = nullptr;
 
     ManualTickSource Clock;
     GameSettings HostSettings;

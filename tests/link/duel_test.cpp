@@ -293,6 +293,75 @@ TEST(Duel, AStaleViewIsAMissAndNeverAFoul) {
     }
 }
 
+// The guest's press shows on its own board at once, as a mark on the pressed card and nothing
+// more: no card moves and no foul shows before the host answers, and the answer, whatever it
+// is, takes the mark away and shows what the host decided.
+TEST(Duel, TheGuestsPressIsMarkedAtOnceAndTheHostsAnswerDecides) {
+    enum class Expect { Played, Fouled, Missed };
+    struct Case {
+        const char* What;
+        CardCode GuestCard;
+        bool HostPlaysFirst;
+        bool Keys;        // the guest plays with its keys
+        bool PressTwice;  // the second press finds the card gone on the host's table
+        Expect Outcome;
+    };
+    const Case cases[] = {
+        {"a card that fits", Four, false, false, false, Expect::Played},
+        {"a card that fits, by its key", Four, false, true, false, Expect::Played},
+        {"a card that fits nothing", Eight, false, false, false, Expect::Fouled},
+        {"a card that fitted a pile the host changed", Four, true, false, false, Expect::Missed},
+        {"a card pressed twice", Four, false, false, true, Expect::Played},
+    };
+    constexpr Tick oneWay = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        DuelSetup setup = DuelOf(oneWay);
+        if (c.Keys) {
+            setup.Guest.Device = {DeviceKeybd, DevicePaso};
+        }
+        Duel d(setup);
+        ASSERT_TRUE(d.Join());
+        ASSERT_TRUE(StartPlaying(d));
+        SetPosition(d, Six, c.GuestCard);
+        UntilGuestSees(d, c.GuestCard);
+        if (c.HostPlaysFirst) {
+            Click(d.Host, BaPic(0), LeftButton);
+            ASSERT_EQ(d.HostTable.Record.PileTop[0], Six);
+        }
+        const BoardPicture before = testing::GuestView(d);
+        EXPECT_EQ(d.GuestScene.PressedMark(), -1);
+        const auto press = [&] {
+            if (c.Keys) {
+                testing::Key(d.Guest, d.GuestSettings.KeyCode[0][0]);
+            } else {
+                Click(d.Guest, BaPic(0), LeftButton);
+            }
+        };
+        press();
+        EXPECT_EQ(d.GuestScene.PressedMark(), BaPic(0)) << "at once";
+        if (c.PressTwice) {
+            d.Step();
+            press();
+        }
+        Tick marked = 0;
+        while (marked < 4 * oneWay && d.GuestScene.PressedMark() == BaPic(0)) {
+            if (!c.HostPlaysFirst && marked < 2 * oneWay - 1) {
+                ASSERT_EQ(testing::GuestView(d), before) << "nothing foretold, after " << marked;
+            }
+            d.Step();
+            ++marked;
+        }
+        EXPECT_EQ(d.GuestScene.PressedMark(), -1) << "the answer takes the mark away";
+        EXPECT_GE(marked, 2 * oneWay) << "the mark stays until the answer";
+        d.RunFor(5);
+        const CardCode top = d.HostTable.Record.PileTop[0];
+        EXPECT_EQ(top, c.Outcome == Expect::Played ? Four : (c.HostPlaysFirst ? Six : Five));
+        EXPECT_EQ(d.GuestScene.IsShown(FoulPic(0)), c.Outcome == Expect::Fouled);
+        EXPECT_EQ(testing::GuestView(d), testing::GuestViewOfHost(d)) << "the host's answer";
+    }
+}
+
 // Both sides stuck: the host's aces and the guest's kings fit neither pile.
 void SetStalemate(Duel& d) {
     SetPosition(d, 1, 52);
