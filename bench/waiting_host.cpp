@@ -20,12 +20,6 @@
 namespace zoruka {
 namespace {
 
-class MemoryStore final : public NetworkStore {
-  public:
-    NetworkSettings Load() override { return {}; }
-    void Save(const NetworkSettings& /*network*/) override {}
-};
-
 class SilentBoxes final : public MessageBoxes {
   public:
     void ShowMessage(const std::string& text) override { std::printf("box: %s\n", text.c_str()); }
@@ -86,10 +80,9 @@ int main(int argc, char* argv[]) {
     NoGameDialogs dialogs;
     SteadyTickSource clock;
     SeededRandom random(1);
-    MemoryStore store;
     BoardWindow window(settings,
                        WindowServices{storage, help, wave, boxes, dialogs, clock, random});
-    NetworkPlay play(window, settings, storage, store, boxes, ProgramVersion{2, 0});
+    NetworkPlay play(window, settings, storage, boxes, ProgramVersion{2, 0});
     window.show();
 
     Measure("on the title screen", seconds);
