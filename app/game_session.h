@@ -37,7 +37,8 @@ class GameSession final : public GameDialogs {
     FileSettingsStorage storage_;
     HelpWindowViewer help_;
     ModuleWaveOutput waveOutput_;
-    PlainMessageBoxes boxes_;
+    PlainMessageBoxes plainBoxes_;
+    OneBoxAtATime boxes_{plainBoxes_};
     BoardWindow window_;
     SettingsDialogs dialogs_;
     NetworkPlay network_;

@@ -4,17 +4,23 @@
 // the corner's status and the notices.
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include "app/network_play.h"
 #include "engine/match.h"
+#include "link/board_picture.h"
+#include "link/messages.h"
 #include "tests/net/fault_relay.h"
 #include "tests/support/board_points.h"
 #include "tests/support/window_fakes.h"
@@ -41,8 +47,8 @@ struct Player {
     explicit Player(std::function<void(GameSettings&)> file)
         : Board(std::move(file)),
           Play(std::make_unique<NetworkPlay>(*Board.Window, Board.Fakes.Settings,
-                                             Board.Fakes.Storage, Board.Fakes.Boxes, ThisVersion,
-                                             Quick())) {
+                                             Board.Fakes.Storage, Board.Fakes.BoxesInTurn,
+                                             ThisVersion, Quick())) {
         // The table's clock moves with the master clock's beats, as on a real machine.
         QObject::connect(&Board.Window->MasterClock(), &QTimer::timeout,
                          [this] { Board.Fakes.Clock.Advance(MasterClockPeriod); });
@@ -76,6 +82,41 @@ void GuestSettings(GameSettings& settings) {
     settings.Skill = 0;
     settings.Device[0] = DeviceMouse;
 }
+
+// A host on loopback that says what a test makes it say: it welcomes whoever calls, then
+// writes the frames it is given, as a program that is not this game could.
+class StandInHost {
+  public:
+    StandInHost() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            peer_ = server_.nextPendingConnection();
+            Send(WelcomeMessage{ProtocolVersion, ThisVersion});
+            RulesMessage rules;
+            rules.Level = 2;
+            Send(rules);
+        });
+    }
+    quint16 Port() const { return server_.serverPort(); }
+    bool Called() const { return peer_ != nullptr; }
+    void Send(const HostMessage& message) {
+        const std::vector<std::uint8_t> frame = EncodeHostFrame(message);
+        peer_->write(reinterpret_cast<const char*>(frame.data()),
+                     static_cast<qint64>(frame.size()));
+    }
+    // The board in a state, as a host shows it.
+    void ShowBoard(MatchState state) {
+        BoardScene scene;
+        scene.LayoutBoard();
+        scene.ShowIdleScreen();
+        Send(PictureMessage{++version_, 0, TakePicture(scene, static_cast<std::uint8_t>(state))});
+    }
+
+  private:
+    QTcpServer server_;
+    QPointer<QTcpSocket> peer_;
+    std::uint32_t version_ = 0;
+};
 
 }  // namespace
 
@@ -386,6 +427,167 @@ class NetworkPlayTest : public QObject {
         QVERIFY(leaving.Window().Menus().Start->isVisible());
         QVERIFY(leaving.Window().Menus().Host->isEnabled() &&
                 leaving.Window().Menus().Join->isEnabled());
+    }
+
+    // Callers who never join (a web browser, random bytes, a hello that is no hello of ours,
+    // and callers who say nothing for the whole hello time) leave a waiting host as it was:
+    // no box, no window, and the guest with the code joins after them.
+    void strangersWhoNeverJoinLeaveTheHostSilent() {
+        Player host(HostSettings);
+        Player guest(GuestSettings);
+        host.Play->StartHosting(0, DeviceMouse, false);
+        const quint16 port = host.Play->ListeningPort();
+        const std::uint32_t code = host.Play->Host()->JoinCode();
+        const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
+        std::mt19937 random(5);
+        QByteArray badHello = [] {
+            const std::vector<std::uint8_t> hello = EncodeGuestFrame(HelloMessage{});
+            QByteArray bytes(reinterpret_cast<const char*>(hello.data()),
+                             static_cast<qsizetype>(hello.size()));
+            bytes[3] = 'X';  // the first letter of the magic word
+            return bytes;
+        }();
+        const QByteArray webRequest("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
+        // 200 callers, ten at a time, each closed by the host before the next ten call.
+        QElapsedTimer spent;
+        spent.start();
+        for (int batch = 0; batch < 20 && spent.elapsed() < 10000; ++batch) {
+            std::vector<std::unique_ptr<QTcpSocket>> callers;
+            for (int i = 0; i < 10; ++i) {
+                auto stranger = std::make_unique<QTcpSocket>();
+                QByteArray said;
+                switch (i % 3) {
+                    case 0:
+                        said = webRequest;
+                        break;
+                    case 1:
+                        said = QByteArray(64, '\0');
+                        for (char& byte : said) {
+                            byte = static_cast<char>(random() & 0xFF);
+                        }
+                        break;
+                    default:
+                        said = badHello;
+                        break;
+                }
+                QTcpSocket* socket = stranger.get();
+                QObject::connect(socket, &QTcpSocket::connected, socket,
+                                 [socket, said] { socket->write(said); });
+                socket->connectToHost(QHostAddress::LocalHost, port);
+                callers.push_back(std::move(stranger));
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(std::all_of(callers.begin(), callers.end(),
+                                                 [](const auto& socket) {
+                                                     return socket->state() ==
+                                                            QAbstractSocket::UnconnectedState;
+                                                 }),
+                                     3000);
+            QVERIFY(QApplication::topLevelWidgets().size() <= windowsBefore);
+        }
+        // Then two who say nothing: they are closed at the hello time.
+        std::vector<std::unique_ptr<QTcpSocket>> silent;
+        for (int i = 0; i < 2; ++i) {
+            silent.push_back(std::make_unique<QTcpSocket>());
+            silent.back()->connectToHost(QHostAddress::LocalHost, port);
+        }
+        for (const auto& socket : silent) {
+            QTRY_VERIFY_WITH_TIMEOUT(socket->state() == QAbstractSocket::UnconnectedState,
+                                     static_cast<int>(Quick().HelloWithin) + 2000);
+        }
+        QTest::qWait(100);
+        QCOMPARE(host.Boxes(), std::vector<std::string>{});
+        QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+        QCOMPARE(host.Play->Host()->JoinCode(), code);
+        Link(host, guest);
+        QVERIFY(host.Boxes().empty() && guest.Boxes().empty());
+    }
+
+    // A box asked for while another is open waits for it to close: the loss of the guest while
+    // the host's sound error box is open is told after it, never inside it.
+    void aNoticeNeverOpensInsideAnotherBox() {
+        Player host([](GameSettings& settings) {
+            HostSettings(settings);
+            settings.Sound = FlagOn;
+        });
+        Player guest(GuestSettings);
+        host.Board.Fakes.Wave.Answer = false;
+        host.Play->StartHosting(0, DeviceMouse, false);
+        testing::FaultRelay relay(host.Play->ListeningPort(), 19);
+        Link(host, guest, QStringLiteral("127.0.0.1"), &relay);
+        int open = 0;
+        int mostOpen = 0;
+        host.Board.Fakes.Boxes.OnShow = [&] {
+            mostOpen = std::max(mostOpen, ++open);
+            if (host.Boxes().size() == 1) {
+                // The sound error box stays open past the loss of the guest.
+                relay.Cut();
+                QEventLoop box;
+                QTimer::singleShot(2 * Quick().LostSilence, &box, &QEventLoop::quit);
+                box.exec();
+            }
+            --open;
+        };
+        host.Window().Menus().Start->trigger();
+        const std::vector<std::string> told{"サウンド・エラー",
+                                            NetworkNoticeText(NetworkNotice::Lost).toStdString()};
+        QTRY_COMPARE_WITH_TIMEOUT(host.Boxes(), told, 3 * Quick().LostSilence);
+        QCOMPARE(mostOpen, 1);
+    }
+
+    // The guest counts a result only for a match its board showed in play, once, with the
+    // play time its own clock saw: a host that claims more changes nothing in its file.
+    void theGuestCountsOnlyWhatItSawPlayed_data() {
+        QTest::addColumn<bool>("shownInPlay");
+        QTest::addColumn<int>("results");
+        QTest::addColumn<int>("claimedMs");
+        QTest::newRow("200 wins of no match") << false << 200 << 1;
+        QTest::newRow("a win of 24.8 days of no match") << false << 1 << 0x7FFFFFFF;
+        QTest::newRow("200 wins of one match") << true << 200 << 1;
+        QTest::newRow("a win of 24.8 days of one match") << true << 1 << 0x7FFFFFFF;
+    }
+    void theGuestCountsOnlyWhatItSawPlayed() {
+        QFETCH(bool, shownInPlay);
+        QFETCH(int, results);
+        QFETCH(int, claimedMs);
+        Player guest(GuestSettings);
+        const GameSettings before = guest.Board.Fakes.Settings;
+        StandInHost host;
+        guest.Play->StartJoining(QStringLiteral("127.0.0.1"), host.Port(), 1, DeviceMouse);
+        QTRY_VERIFY(guest.Window().Link() != nullptr);
+        constexpr int shownMs = 300;
+        QElapsedTimer inPlay;
+        if (shownInPlay) {
+            host.ShowBoard(StateCountdown);
+            host.ShowBoard(StatePlaying);
+            QTRY_COMPARE(guest.Shown(), StatePlaying);
+            inPlay.start();
+            QTest::qWait(shownMs + 10);  // a little more, as both clocks count whole milliseconds
+            host.ShowBoard(StateIdle);
+        }
+        for (int i = 0; i < results; ++i) {
+            host.Send(MatchOverMessage{SideOutcome::Won, 2, static_cast<std::uint32_t>(claimedMs)});
+        }
+        QTest::qWait(300);
+        const qint64 mostShownMs = shownInPlay ? inPlay.elapsed() : 0;
+        QVERIFY(guest.Window().Link() != nullptr);
+        const GameSettings& after = guest.Board.Fakes.Settings;
+        const int counted = shownInPlay ? 1 : 0;
+        QCOMPARE(guest.Board.Fakes.Storage.ScoreSaves, counted);
+        QCOMPARE(after.Scores[2].Win, before.Scores[2].Win + counted);
+        QCOMPARE(after.Records[2].Streak, before.Records[2].Streak + counted);
+        if (shownInPlay) {
+            QVERIFY2(after.Records[2].FastestWin >= shownMs &&
+                         after.Records[2].FastestWin <= mostShownMs,
+                     "the time the guest's board showed the match in play");
+        } else {
+            QCOMPARE(after.Records[2].FastestWin, before.Records[2].FastestWin);
+        }
+        for (int level = 0; level < LevelCount; ++level) {
+            if (level != 2 || !shownInPlay) {
+                QCOMPARE(after.Scores[static_cast<std::size_t>(level)].Win,
+                         before.Scores[static_cast<std::size_t>(level)].Win);
+            }
+        }
     }
 
     // A guest whose every byte comes on its own still joins and sees the match.
