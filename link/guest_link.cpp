@@ -51,7 +51,7 @@ void GuestLink::Connected() {
     HelloMessage hello;
     hello.Program = options_.Program;
     hello.Code = options_.JoinCode;
-    hello.Device = PlaysWithKeys(own_, 0) ? 2 : 1;
+    hello.Device = PlaysWithKeys(own_, 0) ? KeysOnWire : MouseOnWire;
     Send(hello);
     Announce();
 }
@@ -276,7 +276,7 @@ void GuestLink::SendPress(const FieldPress& field) {
     press.Slot = static_cast<std::uint8_t>(field.Slot);
     press.SeenCard = static_cast<std::uint8_t>(field.SeenCard);
     press.Aim = OwnAim(field.Aim);
-    press.Device = field.Device == PressDevice::Keys ? 2 : 1;
+    press.Device = DeviceOnWire(field.Device);
     Send(press);
     markedSequence_ = press.Sequence;
     scene_.MarkPressed(BaPic(field.Slot));

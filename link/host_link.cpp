@@ -21,13 +21,9 @@ PileChoice HostPile(PressAim aim) {
     return PileChoice::Either;
 }
 
-PressDevice DeviceOf(std::uint8_t device) {
-    return device == 2 ? PressDevice::Keys : PressDevice::Mouse;
-}
-
 RulesMessage RulesOf(const GameSettings& settings) {
     RulesMessage rules;
-    rules.Level = static_cast<std::uint8_t>(std::clamp(settings.Skill, 0, LevelCount - 1));
+    rules.Level = static_cast<std::uint8_t>(std::clamp<int>(settings.Skill, 0, HighestLevelOnWire));
     rules.Flags = static_cast<std::uint8_t>(
         (JokerOn(settings) ? RuleJoker : 0) | (JointOn(settings) ? RuleJoint : 0) |
         (WholeOn(settings) ? RuleWhole : 0) | (CandyOn(settings) ? RuleCandy : 0) |
@@ -50,6 +46,7 @@ HostLink::HostLink(Table& table, RelayingOutside& relay, TickSource& linkClock,
       door_(*this, linkClock, options.Timings, options.Program, options.JoinCode) {
     relay_.Attach(this);
     relay_.Watch(&table_);
+    ResetPeer();
 }
 
 HostLink::~HostLink() {
@@ -102,7 +99,7 @@ void HostLink::ResetPeer() {
     lastPicture_.reset();
     lastRules_.reset();
     history_.Clear();
-    recentFrames_.fill(0);
+    recentFrames_.assign(static_cast<std::size_t>(std::max(1, Timings().FloodFrames)), 0);
     recentNext_ = 0;
     lastSequence_ = 0;
     appliedSequence_ = 0;
@@ -141,7 +138,7 @@ LinkFault HostLink::TakeFrame(std::span<const std::uint8_t> frame) {
 bool HostLink::Flooded() {
     const Tick now = Now();
     Tick& oldest = recentFrames_[recentNext_];
-    if (oldest != 0 && now - oldest < 1000) {
+    if (oldest != 0 && now - oldest < Timings().FloodWindow) {
         return true;
     }
     oldest = now;
@@ -240,7 +237,7 @@ void HostLink::Apply(const GuestMessage& message) {
         press.Slot = p->Slot;
         press.SeenCard = static_cast<CardCode>(p->SeenCard);
         press.Aim = HostPile(p->Aim);
-        press.Device = DeviceOf(p->Device);
+        press.Device = DeviceFromWire(p->Device);
         press.FromRemote = true;
         press.SeenPiles = history_.SeenTops(p->SeenVersion, Now(), Timings().StaleWithin);
         if (PressFieldCard(table_, press) == PressOutcome::Missed) {
@@ -453,7 +450,7 @@ void HostLink::SoundStarting(GameSound sound) {
         playTime_ = table_.Clock.Now() - table_.Record.PlayStartedAt;
     }
     if (sound == GameSound::Countdown) {
-        QueueEffect(SoundMessage{0});
+        QueueEffect(SoundMessage{CountdownOnWire});
     }
     FlushPicture();
     // Out before the sound plays: one that fails opens a box.
@@ -470,9 +467,9 @@ void HostLink::ScoresSaved() {
         const Tick playTime = playTime_.value_or(table_.Clock.Now() - m.PlayStartedAt);
         MatchOverMessage over;
         over.GuestOutcome = OutcomeFor(m.Result, 1);
-        over.Level =
-            static_cast<std::uint8_t>(std::clamp(table_.Settings.Skill, 0, LevelCount - 1));
-        over.PlayTime = static_cast<std::uint32_t>(std::clamp<Tick>(playTime, 0, 0x7FFFFFFF));
+        over.Level = static_cast<std::uint8_t>(
+            std::clamp<int>(table_.Settings.Skill, 0, HighestLevelOnWire));
+        over.PlayTime = static_cast<std::uint32_t>(std::clamp<Tick>(playTime, 0, LongestPlayTime));
         QueueEffect(over);
         FlushPicture();
     }

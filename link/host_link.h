@@ -14,7 +14,6 @@
 // box open in a nested event loop holds them until it closes). While the table's master clock
 // runs, the window beats the link with it (MasterClockBeat) and the driver's own beats stop.
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -146,7 +145,7 @@ class HostLink final : public PeerLink {
     std::optional<BoardPicture> lastPicture_;
     std::optional<RulesMessage> lastRules_;
     PileHistory history_;
-    std::array<Tick, 50> recentFrames_{};  // arrival times of the guest's last frames
+    std::vector<Tick> recentFrames_;  // arrival times of the guest's last FloodFrames frames
     std::size_t recentNext_ = 0;
     std::uint32_t version_ = 0;
     std::uint32_t lastSequence_ = 0;
