@@ -18,6 +18,12 @@ struct LinkTimings {
     // More than FloodFrames frames of a guest within FloodWindow is a flood, which closes it.
     Tick FloodWindow = 1000;
     int FloodFrames = 50;
+    // During a match, silence this long is an interruption: the match stands still on both
+    // machines. Once the peer is heard again, play goes on after a countdown; a match whose
+    // peer stays silent for the longest interruption is lost as a broken link is.
+    Tick InterruptedSilence = 1000;
+    Tick ResumeCountdown = 3000;
+    Tick LongestInterruption = 30000;
     // A caller at the host's door starts its hello within this, and has said it all within
     // HelloWithin.
     Tick FirstBytesWithin = 2000;

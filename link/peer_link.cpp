@@ -92,10 +92,16 @@ void PeerLink::PeerClosed() {
 void PeerLink::Beat() {
     const Tick now = Now();
     if (BeatJoined(now)) {
-        const PeerWatch::Beat beat = watch_.Check(now, timings_, byeReceived_);
+        const PeerWatch::Beat beat = watch_.Check(now, timings_, byeReceived_, InMatch());
         if (beat.Lost) {
             Lose();
         } else {
+            if (beat.Interrupted) {
+                MatchInterrupted();
+            }
+            if (beat.Resume) {
+                MatchResumed();
+            }
             if (beat.PingNonce) {
                 SendPing(*beat.PingNonce);
             }
@@ -145,12 +151,32 @@ void PeerLink::Announce() {
     TellBeats();
 }
 
+namespace {
+
+constexpr Tick SecondMs = 1000;
+
+}  // namespace
+
+PeerLink::Status PeerLink::StatusNow() const {
+    Status status{watch_.RoundTripTime(), watch_.Slow(), ShownState(), watch_.Interrupted(), {}};
+    if (const std::optional<Tick> in = ResumeIn()) {
+        status.ResumeSeconds = (*in + SecondMs - 1) / SecondMs;
+    }
+    return status;
+}
+
 std::optional<Tick> PeerLink::NextBeatIn() const {
     std::optional<Tick> in = NextWakeIn();
     if (!beatenByMasterClock_) {
         if (const std::optional<Tick> due = DueIn()) {
             in = in ? std::min(*in, *due) : *due;
         }
+    }
+    // The countdown after an interruption is shown in whole seconds: a beat as each one
+    // goes by tells the status.
+    if (const std::optional<Tick> resume = ResumeIn()) {
+        const Tick toNextSecond = *resume % SecondMs == 0 ? SecondMs : *resume % SecondMs;
+        in = in ? std::min(*in, toNextSecond) : toNextSecond;
     }
     return in;
 }

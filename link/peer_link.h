@@ -76,9 +76,14 @@ class PeerLink : public BoardLink {
 
     std::optional<Tick> RoundTripTime() const { return watch_.RoundTripTime(); }
     // Whether what the player's status shows of the link (the round trip, slow or not, the
-    // state of the match shown) changed since this was last asked; a change is output the
+    // state of the match shown, an interruption and the seconds until play goes on) changed
+    // since this was last asked; a change is output the
     // driver is told of, as frames and notices are.
     bool TakeStatusChange();
+    // The match stands still: the peer has not been heard for a moment. The countdown to go
+    // on runs once it is heard again.
+    bool Interrupted() const { return watch_.Interrupted(); }
+    std::optional<Tick> ResumeIn() const { return watch_.ResumeIn(Now()); }
     bool Slow() const { return watch_.Slow(); }
     const LinkCounters& Counters() const { return counters_; }
 
@@ -108,9 +113,14 @@ class PeerLink : public BoardLink {
     // How long until the link's own deadlines or its watch on the peer need a beat.
     virtual std::optional<Tick> DueIn() const = 0;
     // The watch's part of DueIn, for a joined peer.
-    Tick WatchDueIn() const { return watch_.NextCheckIn(Now(), timings_, byeReceived_); }
+    Tick WatchDueIn() const { return watch_.NextCheckIn(Now(), timings_, byeReceived_, InMatch()); }
     virtual void SendPing(std::uint32_t nonce) = 0;
     virtual void SendPong(std::uint32_t nonce) = 0;
+    // A match is shown: its silence interrupts it before it loses the link.
+    virtual bool InMatch() const = 0;
+    // The match stands still from now, and goes on from now.
+    virtual void MatchInterrupted() {}
+    virtual void MatchResumed() {}
 
     Tick Now() const { return clock_.Now(); }
     const LinkTimings& Timings() const { return timings_; }
@@ -168,9 +178,11 @@ class PeerLink : public BoardLink {
         std::optional<Tick> RoundTrip;
         bool Slow = false;
         MatchState Shown = StateIdle;
+        bool Interrupted = false;
+        std::optional<Tick> ResumeSeconds;  // the countdown after an interruption, as shown
         friend bool operator==(const Status&, const Status&) = default;
     };
-    Status StatusNow() const { return {watch_.RoundTripTime(), watch_.Slow(), ShownState()}; }
+    Status StatusNow() const;
     Status statusTaken_;
     bool beatenByMasterClock_ = false;
     bool boardMoved_ = false;

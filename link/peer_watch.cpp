@@ -10,11 +10,28 @@ void PeerWatch::Connected(Tick now) {
     lastHeard_ = now;
 }
 
-PeerWatch::Beat PeerWatch::Check(Tick now, const LinkTimings& timings, bool leaving) {
+PeerWatch::Beat PeerWatch::Check(Tick now, const LinkTimings& timings, bool leaving, bool inMatch) {
     Beat beat;
-    if (!leaving && now - lastHeard_ >= timings.LostSilence) {
+    const Tick silent = now - lastHeard_;
+    if (!leaving && silent >= (inMatch ? timings.LongestInterruption : timings.LostSilence)) {
         beat.Lost = true;
         return beat;
+    }
+    if (!inMatch || leaving) {
+        interrupted_ = false;
+        resumeAt_.reset();
+    } else if (silent >= timings.InterruptedSilence) {
+        beat.Interrupted = !interrupted_;
+        interrupted_ = true;
+        resumeAt_.reset();  // silent again during the countdown: it starts over when heard
+    } else if (interrupted_) {
+        if (!resumeAt_) {
+            resumeAt_ = now + timings.ResumeCountdown;
+        } else if (now >= *resumeAt_) {
+            interrupted_ = false;
+            resumeAt_.reset();
+            beat.Resume = true;
+        }
     }
     if (now - lastPing_ >= timings.PingEvery) {
         lastPing_ = now;
@@ -28,13 +45,25 @@ PeerWatch::Beat PeerWatch::Check(Tick now, const LinkTimings& timings, bool leav
     return beat;
 }
 
+std::optional<Tick> PeerWatch::ResumeIn(Tick now) const {
+    if (!interrupted_ || !resumeAt_) {
+        return std::nullopt;
+    }
+    return std::max<Tick>(0, *resumeAt_ - now);
+}
+
 bool PeerWatch::SlowNow(Tick now, const LinkTimings& timings) const {
     const std::optional<Tick> trip = roundTrip_.Median();
     return now - lastHeard_ >= timings.SlowSilence || (trip && *trip > timings.SlowRoundTrip);
 }
 
-Tick PeerWatch::NextCheckIn(Tick now, const LinkTimings& timings, bool leaving) const {
-    if (SlowNow(now, timings) != slow_) {
+Tick PeerWatch::NextCheckIn(Tick now, const LinkTimings& timings, bool leaving,
+                            bool inMatch) const {
+    const bool watchingMatch = inMatch && !leaving;
+    const bool heardAgain = now - lastHeard_ < timings.InterruptedSilence;
+    // Slow or steady again, an interruption to end, a countdown to start, or to start over.
+    if (SlowNow(now, timings) != slow_ || (interrupted_ && !watchingMatch) ||
+        (interrupted_ && heardAgain == !resumeAt_)) {
         return 0;
     }
     Tick in = lastPing_ + timings.PingEvery - now;
@@ -42,7 +71,14 @@ Tick PeerWatch::NextCheckIn(Tick now, const LinkTimings& timings, bool leaving) 
         in = std::min(in, lastHeard_ + timings.SlowSilence - now);
     }
     if (!leaving) {
-        in = std::min(in, lastHeard_ + timings.LostSilence - now);
+        const Tick lostAfter = inMatch ? timings.LongestInterruption : timings.LostSilence;
+        in = std::min(in, lastHeard_ + lostAfter - now);
+    }
+    if (watchingMatch && (!interrupted_ || resumeAt_)) {
+        in = std::min(in, lastHeard_ + timings.InterruptedSilence - now);
+    }
+    if (interrupted_ && resumeAt_) {
+        in = std::min(in, *resumeAt_ - now);
     }
     return std::max<Tick>(0, in);
 }

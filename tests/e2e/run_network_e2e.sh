@@ -5,8 +5,8 @@
 #   1. a whole match to its result: both boards saved and compared, and each file's tally at
 #      the host's level one higher;
 #   2. the guest killed in the middle of a match: the host's notice within 4 s, no tally;
-#   3. the host stopped past the loss limit: the guest's notice, then the host's after it goes
-#      on, no crash, no tally;
+#   3. the host stopped past the longest interruption a match waits out (30 s): the guest's
+#      notice, then the host's after it goes on, no crash, no tally;
 #   4. the same program in a match against the computer, for the CPU comparison.
 #   run_network_e2e.sh <zoruka executable> <network hook> <network_shots> <output folder>
 # Exits 77 (skipped) when there is no virtual X server to run on.
@@ -79,6 +79,11 @@ start host host "$x"; host_pid=$started_pid
 start guest guest "$x"; guest_pid=$started_pid
 wait_for "$x/host.log" "match over" 240 && wait_for "$x/guest.log" "match over" 10
 check $? "both programs play the match to its result"
+# Boxes are looked for before the programs quit: a guest whose host quits first is rightly told
+# that the host has left.
+sleep 1
+grep -q 'box:' "$x/host.log" "$x/guest.log" && status=1 || status=0
+check $status "no message box on either machine"
 touch "$x/quit"
 wait "$host_pid"; host_status=$?
 wait "$guest_pid"; guest_status=$?
@@ -95,8 +100,6 @@ IFS=, read -r gw gl gd <<< "${guest_score:-0,0,0}"
 check $? "each file counts the one match at the host's level, as its own side saw it"
 [ -z "$(grep -a '^Score[02]=' "$work/guest/zoruka.INI" | cut -d= -f2 | cut -d, -f1-3 | grep -v '^0,0,0$')" ]
 check $? "the guest's own level counted nothing"
-grep -q 'box:' "$x/host.log" "$x/guest.log" && status=1 || status=0
-check $status "no message box on either machine"
 cpu_share() {  # cpu_share <log>: the CPU the program used during the match, in % of one core
   awk '/match started/ {s = $2} /cpu:/ && !c0 {c0 = $4; next} /match over/ {e = $2} /cpu:/ && c0 {c1 = $4}
        END { if (e > s) printf "%.2f", (c1 - c0) * 1000 / (e - s); else print 0 }' "$1"
@@ -127,7 +130,7 @@ wait "$guest_pid" 2>/dev/null || true
 check $? "no tally changed"
 cp "$x/host.log" "$out/kill-host.log"
 
-echo "== 3. the host stopped past the loss limit"
+echo "== 3. the host stopped past the longest interruption"
 x="$work/x3"; mkdir -p "$x"
 start host host "$x"; host_pid=$started_pid
 start guest guest "$x"; guest_pid=$started_pid
@@ -135,7 +138,8 @@ wait_for "$x/host.log" "match started" 60 && wait_for "$x/guest.log" "match star
 check $? "a third match starts"
 sleep 1
 kill -STOP "$host_pid"
-wait_for "$x/guest.log" "box: 相手との接続が切れました" 8
+# A match stands still through a silence of up to 30 s before it is lost.
+wait_for "$x/guest.log" "box: 相手との接続が切れました" 40
 check $? "the guest tells its player while the host stands still"
 sleep 2
 kill -CONT "$host_pid"
