@@ -27,7 +27,8 @@ GuestLink::GuestLink(GameSettings& own, BoardScene& scene, MatchOutside& outside
       own_(own),
       scene_(scene),
       outside_(outside),
-      options_(options) {}
+      options_(options),
+      flood_(options.Timings.FloodWindow, options.Timings.MostHostFrames) {}
 
 void GuestLink::Connected() {
     if (state_ != GuestState::Connecting && state_ != GuestState::Closed) {
@@ -35,6 +36,7 @@ void GuestLink::Connected() {
     }
     // A closed link joins again afresh, for the next match.
     StartReading();
+    flood_.Clear();
     pending_.clear();
     rules_.reset();
     hostProgram_.reset();
@@ -66,10 +68,16 @@ bool GuestLink::Reading() const {
 
 LinkFault GuestLink::TakeFrame(std::span<const std::uint8_t> frame) {
     const Decoded<HostMessage> decoded = DecodeHostFrame(frame);
-    if (decoded.Fault == LinkFault::None && !TookLiveness(decoded.Value)) {
+    if (decoded.Fault != LinkFault::None) {
+        return decoded.Fault;
+    }
+    if (flood_.Flooded(Now())) {
+        return LinkFault::Flood;
+    }
+    if (!TookLiveness(decoded.Value)) {
         Accept(decoded.Value);
     }
-    return decoded.Fault;
+    return LinkFault::None;
 }
 
 void GuestLink::Accept(const HostMessage& message) {

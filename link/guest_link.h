@@ -21,6 +21,7 @@
 
 #include "engine/match_commands.h"
 #include "engine/match_end.h"
+#include "link/flood_watch.h"
 #include "link/link_io.h"
 #include "link/link_timings.h"
 #include "link/messages.h"
@@ -125,6 +126,7 @@ class GuestLink final : public PeerLink {
     std::optional<Tick> playSeenAt_;
     std::optional<Tick> playEndedAt_;
     std::optional<Tick> interruptedAt_;
+    FloodWatch flood_;
 };
 
 }  // namespace zoruka

@@ -43,7 +43,8 @@ HostLink::HostLink(Table& table, RelayingOutside& relay, TickSource& linkClock,
       table_(table),
       relay_(relay),
       options_(options),
-      door_(*this, linkClock, options.Timings, options.Program, options.JoinCode) {
+      door_(*this, linkClock, options.Timings, options.Program, options.JoinCode),
+      flood_(options.Timings.FloodWindow, options.Timings.MostGuestFrames) {
     relay_.Attach(this);
     relay_.Watch(&table_);
     ResetPeer();
@@ -99,8 +100,7 @@ void HostLink::ResetPeer() {
     lastPicture_.reset();
     lastRules_.reset();
     history_.Clear();
-    recentFrames_.assign(static_cast<std::size_t>(std::max(1, Timings().FloodFrames)), 0);
-    recentNext_ = 0;
+    flood_.Clear();
     lastSequence_ = 0;
     appliedSequence_ = 0;
     answeredSequence_ = 0;
@@ -125,25 +125,13 @@ LinkFault HostLink::TakeFrame(std::span<const std::uint8_t> frame) {
     if (decoded.Fault != LinkFault::None) {
         return decoded.Fault;
     }
-    if (Flooded()) {
+    if (flood_.Flooded(Now())) {
         return LinkFault::Flood;
     }
     if (!TookLiveness(decoded.Value)) {
         Accept(decoded.Value);
     }
     return LinkFault::None;
-}
-
-// Every frame of the guest counts toward its limit, a ping as much as a press.
-bool HostLink::Flooded() {
-    const Tick now = Now();
-    Tick& oldest = recentFrames_[recentNext_];
-    if (oldest != 0 && now - oldest < Timings().FloodWindow) {
-        return true;
-    }
-    oldest = now;
-    recentNext_ = (recentNext_ + 1) % recentFrames_.size();
-    return false;
 }
 
 void HostLink::Accept(const GuestMessage& message) {

@@ -22,6 +22,7 @@
 
 #include "engine/match_commands.h"
 #include "link/board_picture.h"
+#include "link/flood_watch.h"
 #include "link/host_door.h"
 #include "link/link_io.h"
 #include "link/link_timings.h"
@@ -126,7 +127,6 @@ class HostLink final : public PeerLink {
     };
 
     void Send(const HostMessage& message);
-    bool Flooded();
     void Accept(const GuestMessage& message);
     void AcceptGame(const GuestMessage& message);
     void Apply(const GuestMessage& message);
@@ -149,8 +149,7 @@ class HostLink final : public PeerLink {
     std::optional<BoardPicture> lastPicture_;
     std::optional<RulesMessage> lastRules_;
     PileHistory history_;
-    std::vector<Tick> recentFrames_;  // arrival times of the guest's last FloodFrames frames
-    std::size_t recentNext_ = 0;
+    FloodWatch flood_;
     std::uint32_t version_ = 0;
     std::uint32_t lastSequence_ = 0;
     std::uint32_t appliedSequence_ = 0;
