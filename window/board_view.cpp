@@ -93,6 +93,10 @@ BoardView::BoardView(BoardScene& scene, const Match& record, const GameSettings&
     start_->setObjectName(QStringLiteral("CmdStart"));
     start_->hide();
     SyncStartButton();
+    source_.Facts = [this] { return FactsOfMatch(record_); };
+    source_.PlaysHere = [this](int side) { return IsHumanSide(settings_, side); };
+    newsDue_.setSingleShot(true);
+    connect(&newsDue_, &QTimer::timeout, this, &BoardView::AnnounceAccessibleChanges);
 }
 
 BoardView::~BoardView() = default;
@@ -139,8 +143,11 @@ void BoardView::WithAccessibleBoard(
 }
 
 void BoardView::AnnounceAccessibleChanges() {
-    WithAccessibleBoard([](BoardAccessible& board, const BoardAccessible::Announcer& announce) {
+    WithAccessibleBoard([this](BoardAccessible& board, const BoardAccessible::Announcer& announce) {
         board.AnnounceChanges(announce);
+        if (const std::optional<Tick> due = board.WaitingNewsDue(); due && source_.Clock) {
+            newsDue_.start(static_cast<int>(std::max<Tick>(0, *due - source_.Clock->Now())));
+        }
     });
 }
 
@@ -149,6 +156,12 @@ void BoardView::TellAccessibly(const QString& news) {
         [&news](BoardAccessible& board, const BoardAccessible::Announcer& announce) {
             board.Tell(news, announce);
         });
+}
+
+void BoardView::TellOnDemand(BoardAccessible::OnDemand what) {
+    WithAccessibleBoard([what](BoardAccessible& board, const BoardAccessible::Announcer& announce) {
+        board.TellOnDemand(what, announce);
+    });
 }
 
 void BoardView::DrawShownAhead() {

@@ -51,6 +51,11 @@ class BoardView : public QWidget {
     // Tells assistive technology news from outside the board (the network status and its
     // notices) the way the board tells its own.
     void TellAccessibly(const QString& news);
+    // Says again what the player asks for, at once.
+    void TellOnDemand(BoardAccessible::OnDemand what);
+    // Where the accessible board reads the match from; at first the record and the settings.
+    void SetAccessibleSource(BoardSource source) { source_ = std::move(source); }
+    const BoardSource& AccessibleSource() const { return source_; }
 
     // Starts drawing the pictures the scene shows now on other threads, so that the first
     // paint finds them drawn: for a board whose window is still being made.
@@ -128,6 +133,9 @@ class BoardView : public QWidget {
     int countFontPoints_ = 0;
     QFont countFont_;
     BoardAccessible::Announcer announcer_;
+    BoardSource source_;
+    // Tells the news that waits once it is due.
+    QTimer newsDue_;
     QFont keyCapFont_;
     std::vector<KeyCap> keyCaps_;
     bool painted_ = false;

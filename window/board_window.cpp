@@ -36,21 +36,6 @@ bool IsEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// A key a side plays with: a field key of a side at the keyboard, or the isse key.
-bool IsPlayedKey(const GameSettings& settings, int code) {
-    if (code == NoVirtualKey) {
-        return false;
-    }
-    for (int side = 0; side < SideCount; ++side) {
-        const auto& keys = settings.KeyCode[static_cast<std::size_t>(side)];
-        if (PlaysWithKeys(settings, side) &&
-            std::find(keys.begin(), keys.end(), code) != keys.end()) {
-            return true;
-        }
-    }
-    return code == settings.Isse;
-}
-
 constexpr double TwipsPerInch = 1440.0;
 
 }  // namespace
@@ -68,6 +53,17 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
 
     // The card images come first: the board draws them all as it is made.
     view_ = new BoardView(scene_, table_.Record, settings_, this);
+    // A guest's board runs no rules: it tells the host's match as it shows it, and its own
+    // player sits at the lower side.
+    view_->SetAccessibleSource({[this] {
+                                    return IsGuest() ? FactsShownOn(scene_, link_->ShownState())
+                                                     : FactsOfMatch(table_.Record);
+                                },
+                                [this](int side) {
+                                    return IsGuest() ? side == 0 && IsHumanSide(settings_, 0)
+                                                     : IsLocalPerson(table_, side);
+                                },
+                                &services_.Clock});
     setCentralWidget(view_);
     // The first frame does not show the icon: it is drawn once the board is on the screen.
     connect(view_, &BoardView::FirstPainted, this, &BoardWindow::ShowProgramIcon,
@@ -440,7 +436,13 @@ void BoardWindow::OnKeyCaps(bool shown) {
 
 void BoardWindow::ShowKeyCaps() {
     const GameSettings shown = ShownSettings();
-    view_->SetKeyCaps(KeyCapsOn(shown) ? KeyCaps(shown) : std::vector<KeyCap>{});
+    std::vector<KeyCap> caps;
+    if (KeyCapsOn(shown)) {
+        caps = KeyCaps(shown);
+        const std::vector<KeyCap> hearing = HearingKeyCaps(shown);
+        caps.insert(caps.end(), hearing.begin(), hearing.end());
+    }
+    view_->SetKeyCaps(std::move(caps));
 }
 
 void BoardWindow::ShowProgramIcon() {
@@ -531,6 +533,12 @@ bool BoardWindow::PreviewKey(QKeyEvent& key) {
         return true;
     }
     const int code = VirtualKeyFromQt(key.key(), key.modifiers());
+    // The keys that say the cards again, unless a side plays with them.
+    if ((code == HearFieldKey || code == HearPilesKey) && !IsPlayedKey(settings_, code)) {
+        view_->TellOnDemand(code == HearFieldKey ? BoardAccessible::OnDemand::OwnField
+                                                 : BoardAccessible::OnDemand::BothPiles);
+        return true;
+    }
     if (link_ != nullptr) {
         if (code == NoVirtualKey) {
             link_->CodelessKeyed();
