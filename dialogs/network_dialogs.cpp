@@ -13,6 +13,7 @@
 
 #include "dialogs/dialog_parts.h"
 #include "dialogs/frame_box.h"
+#include "window/network_status.h"
 
 namespace zoruka {
 namespace {
@@ -212,7 +213,7 @@ void HostDialog::SetChoicesEnabled(bool enabled) {
 void HostDialog::ShowWaiting(int code) {
     const QString digits = QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0'));
     code_->setText(digits.left(3) + QLatin1Char(' ') + digits.mid(3));
-    code_->setAccessibleName(tr("参加番号 %1").arg(digits));
+    code_->setAccessibleName(tr("参加番号 %1").arg(SpokenDigits(static_cast<std::uint32_t>(code))));
     SetChoicesEnabled(false);
     ShowStatus(*status_, tr("参加を待っています…"), false);
 }

@@ -21,6 +21,15 @@ QString WithRoundTrip(const QString& text, const std::optional<std::int64_t>& ro
 
 }  // namespace
 
+QString NetworkStatusSpoken(const NetworkStatus& status) {
+    if (status.Kind == NetworkStatusKind::Waiting) {
+        return Translated(
+                   QT_TRANSLATE_NOOP("zoruka::NetworkStatus", "参加を待っています（番号 %1）"))
+            .arg(SpokenDigits(status.Code));
+    }
+    return NetworkStatusText(status);
+}
+
 QString NetworkStatusText(const NetworkStatus& status) {
     switch (status.Kind) {
         case NetworkStatusKind::None:
@@ -74,7 +83,7 @@ bool NetworkStatusLabel::Show(const NetworkStatus& status) {
     // A new text lays the menu bar out again: only when it reads differently.
     if (text != this->text()) {
         setText(text);
-        setAccessibleName(text);
+        setAccessibleName(NetworkStatusSpoken(status));
         setVisible(!text.isEmpty());
     }
     if (status.Kind == shown_) {

@@ -114,6 +114,7 @@ class BoardAccessibilityTest : public QObject {
     void theNewsWaitsItsTurnAndKeepsUp();
     void aGuestsBoardTellsTheMatchItShows();
     void keysSayTheFieldAndThePilesAgain();
+    void theJoinCodeIsToldDigitByDigit();
     void theBoardSpeaksEnglishUnderEnglish();
 };
 
@@ -460,6 +461,16 @@ void BoardAccessibilityTest::keysSayTheFieldAndThePilesAgain() {
     h.Window->ShowChanges();
     press(Qt::Key_F6);
     QCOMPARE(h.Record().FieldCard[0][0], NoCard);
+}
+
+// The corner shows the code as one number; a screen reader hears it as a player reads it out.
+void BoardAccessibilityTest::theJoinCodeIsToldDigitByDigit() {
+    Harness h;
+    h.Window->ShowNetworkStatus({NetworkStatusKind::Waiting, 42917, std::nullopt});
+    QCOMPARE(h.Window->NetworkStatusCorner()->text(),
+             QStringLiteral("参加を待っています（番号 042917）"));
+    QCOMPARE(h.News(), QStringList{QStringLiteral("参加を待っています（番号 0 4 2 9 1 7）")});
+    QCOMPARE(h.Window->NetworkStatusCorner()->accessibleName(), h.News().last());
 }
 
 void BoardAccessibilityTest::theBoardSpeaksEnglishUnderEnglish() {
