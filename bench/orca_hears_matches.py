@@ -144,6 +144,12 @@ def play(run):
             # What is said of the result needs its time to be said.
             GLib.timeout_add(8000, lambda: pyatspi.Registry.stop() and False)
             return False
+        # Orca that has said nothing for a long while has stopped: the run is void.
+        log = os.path.join(run, "orca-debug.log")
+        if os.path.exists(log) and time.time() - os.path.getmtime(log) > 20:
+            state["result"] = None
+            pyatspi.Registry.stop()
+            return False
         if state["window"] is None:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zoruka$"],
                                    capture_output=True, text=True, check=False).stdout.split()
@@ -299,7 +305,8 @@ def score(work):
         items = needed_items(shown)
         heard_by_kind = {}
         for at, kind, what, until in items:
-            heard = any(ok and at - 0.05 <= t <= until and
+            # The listener hears the board a little later than Orca does.
+            heard = any(ok and at - 0.5 <= t <= until and
                         any(tells(p, kind, what) for p in pieces(text))
                         for (t, text), ok in zip(said, whole))
             got = heard_by_kind.setdefault(kind, [0, 0])

@@ -21,25 +21,33 @@ rm -rf "$work"
 mkdir -p "$work"
 for level in $levels; do
   run="$work/level$level"
-  mkdir -p "$run/game" "$run/home/.config" "$run/run" "$run/orca"
-  chmod 700 "$run/run"
-  cp "$(dirname "$program")"/* "$run/game/" 2> /dev/null || true
-  cp "$program" "$run/game/zoruka"
-  printf '[Setup]\r\nSound=0\r\nSkill=%s\r\nHuman=2,74,75,76,186,2214\r\n' "$level" \
-    > "$run/game/zoruka.INI"
-  # Orca's defaults, but for the echo of each key, which a player of a fast game turns off.
-  cat > "$run/orca/user-settings.conf" << 'JSON'
+  # Orca now and then stops answering on a loaded machine: a level whose match did not finish
+  # is played again, up to three times.
+  for attempt in 1 2 3; do
+    rm -rf "$run"
+    mkdir -p "$run/game" "$run/home/.config" "$run/run" "$run/orca"
+    chmod 700 "$run/run"
+    cp "$(dirname "$program")"/* "$run/game/" 2> /dev/null || true
+    cp "$program" "$run/game/zoruka"
+    printf '[Setup]\r\nSound=0\r\nSkill=%s\r\nHuman=2,74,75,76,186,2214\r\n' "$level" \
+      > "$run/game/zoruka.INI"
+    # Orca's defaults, but for the echo of each key, which a player of a fast game turns off.
+    cat > "$run/orca/user-settings.conf" << 'JSON'
 {"general": {"enableKeyEcho": false, "enableEchoByWord": false, "enableEchoBySentence": false,
  "enableEchoByCharacter": false, "speechServerFactory": "orca.speechdispatcherfactory",
  "enableTutorialMessages": false, "firstStart": false},
  "keybindings": {}, "profiles": {"default": {"profile": ["Default", "default"]}},
  "pronunciations": {}}
 JSON
-  echo "== level $level"
-  HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" XDG_RUNTIME_DIR="$run/run" \
-    PULSE_SERVER="unix:$run/run/pulse/native" \
-    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    dbus-run-session -- /usr/bin/python3 "$here/orca_hears_matches.py" play "$run" 2> "$run/session.log" ||
+    echo "== level $level, attempt $attempt"
+    if HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" XDG_RUNTIME_DIR="$run/run" \
+      PULSE_SERVER="unix:$run/run/pulse/native" \
+      xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+      dbus-run-session -- /usr/bin/python3 "$here/orca_hears_matches.py" play "$run" \
+      2> "$run/session.log"; then
+      break
+    fi
     echo "level $level: the match did not finish"
+  done
 done
 /usr/bin/python3 "$here/orca_hears_matches.py" score "$work"

@@ -1,6 +1,7 @@
 #include "window/board_view.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -48,6 +49,10 @@ constexpr QColor KeyCapShadow(0, 72, 0);
 constexpr QColor KeyCapText(16, 16, 16);
 constexpr int KeyCapTextPixels = 10;
 constexpr int KeyCapPadding = 4;
+// How long no box must have been open before held news is told: Orca has said the window and
+// the focus by then.
+constexpr int HeldNewsDelay = 400;
+constexpr int HeldNewsCheck = 50;
 
 // Rules' numbering of a Qt mouse button: left 1, right 2, anything else 4.
 int RulesButton(Qt::MouseButton button) {
@@ -97,6 +102,16 @@ BoardView::BoardView(BoardScene& scene, const Match& record, const GameSettings&
     source_.PlaysHere = [this](int side) { return IsHumanSide(settings_, side); };
     newsDue_.setSingleShot(true);
     connect(&newsDue_, &QTimer::timeout, this, &BoardView::AnnounceAccessibleChanges);
+    // Held news is told once no box has been open for a moment: by then the keyboard is back
+    // and the reader has said where it is.
+    heldNewsDue_.setInterval(HeldNewsCheck);
+    connect(&heldNewsDue_, &QTimer::timeout, this, [this] {
+        clearChecks_ = QApplication::activeModalWidget() != nullptr ? 0 : clearChecks_ + 1;
+        if (clearChecks_ * HeldNewsCheck >= HeldNewsDelay) {
+            heldNewsDue_.stop();
+            TellHeldNews();
+        }
+    });
 }
 
 BoardView::~BoardView() = default;
@@ -151,7 +166,27 @@ void BoardView::AnnounceAccessibleChanges() {
     });
 }
 
+bool BoardView::HasTheKeyboard() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return QApplication::activeModalWidget() == nullptr && window()->isActiveWindow() &&
+           (focus == this || isAncestorOf(focus));
+}
+
 void BoardView::TellAccessibly(const QString& news) {
+    // A screen reader reads a box that opens, and the board as the keyboard comes back to it,
+    // cutting off what it was saying: the news waits for the board to have the keyboard, the
+    // newest taking the place of one that waits.
+    heldNews_ = news;
+    if (HasTheKeyboard()) {
+        TellHeldNews();
+    } else {
+        clearChecks_ = 0;
+        heldNewsDue_.start();
+    }
+}
+
+void BoardView::TellHeldNews() {
+    const QString news = std::exchange(heldNews_, QString());
     WithAccessibleBoard(
         [&news](BoardAccessible& board, const BoardAccessible::Announcer& announce) {
             board.Tell(news, announce);

@@ -49,7 +49,8 @@ class BoardView : public QWidget {
         announcer_ = std::move(announcer);
     }
     // Tells assistive technology news from outside the board (the network status and its
-    // notices) the way the board tells its own.
+    // notices) the way the board tells its own: at once while the board has the keyboard,
+    // otherwise once no box or dialog has been open for a moment.
     void TellAccessibly(const QString& news);
     // Says again what the player asks for, at once.
     void TellOnDemand(BoardAccessible::OnDemand what);
@@ -108,6 +109,9 @@ class BoardView : public QWidget {
     void PaintControl(QPainter& painter, int control, const QRect& dirty);
     void SyncStartButton();
     void AnnounceAccessibleChanges();
+    // The keyboard is on the board or its Start button, in the active window, with no box open.
+    bool HasTheKeyboard() const;
+    void TellHeldNews();
     // The board's accessible interface and where its events go, while someone listens.
     void WithAccessibleBoard(
         const std::function<void(BoardAccessible&, const BoardAccessible::Announcer&)>& use);
@@ -136,6 +140,9 @@ class BoardView : public QWidget {
     BoardSource source_;
     // Tells the news that waits once it is due.
     QTimer newsDue_;
+    QString heldNews_;
+    QTimer heldNewsDue_;
+    int clearChecks_ = 0;
     QFont keyCapFont_;
     std::vector<KeyCap> keyCaps_;
     bool painted_ = false;

@@ -3,6 +3,7 @@
 // end of a match send.
 
 #include <QAccessible>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -463,13 +464,29 @@ void BoardAccessibilityTest::keysSayTheFieldAndThePilesAgain() {
     QCOMPARE(h.Record().FieldCard[0][0], NoCard);
 }
 
-// The corner shows the code as one number; a screen reader hears it as a player reads it out.
+// The corner shows the code as one number; a screen reader hears it as a player reads it out,
+// and only once the board has the keyboard: not while a box is open over it, and a moment after
+// the keyboard has come back, when the reader has said where it is.
 void BoardAccessibilityTest::theJoinCodeIsToldDigitByDigit() {
     Harness h;
+    h.Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(h.Window.get()));
+    h.Window->Board()->setFocus();
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ゾルカ"),
+                    QStringLiteral("相手との接続が切れました"), QMessageBox::Ok, h.Window.get());
+    box.open();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
     h.Window->ShowNetworkStatus({NetworkStatusKind::Waiting, 42917, std::nullopt});
     QCOMPARE(h.Window->NetworkStatusCorner()->text(),
              QStringLiteral("参加を待っています（番号 042917）"));
-    QCOMPARE(h.News(), QStringList{QStringLiteral("参加を待っています（番号 0 4 2 9 1 7）")});
+    QTest::qWait(600);
+    QCOMPARE(h.News(), QStringList{});
+    box.accept();
+    h.Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(h.Window.get()));
+    h.Window->Board()->setFocus();
+    QCOMPARE(h.News(), QStringList{});
+    QTRY_COMPARE(h.News(), QStringList{QStringLiteral("参加を待っています（番号 0 4 2 9 1 7）")});
     QCOMPARE(h.Window->NetworkStatusCorner()->accessibleName(), h.News().last());
 }
 

@@ -34,6 +34,9 @@ EXCHANGE = os.path.join(WORK, "exchange")
 
 programs = {}  # process id -> "host" or "guest"
 told = {"host": [], "guest": []}  # (seconds, news)
+focused = {"host": [], "guest": []}  # (seconds, what got the keyboard)
+boxes = {"host": [], "guest": []}  # (seconds, True as a dialog or box shows, False as it goes)
+BOX_ROLES = ()  # filled in main, once pyatspi is there
 boards = {}
 started = time.monotonic()
 
@@ -46,8 +49,20 @@ def on_event(event):
     except Exception:  # the object went before it could be asked
         return
     machine = programs.get(pid)
-    if machine and event.detail1 and role == pyatspi.ROLE_NOTIFICATION:
+    if not machine:
+        return
+    if role in BOX_ROLES and (event.type.startswith("window:") or
+                              event.type.startswith("object:state-changed:showing")):
+        shows = event.type in ("window:create", "window:activate") or (
+            event.type.startswith("object:state-changed:showing") and event.detail1)
+        boxes[machine].append((time.monotonic() - started, shows, event.type, name))
+        return
+    if not event.detail1:
+        return
+    if event.type.startswith("object:state-changed:showing") and role == pyatspi.ROLE_NOTIFICATION:
         told[machine].append((time.monotonic() - started, name))
+    elif event.type.startswith("object:state-changed:focused"):
+        focused[machine].append((time.monotonic() - started, name))
 
 
 def pieces(news):
@@ -111,17 +126,57 @@ def watch():
         if (len(host) == 2 and turned(host, guest)) or boards["tries"] >= 20:
             boards["in play"] = (host, guest)
     over = log_says("host", "match over") and log_says("guest", "match over")
-    if over or time.monotonic() - started > MATCH_LIMIT_S:
-        if over:
-            boards["host"] = hand_counts("host")
-            boards["guest"] = hand_counts("guest")
+    now = time.monotonic() - started
+    if over and "host" not in boards:
+        boards["host"] = hand_counts("host")
+        boards["guest"] = hand_counts("guest")
+        # Then the guest is lost: the host's box tells it, and the host waits again.
+        guest_process["process"].kill()
+        boards["lost at"] = now
+    lost = boards.get("lost at")
+    waiting_again = lost is not None and any(
+        at > lost and "参加を待っています" in news for at, news in told["host"])
+    if waiting_again and "waiting at" not in boards:
+        boards["waiting at"] = now
+    settled = "waiting at" in boards and now > boards["waiting at"] + 2
+    if settled or (lost is not None and now > lost + 20) or now > MATCH_LIMIT_S:
         pyatspi.Registry.stop()
         return False
     return True
 
 
+guest_process = {}
+
+
+BOX_READING_S = 1.5  # how long the hook leaves a box open, as ZORUKA_HOOK_BOX_MS says
+
+
+def heard_whole(machine, test, after=0):
+    """The first status news after a time, and whether it came a moment (0.3 s) after every
+    dialog or box that showed before it had gone: a reader says a box as it shows and the
+    board as the keyboard comes back, cutting off what it was saying. A box the bus does not
+    see go went when the hook closed it, its reading time after it showed."""
+    for at, news in told[machine]:
+        if at <= after or not test(news):
+            continue
+        stood = True
+        for shown_at, shows, _, _ in boxes[machine]:
+            if not shows or shown_at >= at:
+                continue
+            gone = [t for t, s, _, _ in boxes[machine] if not s and t > shown_at]
+            gone_at = gone[0] if gone else shown_at + BOX_READING_S
+            stood = stood and at - gone_at >= 0.3
+        if after > 0 and not any(s and after < t < at for t, s, _, _ in boxes[machine]):
+            stood = False  # the box of the loss came only after the news
+        return news, stood
+    return None, False
+
+
 def main():
-    for kind in ("object:state-changed:showing",):
+    global BOX_ROLES
+    BOX_ROLES = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)
+    for kind in ("object:state-changed:showing", "object:state-changed:focused",
+                 "window:create", "window:activate", "window:deactivate", "window:destroy"):
         pyatspi.Registry.registerEventListener(on_event, kind)
     probe = socket.socket()
     probe.bind(("127.0.0.1", 0))
@@ -135,6 +190,7 @@ def main():
                    XDG_RUNTIME_DIR=os.path.join(folder, "run"), QT_QPA_PLATFORM="xcb",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", LANG="C.UTF-8",
                    LD_PRELOAD=HOOK, ZORUKA_HOOK_ROLE=machine, ZORUKA_HOOK_DIR=EXCHANGE,
+                   ZORUKA_HOOK_BOX_MS=str(int(BOX_READING_S * 1000)),
                    ZORUKA_HOOK_PORT=str(port))
         for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             env.pop(name, None)
@@ -142,6 +198,7 @@ def main():
         processes[machine] = subprocess.Popen([os.path.join(folder, "zoruka")], env=env,
                                               stdout=log, stderr=subprocess.STDOUT)
         programs[processes[machine].pid] = machine
+    guest_process["process"] = processes["guest"]
     GLib.timeout_add(200, watch)
     pyatspi.Registry.start()
     open(os.path.join(EXCHANGE, "quit"), "w").close()
@@ -154,8 +211,12 @@ def main():
 
     with open(os.path.join(WORK, "heard.log"), "w", encoding="utf-8") as log:
         for machine in ("host", "guest"):
-            for at, news in told[machine]:
-                log.write("%-5s %7.2f s  %s\n" % (machine, at, news))
+            lines = [(at, "news ", news) for at, news in told[machine]] + \
+                [(at, "focus", name) for at, name in focused[machine]] + \
+                [(at, "box  ", "%s %s %s" % (shows, kind, name))
+                 for at, shows, kind, name in boxes[machine]]
+            for at, how, what in sorted(lines):
+                log.write("%-5s %7.2f s  %s %s\n" % (machine, at, how, what))
     print("the whole list of news is in %s" % os.path.join(WORK, "heard.log"))
     failures = 0
 
@@ -169,6 +230,14 @@ def main():
         check(any(pile_top(n) for n in news), "the %s is told a new pile top" % machine)
         check(any(own_foul(n) for n in news), "the %s is told its own foul" % machine)
         check(any(result(n) for n in news), "the %s is told its result" % machine)
+    for machine, what, test, after in (
+            ("host", "the join", lambda n: n.startswith("相手がくわわりました"), 0),
+            ("guest", "the wait for the host", lambda n: n.startswith("ホストのスタートを待っています"), 0),
+            ("host", "the wait after the loss box", lambda n: "参加を待っています" in n,
+             boards.get("lost at", 1e9))):
+        news, whole = heard_whole(machine, test, after)
+        check(whole, "the %s hears %s a moment after the boxes have gone (%s)" %
+              (machine, what, news))
     host, guest = boards.get("in play", ({}, {}))
     print("     hands in play on the host %s, on the guest %s" % (host, guest))
     check(len(host) == 2 and turned(host, guest) and sum(host.values()) > 0,

@@ -2,8 +2,9 @@
 # Two real programs play a network match over loopback on one virtual X server and one
 # accessibility bus, each from a folder of its own, the network hook playing each as a hasty
 # keyboard player, while listen_to_network_match.py listens there as a screen reader does:
-# the guest must be told a pile top, its own foul and its result, as the host is, and its
-# board must read the hand counts the host's shows, turned.
+# the guest must be told a pile top, its own foul and its result, as the host is, its board
+# must read the hand counts the host's shows, turned, and the news of the join, of the wait for
+# the host and of the wait after a lost guest must come once the dialogs and boxes have gone.
 #   run_network_screen_reader.sh <zoruka executable> <network hook> <work folder>
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -euo pipefail
