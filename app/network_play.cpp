@@ -42,13 +42,12 @@ NetworkPlay::NetworkPlay(BoardWindow& window, GameSettings& settings, SettingsSt
 NetworkPlay::~NetworkPlay() {
     window_.SetLink(nullptr);
     window_.SetNetwork(nullptr);
+    // The goodbye goes out through the link's driver at once.
     if (host_) {
         host_->StopHosting();
-        hostSockets_->Service();
     }
     if (guest_) {
         guest_->Leave();
-        guestSockets_->Service();
     }
 }
 
@@ -102,7 +101,6 @@ void NetworkPlay::StartHosting(int port, std::int32_t device, bool evenDelay) {
         }
         return;
     }
-    sockets->Connection().SetMoved([this] { window_.ShowChanges(); });
     host_ = std::move(link);
     hostSockets_ = std::move(sockets);
     NetworkSettings network = store_.Load();
@@ -158,7 +156,6 @@ void NetworkPlay::StartJoining(const QString& address, int port, int code, std::
                 OnJoinFailed(why);
             }
         });
-    sockets->Connection().SetMoved([this] { window_.ShowChanges(); });
     guest_ = std::move(link);
     guestSockets_ = std::move(sockets);
     guestJoined_ = false;
@@ -172,21 +169,10 @@ void NetworkPlay::StartJoining(const QString& address, int port, int code, std::
 void NetworkPlay::LeaveMatch() {
     if (host_) {
         host_->StopHosting();
-        hostSockets_->Service();
         EndHosting();
     } else if (guest_) {
         guest_->Leave();
-        guestSockets_->Service();
         EndJoining();
-    }
-}
-
-void NetworkPlay::LinkMoved() {
-    if (hostSockets_) {
-        hostSockets_->Service();
-    }
-    if (guestSockets_) {
-        guestSockets_->Service();
     }
 }
 

@@ -58,7 +58,6 @@ class NetworkPlay : public QObject, public NetworkCommands {
     void HostMatch() override;
     void JoinMatch() override;
     void LeaveMatch() override;
-    void LinkMoved() override;
     std::optional<int> HostLevel() const override;
 
     // What the dialogs ask for; tests ask directly.

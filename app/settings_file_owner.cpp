@@ -1,12 +1,15 @@
 #include "app/settings_file_owner.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <cstdio>
 #include <utility>
 
 namespace zoruka {
@@ -30,31 +33,52 @@ QString CanonicalPath(const std::string& settingsFile) {
     return (folder.isEmpty() ? file.absolutePath() : folder) + QLatin1Char('/') + file.fileName();
 }
 
-// The name of the lock and the socket of one settings file: a socket's path is short, so the
-// file's path is named by its digest.
-QString StemFor(const std::string& settingsFile) {
+// The player's runtime folder, when it is one nobody else can write to or enter: a folder
+// (not a link to one) of this user's whose mode gives the group and others nothing.
+std::optional<QString> PrivateRuntimeFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) {
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid() || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        return std::nullopt;
+    }
+    return folder;
+}
+
+// The name of the lock and the socket of one settings file in that folder: a socket's path is
+// short, so the file's path is named by its digest.
+QString StemFor(const QString& folder, const std::string& settingsFile) {
     const QByteArray digest =
         QCryptographicHash::hash(CanonicalPath(settingsFile).toUtf8(), QCryptographicHash::Sha256)
             .toHex()
             .left(32);
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty()) {
-        runtime = QDir::tempPath();
-    }
-    return runtime + QStringLiteral("/zoruka-") + QString::fromLatin1(digest);
+    return folder + QStringLiteral("/zoruka-") + QString::fromLatin1(digest);
 }
 
 }  // namespace
 
-SettingsFileOwner::SettingsFileOwner(const std::string& settingsFile)
-    : socketPath_(StemFor(settingsFile) + QStringLiteral(".socket")),
-      lock_(StemFor(settingsFile) + QStringLiteral(".lock")) {
+SettingsFileOwner::SettingsFileOwner(const std::string& settingsFile) {
+    const std::optional<QString> folder = PrivateRuntimeFolder();
+    if (!folder) {
+        std::fprintf(stderr,
+                     "zoruka: no runtime folder of this user's own: another copy of the game on "
+                     "%s is not looked for\n",
+                     settingsFile.c_str());
+        owns_ = true;
+        return;
+    }
+    const QString stem = StemFor(*folder, settingsFile);
+    socketPath_ = stem + QStringLiteral(".socket");
+    lock_.emplace(stem + QStringLiteral(".lock"));
     // The lock is stale only when the copy that took it is gone, however long it has run.
-    lock_.setStaleLockTime(0);
-    if (!lock_.tryLock(0)) {
-        // When not even the lock file can be made (no runtime folder), this copy plays, as it
-        // would without the check.
-        owns_ = lock_.error() != QLockFile::LockFailedError;
+    lock_->setStaleLockTime(0);
+    if (!lock_->tryLock(0)) {
+        // When not even the lock file can be made, this copy plays, as it would without the
+        // check.
+        owns_ = lock_->error() != QLockFile::LockFailedError;
         if (!owns_) {
             AskOwnerForward();
         }

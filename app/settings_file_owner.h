@@ -8,6 +8,7 @@
 #include <QLockFile>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zoruka {
@@ -17,6 +18,9 @@ class SettingsFileOwner {
     // Claims the file for this copy, or, when a running copy holds it, asks that copy to come
     // forward. The lock and the socket are named after the file's canonical path, in the
     // player's runtime folder, so that every way of naming one file leads to the same owner.
+    // Only a folder of the player's own that nobody else may enter serves: where another user
+    // could make the lock or the socket first, that user could keep the game from starting
+    // or answer in its place. Without such a folder this copy plays without the check.
     explicit SettingsFileOwner(const std::string& settingsFile);
 
     // Whether this copy owns the file and plays on it.
@@ -29,7 +33,7 @@ class SettingsFileOwner {
     void AskOwnerForward() const;
 
     QString socketPath_;
-    QLockFile lock_;
+    std::optional<QLockFile> lock_;
     QLocalServer server_;
     bool owns_ = false;
     std::function<void()> bringForward_;

@@ -1,7 +1,8 @@
 // The figures of play across two machines, from seeded duels of two bots through the links:
 // bytes per second each way, the guest seat's share of decided matches at each round trip
-// with and without evening out the delay, and the stale views forgiven per match.
-//   build/bench/link_figures [matches per row]    default: 200
+// with and without evening out the delay, the stale views forgiven per match, and the share of
+// races for one pile each side wins when both players react alike.
+//   build/bench/link_figures [matches per row]    default: 200 (and five times as many races)
 
 #include <algorithm>
 #include <cstdio>
@@ -96,6 +97,19 @@ int main(int argc, char** argv) {
                         decided > 0 ? 100.0 * guestWon / decided : 0.0,
                         static_cast<double>(misses) / matches, hostRates[hostRates.size() / 2],
                         guestRates[guestRates.size() / 2], hostRates.back(), guestRates.back());
+        }
+    }
+    std::printf("\n%d races per row, both reacting in 200-320 ms, the same pairs in every row\n",
+                5 * matches);
+    std::printf("%8s %6s %10s %10s\n", "RTT ms", "even", "host won", "guest won");
+    for (const bool evenOut : {false, true}) {
+        for (const Tick roundTrip : {0, 100, 200}) {
+            const zoruka::testing::RaceShares shares =
+                zoruka::testing::RaceAlike(roundTrip, evenOut, 5 * matches);
+            const int decided = std::max(1, shares.Host + shares.Guest);
+            std::printf("%8lld %6s %9.1f%% %9.1f%%\n", static_cast<long long>(roundTrip),
+                        evenOut ? "yes" : "no", 100.0 * shares.Host / decided,
+                        100.0 * shares.Guest / decided);
         }
     }
     return 0;

@@ -1,7 +1,7 @@
 # The folders are layers, bottom up: each may use only the ones before it in this list.
-# scene, engine, settings and link are pure C++; the layers from art on use Qt.
-set(ZORUKA_LAYERS scene engine settings link art media net window dialogs app)
-set(ZORUKA_PURE_LAYERS scene engine settings link)
+# scene, engine, settings, link and seal are pure C++; the layers from art on use Qt.
+set(ZORUKA_LAYERS scene engine settings link seal art media net window dialogs app)
+set(ZORUKA_PURE_LAYERS scene engine settings link seal)
 
 # zoruka_pure_library(name sources...): a library that must never reach Qt.
 function(zoruka_pure_library name)

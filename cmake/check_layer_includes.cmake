@@ -1,7 +1,9 @@
 # Fails when a source file includes a header of a layer above its own, when a file of a pure
 # layer includes a Qt header, or when a file of a layer outside engine/ includes one of the
 # steps behind the engine's front door (engine/match_commands.h), which only tests and
-# benchmarks reach. The tests keep the layer rule: a file of tests/<layer>/ is of that layer,
+# benchmarks reach. Inside engine/ the includes run one way: a step behind the door never
+# includes the door, and no two parts of the engine (a header with its source file) include
+# each other, directly or round through others. The tests keep the layer rule: a file of tests/<layer>/ is of that layer,
 # the whole-program tests (tests/e2e, tests/install) are of the top one, and a shared helper of
 # tests/support/ counts as the highest layer it reaches, so that a test including it reaches
 # that layer too. Run with -DSOURCE_DIR=<project root>.
@@ -11,6 +13,8 @@ list(LENGTH ZORUKA_LAYERS layer_count)
 math(EXPR top_rank "${layer_count} - 1")
 list(FIND ZORUKA_LAYERS art first_qt_rank)
 set(engine_steps match.h match_clock.h stalemate.h computer_player.h)
+# The parts the door runs on, which never include it: the steps and the end of a match.
+set(engine_below_the_door match match_clock stalemate computer_player match_end)
 
 # The project includes of a file ("layer/name.h" and "tests/folder/name.h") and whether it
 # includes a Qt header.
@@ -94,6 +98,91 @@ endforeach()
 list(GET ZORUKA_LAYERS ${top_rank} top_layer)
 foreach(whole_program_tests e2e install)
   zoruka_check_folder(tests/${whole_program_tests} ${top_layer} ${top_rank})
+endforeach()
+
+# The engine's parts and what each includes of the others: edges_<part> lists the parts it
+# includes, via_<part>__<other> the first of its files that does.
+file(GLOB engine_sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp)
+list(SORT engine_sources)
+set(engine_parts "")
+foreach(source IN LISTS engine_sources)
+  get_filename_component(part ${source} NAME_WE)
+  list(APPEND engine_parts ${part})
+  zoruka_read_includes(${SOURCE_DIR}/${source} includes qt)
+  foreach(include IN LISTS includes)
+    if(NOT include MATCHES "^engine/([a-z_]+)\\.h$" OR CMAKE_MATCH_1 STREQUAL part)
+      continue()
+    endif()
+    set(other ${CMAKE_MATCH_1})
+    if(other STREQUAL "match_commands" AND part IN_LIST engine_below_the_door)
+      list(APPEND faults
+           "${SOURCE_DIR}/${source}: ${include} (a step behind the front door includes the door)")
+    endif()
+    if(NOT DEFINED via_${part}__${other})
+      list(APPEND edges_${part} ${other})
+      set(via_${part}__${other} ${source})
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES engine_parts)
+
+# The shortest round of includes from `start` back to it, as the list of its parts from
+# `start` on; empty when there is none.
+function(zoruka_engine_round start round_var)
+  set(queue "")
+  set(seen "")
+  foreach(next IN LISTS edges_${start})
+    list(APPEND seen ${next})
+    list(APPEND queue ${next})
+    set(from_${next} ${start})
+  endforeach()
+  set(round "")
+  while(queue)
+    list(POP_FRONT queue node)
+    if(node STREQUAL start)
+      set(round ${start})
+      set(back ${from_${start}})
+      while(NOT back STREQUAL start)
+        list(INSERT round 1 ${back})
+        set(back ${from_${back}})
+      endwhile()
+      break()
+    endif()
+    foreach(next IN LISTS edges_${node})
+      if(NOT next IN_LIST seen)
+        list(APPEND seen ${next})
+        list(APPEND queue ${next})
+        set(from_${next} ${node})
+      endif()
+    endforeach()
+  endwhile()
+  set(${round_var} ${round} PARENT_SCOPE)
+endfunction()
+
+# Each round is told once, from its first part by name.
+foreach(part IN LISTS engine_parts)
+  zoruka_engine_round(${part} round)
+  if(NOT round)
+    continue()
+  endif()
+  set(sorted ${round})
+  list(SORT sorted)
+  list(GET sorted 0 first)
+  if(NOT first STREQUAL part)
+    continue()
+  endif()
+  list(APPEND round ${part})
+  set(steps "")
+  set(from "")
+  foreach(to IN LISTS round)
+    if(from)
+      list(APPEND steps "${via_${from}__${to}} includes engine/${to}.h")
+    endif()
+    set(from ${to})
+  endforeach()
+  list(JOIN steps ", " steps)
+  list(JOIN round " -> engine/" shown)
+  list(APPEND faults "includes go round engine/${shown} (${steps}): inside engine/ they run one way")
 endforeach()
 
 if(faults)

@@ -3,16 +3,18 @@
 # -DWORK_DIR=<a scratch folder>.
 cmake_minimum_required(VERSION 3.25)
 
-# case(NAME FAILS FILE INCLUDE [HELPER HELPER_INCLUDE]): FILE includes INCLUDE; a HELPER of
-# tests/support, when given, includes HELPER_INCLUDE. FAILS tells whether the check must fail.
+# case(NAME FAILS FILE INCLUDE [FILE INCLUDE]...): each FILE includes its INCLUDE (a helper of
+# tests/support, or another part of the engine, when a second file is given). FAILS tells
+# whether the check must fail.
 set(mistakes "")
-function(check_case name fails file include)
+function(check_case name fails)
   set(tree ${WORK_DIR}/${name})
   file(REMOVE_RECURSE ${tree})
-  file(WRITE ${tree}/${file} "#include ${include}\n")
-  if(ARGC GREATER 4)
-    file(WRITE ${tree}/${ARGV4} "#include ${ARGV5}\n")
-  endif()
+  set(files_and_includes ${ARGN})
+  while(files_and_includes)
+    list(POP_FRONT files_and_includes file include)
+    file(APPEND ${tree}/${file} "#include ${include}\n")
+  endwhile()
   execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree}
                           -P ${CMAKE_CURRENT_LIST_DIR}/check_layer_includes.cmake
                   RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
@@ -45,6 +47,22 @@ check_case(window_behind_the_front_door TRUE window/board_window.cpp "\"engine/m
 check_case(window_through_the_front_door FALSE window/board_window.cpp
   "\"engine/match_commands.h\"")
 check_case(test_behind_the_front_door FALSE tests/window/board_test.cpp "\"engine/match.h\"")
+check_case(step_includes_the_door TRUE engine/match_clock.h "\"engine/match_commands.h\"")
+check_case(step_source_includes_the_door TRUE engine/stalemate.cpp "\"engine/match_commands.h\"")
+check_case(door_includes_its_steps FALSE
+  engine/match_commands.cpp "\"engine/match_clock.h\""
+  engine/match_commands.cpp "\"engine/stalemate.h\""
+  engine/stalemate.cpp "\"engine/match_clock.h\"")
+check_case(steps_include_each_other TRUE
+  engine/stalemate.cpp "\"engine/match_clock.h\""
+  engine/match_clock.cpp "\"engine/stalemate.h\"")
+check_case(steps_go_round_through_a_third TRUE
+  engine/match.cpp "\"engine/match_clock.h\""
+  engine/match_clock.cpp "\"engine/computer_player.h\""
+  engine/computer_player.h "\"engine/match.h\"")
+check_case(door_and_a_part_above_it_include_each_other TRUE
+  engine/headless_match.cpp "\"engine/match_commands.h\""
+  engine/match_commands.cpp "\"engine/headless_match.h\"")
 
 if(mistakes)
   list(JOIN mistakes "\n" message)

@@ -14,17 +14,16 @@ void ComputerMoves(Table& table, Tick now) {
         }
         // A random start slot, so that no slot is favoured when several cards fit.
         const int start = static_cast<int>(std::floor(4.0 * table.Random.NextFraction()));
-        for (int k = 0; k < SlotCount; ++k) {
-            if (!PlayCard(table, side, (start + k) % SlotCount, PileChoice::Either)) {
-                continue;
-            }
-            if (m.State != StatePlaying) {
-                return;  // the play ended the match
-            }
-            m.ThinkDue[At(side)] = NextThinkTime(table);
-            m.LastAction = now;
-            break;
+        const int slot = FirstPlayableSlot(table, side, start);
+        if (slot < 0) {
+            continue;  // due again at the next tick
         }
+        PlayCard(table, side, slot, PileChoice::Either);
+        if (m.State != StatePlaying) {
+            return;  // the play ended the match
+        }
+        m.ThinkDue[At(side)] = NextThinkTime(table);
+        m.LastAction = now;
     }
 }
 

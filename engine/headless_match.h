@@ -20,6 +20,10 @@ class CountingRandom final : public RandomSource {
         ++draws_;
         return generator_.NextFraction();
     }
+    void Skip(int count) override {
+        draws_ += count;
+        generator_.Skip(count);
+    }
     std::int64_t Draws() const { return draws_; }
 
   private:

@@ -2,20 +2,48 @@
 
 #include <cmath>
 
-#include "engine/match_clock.h"
-
 namespace zoruka {
 namespace {
 
-// The stacking test runs many times a tick (every stalemate scan tries each field card), so
-// ranks come from a table rather than a division.
-constexpr auto RankOfCard = [] {
-    std::array<std::uint8_t, CardImageCount> ranks{};
-    for (int code = 0; code < CardImageCount; ++code) {
-        ranks[At(code)] = static_cast<std::uint8_t>(CardRank(static_cast<CardCode>(code)));
+// Whether card may go onto top: one rank up or down, the joker with anything, and under
+// Joint the ace and the king as neighbours. An empty pile counts as a king.
+constexpr bool StacksOn(CardCode card, CardCode top, bool joint) {
+    if (card == JokerCard || top == JokerCard) {
+        return true;
     }
-    return ranks;
+    const int cardRank = CardRank(card);
+    const int topRank = CardRank(top);
+    return cardRank - topRank == 1 || topRank - cardRank == 1 ||
+           (joint && ((cardRank == 1 && topRank == 13) || (cardRank == 13 && topRank == 1)));
+}
+
+// Bit `card` of StackingCards[joint][top] is set when the card stacks on top. The stalemate
+// scan runs at every tick of play and asks for every field card whether it fits either pile:
+// one mask per pile answers that for all eight.
+constexpr auto StackingCards = [] {
+    static_assert(CardImageCount <= 64);
+    std::array<std::array<std::uint64_t, CardImageCount>, 2> masks{};
+    for (int joint = 0; joint < 2; ++joint) {
+        for (int top = 0; top < CardImageCount; ++top) {
+            for (int card = 0; card < CardImageCount; ++card) {
+                if (StacksOn(static_cast<CardCode>(card), static_cast<CardCode>(top), joint != 0)) {
+                    masks[At(joint)][At(top)] |= std::uint64_t{1} << card;
+                }
+            }
+        }
+    }
+    return masks;
 }();
+
+std::uint64_t CardsStackingOn(const GameSettings& settings, CardCode top) {
+    return StackingCards[JointOn(settings) ? 1 : 0][At(top)];
+}
+
+// The cards that fit at least one of the two centre piles.
+std::uint64_t CardsFittingAPile(const Table& table) {
+    return CardsStackingOn(table.Settings, table.Record.PileTop[0]) |
+           CardsStackingOn(table.Settings, table.Record.PileTop[1]);
+}
 
 constexpr PileChoice PileAt(int pile) {
     return pile == 0 ? PileChoice::Left : PileChoice::Right;
@@ -37,16 +65,7 @@ Tick RandomDelay(Table& table, std::int32_t base) {
 }  // namespace
 
 bool CanStack(const GameSettings& settings, CardCode card, CardCode top) {
-    if (card == JokerCard || top == JokerCard) {
-        return true;
-    }
-    const int cardRank = RankOfCard[At(card)];
-    const int topRank = RankOfCard[At(top)];
-    if (cardRank - topRank == 1 || topRank - cardRank == 1) {
-        return true;
-    }
-    return JointOn(settings) &&
-           ((cardRank == 1 && topRank == 13) || (cardRank == 13 && topRank == 1));
+    return ((CardsStackingOn(settings, top) >> card) & 1U) != 0;
 }
 
 PileChoice ChoosePile(Table& table, CardCode card, PileChoice which) {
@@ -99,21 +118,52 @@ bool TryPlay(Table& table, int side, int slot, PileChoice which) {
     return true;
 }
 
+int FirstPlayableSlot(Table& table, int side, int start) {
+    const Match& m = table.Record;
+    const std::uint64_t fitting = CardsFittingAPile(table);
+    int missed = 0;
+    int found = -1;
+    for (int k = 0; k < SlotCount; ++k) {
+        const int slot = (start + k) % SlotCount;
+        const CardCode card = m.FieldCard[At(side)][At(slot)];
+        if (card == NoCard) {
+            continue;
+        }
+        if (((fitting >> card) & 1U) != 0) {
+            found = slot;
+            break;
+        }
+        ++missed;
+    }
+    table.Random.Skip(missed);
+    return found;
+}
+
 bool IsStalemate(Table& table) {
     const Match& m = table.Record;
-    for (int side = 0; side < SideCount; ++side) {
+    const std::uint64_t fitting = CardsFittingAPile(table);
+    // Every card the scan tries costs the fraction that orders the piles for a play of it,
+    // although whether it fits either pile does not depend on the order: the fractions the
+    // rest of the match draws come after them.
+    int cardsTried = 0;
+    bool stalemate = true;
+    for (int side = 0; side < SideCount && stalemate; ++side) {
         for (int slot = 0; slot < SlotCount; ++slot) {
             const CardCode card = m.FieldCard[At(side)][At(slot)];
             if (card != NoCard) {
-                if (ChoosePile(table, card, PileChoice::Either) != PileChoice::None) {
-                    return false;
+                ++cardsTried;
+                if (((fitting >> card) & 1U) != 0) {
+                    stalemate = false;
+                    break;
                 }
             } else if (m.HandCount[At(side)] > 0) {
-                return false;
+                stalemate = false;
+                break;
             }
         }
     }
-    return true;
+    table.Random.Skip(cardsTried);
+    return stalemate;
 }
 
 void ResetBoard(Table& table) {
@@ -146,11 +196,7 @@ void UpdateHandDisplay(Table& table, int side) {
     table.Scene.UpdateHandDisplay(side, table.Record.HandCount[At(side)], CountOn(table.Settings));
 }
 
-void StartGame(Table& table) {
-    const EngineEntry entry(table);
-    if (!entry.Entered()) {
-        return;
-    }
+void DealMatch(Table& table) {
     ResetBoard(table);
     const int count =
         table.Cards.BuildDeck(JokerOn(table.Settings) ? 0 : ExcludeJoker, table.Random);
@@ -174,8 +220,6 @@ void StartGame(Table& table) {
     m.PileTop.fill(NoCard);
     m.PileFace.fill(0);
     m.PlayStartedAt = 0;
-    StartCountdown(table);
-    table.Outside.SwitchMasterClock(true);
 }
 
 }  // namespace zoruka

@@ -11,8 +11,15 @@ void PutOnPile(Table& table, int pile, CardCode card);
 void TakeFromField(Table& table, int side, int slot);
 Tick NextThinkTime(Table& table);
 bool TryPlay(Table& table, int side, int slot, PileChoice which);
+// The first slot of the side, counted cyclically from `start`, whose card fits a centre pile,
+// or -1. Draws what trying the cards before it with TryPlay(..., PileChoice::Either) would
+// have drawn: one fraction for each card that fits neither pile.
+int FirstPlayableSlot(Table& table, int side, int start);
 bool IsStalemate(Table& table);
 void ResetBoard(Table& table);
+// A new deal on a reset board: the deck shuffled, the hands split and four field cards each,
+// each side to flip from its hand.
+void DealMatch(Table& table);
 
 // A foul mark and the record's foul state change together.
 void ShowFoulMark(Table& table, int side);

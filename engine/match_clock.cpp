@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "engine/computer_player.h"
 #include "engine/match_end.h"
-#include "engine/stalemate.h"
 
 namespace zoruka {
 namespace {
@@ -37,6 +35,8 @@ void FlipRandomFieldCardOnto(Table& table, int side, int pile) {
         }
     }
 }
+
+}  // namespace
 
 void CountdownTick(Table& table, Tick now) {
     Match& m = table.Record;
@@ -102,31 +102,6 @@ void RefillField(Table& table, Tick now) {
     CheckGameEnd(table);
 }
 
-}  // namespace
-
-void MasterClockTick(Table& table) {
-    const EngineEntry entry(table);
-    if (!entry.Entered()) {
-        return;
-    }
-    const Tick now = table.Clock.Now();
-    const Match& m = table.Record;
-    if (m.State == StateCountdown) {
-        CountdownTick(table, now);
-    } else if (m.State == StatePlaying) {
-        // Each pass may end the match, so State is read again after it.
-        ComputerMoves(table, now);
-        if (m.State == StatePlaying) {
-            RefillField(table, now);
-        }
-        if (m.State == StatePlaying) {
-            ExpireFoul(table, 0, now);
-            ExpireFoul(table, 1, now);
-            WatchStalemate(table, now);
-        }
-    }
-}
-
 void StartCountdown(Table& table) {
     Match& m = table.Record;
     BoardScene& scene = table.Scene;
@@ -170,17 +145,6 @@ void ExpireFoul(Table& table, int side, Tick now) {
         HideFoulMark(table, side);
         table.Record.FoulUntil[At(side)] = 0;
     }
-}
-
-void StopGame(Table& table) {
-    const EngineEntry entry(table);
-    if (!entry.Entered()) {
-        return;
-    }
-    table.Record.State = StateIdle;
-    table.Outside.SwitchMasterClock(false);
-    table.Scene.ShowIdleScreen();
-    table.Record.Fouled.fill(false);  // the idle screen hides the foul marks
 }
 
 }  // namespace zoruka

@@ -1,5 +1,7 @@
 #include "engine/match_commands.h"
 
+#include "engine/computer_player.h"
+#include "engine/match.h"
 #include "engine/match_clock.h"
 #include "engine/match_end.h"
 #include "engine/stalemate.h"
@@ -84,6 +86,36 @@ PressOutcome PlayOrDeclare(Table& table, const FieldPress& press) {
     return PressOutcome::Fouled;
 }
 
+// A seat the people at the presser's board play, not one played from another machine.
+bool IsSeatHere(const Presser& presser, int side) {
+    return !presser.Remote[At(side)];
+}
+
+// The pile a mouse button aims at: either pile, or under Right the left button's left pile
+// and any other button's right pile.
+PileChoice AimForButton(const GameSettings& settings, int button) {
+    if (!RightOn(settings)) {
+        return PileChoice::Either;
+    }
+    return button == LeftButton ? PileChoice::Left : PileChoice::Right;
+}
+
+// The first field slot under a key, lower side first, among the seats of the presser's board
+// that play with the keys.
+std::optional<FieldSpot> SlotUnderKey(const Presser& presser, std::int32_t keyCode) {
+    for (int side = 0; side < SideCount; ++side) {
+        if (!IsSeatHere(presser, side) || !PlaysWithKeys(presser.Settings, side)) {
+            continue;
+        }
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            if (presser.Settings.KeyCode[At(side)][At(slot)] == keyCode) {
+                return FieldSpot{side, slot};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void ShowIdleBoard(Table& table) {
@@ -93,6 +125,50 @@ void ShowIdleBoard(Table& table) {
     }
     ResetBoard(table);
     table.Scene.ShowIdleScreen();
+}
+
+void StartGame(Table& table) {
+    const EngineEntry entry(table);
+    if (!entry.Entered()) {
+        return;
+    }
+    DealMatch(table);
+    StartCountdown(table);
+    table.Outside.SwitchMasterClock(true);
+}
+
+void StopGame(Table& table) {
+    const EngineEntry entry(table);
+    if (!entry.Entered()) {
+        return;
+    }
+    table.Record.State = StateIdle;
+    table.Outside.SwitchMasterClock(false);
+    table.Scene.ShowIdleScreen();
+    table.Record.Fouled.fill(false);  // the idle screen hides the foul marks
+}
+
+void MasterClockTick(Table& table) {
+    const EngineEntry entry(table);
+    if (!entry.Entered()) {
+        return;
+    }
+    const Tick now = table.Clock.Now();
+    const Match& m = table.Record;
+    if (m.State == StateCountdown) {
+        CountdownTick(table, now);
+    } else if (m.State == StatePlaying) {
+        // Each pass may end the match, so State is read again after it.
+        ComputerMoves(table, now);
+        if (m.State == StatePlaying) {
+            RefillField(table, now);
+        }
+        if (m.State == StatePlaying) {
+            ExpireFoul(table, 0, now);
+            ExpireFoul(table, 1, now);
+            WatchStalemate(table, now);
+        }
+    }
 }
 
 PressOutcome PressFieldCard(Table& table, const FieldPress& press) {
@@ -160,13 +236,6 @@ void Stamp(Table& table) {
     }
 }
 
-PileChoice AimForButton(const GameSettings& settings, int button) {
-    if (!RightOn(settings)) {
-        return PileChoice::Either;
-    }
-    return button == LeftButton ? PileChoice::Left : PileChoice::Right;
-}
-
 FieldPress LocalPress(FieldSpot spot, CardCode shown, PileChoice aim, PressDevice device) {
     FieldPress press;
     press.Side = spot.Side;
@@ -177,18 +246,67 @@ FieldPress LocalPress(FieldSpot spot, CardCode shown, PileChoice aim, PressDevic
     return press;
 }
 
-std::optional<FieldSpot> SlotUnderKey(const Table& table, std::int32_t keyCode) {
-    for (int side = 0; side < SideCount; ++side) {
-        if (!IsLocalKeysSeat(table, side)) {
-            continue;
-        }
-        for (int slot = 0; slot < SlotCount; ++slot) {
-            if (table.Settings.KeyCode[At(side)][At(slot)] == keyCode) {
-                return FieldSpot{side, slot};
+Presser PresserAt(const Table& table) {
+    return {table.Settings, table.Remote, table.Scene};
+}
+
+BoardCommand CommandForClick(const Presser& presser, int control, int button) {
+    const PressedSpot spot = SpotOfControl(control);
+    BoardCommand command;
+    switch (spot.What) {
+        case PressedSpot::Kind::FieldCard:
+            if (IsSeatHere(presser, spot.Side) && PlaysWithMouse(presser.Settings, spot.Side)) {
+                command.What = BoardCommand::Kind::Field;
+                command.Press =
+                    LocalPress({spot.Side, spot.Slot}, presser.Scene.ShownCard(control),
+                               AimForButton(presser.Settings, button), PressDevice::Mouse);
+            } else {
+                command.What = BoardCommand::Kind::Stamp;
             }
-        }
+            break;
+        case PressedSpot::Kind::Hand:
+            command.What =
+                IsSeatHere(presser, spot.Side) && IsHumanSide(presser.Settings, spot.Side)
+                    ? BoardCommand::Kind::Isse
+                    : BoardCommand::Kind::Stamp;
+            break;
+        case PressedSpot::Kind::Nothing:
+            break;
     }
-    return std::nullopt;
+    return command;
+}
+
+BoardCommand CommandForKey(const Presser& presser, std::optional<std::int32_t> keyCode) {
+    BoardCommand command;
+    command.What = BoardCommand::Kind::Stamp;
+    if (!keyCode) {
+        return command;
+    }
+    // The isse key comes first, even where a side has the same key for a slot.
+    if (*keyCode == presser.Settings.Isse) {
+        command.What = BoardCommand::Kind::Isse;
+    } else if (const std::optional<FieldSpot> spot = SlotUnderKey(presser, *keyCode)) {
+        command.What = BoardCommand::Kind::Field;
+        command.Press =
+            LocalPress(*spot, presser.Scene.ShownCard(BaPic(spot->Side * SlotCount + spot->Slot)),
+                       PileChoice::Either, PressDevice::Keys);
+    }
+    return command;
+}
+
+PressOutcome RunCommand(Table& table, const BoardCommand& command) {
+    switch (command.What) {
+        case BoardCommand::Kind::Field:
+            return PressFieldCard(table, command.Press);
+        case BoardCommand::Kind::Isse:
+            return CallLocalIsse(table);
+        case BoardCommand::Kind::Stamp:
+            Stamp(table);
+            break;
+        case BoardCommand::Kind::Nothing:
+            break;
+    }
+    return PressOutcome::Ignored;
 }
 
 }  // namespace zoruka

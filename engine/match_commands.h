@@ -78,15 +78,44 @@ PressOutcome CallIsse(Table& table, int side);
 // stalemate watcher that someone is there.
 void Stamp(Table& table);
 
-// The pile a mouse button aims at: either pile, or under Right the left button's left pile
-// and any other button's right pile.
-PileChoice AimForButton(const GameSettings& settings, int button);
-
 // A press of this machine's mouse or keys on a field slot where the board shows `shown`.
 FieldPress LocalPress(FieldSpot spot, CardCode shown, PileChoice aim, PressDevice device);
 
-// The first field slot under a key, lower side first, among the local seats that play with the
-// keys; nothing when the key is no slot's.
-std::optional<FieldSpot> SlotUnderKey(const Table& table, std::int32_t keyCode);
+// Who presses at one board and by what rules: the settings of the people there (their devices,
+// slot keys, isse key and Right), the seats played from another machine, and the board as
+// they see it. A guest's board is its own: its person sits below, the host's person above.
+struct Presser {
+    const GameSettings& Settings;
+    std::array<bool, SideCount> Remote{};
+    const BoardScene& Scene;
+};
+
+// The people at a table's own board.
+Presser PresserAt(const Table& table);
+
+// What a click or a key of the people at a board comes to.
+struct BoardCommand {
+    enum class Kind : std::uint8_t {
+        Nothing,  // a press on a control that takes none: not even a stamp
+        Field,    // Press, a field press of a seat of this board
+        Isse,     // the isse of the people at this board
+        Stamp,    // a sign of life only
+    };
+    Kind What = Kind::Nothing;
+    FieldPress Press;
+};
+
+// The one rule for what a click with a mouse button on a board control means: a field card is
+// pressed by the seat that plays it with the mouse, aimed as the button and Right say; a hand
+// pile or its count is the isse of a person of this board; any other press on a field card or
+// hand is a stamp, and one elsewhere nothing.
+BoardCommand CommandForClick(const Presser& presser, int control, int button);
+// The one rule for a key, by its virtual-key code (nothing for a key without one): the isse key
+// first, then the first slot under the key among the seats that play with the keys, lower side
+// first; any other key is a stamp.
+BoardCommand CommandForKey(const Presser& presser, std::optional<std::int32_t> keyCode);
+
+// A command of the people at this machine, entered through the door it names.
+PressOutcome RunCommand(Table& table, const BoardCommand& command);
 
 }  // namespace zoruka

@@ -25,6 +25,14 @@ class RandomSource {
   public:
     virtual ~RandomSource() = default;
     virtual double NextFraction() = 0;
+    // Draws `count` fractions nobody looks at, as `count` calls of NextFraction would. The
+    // stalemate scan draws for every card it tries without using the fractions, and a
+    // generator may pass over them faster than it hands them out.
+    virtual void Skip(int count) {
+        for (int i = 0; i < count; ++i) {
+            NextFraction();
+        }
+    }
 };
 
 enum class GameSound : std::uint8_t { Countdown, Win, Lose, Draw };

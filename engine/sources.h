@@ -39,6 +39,7 @@ class SeededRandom final : public RandomSource {
   public:
     explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
     double NextFraction() override { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
+    void Skip(int count) override { engine_.discard(static_cast<unsigned long long>(count)); }
     void Seed(std::uint64_t seed) { engine_.seed(seed); }
 
   private:

@@ -38,31 +38,4 @@ class FrameReader {
     LinkFault fault_ = LinkFault::None;
 };
 
-// Cuts the frames out of bytes received, decodes each with decode and hands the message to
-// accept, in order, while keepReading() holds. Returns the first fault of the stream or of a
-// frame, which ends the reading; None when every frame read was sound. framesIn counts every
-// frame cut, a faulty one included.
-template <typename Decode, typename KeepReading, typename Accept>
-LinkFault ReadFrames(FrameReader& reader, std::span<const std::uint8_t> bytes,
-                     std::int64_t& framesIn, Decode decode, KeepReading keepReading,
-                     Accept accept) {
-    while (!bytes.empty() && keepReading()) {
-        bytes = bytes.subspan(reader.Feed(bytes));
-        if (reader.Fault() != LinkFault::None) {
-            return reader.Fault();
-        }
-        if (!reader.FrameReady()) {
-            break;
-        }
-        const std::vector<std::uint8_t> frame = reader.TakeFrame();
-        ++framesIn;
-        const auto decoded = decode(frame);
-        if (decoded.Fault != LinkFault::None) {
-            return decoded.Fault;
-        }
-        accept(decoded.Value);
-    }
-    return LinkFault::None;
-}
-
 }  // namespace zoruka

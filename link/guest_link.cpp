@@ -7,8 +7,6 @@
 namespace zoruka {
 namespace {
 
-constexpr std::size_t MostPending = 512;
-
 PressAim OwnAim(PileChoice aim) {
     switch (aim) {
         case PileChoice::Left:
@@ -25,14 +23,18 @@ PressAim OwnAim(PileChoice aim) {
 
 GuestLink::GuestLink(GameSettings& own, BoardScene& scene, MatchOutside& outside,
                      TickSource& linkClock, const GuestOptions& options)
-    : own_(own), scene_(scene), outside_(outside), clock_(linkClock), options_(options) {}
+    : PeerLink(linkClock, options.Timings, LongestHostFrame),
+      own_(own),
+      scene_(scene),
+      outside_(outside),
+      options_(options) {}
 
 void GuestLink::Connected() {
     if (state_ != GuestState::Connecting && state_ != GuestState::Closed) {
         return;
     }
     // A closed link joins again afresh, for the next match.
-    reader_ = FrameReader(LongestHostFrame);
+    StartReading();
     pending_.clear();
     rules_.reset();
     hostProgram_.reset();
@@ -40,61 +42,35 @@ void GuestLink::Connected() {
     shownVersion_ = 0;
     receivedVersion_ = 0;
     sequence_ = 0;
+    markedSequence_ = 0;
+    scene_.MarkPressed(-1);
     lastStamp_.reset();
-    byeReceived_ = false;
     state_ = GuestState::HelloSent;
-    watch_.Connected(Now());
     HelloMessage hello;
     hello.Program = options_.Program;
     hello.Code = options_.JoinCode;
     hello.Device = PlaysWithKeys(own_, 0) ? 2 : 1;
     Send(hello);
+    Announce();
 }
 
 void GuestLink::Send(const GuestMessage& message) {
-    OutgoingFrame frame{EncodeGuestFrame(message), false};
-    counters_.BytesOut += static_cast<std::int64_t>(frame.Bytes.size());
-    ++counters_.FramesOut;
-    out_.push_back(std::move(frame));
+    SendFrame(EncodeGuestFrame(message), false);
 }
 
-std::vector<OutgoingFrame> GuestLink::TakeOutgoing() {
-    return std::exchange(out_, {});
+bool GuestLink::Reading() const {
+    return state_ == GuestState::HelloSent || state_ == GuestState::Joined;
 }
 
-std::vector<LinkNotice> GuestLink::TakeNotices() {
-    return std::exchange(notices_, {});
-}
-
-void GuestLink::Receive(std::span<const std::uint8_t> bytes) {
-    const bool connected = state_ == GuestState::HelloSent || state_ == GuestState::Joined;
-    if (!connected || byeReceived_) {
-        return;  // nothing is read after a fault or a goodbye
+LinkFault GuestLink::TakeFrame(std::span<const std::uint8_t> frame) {
+    const Decoded<HostMessage> decoded = DecodeHostFrame(frame);
+    if (decoded.Fault == LinkFault::None && !TookLiveness(decoded.Value)) {
+        Accept(decoded.Value);
     }
-    counters_.BytesIn += static_cast<std::int64_t>(bytes.size());
-    watch_.Heard(Now());
-    const LinkFault fault = ReadFrames(
-        reader_, bytes, counters_.FramesIn, DecodeHostFrame,
-        [this] { return state_ != GuestState::Closed && !byeReceived_; },
-        [this](const HostMessage& message) { Accept(message); });
-    if (fault != LinkFault::None) {
-        Fail(fault);
-        return;
-    }
-    DispatchPending();
+    return decoded.Fault;
 }
 
 void GuestLink::Accept(const HostMessage& message) {
-    if (const auto* ping = std::get_if<PingMessage>(&message)) {
-        Send(PongMessage{ping->Nonce});  // at once, whatever waits for dispatch
-        return;
-    }
-    if (const auto* pong = std::get_if<PongMessage>(&message)) {
-        if (!watch_.PongReceived(pong->Nonce, Now())) {
-            Fail(LinkFault::UnknownNonce);
-        }
-        return;
-    }
     if (state_ == GuestState::HelloSent) {
         if (const auto* welcome = std::get_if<WelcomeMessage>(&message)) {
             if (welcome->Protocol != ProtocolVersion) {
@@ -144,36 +120,31 @@ void GuestLink::Accept(const HostMessage& message) {
     if (std::holds_alternative<ByeMessage>(message)) {
         byeReceived_ = true;
     }
-    if (pending_.size() >= MostPending) {
+    if (pending_.size() >= MostWaiting) {
         Fail(LinkFault::Flood);
         return;
     }
     pending_.push_back(message);
 }
 
-void GuestLink::HoldDispatch(bool held) {
-    dispatchHeld_ = held;
-    DispatchPending();
-}
-
-void GuestLink::DispatchPending() {
-    if (dispatching_ || dispatchHeld_) {
-        return;
-    }
-    dispatching_ = true;
+void GuestLink::DispatchWaiting() {
     while (!pending_.empty() && state_ != GuestState::Closed) {
         const HostMessage message = pending_.front();
         pending_.pop_front();
         Apply(message);
     }
-    dispatching_ = false;
 }
 
 void GuestLink::Apply(const HostMessage& message) {
     if (const auto* picture = std::get_if<PictureMessage>(&message)) {
         ShowMirrored(picture->Board, scene_);
+        BoardMoved();
         shownState_ = static_cast<MatchState>(picture->Board.State);
         shownVersion_ = picture->Version;
+        if (markedSequence_ != 0 && picture->AckSequence >= markedSequence_) {
+            markedSequence_ = 0;
+            scene_.MarkPressed(-1);
+        }
     } else if (const auto* rules = std::get_if<RulesMessage>(&message)) {
         rules_ = *rules;
     } else if (std::holds_alternative<SoundMessage>(message)) {
@@ -213,9 +184,12 @@ bool GuestLink::Shut() {
     const bool matchShown = state_ == GuestState::Joined && shownState_ != StateIdle;
     state_ = GuestState::Closed;
     pending_.clear();
+    markedSequence_ = 0;
+    scene_.MarkPressed(-1);
     if (matchShown) {
         scene_.ShowIdleScreen();
         shownState_ = StateIdle;
+        BoardMoved();
     }
     return matchShown;
 }
@@ -231,10 +205,6 @@ void GuestLink::Close(NoticeKind kind, LinkFault fault) {
     Notify(notice);
 }
 
-void GuestLink::PeerClosed() {
-    Close(NoticeKind::Lost, LinkFault::Lost);
-}
-
 void GuestLink::Leave() {
     if (state_ == GuestState::HelloSent || state_ == GuestState::Joined) {
         Send(ByeMessage{LinkFault::None});
@@ -242,39 +212,21 @@ void GuestLink::Leave() {
     if (state_ != GuestState::Closed) {
         Shut();
     }
+    Announce();
 }
 
-void GuestLink::Pulse() {
-    const Tick now = Now();
-    const LinkTimings& t = options_.Timings;
+bool GuestLink::BeatJoined(Tick now) {
     if (state_ == GuestState::HelloSent) {
-        if (now - watch_.ConnectedAt() >= t.HelloWithin) {
+        if (now - watch_.ConnectedAt() >= Timings().HelloWithin) {
             Fail(LinkFault::HelloLate);
         }
-        return;
+        return false;
     }
-    if (state_ != GuestState::Joined) {
-        return;
-    }
-    const PeerWatch::Beat beat = watch_.Pulse(now, t, byeReceived_);
-    if (beat.Lost) {
-        Close(NoticeKind::Lost, LinkFault::Lost);
-        return;
-    }
-    if (beat.PingNonce) {
-        Send(PingMessage{*beat.PingNonce});
-    }
-    if (beat.SlowChanged) {
-        LinkNotice notice;
-        notice.Kind = *beat.SlowChanged ? NoticeKind::Slow : NoticeKind::Steady;
-        Notify(notice);
-    }
-    DispatchPending();
+    return state_ == GuestState::Joined;
 }
 
-void GuestLink::SendPress(int slot, PressAim aim, PressDevice device) {
-    const CardCode seen = scene_.ShownCard(BaPic(slot));
-    if (seen == NoCard) {
+void GuestLink::SendPress(const FieldPress& field) {
+    if (field.SeenCard == NoCard) {
         // The keys pass over an empty slot, after the sign of life every key gives.
         SendStamp();
         return;
@@ -282,78 +234,53 @@ void GuestLink::SendPress(int slot, PressAim aim, PressDevice device) {
     PressMessage press;
     press.Sequence = ++sequence_;
     press.SeenVersion = shownVersion_;
-    press.Slot = static_cast<std::uint8_t>(slot);
-    press.SeenCard = static_cast<std::uint8_t>(seen);
-    press.Aim = aim;
-    press.Device = device == PressDevice::Keys ? 2 : 1;
+    press.Slot = static_cast<std::uint8_t>(field.Slot);
+    press.SeenCard = static_cast<std::uint8_t>(field.SeenCard);
+    press.Aim = OwnAim(field.Aim);
+    press.Device = field.Device == PressDevice::Keys ? 2 : 1;
     Send(press);
+    markedSequence_ = press.Sequence;
+    scene_.MarkPressed(BaPic(field.Slot));
     lastStamp_ = Now();
+    Announce();
 }
 
 void GuestLink::SendIsse() {
     Send(IsseMessage{++sequence_, shownVersion_});
     lastStamp_ = Now();
+    Announce();
 }
 
 void GuestLink::SendStamp() {
     const Tick now = Now();
-    if (lastStamp_ && now - *lastStamp_ < options_.Timings.StampEvery) {
+    if (lastStamp_ && now - *lastStamp_ < Timings().StampEvery) {
         return;
     }
     lastStamp_ = now;
     Send(StampMessage{});
+    Announce();
 }
 
-void GuestLink::Pressed(int control, int button) {
+Presser GuestLink::PresserHere() const {
+    return {own_, OwnBoardRemote, scene_};
+}
+
+void GuestLink::Press(const BoardCommand& command) {
     if (!Playing()) {
         return;
     }
-    // The guest's own seat is the lower one of its own board.
-    const PressedSpot spot = SpotOfControl(control);
-    switch (spot.What) {
-        case PressedSpot::Kind::FieldCard:
-            if (spot.Side == 0 && PlaysWithMouse(own_, 0)) {
-                if (scene_.ShownCard(BaPic(spot.Slot)) != NoCard) {
-                    SendPress(spot.Slot, OwnAim(AimForButton(own_, button)), PressDevice::Mouse);
-                }
-            } else {
-                SendStamp();
-            }
+    switch (command.What) {
+        case BoardCommand::Kind::Field:
+            SendPress(command.Press);
             break;
-        case PressedSpot::Kind::Hand:
-            if (spot.Side == 0) {
-                SendIsse();
-            } else {
-                SendStamp();
-            }
+        case BoardCommand::Kind::Isse:
+            SendIsse();
             break;
-        case PressedSpot::Kind::Nothing:
+        case BoardCommand::Kind::Stamp:
+            SendStamp();
             break;
-    }
-}
-
-void GuestLink::Keyed(std::int32_t keyCode) {
-    if (!Playing()) {
-        return;
-    }
-    if (keyCode == own_.Isse) {
-        SendIsse();
-        return;
-    }
-    if (PlaysWithKeys(own_, 0)) {
-        for (int slot = 0; slot < SlotCount; ++slot) {
-            if (own_.KeyCode[0][At(slot)] == keyCode) {
-                SendPress(slot, PressAim::Either, PressDevice::Keys);
-                return;
-            }
-        }
-    }
-    SendStamp();
-}
-
-void GuestLink::CodelessKeyed() {
-    if (Playing()) {
-        SendStamp();
+        case BoardCommand::Kind::Nothing:
+            break;
     }
 }
 
@@ -361,6 +288,7 @@ void GuestLink::StopAsked() {
     if (state_ == GuestState::Joined && shownState_ != StateIdle) {
         Send(StopRequestMessage{});
     }
+    Announce();
 }
 
 }  // namespace zoruka

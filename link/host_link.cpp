@@ -8,10 +8,6 @@
 namespace zoruka {
 namespace {
 
-// More guest frames than this in a queue that waits for dispatch is more than a player can
-// make while a box is open, and more than the host should keep.
-constexpr std::size_t MostPending = 512;
-
 // The guest's aim is in its own terms: its left pile is the host's right one.
 PileChoice HostPile(PressAim aim) {
     switch (aim) {
@@ -47,7 +43,10 @@ RulesMessage RulesOf(const GameSettings& settings) {
 
 HostLink::HostLink(Table& table, RelayingOutside& relay, TickSource& linkClock,
                    const HostOptions& options)
-    : table_(table), relay_(relay), clock_(linkClock), options_(options) {
+    : PeerLink(linkClock, options.Timings, LongestGuestFrame),
+      table_(table),
+      relay_(relay),
+      options_(options) {
     relay_.Attach(this);
     relay_.Watch(&table_);
 }
@@ -60,17 +59,17 @@ bool HostLink::WantsPeer() const {
     return state_ == HostState::Listening;
 }
 
-void HostLink::PeerConnected() {
+void HostLink::Connected() {
     if (state_ != HostState::Listening) {
         return;
     }
     ResetPeer();
     state_ = HostState::Handshaking;
-    watch_.Connected(Now());
+    StartReading();
+    Announce();
 }
 
 void HostLink::ResetPeer() {
-    reader_ = FrameReader(LongestGuestFrame);
     pending_.clear();
     effects_.clear();
     lastPicture_.reset();
@@ -80,10 +79,10 @@ void HostLink::ResetPeer() {
     recentNext_ = 0;
     lastSequence_ = 0;
     appliedSequence_ = 0;
+    answeredSequence_ = 0;
     lastStamp_ = 0;
     refuseAt_.reset();
     peerToClose_ = false;
-    byeReceived_ = false;
 }
 
 std::vector<std::uint8_t> HostLink::BusyRefusal() const {
@@ -91,56 +90,22 @@ std::vector<std::uint8_t> HostLink::BusyRefusal() const {
 }
 
 void HostLink::Send(const HostMessage& message) {
-    OutgoingFrame frame{EncodeHostFrame(message), std::holds_alternative<PictureMessage>(message)};
-    counters_.BytesOut += static_cast<std::int64_t>(frame.Bytes.size());
-    ++counters_.FramesOut;
-    out_.push_back(std::move(frame));
+    SendFrame(EncodeHostFrame(message), std::holds_alternative<PictureMessage>(message));
 }
 
-std::vector<OutgoingFrame> HostLink::TakeOutgoing() {
-    return std::exchange(out_, {});
+bool HostLink::Reading() const {
+    return (state_ == HostState::Handshaking || state_ == HostState::Joined) && !peerToClose_;
 }
 
-std::vector<LinkNotice> HostLink::TakeNotices() {
-    return std::exchange(notices_, {});
-}
-
-void HostLink::Notify(NoticeKind kind, LinkFault fault) {
-    LinkNotice notice;
-    notice.Kind = kind;
-    notice.Fault = fault;
-    notices_.push_back(notice);
-}
-
-void HostLink::Receive(std::span<const std::uint8_t> bytes) {
-    const bool connected = state_ == HostState::Handshaking || state_ == HostState::Joined;
-    if (!connected || peerToClose_ || byeReceived_) {
-        return;  // nothing is read after a fault or a goodbye
+LinkFault HostLink::TakeFrame(std::span<const std::uint8_t> frame) {
+    const Decoded<GuestMessage> decoded = DecodeGuestFrame(frame);
+    if (decoded.Fault == LinkFault::None && !TookLiveness(decoded.Value)) {
+        Accept(decoded.Value);
     }
-    counters_.BytesIn += static_cast<std::int64_t>(bytes.size());
-    watch_.Heard(Now());
-    const LinkFault fault = ReadFrames(
-        reader_, bytes, counters_.FramesIn, DecodeGuestFrame,
-        [this] { return !peerToClose_ && !byeReceived_; },
-        [this](const GuestMessage& message) { Accept(message); });
-    if (fault != LinkFault::None) {
-        Fail(fault);
-        return;
-    }
-    DispatchPending();
+    return decoded.Fault;
 }
 
 void HostLink::Accept(const GuestMessage& message) {
-    if (const auto* ping = std::get_if<PingMessage>(&message)) {
-        Send(PongMessage{ping->Nonce});  // at once, whatever waits for dispatch
-        return;
-    }
-    if (const auto* pong = std::get_if<PongMessage>(&message)) {
-        if (!watch_.PongReceived(pong->Nonce, Now())) {
-            Fail(LinkFault::UnknownNonce);
-        }
-        return;
-    }
     if (const auto* hello = std::get_if<HelloMessage>(&message)) {
         AcceptHello(*hello);
         return;
@@ -185,7 +150,7 @@ void HostLink::AcceptHello(const HelloMessage& hello) {
     LinkNotice joined;
     joined.Kind = NoticeKind::Joined;
     joined.PeerProgram = hello.Program;
-    notices_.push_back(joined);
+    Notify(joined);
     SendRulesIfChanged();
     FlushPicture();
 }
@@ -233,40 +198,41 @@ void HostLink::AcceptGame(const GuestMessage& message) {
         }
         lastStamp_ = now;
     }
-    if (pending_.size() >= MostPending) {
+    if (pending_.size() >= MostWaiting) {
         Fail(LinkFault::Flood);
         return;
     }
     pending_.push_back(message);
 }
 
-void HostLink::DispatchPending() {
-    if (!CanDispatch()) {
-        return;
-    }
-    dispatching_ = true;
+void HostLink::DispatchWaiting() {
     if (haltPending_) {
         HaltMatch();
+    }
+    // This machine's presses due by now go first: each would have acted at its due time,
+    // before a guest frame that arrives only now.
+    const Tick now = Now();
+    while (!held_.empty() && held_.front().Due <= now) {
+        const HeldPress held = held_.front();
+        held_.pop_front();
+        RunCommand(table_, held.Command);
+        FlushPicture();
+        BoardMoved();
     }
     while (!pending_.empty() && state_ == HostState::Joined && !peerToClose_) {
         const GuestMessage message = pending_.front();
         pending_.pop_front();
         Apply(message);
         FlushPicture();
+        BoardMoved();
     }
-    const Tick now = Now();
-    while (!held_.empty() && held_.front().Due <= now) {
-        const HeldPress held = held_.front();
-        held_.pop_front();
-        ApplyHeld(held);
-        FlushPicture();
-    }
-    dispatching_ = false;
 }
 
-void HostLink::HoldDispatch(bool held) {
-    dispatchHeld_ = held;
-    DispatchPending();
+std::optional<Tick> HostLink::NextWakeIn() const {
+    if (held_.empty()) {
+        return std::nullopt;
+    }
+    return std::max<Tick>(0, held_.front().Due - Now());
 }
 
 void HostLink::Apply(const GuestMessage& message) {
@@ -278,7 +244,7 @@ void HostLink::Apply(const GuestMessage& message) {
         press.Aim = HostPile(p->Aim);
         press.Device = DeviceOf(p->Device);
         press.FromRemote = true;
-        press.SeenPiles = history_.SeenTops(p->SeenVersion, Now(), options_.Timings.StaleWithin);
+        press.SeenPiles = history_.SeenTops(p->SeenVersion, Now(), Timings().StaleWithin);
         if (PressFieldCard(table_, press) == PressOutcome::Missed) {
             ++staleMisses_;
         }
@@ -312,11 +278,14 @@ void HostLink::FlushPicture() {
     }
     const BoardPicture picture =
         TakePicture(table_.Scene, static_cast<std::uint8_t>(table_.Record.State));
-    if (!lastPicture_ || !(picture == *lastPicture_)) {
+    // A press that changed nothing (a miss, a card already gone) is answered all the same,
+    // so that the guest's board stops showing it as waiting.
+    if (!lastPicture_ || !(picture == *lastPicture_) || answeredSequence_ != appliedSequence_) {
         ++version_;
         Send(PictureMessage{version_, appliedSequence_, picture});
         history_.Sent(version_, Now(), table_.Record.PileTop);
         lastPicture_ = picture;
+        answeredSequence_ = appliedSequence_;
     }
     for (const HostMessage& effect : std::exchange(effects_, {})) {
         Send(effect);
@@ -335,7 +304,7 @@ void HostLink::SendRulesIfChanged() {
 }
 
 void HostLink::Fail(LinkFault fault) {
-    Send(ByeMessage{fault});
+    Send(ByeMessage{fault});  // a fault of the guest's: nothing after it is read
     EndPeer(NoticeKind::Faulted, fault);
 }
 
@@ -365,7 +334,7 @@ void HostLink::EndPeer(NoticeKind kind, LinkFault fault) {
         notice.Kind = kind;
         notice.Fault = fault;
         notice.MatchHalted = matchRan;
-        notices_.push_back(notice);
+        Notify(notice);
     }
 }
 
@@ -378,27 +347,28 @@ void HostLink::HaltMatch() {
     }
     haltPending_ = false;
     StopGame(table_);
+    BoardMoved();
     if (state_ != HostState::Joined) {
         table_.Remote[1] = false;
     }
 }
 
-void HostLink::PeerClosed() {
-    if (state_ == HostState::Handshaking || state_ == HostState::Joined) {
-        if (!peerToClose_) {
-            EndPeer(NoticeKind::Lost, LinkFault::Lost);
-        }
+void HostLink::ConnectionBroke() {
+    if (Reading()) {
+        EndPeer(NoticeKind::Lost, LinkFault::Lost);
     }
 }
 
-void HostLink::Pulse() {
-    const Tick now = Now();
-    const LinkTimings& t = options_.Timings;
+bool HostLink::NeedsBeats() const {
+    return Reading() || haltPending_;
+}
+
+bool HostLink::BeatJoined(Tick now) {
     if (haltPending_ && !table_.InsideEngine) {
         HaltMatch();
     }
     if (peerToClose_) {
-        return;
+        return false;
     }
     if (state_ == HostState::Handshaking) {
         if (refuseAt_ && now >= *refuseAt_) {
@@ -408,26 +378,12 @@ void HostLink::Pulse() {
                 state_ = HostState::Stopped;
                 Notify(NoticeKind::ListeningStopped);
             }
-        } else if (!refuseAt_ && now - watch_.ConnectedAt() >= t.HelloWithin) {
+        } else if (!refuseAt_ && now - watch_.ConnectedAt() >= Timings().HelloWithin) {
             Fail(LinkFault::HelloLate);
         }
-        return;
+        return false;
     }
-    if (state_ != HostState::Joined) {
-        return;
-    }
-    const PeerWatch::Beat beat = watch_.Pulse(now, t, byeReceived_);
-    if (beat.Lost) {
-        EndPeer(NoticeKind::Lost, LinkFault::Lost);
-        return;
-    }
-    if (beat.PingNonce) {
-        Send(PingMessage{*beat.PingNonce});
-    }
-    if (beat.SlowChanged) {
-        Notify(*beat.SlowChanged ? NoticeKind::Slow : NoticeKind::Steady);
-    }
-    DispatchPending();
+    return state_ == HostState::Joined;
 }
 
 void HostLink::StopHosting() {
@@ -444,11 +400,13 @@ void HostLink::StopHosting() {
         }
     }
     state_ = HostState::Stopped;
+    Announce();
 }
 
 void HostLink::MatchStarting() {
     SendRulesIfChanged();
     FlushPicture();
+    Announce();
 }
 
 void HostLink::BoardChanged() {
@@ -462,73 +420,32 @@ void HostLink::BoardChanged() {
     }
     SendRulesIfChanged();
     FlushPicture();
-    DispatchPending();
+    Dispatch();
+    Announce();
 }
 
-void HostLink::Hold(HeldPress held) {
-    const bool holding = options_.EvenOutDelay && state_ == HostState::Joined && !peerToClose_;
-    if (!holding) {
-        ApplyHeld(held);
-        FlushPicture();
+Presser HostLink::PresserHere() const {
+    return PresserAt(table_);
+}
+
+void HostLink::Press(const BoardCommand& command) {
+    if (command.What == BoardCommand::Kind::Nothing) {
         return;
     }
+    const bool holding = options_.EvenOutDelay && state_ == HostState::Joined && !peerToClose_;
+    if (!holding) {
+        RunCommand(table_, command);
+        FlushPicture();
+        Announce();
+        return;
+    }
+    HeldPress held{command, Now() + watch_.RoundTripTime().value_or(0)};
     // The press saw the piles as they are now; by the time it acts they may have changed, as
     // they may for the guest's.
-    held.Press.SeenPiles = table_.Record.PileTop;
-    held.Due = Now() + watch_.RoundTripTime().value_or(0);
+    held.Command.Press.SeenPiles = table_.Record.PileTop;
     held_.push_back(held);
-    DispatchPending();
-}
-
-void HostLink::ApplyHeld(const HeldPress& held) {
-    switch (held.What) {
-        case HeldPress::Kind::Field:
-            PressFieldCard(table_, held.Press);
-            break;
-        case HeldPress::Kind::Isse:
-            CallLocalIsse(table_);
-            break;
-        case HeldPress::Kind::Stamp:
-            Stamp(table_);
-            break;
-    }
-}
-
-void HostLink::Pressed(int control, int button) {
-    // As the board window does alone: a field card plays the card shown there, a hand pile or
-    // its count is the isse of a person here and only a sign of life on another's hand.
-    const PressedSpot spot = SpotOfControl(control);
-    HeldPress held;
-    switch (spot.What) {
-        case PressedSpot::Kind::FieldCard:
-            held.What = HeldPress::Kind::Field;
-            held.Press = LocalPress({spot.Side, spot.Slot}, table_.Scene.ShownCard(control),
-                                    AimForButton(table_.Settings, button), PressDevice::Mouse);
-            break;
-        case PressedSpot::Kind::Hand:
-            held.What =
-                IsLocalPerson(table_, spot.Side) ? HeldPress::Kind::Isse : HeldPress::Kind::Stamp;
-            break;
-        case PressedSpot::Kind::Nothing:
-            return;
-    }
-    Hold(held);
-}
-
-void HostLink::Keyed(std::int32_t keyCode) {
-    HeldPress held;
-    if (keyCode == table_.Settings.Isse) {
-        held.What = HeldPress::Kind::Isse;
-    } else if (const std::optional<FieldSpot> spot = SlotUnderKey(table_, keyCode)) {
-        held.What = HeldPress::Kind::Field;
-        const CardCode shown = table_.Scene.ShownCard(BaPic(spot->Side * SlotCount + spot->Slot));
-        held.Press = LocalPress(*spot, shown, PileChoice::Either, PressDevice::Keys);
-    }
-    Hold(held);
-}
-
-void HostLink::CodelessKeyed() {
-    Hold(HeldPress{});
+    Dispatch();
+    Announce();
 }
 
 void HostLink::StopAsked() {
@@ -539,6 +456,12 @@ void HostLink::StopAsked() {
         QueueEffect(MatchHaltedMessage{HaltReason::HostStopped});
     }
     FlushPicture();
+    Announce();
+}
+
+void HostLink::MasterClockSwitched(bool on) {
+    SetBeatenByMasterClock(on);
+    TellBeats();
 }
 
 void HostLink::SoundStarting(GameSound sound) {
@@ -549,6 +472,8 @@ void HostLink::SoundStarting(GameSound sound) {
         QueueEffect(SoundMessage{0});
     }
     FlushPicture();
+    // Out before the sound plays: one that fails opens a box.
+    Announce();
 }
 
 void HostLink::RemoteBeep() {
@@ -568,28 +493,7 @@ void HostLink::ScoresSaved() {
         FlushPicture();
     }
     playTime_.reset();
-}
-
-void RelayingOutside::PlaySound(GameSound sound) {
-    if (link_ != nullptr) {
-        link_->SoundStarting(sound);
-    }
-    inner_.PlaySound(sound);
-}
-
-void RelayingOutside::Beep(int side) {
-    if (link_ != nullptr && table_ != nullptr && table_->Remote[At(side)]) {
-        link_->RemoteBeep();
-        return;
-    }
-    inner_.Beep(side);
-}
-
-void RelayingOutside::SaveScores() {
-    inner_.SaveScores();
-    if (link_ != nullptr) {
-        link_->ScoresSaved();
-    }
+    Announce();
 }
 
 }  // namespace zoruka

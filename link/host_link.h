@@ -6,34 +6,28 @@
 // order: its own beeps (after the picture that shows the foul mark), the countdown sound, and
 // at the end of a match its own outcome with the level and the play time it was played at.
 //
-// The socket is the Qt layer's. It hands every byte it reads to Receive at once, pings being
-// answered there and then; the frames of the game are applied only while no engine entry runs
-// (a sound error box open in a nested event loop holds them, and DispatchPending applies them
-// once it closes). It calls Pulse every 50 ms or so, writes what TakeOutgoing gives, closes
-// the connection once PeerToClose() says so, and calls PeerClosed when the connection breaks.
-// Time is the link clock handed in, never the table's.
+// Its driver (see peer_link.h) hands it every byte read at once, pings being answered there
+// and then; the frames of the game are applied only while no engine entry runs (a sound error
+// box open in a nested event loop holds them until it closes). While the table's master clock
+// runs, the window beats the link with it (MasterClockBeat) and the driver's own beats stop.
 
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <span>
-#include <variant>
 #include <vector>
 
 #include "engine/match_commands.h"
-#include "link/board_link.h"
 #include "link/board_picture.h"
-#include "link/frame_reader.h"
 #include "link/link_io.h"
 #include "link/link_timings.h"
 #include "link/messages.h"
-#include "link/peer_watch.h"
+#include "link/peer_link.h"
 #include "link/pile_history.h"
+#include "link/relaying_outside.h"
 
 namespace zoruka {
-
-class RelayingOutside;
 
 struct HostOptions {
     LinkTimings Timings;
@@ -51,7 +45,7 @@ enum class HostState : std::uint8_t {
     Stopped,      // not listening any more: three wrong codes, or StopHosting
 };
 
-class HostLink final : public BoardLink {
+class HostLink final : public PeerLink {
   public:
     // The table's outside must be `relay`, which the link attaches itself to while it lives.
     HostLink(Table& table, RelayingOutside& relay, TickSource& linkClock,
@@ -60,23 +54,16 @@ class HostLink final : public BoardLink {
     HostLink(const HostLink&) = delete;
     HostLink& operator=(const HostLink&) = delete;
 
-    // The socket layer.
-    // Listening, with nobody connected: a new connection may be handed to PeerConnected.
+    // The driver.
+    // Listening, with nobody connected: a new connection may be handed over, the link told
+    // it is Connected.
     bool WantsPeer() const;
-    void PeerConnected();
+    void Connected() override;
     // The frame a further connection gets before it is closed.
     std::vector<std::uint8_t> BusyRefusal() const;
-    void Receive(std::span<const std::uint8_t> bytes);
-    void PeerClosed();
-    void Pulse();
-    void DispatchPending();
-    // While held (a modal box of the window's own is open), frames are read and pings
-    // answered, but nothing reaches the engine; releasing dispatches what waits. An engine
-    // entry running holds dispatch by itself.
-    void HoldDispatch(bool held);
-    std::vector<OutgoingFrame> TakeOutgoing();
-    bool PeerToClose() const { return peerToClose_; }
-    std::vector<LinkNotice> TakeNotices();
+    bool PeerToClose() const override { return peerToClose_; }
+    // When a press of this machine is held: how long until it is due.
+    std::optional<Tick> NextWakeIn() const override;
 
     // Ends the hosting: a joined guest gets a goodbye and a running match halts.
     void StopHosting();
@@ -84,106 +71,82 @@ class HostLink final : public BoardLink {
 
     HostState State() const { return state_; }
     std::uint32_t JoinCode() const { return options_.JoinCode; }
-    std::optional<Tick> RoundTripTime() const { return watch_.RoundTripTime(); }
-    bool Slow() const { return watch_.Slow(); }
-    const LinkCounters& Counters() const { return counters_; }
     // Guest presses forgiven as stale views since the hosting began.
     std::int64_t StaleMisses() const { return staleMisses_; }
 
     // BoardLink.
     bool RunsRules() const override { return true; }
-    void MatchStarting() override;
     void BoardChanged() override;
-    void Pressed(int control, int button) override;
-    void Keyed(std::int32_t keyCode) override;
-    void CodelessKeyed() override;
+    Presser PresserHere() const override;
+    void Press(const BoardCommand& command) override;
     void StopAsked() override;
+    void MatchStarting() override;
+    void MasterClockBeat() override { Beat(); }
     MatchState ShownState() const override { return table_.Record.State; }
 
     // From RelayingOutside, inside the engine.
+    void MasterClockSwitched(bool on);
     void SoundStarting(GameSound sound);
     void RemoteBeep();
     void ScoresSaved();
 
+  protected:
+    // PeerLink.
+    bool Reading() const override;
+    LinkFault TakeFrame(std::span<const std::uint8_t> frame) override;
+    void Fail(LinkFault fault) override;
+    void Lose() override { EndPeer(NoticeKind::Lost, LinkFault::Lost); }
+    void ConnectionBroke() override;
+    bool BeatJoined(Tick now) override;
+    // An engine entry running holds dispatch by itself.
+    bool CanDispatch() const override { return !table_.InsideEngine; }
+    void DispatchWaiting() override;
+    bool NeedsBeats() const override;
+    void SendPing(std::uint32_t nonce) override { Send(PingMessage{nonce}); }
+    void SendPong(std::uint32_t nonce) override { Send(PongMessage{nonce}); }
+
   private:
     // A press of this machine's person, held while the delay is evened out.
     struct HeldPress {
-        enum class Kind : std::uint8_t { Field, Isse, Stamp } What = Kind::Stamp;
-        FieldPress Press;
+        BoardCommand Command;
         Tick Due = 0;
     };
 
-    Tick Now() const { return clock_.Now(); }
-    bool CanDispatch() const { return !dispatching_ && !dispatchHeld_ && !table_.InsideEngine; }
     void Send(const HostMessage& message);
     void Accept(const GuestMessage& message);
     void AcceptHello(const HelloMessage& hello);
     void AcceptGame(const GuestMessage& message);
     void Apply(const GuestMessage& message);
-    void ApplyHeld(const HeldPress& held);
-    void Hold(HeldPress held);
     void QueueEffect(const HostMessage& effect);
     void FlushPicture();
     void SendRulesIfChanged();
-    void Fail(LinkFault fault);
     void EndPeer(NoticeKind kind, LinkFault fault);
     void HaltMatch();
-    void Notify(NoticeKind kind, LinkFault fault = LinkFault::None);
     void ResetPeer();
 
     Table& table_;
     RelayingOutside& relay_;
-    TickSource& clock_;
     HostOptions options_;
     HostState state_ = HostState::Listening;
-    FrameReader reader_{LongestGuestFrame};
     std::deque<GuestMessage> pending_;
     std::deque<HeldPress> held_;
-    std::vector<OutgoingFrame> out_;
-    std::vector<LinkNotice> notices_;
     std::vector<HostMessage> effects_;  // sent after the next picture
     std::optional<BoardPicture> lastPicture_;
     std::optional<RulesMessage> lastRules_;
     PileHistory history_;
-    PeerWatch watch_;
-    LinkCounters counters_;
     std::array<Tick, 50> recentFrames_{};  // arrival times of the guest's last game frames
     std::size_t recentNext_ = 0;
     std::uint32_t version_ = 0;
     std::uint32_t lastSequence_ = 0;
     std::uint32_t appliedSequence_ = 0;
+    std::uint32_t answeredSequence_ = 0;  // the last sent picture's acknowledgement
     int wrongCodes_ = 0;
     Tick lastStamp_ = 0;
     std::optional<Tick> refuseAt_;  // a wrong code's refusal, held back against guessing
     std::optional<Tick> playTime_;  // of the match just decided, read at its result sound
     std::int64_t staleMisses_ = 0;
     bool peerToClose_ = false;
-    bool byeReceived_ = false;
-    bool dispatching_ = false;
-    bool dispatchHeld_ = false;
     bool haltPending_ = false;  // a halt asked for while an engine entry ran
-};
-
-// The table's outside on a machine that may host: it passes everything to the window's own
-// outside and, while a host link is attached, lets the link send the guest its effects. The
-// picture goes out before a sound is played, because a sound that fails opens a box.
-class RelayingOutside final : public MatchOutside {
-  public:
-    explicit RelayingOutside(MatchOutside& inner) : inner_(inner) {}
-
-    void Attach(HostLink* link) { link_ = link; }
-    // The table whose remote seats decide where a beep goes.
-    void Watch(const Table* table) { table_ = table; }
-
-    void SwitchMasterClock(bool on) override { inner_.SwitchMasterClock(on); }
-    void PlaySound(GameSound sound) override;
-    void Beep(int side) override;
-    void SaveScores() override;
-
-  private:
-    MatchOutside& inner_;
-    HostLink* link_ = nullptr;
-    const Table* table_ = nullptr;
 };
 
 }  // namespace zoruka

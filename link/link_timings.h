@@ -13,8 +13,8 @@ struct LinkTimings {
     Tick LostSilence = 3000;     // silence this long loses the link
     Tick HelloWithin = 5000;     // a guest says hello, and a host answers, within this
     Tick WrongCodeDelay = 1000;  // a wrong code is refused only after this, against guessing
-    Tick StaleWithin = 1000;     // a press on an older picture is never forgiven as stale
-    Tick StampEvery = 100;       // a guest's stamps are sent and taken at most this often
+    Tick StaleWithin = 1000;  // a press on a picture replaced longer ago is never forgiven as stale
+    Tick StampEvery = 100;    // a guest's stamps are sent and taken at most this often
 };
 
 }  // namespace zoruka

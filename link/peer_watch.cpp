@@ -8,7 +8,7 @@ void PeerWatch::Connected(Tick now) {
     lastHeard_ = now;
 }
 
-PeerWatch::Beat PeerWatch::Pulse(Tick now, const LinkTimings& timings, bool leaving) {
+PeerWatch::Beat PeerWatch::Check(Tick now, const LinkTimings& timings, bool leaving) {
     Beat beat;
     if (!leaving && now - lastHeard_ >= timings.LostSilence) {
         beat.Lost = true;

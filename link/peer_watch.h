@@ -14,7 +14,7 @@ namespace zoruka {
 
 class PeerWatch {
   public:
-    // What a pulse of a joined link asks of it.
+    // What a beat of a joined link asks of it.
     struct Beat {
         bool Lost = false;                       // silent too long: nothing else is asked
         std::optional<std::uint32_t> PingNonce;  // a ping to send now
@@ -29,9 +29,9 @@ class PeerWatch {
     // False when no awaited ping has the nonce.
     bool PongReceived(std::uint32_t nonce, Tick now) { return roundTrip_.PongReceived(nonce, now); }
 
-    // The pulse of a joined link. After the peer's goodbye (`leaving`) its silence loses
+    // At a beat of a joined link. After the peer's goodbye (`leaving`) its silence loses
     // nothing.
-    Beat Pulse(Tick now, const LinkTimings& timings, bool leaving);
+    Beat Check(Tick now, const LinkTimings& timings, bool leaving);
 
     Tick ConnectedAt() const { return connectedAt_; }
     std::optional<Tick> RoundTripTime() const { return roundTrip_.Median(); }

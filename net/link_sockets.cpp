@@ -1,24 +1,9 @@
 #include "net/link_sockets.h"
 
+#include <algorithm>
+
 namespace zoruka {
 namespace {
-
-// The same socket side on either link.
-template <typename Link>
-class SideOf : public SocketSideOfLink {
-  public:
-    explicit SideOf(Link& link) : link_(link) {}
-    void Receive(std::span<const std::uint8_t> bytes) override { link_.Receive(bytes); }
-    void PeerClosed() override { link_.PeerClosed(); }
-    void Pulse() override { link_.Pulse(); }
-    void DispatchPending() override { link_.DispatchPending(); }
-    std::vector<OutgoingFrame> TakeOutgoing() override { return link_.TakeOutgoing(); }
-    bool PeerToClose() const override { return link_.PeerToClose(); }
-    std::vector<LinkNotice> TakeNotices() override { return link_.TakeNotices(); }
-
-  private:
-    Link& link_;
-};
 
 QByteArray Bytes(const std::vector<std::uint8_t>& frame) {
     return {reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size())};
@@ -26,91 +11,116 @@ QByteArray Bytes(const std::vector<std::uint8_t>& frame) {
 
 }  // namespace
 
-LinkConnection::LinkConnection(SocketSideOfLink& link, NoticeHandler onNotice, QObject* parent)
+LinkConnection::LinkConnection(PeerLink& link, NoticeHandler onNotice, QObject* parent)
     : QObject(parent), link_(link), onNotice_(std::move(onNotice)) {
-    pulse_.setTimerType(Qt::PreciseTimer);
-    pulse_.setInterval(LinkPulseMs);
-    connect(&pulse_, &QTimer::timeout, this, [this] {
-        link_.Pulse();
-        link_.DispatchPending();
-        Service();
-        if (onMoved_) {
-            onMoved_();
+    beat_.setTimerType(Qt::PreciseTimer);
+    beat_.setInterval(LinkBeatMs);
+    connect(&beat_, &QTimer::timeout, this, [this] { link_.Beat(); });
+    wake_.setTimerType(Qt::PreciseTimer);
+    wake_.setSingleShot(true);
+    connect(&wake_, &QTimer::timeout, this, [this] { link_.Wake(); });
+    for (QTimer* soon : {&tellNotices_, &tellPeerClosed_}) {
+        soon->setSingleShot(true);
+        soon->setInterval(0);
+    }
+    connect(&tellNotices_, &QTimer::timeout, this, [this] {
+        for (const LinkNotice& notice : std::exchange(notices_, {})) {
+            onNotice_(notice);
         }
     });
-    pulse_.start();
+    connect(&tellPeerClosed_, &QTimer::timeout, this, [this] { link_.PeerClosed(); });
+    link_.SetDriver(this);
 }
 
+// The link outlives its connection.
 LinkConnection::~LinkConnection() {
+    // The last words the link had (a goodbye) go out before the transport is let go.
+    WriteOutput();
+    link_.SetDriver(nullptr);
     if (!transport_.isNull()) {
         transport_->disconnect(this);
     }
 }
 
-void LinkConnection::Attach(TcpTransport* transport) {
+void LinkConnection::Attach(ByteTransport* transport) {
     transport_ = transport;
-    connect(transport, &TcpTransport::Ended, this, [this, transport] { Ended(transport); });
+    connect(transport, &ByteTransport::Ended, this, [this, transport] { Ended(transport); });
+    // Connected before the first byte reaches it, and what it says at once goes out.
+    link_.Connected();
     transport->SetSink(
-        [this, alive = QPointer<TcpTransport>(transport)](std::span<const std::uint8_t> bytes) {
+        [this, alive = QPointer<ByteTransport>(transport)](std::span<const std::uint8_t> bytes) {
             bytesIn_ += static_cast<std::int64_t>(bytes.size());
             link_.Receive(bytes);
-            Service();
-            if (onMoved_) {
-                onMoved_();
-            }
             // A link that has closed its peer takes nothing more; the transport writes the
             // parting frames and closes.
             return !alive.isNull() && transport_ == alive && alive->IsOpen();
         });
-    Service();
+    WriteOutput();
 }
 
-void LinkConnection::Service() {
-    // A box opened while frames are dispatched runs the event loop, which may pulse again.
-    if (servicing_) {
+void LinkConnection::WriteOutput() {
+    // Writing may end the transport, and a box opened while frames are dispatched runs the
+    // event loop: what the link says meanwhile is written once this round is done.
+    if (writing_) {
+        writeAgain_ = true;
         return;
     }
-    servicing_ = true;
-    for (const OutgoingFrame& frame : link_.TakeOutgoing()) {
-        if (!transport_.isNull()) {
-            bytesOut_ += static_cast<std::int64_t>(frame.Bytes.size());
-            transport_->Send(Bytes(frame.Bytes),
-                             frame.IsPicture ? FrameKind::Picture : FrameKind::Other);
+    writing_ = true;
+    do {
+        writeAgain_ = false;
+        for (const OutgoingFrame& frame : link_.TakeOutgoing()) {
+            if (!transport_.isNull()) {
+                bytesOut_ += static_cast<std::int64_t>(frame.Bytes.size());
+                transport_->Send(Bytes(frame.Bytes),
+                                 frame.IsPicture ? FrameKind::Picture : FrameKind::Other);
+            }
         }
-    }
-    if (!transport_.isNull() && link_.PeerToClose()) {
-        QPointer<TcpTransport> closing = std::exchange(transport_, nullptr);
-        closing->disconnect(this);
-        closing->Close();
-    }
-    for (const LinkNotice& notice : link_.TakeNotices()) {
+        if (!transport_.isNull() && link_.PeerToClose()) {
+            QPointer<ByteTransport> closing = std::exchange(transport_, nullptr);
+            closing->disconnect(this);
+            closing->Close();
+        }
         // Told from the event loop: a notice may open a box.
-        QMetaObject::invokeMethod(
-            this, [this, notice] { onNotice_(notice); }, Qt::QueuedConnection);
-    }
-    servicing_ = false;
+        for (const LinkNotice& notice : link_.TakeNotices()) {
+            notices_.push_back(notice);
+            tellNotices_.start();
+        }
+    } while (writeAgain_);
+    writing_ = false;
 }
 
-void LinkConnection::Ended(TcpTransport* transport) {
+void LinkConnection::BeatsWanted(bool wanted) {
+    if (wanted) {
+        beat_.start();
+    } else {
+        beat_.stop();
+    }
+}
+
+void LinkConnection::WakeIn(std::optional<Tick> in) {
+    if (in) {
+        wake_.start(static_cast<int>(std::min<Tick>(*in, LinkBeatMs)));
+    } else {
+        wake_.stop();
+    }
+}
+
+void LinkConnection::Ended(ByteTransport* transport) {
     if (transport_ != transport) {
         return;
     }
     transport_ = nullptr;
+    if (writing_) {
+        // Ended by a write of the link's own output: the link hears of it once that is done.
+        tellPeerClosed_.start();
+        return;
+    }
     link_.PeerClosed();
-    Service();
 }
-
-class HostSockets::Side : public SideOf<HostLink> {
-    using SideOf::SideOf;
-};
 
 HostSockets::HostSockets(HostLink& link, const TransportLimits& limits,
                          LinkConnection::NoticeHandler onNotice, QObject* parent)
-    : QObject(parent),
-      side_(std::make_unique<Side>(link)),
-      link_(link),
-      host_(limits),
-      connection_(*side_, std::move(onNotice)) {
+    : QObject(parent), link_(link), host_(limits), connection_(link, std::move(onNotice)) {
     // The guest, and one caller to be told it is busy; beyond those the listener itself
     // turns callers away.
     host_.SetHeldLimit(2);
@@ -124,9 +134,8 @@ bool HostSockets::Listen(std::uint16_t port) {
     return host_.Listen(port);
 }
 
-void HostSockets::Arrived(TcpTransport* transport) {
+void HostSockets::Arrived(ByteTransport* transport) {
     if (!connection_.HasPeer() && link_.WantsPeer()) {
-        link_.PeerConnected();
         connection_.Attach(transport);
         return;
     }
@@ -134,21 +143,12 @@ void HostSockets::Arrived(TcpTransport* transport) {
     transport->Close();
 }
 
-class GuestSockets::Side : public SideOf<GuestLink> {
-    using SideOf::SideOf;
-};
-
 GuestSockets::GuestSockets(GuestLink& link, const TransportLimits& limits,
                            LinkConnection::NoticeHandler onNotice,
                            std::function<void(JoinFailure)> onFailed, QObject* parent)
-    : QObject(parent),
-      side_(std::make_unique<Side>(link)),
-      link_(link),
-      join_(limits),
-      connection_(*side_, std::move(onNotice)) {
+    : QObject(parent), link_(link), join_(limits), connection_(link, std::move(onNotice)) {
     connect(&join_, &TcpJoin::Connected, this, [this](TcpTransport* transport) {
-        connect(transport, &TcpTransport::Ended, transport, &QObject::deleteLater);
-        link_.Connected();
+        connect(transport, &ByteTransport::Ended, transport, &QObject::deleteLater);
         connection_.Attach(transport);
     });
     connect(&join_, &TcpJoin::Failed, this,

@@ -1,9 +1,10 @@
 #pragma once
-// The sockets of a linked match: a host's listener or a guest's connection, each driving its
-// link. Every byte a socket reads goes to the link at once (pings are answered there and then,
-// even while a sound error box holds the game's frames), the link is pulsed every beat, and
-// what it gives is written. Its notices reach the owner from the event loop, never from
-// inside a socket's callback.
+// The driver of a linked match: a host's listener or a guest's connection, each driving its
+// link over one transport at a time. Every byte the transport reads goes to the link at once
+// (pings are answered there and then, even while a sound error box holds the game's frames),
+// the link is beaten every 50 ms while it wants beats, and what it says waits is written as
+// soon as it says so. Its notices reach the owner from the event loop, never from inside a
+// transport's callback.
 
 #include <QObject>
 #include <QPointer>
@@ -12,67 +13,64 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "link/guest_link.h"
 #include "link/host_link.h"
 #include "link/link_io.h"
+#include "link/peer_link.h"
+#include "net/byte_transport.h"
 #include "net/tcp_host.h"
 #include "net/tcp_join.h"
-#include "net/tcp_transport.h"
 
 namespace zoruka {
 
-// How often the links are pulsed: pings, liveness, held presses and dispatch after a box;
-// as often as the master clock beats.
-inline constexpr int LinkPulseMs = 50;
-
-// The socket side that both links offer.
-class SocketSideOfLink {
-  public:
-    virtual ~SocketSideOfLink() = default;
-    virtual void Receive(std::span<const std::uint8_t> bytes) = 0;
-    virtual void PeerClosed() = 0;
-    virtual void Pulse() = 0;
-    virtual void DispatchPending() = 0;
-    virtual std::vector<OutgoingFrame> TakeOutgoing() = 0;
-    virtual bool PeerToClose() const = 0;
-    virtual std::vector<LinkNotice> TakeNotices() = 0;
-};
+// How often a link is beaten while it wants beats: pings, liveness, held presses and dispatch
+// after a box; as often as the master clock beats.
+inline constexpr int LinkBeatMs = 50;
 
 // One transport at a time, driven against one link.
-class LinkConnection : public QObject {
+class LinkConnection : public QObject, private LinkDriver {
     Q_OBJECT
 
   public:
     using NoticeHandler = std::function<void(const LinkNotice&)>;
 
-    LinkConnection(SocketSideOfLink& link, NoticeHandler onNotice, QObject* parent = nullptr);
+    LinkConnection(PeerLink& link, NoticeHandler onNotice, QObject* parent = nullptr);
     ~LinkConnection() override;
 
-    // The transport is the link's peer until it ends.
-    void Attach(TcpTransport* transport);
+    // The transport is the link's peer until it ends; the link is told it is connected.
+    void Attach(ByteTransport* transport);
     bool HasPeer() const { return !transport_.isNull(); }
-    // Writes what the link gives, closes the peer when the link says so, and passes its
-    // notices on. Called after anything that may have moved the link.
-    void Service();
-    // Called after the link took bytes or a pulse, which may have changed the board.
-    void SetMoved(std::function<void()> onMoved) { onMoved_ = std::move(onMoved); }
+    bool Beating() const { return beat_.isActive(); }
     // Bytes on the wire, each way, since this connection was made.
     std::int64_t BytesIn() const { return bytesIn_; }
     std::int64_t BytesOut() const { return bytesOut_; }
 
   private:
-    void Ended(TcpTransport* transport);
+    // LinkDriver: writes what the link gives, closes the peer when the link says so, and
+    // passes its notices on.
+    void OutputWaiting() override { WriteOutput(); }
+    void BeatsWanted(bool wanted) override;
+    void WakeIn(std::optional<Tick> in) override;
+    void WriteOutput();
+    void Ended(ByteTransport* transport);
 
-    SocketSideOfLink& link_;
+    PeerLink& link_;
     NoticeHandler onNotice_;
-    std::function<void()> onMoved_;
-    QPointer<TcpTransport> transport_;
-    QTimer pulse_;
+    QPointer<ByteTransport> transport_;
+    QTimer beat_;
+    QTimer wake_;  // for what the link wants at its own time, between beats
+    // The notices wait for the event loop's next round, as does the end of a transport that
+    // ended while the link's output was written.
+    std::vector<LinkNotice> notices_;
+    QTimer tellNotices_;
+    QTimer tellPeerClosed_;
     std::int64_t bytesIn_ = 0;
     std::int64_t bytesOut_ = 0;
-    bool servicing_ = false;
+    bool writing_ = false;
+    bool writeAgain_ = false;
 };
 
 // A host link on a listening port: the first connection it wants becomes its guest; any other
@@ -89,15 +87,11 @@ class HostSockets : public QObject {
     QString ErrorText() const { return host_.ErrorText(); }
     std::uint16_t Port() const { return host_.Port(); }
     void StopListening() { host_.StopListening(); }
-    // After the link was moved from outside (a press, a command): writes what it gives.
-    void Service() { connection_.Service(); }
     LinkConnection& Connection() { return connection_; }
 
   private:
-    void Arrived(TcpTransport* transport);
+    void Arrived(ByteTransport* transport);
 
-    class Side;
-    std::unique_ptr<Side> side_;
     HostLink& link_;
     TcpHost host_;
     LinkConnection connection_;
@@ -115,12 +109,9 @@ class GuestSockets : public QObject {
     ~GuestSockets() override;
 
     void Join(const QString& address, std::uint16_t port, int timeoutMs);
-    void Service() { connection_.Service(); }
     LinkConnection& Connection() { return connection_; }
 
   private:
-    class Side;
-    std::unique_ptr<Side> side_;
     GuestLink& link_;
     TcpJoin join_;
     LinkConnection connection_;

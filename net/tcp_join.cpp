@@ -38,6 +38,10 @@ TcpJoin::TcpJoin(const TransportLimits& limits, QObject* parent)
     : QObject(parent), limits_(limits) {
     timeout_.setSingleShot(true);
     connect(&timeout_, &QTimer::timeout, this, [this] { Fail(JoinFailure::TimedOut, QString()); });
+    badAddress_.setSingleShot(true);
+    badAddress_.setInterval(0);
+    connect(&badAddress_, &QTimer::timeout, this,
+            [this] { emit Failed(JoinFailure::BadAddress, QString()); });
 }
 
 TcpJoin::~TcpJoin() = default;
@@ -46,10 +50,7 @@ void TcpJoin::Connect(const QString& address, std::uint16_t port, int timeoutMs)
     Cancel();
     const std::optional<QString> target = JoinTarget(address);
     if (!target) {
-        // Told after this call returns, as every other outcome is.
-        QMetaObject::invokeMethod(
-            this, [this] { emit Failed(JoinFailure::BadAddress, QString()); },
-            Qt::QueuedConnection);
+        badAddress_.start();
         return;
     }
     socket_ = new QTcpSocket(this);
@@ -82,6 +83,7 @@ void TcpJoin::Connect(const QString& address, std::uint16_t port, int timeoutMs)
 
 void TcpJoin::Cancel() {
     timeout_.stop();
+    badAddress_.stop();
     if (socket_ != nullptr) {
         QTcpSocket* socket = std::exchange(socket_, nullptr);
         socket->disconnect(this);

@@ -50,6 +50,7 @@ class TcpJoin : public QObject {
     TransportLimits limits_;
     QTcpSocket* socket_ = nullptr;
     QTimer timeout_;
+    QTimer badAddress_;  // told after Connect returns, as every other outcome is
 };
 
 }  // namespace zoruka

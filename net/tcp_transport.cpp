@@ -15,7 +15,7 @@ constexpr qint64 ReadChunk = 4096;
 }  // namespace
 
 TcpTransport::TcpTransport(QTcpSocket* socket, const TransportLimits& limits, QObject* parent)
-    : QObject(parent), socket_(socket), limits_(limits) {
+    : ByteTransport(parent), socket_(socket), limits_(limits) {
     socket_->setParent(this);
     socket_->setReadBufferSize(limits_.ReadBufferBytes);
     // A press must not wait for a full segment.
@@ -33,12 +33,17 @@ TcpTransport::TcpTransport(QTcpSocket* socket, const TransportLimits& limits, QO
                                                                : TransportEnd::SocketError,
                false);
     });
+    // Ended is not emitted from the constructor, nor bytes handed on: the owner has not
+    // connected to it yet.
+    soon_.setSingleShot(true);
+    soon_.setInterval(0);
     if (socket_->state() != QAbstractSocket::ConnectedState) {
-        // Ended is not emitted from the constructor: the owner has not connected to it yet.
-        QMetaObject::invokeMethod(
-            this, [this] { Finish(TransportEnd::PeerClosed, false); }, Qt::QueuedConnection);
+        connect(&soon_, &QTimer::timeout, this,
+                [this] { Finish(TransportEnd::PeerClosed, false); });
+        soon_.start();
     } else if (socket_->bytesAvailable() > 0) {
-        QMetaObject::invokeMethod(this, &TcpTransport::Drain, Qt::QueuedConnection);
+        connect(&soon_, &QTimer::timeout, this, &TcpTransport::Drain);
+        soon_.start();
     }
 }
 

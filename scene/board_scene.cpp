@@ -311,6 +311,19 @@ void BoardScene::ShowFieldMark(int side, int slot) {
     SetVisible(GoBaPic(side), true);
 }
 
+void BoardScene::MarkPressed(int control) {
+    const int marked = control >= 0 && control < ControlCount ? control : -1;
+    if (marked == pressedMark_) {
+        return;
+    }
+    for (const int c : {pressedMark_, marked}) {
+        if (c >= 0) {
+            changed_.set(Index(c));
+        }
+    }
+    pressedMark_ = marked;
+}
+
 void BoardScene::ShowIdleScreen() {
     for (int i = 0; i < 8; ++i) {
         SetVisible(DaiPic(i), false);

@@ -158,6 +158,11 @@ class BoardScene {
     // Shows the side's field go-mark one column outside the card in slot: right of it in the
     // lower row, left of it in the upper. Without a slot (-1) the mark keeps its last place.
     void ShowFieldMark(int side, int slot);
+    // Marks the card this board's player pressed while the machine that decides its outcome
+    // has not answered yet: only that it was pressed, never what will come of it. One mark at
+    // a time; -1 takes it away.
+    void MarkPressed(int control);
+    int PressedMark() const { return pressedMark_; }
 
     void SetVisible(int control, bool visible);
     void SetLeft(int control, int left);
@@ -199,6 +204,7 @@ class BoardScene {
     std::array<Rect, ControlCount> painted_{};
     std::bitset<ControlCount> changed_;
     int topZ_ = 0;
+    int pressedMark_ = -1;
     bool startIsDefault_ = false;
     double twipsPerPixel_ = 15.0;
     int countFontPoints_ = 40;

@@ -48,6 +48,10 @@ constexpr QColor KeyCapRim(48, 48, 48);
 constexpr QColor KeyCapShadow(0, 72, 0);
 constexpr QColor KeyCapText(16, 16, 16);
 constexpr int KeyCapTextPixels = 10;
+// A card pressed whose answer is on its way from the other machine wears a bright frame.
+constexpr QColor PressedMarkColour(255, 214, 0);
+constexpr QColor PressedMarkEdge(96, 64, 0);
+constexpr double PressedMarkWidth = 3.0;
 constexpr int KeyCapPadding = 4;
 // How long no box must have been open before held news is told: Orca has said the window and
 // the focus by then.
@@ -403,6 +407,9 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
                 painter.drawPixmap(QRectF(bounds), image,
                                    QRectF(0, 0, bounds.width() * ratio, bounds.height() * ratio));
             }
+            if (control == scene_.PressedMark()) {
+                PaintPressedMark(painter, bounds);
+            }
             break;
         case ControlKind::Label:
             if (countFontPoints_ != scene_.CountFontPoints()) {
@@ -437,6 +444,19 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
         case ControlKind::Button:
             break;  // the real push button draws itself
     }
+}
+
+void BoardView::PaintPressedMark(QPainter& painter, const QRect& card) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF outer = QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(PressedMarkEdge, 1.0));
+    painter.drawRoundedRect(outer, 4, 4);
+    const double inset = 0.5 + PressedMarkWidth / 2;
+    painter.setPen(QPen(PressedMarkColour, PressedMarkWidth));
+    painter.drawRoundedRect(QRectF(card).adjusted(inset, inset, -inset, -inset), 3, 3);
+    painter.restore();
 }
 
 void BoardView::PaintCountPlate(QPainter& painter, const Control& count, const QRect& bounds) {

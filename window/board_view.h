@@ -116,6 +116,7 @@ class BoardView : public QWidget {
     void WithAccessibleBoard(
         const std::function<void(BoardAccessible&, const BoardAccessible::Announcer&)>& use);
     void PaintKeyCap(QPainter& painter, const KeyCap& cap, const QRect& dirty);
+    void PaintPressedMark(QPainter& painter, const QRect& card);
     void PaintCountPlate(QPainter& painter, const Control& count, const QRect& bounds);
     void SettleZoom();
     // Pictures are drawn for at least one pixel per board pixel: painting into a pixmap of a

@@ -53,15 +53,16 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
 
     // The card images come first: the board draws them all as it is made.
     view_ = new BoardView(scene_, table_.Record, settings_, this);
-    // A guest's board runs no rules: it tells the host's match as it shows it, and its own
-    // player sits at the lower side.
+    // A guest's board runs no rules: it tells the host's match as it shows it. The news is for
+    // the people who press at this board.
     view_->SetAccessibleSource({[this] {
                                     return IsGuest() ? FactsShownOn(scene_, link_->ShownState())
                                                      : FactsOfMatch(table_.Record);
                                 },
                                 [this](int side) {
-                                    return IsGuest() ? side == 0 && IsHumanSide(settings_, 0)
-                                                     : IsLocalPerson(table_, side);
+                                    const Presser here = PresserHere();
+                                    return !here.Remote[static_cast<std::size_t>(side)] &&
+                                           IsHumanSide(here.Settings, side);
                                 },
                                 &services_.Clock});
     setCentralWidget(view_);
@@ -250,7 +251,6 @@ void BoardWindow::ShowChanges() {
     view_->ShowChanges();
     if (link_ != nullptr) {
         link_->BoardChanged();
-        network_->LinkMoved();
     }
 }
 
@@ -261,8 +261,13 @@ void BoardWindow::SetNetwork(NetworkCommands* network) {
 
 void BoardWindow::SetLink(BoardLink* link) {
     const bool wasGuest = IsGuest();
+    if (link_ != nullptr) {
+        link_->SetBoardWatcher({});
+    }
     link_ = link;
-    if (link == nullptr) {
+    if (link != nullptr) {
+        link->SetBoardWatcher([this] { view_->ShowChanges(); });
+    } else {
         ShowNetworkStatus({});
         // Back on its own, a guest's board keeps the host's last cards, idle, with its own
         // Start (the host's pictures hid it).
@@ -308,32 +313,29 @@ void BoardWindow::OnMasterClock() {
         return;
     }
     MasterClockTick(table_);
+    // The link beats with the clock, also while a box opened by the tick holds the engine.
+    if (link_ != nullptr) {
+        link_->MasterClockBeat();
+    }
     ShowChanges();
 }
 
 void BoardWindow::OnControlPressed(int control, int button) {
-    if (link_ != nullptr) {
-        link_->Pressed(control, button);
-        ShowChanges();
+    Press(CommandForClick(PresserHere(), control, button));
+}
+
+Presser BoardWindow::PresserHere() const {
+    return link_ != nullptr ? link_->PresserHere() : PresserAt(table_);
+}
+
+void BoardWindow::Press(const BoardCommand& command) {
+    if (command.What == BoardCommand::Kind::Nothing) {
         return;
     }
-    // A press on a field card plays the card shown there; one on a hand pile or its count is
-    // the isse of a person here, and only a sign of life on anyone else's hand.
-    const PressedSpot spot = SpotOfControl(control);
-    switch (spot.What) {
-        case PressedSpot::Kind::FieldCard:
-            PressFieldCard(table_, LocalPress({spot.Side, spot.Slot}, scene_.ShownCard(control),
-                                              AimForButton(settings_, button), PressDevice::Mouse));
-            break;
-        case PressedSpot::Kind::Hand:
-            if (IsLocalPerson(table_, spot.Side)) {
-                CallLocalIsse(table_);
-            } else {
-                Stamp(table_);
-            }
-            break;
-        case PressedSpot::Kind::Nothing:
-            return;
+    if (link_ != nullptr) {
+        link_->Press(command);
+    } else {
+        RunCommand(table_, command);
     }
     ShowChanges();
 }
@@ -512,18 +514,6 @@ bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
     return PreviewKey(key);
 }
 
-void BoardWindow::PressKey(std::int32_t code) {
-    // The isse key comes first, even where a side has the same key for a slot.
-    if (code == settings_.Isse) {
-        CallLocalIsse(table_);
-    } else if (const std::optional<FieldSpot> spot = SlotUnderKey(table_, code)) {
-        const CardCode shown = scene_.ShownCard(BaPic(spot->Side * SlotCount + spot->Slot));
-        PressFieldCard(table_, LocalPress(*spot, shown, PileChoice::Either, PressDevice::Keys));
-    } else {
-        Stamp(table_);
-    }
-}
-
 bool BoardWindow::PreviewKey(QKeyEvent& key) {
     // Enter presses the Start button while it is the default, on the idle and result
     // screens; during a match it is a key like any other (the isse key, by default). A
@@ -539,19 +529,8 @@ bool BoardWindow::PreviewKey(QKeyEvent& key) {
                                                  : BoardAccessible::OnDemand::BothPiles);
         return true;
     }
-    if (link_ != nullptr) {
-        if (code == NoVirtualKey) {
-            link_->CodelessKeyed();
-        } else {
-            link_->Keyed(code);
-        }
-        ShowChanges();
-    } else if (code == NoVirtualKey) {
-        Stamp(table_);
-    } else {
-        PressKey(code);
-        ShowChanges();
-    }
+    Press(CommandForKey(PresserHere(),
+                        code == NoVirtualKey ? std::nullopt : std::optional<std::int32_t>(code)));
     // Keys for the menus go on to the menu bar; every other key ends here.
     return !IsForMenus(key);
 }

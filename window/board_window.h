@@ -9,7 +9,7 @@
 
 #include "engine/match_commands.h"
 #include "link/board_link.h"
-#include "link/host_link.h"
+#include "link/relaying_outside.h"
 #include "scene/board_scene.h"
 #include "window/game_menus.h"
 #include "window/message_boxes.h"
@@ -32,7 +32,8 @@ class BoardWindow : public QMainWindow {
     BoardWindow(GameSettings& settings, const WindowServices& services, QWidget* parent = nullptr);
     ~BoardWindow() override;
 
-    // The match as the rules see it. After changing it from outside, call ShowChanges.
+    // The match as the rules see it. After changing it from outside, call ShowChanges, which
+    // shows the changes and tells the link of them.
     Table& MatchTable() { return table_; }
     BoardView* Board() const { return view_; }
     const GameMenus& Menus() const { return menus_; }
@@ -43,7 +44,8 @@ class BoardWindow : public QMainWindow {
 
     // Network play: the menu items it offers, and the link while this window is linked (the
     // host's link runs the rules here; a guest's shows the host's board). Without a link the
-    // window plays on its own.
+    // window plays on its own. The window talks to the link alone, which sends through its
+    // own driver, and shows what the link changed on the board when the link says so.
     void SetNetwork(NetworkCommands* network);
     void SetLink(BoardLink* link);
     BoardLink* Link() const { return link_; }
@@ -78,7 +80,10 @@ class BoardWindow : public QMainWindow {
     void RefreshViewMenu();
     void ConnectMenus();
     bool PreviewKey(QKeyEvent& key);
-    void PressKey(std::int32_t code);
+    // Who presses at this board: while linked, as the link says.
+    Presser PresserHere() const;
+    // A click's or a key's command, into the match here or to the link.
+    void Press(const BoardCommand& command);
 
     void OnMasterClock();
     void OnControlPressed(int control, int button);

@@ -1,6 +1,5 @@
 #pragma once
-// What the board window asks of network play: the three Game menu items, and a word after
-// every engine entry so that what the link has to send goes out at once.
+// What the board window asks of network play: the three Game menu items and the host's level.
 
 #include <optional>
 
@@ -12,8 +11,6 @@ class NetworkCommands {
     virtual void HostMatch() = 0;   // opens the Host dialog
     virtual void JoinMatch() = 0;   // opens the Join dialog
     virtual void LeaveMatch() = 0;  // ends the hosting or the joining
-    // The window moved the link (a press, a command, a beat, a board it showed).
-    virtual void LinkMoved() = 0;
     // On a guest, the level the host plays at; nothing otherwise.
     virtual std::optional<int> HostLevel() const = 0;
 };

@@ -137,7 +137,7 @@ std::string CheckHostStream(std::span<const std::uint8_t> input) {
     options.JoinCode = 4242;
     HostLink host(table, relay, clock, options);
     ShowIdleBoard(table);
-    host.PeerConnected();
+    host.Connected();
     host.Receive(EncodeGuestFrame(HelloMessage{ProtocolVersion, {2, 0}, 4242, 1}));
     if (host.State() != HostState::Joined) {
         return "the hello did not join";
@@ -158,7 +158,7 @@ std::string CheckHostStream(std::span<const std::uint8_t> input) {
         }
         clock.Advance(advance);
         host.Receive(bytes);
-        host.Pulse();
+        host.Beat();
         sinceTick += advance;
         // The master clock beats as often as the time moved allows.
         for (; sinceTick >= MasterClockPeriod; sinceTick -= MasterClockPeriod) {
@@ -204,9 +204,9 @@ std::string CheckGuestStream(std::span<const std::uint8_t> input) {
         }
         clock.Advance(advance);
         guest.Receive(bytes);
-        guest.Pulse();
+        guest.Beat();
         // The guest's player presses now and then, so that its presses meet every picture.
-        guest.Pressed(control, LeftButton);
+        guest.Press(CommandForClick(guest.PresserHere(), control, LeftButton));
         control = (control + 7) % ControlCount;
         problem = byes.Note(guest.TakeOutgoing(), DecodeGuestFrame);
         if (problem.empty()) {

@@ -79,16 +79,20 @@ struct Harness : testing::WindowOnFakes {
     std::vector<Heard> Announcements;
 };
 
-// A guest's link as its board sees it: no rules here, the host's match state shown.
+// A guest's link as its board sees it: no rules here, the host's match state shown, its own
+// person below and the host's above.
 struct ShowingLink final : BoardLink {
+    explicit ShowingLink(Table& table) : Own(table) {}
+    void SetBoardWatcher(std::function<void()> /*boardChanged*/) override {}
     bool RunsRules() const override { return false; }
     void MatchStarting() override {}
+    void MasterClockBeat() override {}
     void BoardChanged() override {}
-    void Pressed(int /*control*/, int /*button*/) override {}
-    void Keyed(std::int32_t /*keyCode*/) override {}
-    void CodelessKeyed() override {}
+    Presser PresserHere() const override { return {Own.Settings, {false, true}, Own.Scene}; }
+    void Press(const BoardCommand& /*command*/) override {}
     void StopAsked() override {}
     MatchState ShownState() const override { return State; }
+    Table& Own;
     MatchState State = StateIdle;
 };
 
@@ -96,7 +100,6 @@ struct NoNetwork final : NetworkCommands {
     void HostMatch() override {}
     void JoinMatch() override {}
     void LeaveMatch() override {}
-    void LinkMoved() override {}
     std::optional<int> HostLevel() const override { return std::nullopt; }
 };
 
@@ -365,7 +368,7 @@ void BoardAccessibilityTest::aGuestsBoardTellsTheMatchItShows() {
 
     Harness guest;
     NoNetwork network;
-    ShowingLink link;
+    ShowingLink link(guest.MatchTable());
     guest.Window->SetNetwork(&network);
     guest.Window->SetLink(&link);
     const auto show = [&](MatchState state) {

@@ -424,7 +424,15 @@ class NetworkPlayTest : public QObject {
         host.Play->HostMatch();
         auto* hostDialog = host.Window().findChild<HostDialog*>();
         QVERIFY(hostDialog != nullptr && hostDialog->isVisible());
-        hostDialog->findChild<QSpinBox*>(QStringLiteral("TxtPort"))->setValue(0);
+        // A port free now: the dialog takes none below 1024, and a fixed one may be taken by
+        // another program, or another run of this test.
+        quint16 freePort = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::Any, 0));
+            freePort = probe.serverPort();
+        }
+        hostDialog->findChild<QSpinBox*>(QStringLiteral("TxtPort"))->setValue(freePort);
         hostDialog->findChild<QPushButton*>(QStringLiteral("CmdListen"))->click();
         QVERIFY(host.Play->Host() != nullptr);
         const QString code = QString::number(host.Play->Host()->JoinCode()).rightJustified(6, '0');

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/headless_match.h"
 #include "engine/sources.h"
 #include "tests/support/scripted_random.h"
 
@@ -93,6 +94,35 @@ TEST(Cards, DrawingFromAnEmptyDeckGivesNoCard) {
     }
     EXPECT_EQ(deck.DrawCard(), NoCard);
     EXPECT_EQ(deck.DeckCount(), 0);
+}
+
+// Skipping fractions leaves a generator where drawing them would, across the boundaries at
+// which the generator refills its state (every 312 draws), and the headless driver counts
+// skipped fractions as draws.
+TEST(Random, SkippedFractionsAreDrawnAndCounted) {
+    for (const int count : {0, 1, 5, 311, 312, 313, 1000}) {
+        SeededRandom drawn(99);
+        SeededRandom skipped(99);
+        CountingRandom counted(99);
+        drawn.NextFraction();  // start off the refill boundary too
+        skipped.NextFraction();
+        counted.NextFraction();
+        for (int i = 0; i < count; ++i) {
+            drawn.NextFraction();
+        }
+        skipped.Skip(count);
+        counted.Skip(count);
+        const double next = drawn.NextFraction();
+        EXPECT_EQ(skipped.NextFraction(), next) << count;
+        EXPECT_EQ(counted.NextFraction(), next) << count;
+        EXPECT_EQ(counted.Draws(), count + 2) << count;
+    }
+    // A scripted source hands its skipped fractions out to nobody, in their turn.
+    testing::ScriptedRandom scripted;
+    scripted.Push({0.1, 0.2, 0.3});
+    scripted.Skip(2);
+    EXPECT_EQ(scripted.NextFraction(), 0.3);
+    EXPECT_EQ(scripted.Draws, 3);
 }
 
 TEST(Cards, EveryCardIsEquallyLikelyOnTop) {

@@ -101,6 +101,144 @@ TEST(Input, PressesOnlyReachTheirOwnSidesDevice) {
     EXPECT_EQ(t.Game.Record, expected);
 }
 
+// A click (control and button) or a key as the board window reports it.
+struct BoardInput {
+    int Control = -1;  // a click when not -1, else the key
+    int Button = 0;
+    std::optional<std::int32_t> Key;
+};
+BoardInput Click(int control, int button) {
+    return {control, button, std::nullopt};
+}
+BoardInput Key(std::optional<std::int32_t> code) {
+    return {-1, 0, code};
+}
+
+BoardCommand Only(BoardCommand::Kind what) {
+    BoardCommand command;
+    command.What = what;
+    return command;
+}
+BoardCommand Field(FieldSpot spot, CardCode seen, PileChoice aim, PressDevice device) {
+    BoardCommand command = Only(BoardCommand::Kind::Field);
+    command.Press = LocalPress(spot, seen, aim, device);
+    return command;
+}
+
+// The one rule the board window, the host's link and the guest's link press by, on a board
+// whose seats are all its own and on one whose upper seat is played from another machine, as
+// a guest's board is.
+TEST(Input, AClickOrAKeyComesToTheCommandOfTheSeatThatPlaysIt) {
+    using Kind = BoardCommand::Kind;
+    constexpr std::int32_t mouse = DeviceMouse, keys = DeviceKeybd;
+    constexpr std::int32_t keyS = 83, keySemicolon = 186;
+    constexpr PressDevice byMouse = PressDevice::Mouse, byKeys = PressDevice::Keys;
+    struct Case {
+        const char* Name;
+        std::array<std::int32_t, 2> Devices;
+        bool UpperRemote;
+        BoardInput Made;
+        BoardCommand Expected;
+    } const cases[] = {
+        {"the left button aims left under Right",
+         {keys, mouse},
+         false,
+         Click(BaPic(4), LeftButton),
+         Field({1, 0}, Heart(3), PileChoice::Left, byMouse)},
+        {"any other button aims right",
+         {keys, mouse},
+         false,
+         Click(BaPic(4), MiddleButton),
+         Field({1, 0}, Heart(3), PileChoice::Right, byMouse)},
+        {"a keyboard seat's card clicked is a stamp",
+         {keys, mouse},
+         false,
+         Click(BaPic(1), LeftButton),
+         Only(Kind::Stamp)},
+        {"a person's hand pile is the isse",
+         {keys, mouse},
+         false,
+         Click(TePic(3), RightButton),
+         Only(Kind::Isse)},
+        {"the computer's hand count is a stamp",
+         {mouse, DevicePaso},
+         false,
+         Click(TeTxt(1), LeftButton),
+         Only(Kind::Stamp)},
+        {"the centre piles take nothing",
+         {keys, mouse},
+         false,
+         Click(DaiPic(0), LeftButton),
+         Only(Kind::Nothing)},
+        {"a slot key presses the card shown",
+         {keys, mouse},
+         false,
+         Key(KeyJ),
+         Field({0, 0}, Spade(5), PileChoice::Either, byKeys)},
+        {"a slot key over an empty slot still names it",
+         {keys, mouse},
+         false,
+         Key(keySemicolon),
+         Field({0, 3}, NoCard, PileChoice::Either, byKeys)},
+        {"the upper seat's key, which the lower seat has not",
+         {keys, keys},
+         false,
+         Key(KeyA),
+         Field({1, 0}, Heart(3), PileChoice::Either, byKeys)},
+        {"a mouse seat's key is a stamp", {keys, mouse}, false, Key(keyS), Only(Kind::Stamp)},
+        {"the isse key", {keys, mouse}, false, Key(KeyReturn), Only(Kind::Isse)},
+        {"a key without a code is a stamp",
+         {keys, mouse},
+         false,
+         Key(std::nullopt),
+         Only(Kind::Stamp)},
+        {"far upper seat: the own card",
+         {mouse, mouse},
+         true,
+         Click(BaPic(0), RightButton),
+         Field({0, 0}, Spade(5), PileChoice::Right, byMouse)},
+        {"far upper seat: its card is a stamp",
+         {mouse, mouse},
+         true,
+         Click(BaPic(4), LeftButton),
+         Only(Kind::Stamp)},
+        {"far upper seat: its hand is a stamp",
+         {mouse, mouse},
+         true,
+         Click(TePic(2), LeftButton),
+         Only(Kind::Stamp)},
+        {"far upper seat: the own hand is the isse",
+         {keys, mouse},
+         true,
+         Click(TePic(1), LeftButton),
+         Only(Kind::Isse)},
+        {"far upper seat: its keys are a stamp", {mouse, keys}, true, Key(KeyA), Only(Kind::Stamp)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Input t(c.Devices[0], c.Devices[1]);
+        t.Settings.Right = -1;
+        t.Prepare();
+        Presser presser = PresserAt(t.Game);
+        presser.Remote[1] = c.UpperRemote;
+        const BoardCommand command = c.Made.Control >= 0
+                                         ? CommandForClick(presser, c.Made.Control, c.Made.Button)
+                                         : CommandForKey(presser, c.Made.Key);
+        EXPECT_EQ(command.What, c.Expected.What);
+        if (c.Expected.What == Kind::Field) {
+            const FieldPress& made = command.Press;
+            const FieldPress& expected = c.Expected.Press;
+            EXPECT_EQ(made.Side, expected.Side);
+            EXPECT_EQ(made.Slot, expected.Slot);
+            EXPECT_EQ(made.SeenCard, expected.SeenCard);
+            EXPECT_EQ(made.Aim, expected.Aim);
+            EXPECT_EQ(made.Device, expected.Device);
+            EXPECT_FALSE(made.FromRemote);
+            EXPECT_FALSE(made.SeenPiles);
+        }
+    }
+}
+
 TEST(Input, NothingActsOutsidePlay) {
     Input t(DeviceKeybd, DeviceMouse);
     t.Deal({});

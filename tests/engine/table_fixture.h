@@ -8,6 +8,7 @@
 
 #include "engine/match.h"
 #include "engine/match_clock.h"
+#include "engine/match_commands.h"
 #include "engine/recording_outside.h"
 #include "engine/sources.h"
 #include "scene/board_scene.h"

@@ -117,11 +117,11 @@ void BoardBot::Step(Tick now, const BoardScene& view, const GameSettings& rules,
         }
         // A player of the keys presses the key of the slot, or the isse key.
         if (!PlaysWithKeys(own, 0)) {
-            link.Pressed(control_, LeftButton);
+            Click(link, control_, LeftButton);
         } else if (control_ == TePic(0)) {
-            link.Keyed(own.Isse);
+            Key(link, own.Isse);
         } else {
-            link.Keyed(own.KeyCode[0][At(control_ - BaPic(0))]);
+            Key(link, own.KeyCode[0][At(control_ - BaPic(0))]);
         }
         // The next choice waits for the board to show what this press did.
         due_ = now + least_ / 2;
@@ -167,7 +167,8 @@ Duel::Duel(const DuelSetup& setup)
       Host(HostTable, Relay, Clock, HostOptionsOf(setup, setup.JoinCode)),
       Guest(GuestSettings, GuestScene, GuestOutside, Clock, GuestOptionsOf(setup, setup.GuestCode)),
       ToGuest(setup.HostToGuest, setup.Jitter, setup.Seed * 2 + 1),
-      ToHost(setup.GuestToHost, setup.Jitter, setup.Seed * 2 + 2) {
+      ToHost(setup.GuestToHost, setup.Jitter, setup.Seed * 2 + 2),
+      beatEvery_(std::max<Tick>(1, setup.BeatEvery)) {
     ShowIdleBoard(HostTable);
     GuestScene.LayoutBoard();
     GuestScene.ShowIdleScreen();
@@ -177,11 +178,17 @@ void Duel::Move() {
     const Tick now = Clock.Now();
     for (OutgoingFrame& frame : Host.TakeOutgoing()) {
         HostFrames.push_back(frame.Bytes);
-        ToGuest.Write(now, std::move(frame.Bytes));
+        ToGuest.Write(now,
+                      Seam ? Seam->Outgoing(0, std::move(frame.Bytes)) : std::move(frame.Bytes));
     }
     for (OutgoingFrame& frame : Guest.TakeOutgoing()) {
         GuestFrames.push_back(frame.Bytes);
-        ToHost.Write(now, std::move(frame.Bytes));
+        ToHost.Write(now,
+                     Seam ? Seam->Outgoing(1, std::move(frame.Bytes)) : std::move(frame.Bytes));
+    }
+    if (Seam) {
+        ToGuest.Write(now, Seam->Pending(0));
+        ToHost.Write(now, Seam->Pending(1));
     }
     for (LinkNotice& n : Host.TakeNotices()) {
         HostNotices.push_back(n);
@@ -192,9 +199,9 @@ void Duel::Move() {
 }
 
 bool Duel::Join() {
-    Host.PeerConnected();
+    Host.Connected();
     Guest.Connected();
-    for (int i = 0; i < 2000 && Guest.State() != GuestState::Joined; ++i) {
+    for (int i = 0; i < 10000 && Guest.State() != GuestState::Joined; ++i) {
         Step();
     }
     return Host.State() == HostState::Joined && Guest.State() == GuestState::Joined;
@@ -214,21 +221,25 @@ void Duel::Step() {
     Clock.Advance(1);
     ++step_;
     const Tick now = Clock.Now();
-    for (const auto& bytes : ToGuest.Arrived(now)) {
+    for (auto& bytes : ToGuest.Arrived(now)) {
         GuestLastHeard = now;
-        Guest.Receive(bytes);
+        Guest.Receive(Seam ? Seam->Incoming(1, std::move(bytes)) : bytes);
     }
-    for (const auto& bytes : ToHost.Arrived(now)) {
+    for (auto& bytes : ToHost.Arrived(now)) {
         HostLastHeard = now;
-        Host.Receive(bytes);
+        Host.Receive(Seam ? Seam->Incoming(0, std::move(bytes)) : bytes);
+    }
+    // As the driver wakes the host when a held press is due.
+    if (const std::optional<Tick> wake = Host.NextWakeIn(); wake && *wake == 0) {
+        Host.Wake();
     }
     if (now % MasterClockPeriod == 0 && HostOutside.ClockOn) {
         MasterClockTick(HostTable);
         Host.BoardChanged();
     }
-    if (now % 10 == 0) {
-        Host.Pulse();
-        Guest.Pulse();
+    if (now % beatEvery_ == 0) {
+        Host.Beat();
+        Guest.Beat();
     }
     if (Between) {
         Between();
@@ -250,6 +261,97 @@ bool Duel::RunMatch(Tick most) {
     }
     RunFor(1000);
     return HostTable.Record.State == StateIdle;
+}
+
+bool StartPlaying(Duel& d) {
+    StartGame(d.HostTable);
+    d.Host.MatchStarting();
+    for (int i = 0; i < 10000 && (d.HostTable.Record.State != StatePlaying ||
+                                  d.Guest.ShownState() != StatePlaying);
+         ++i) {
+        d.Step();
+    }
+    return d.Guest.ShownState() == StatePlaying;
+}
+
+void SetPosition(Duel& d, CardCode hostCard, CardCode guestCard, CardCode left, CardCode right) {
+    Table& t = d.HostTable;
+    const CardCode lower[4] = {hostCard, 14, 27, 40};
+    const CardCode upper[4] = {guestCard, 13, 26, 39};
+    for (int slot = 0; slot < 4; ++slot) {
+        t.Record.FieldCard[0][At(slot)] = lower[slot];
+        t.Record.FieldCard[1][At(slot)] = upper[slot];
+        t.Scene.ShowCard(BaPic(slot), lower[slot]);
+        t.Scene.ShowCard(BaPic(4 + slot), upper[slot]);
+    }
+    t.Record.FieldCount = {4, 4};
+    PutOnPile(t, 0, left);
+    PutOnPile(t, 1, right);
+    t.Record.LastAction = t.Clock.Now();
+    d.Host.BoardChanged();
+}
+
+RaceEnd Race(const RaceSetup& race) {
+    constexpr CardCode six = 6;
+    constexpr CardCode four = 4;
+    DuelSetup setup;
+    setup.HostToGuest = race.OneWay;
+    setup.GuestToHost = race.OneWay;
+    setup.Jitter = race.Jitter;
+    setup.Seed = race.Seed;
+    setup.EvenOutDelay = race.EvenOutDelay;
+    setup.BeatEvery = 50;
+    setup.Host.Device = {DeviceMouse, DevicePaso};
+    setup.Guest.Device = {DeviceMouse, DevicePaso};
+    Duel d(setup);
+    if (!d.Join()) {
+        return {};
+    }
+    d.RunFor(2000);  // pings have measured the round trip
+    if (!StartPlaying(d)) {
+        return {};
+    }
+    SetPosition(d, six, four);
+    const Tick shownAtHost = d.Clock.Now();
+    std::optional<Tick> shownAtGuest;
+    bool fouled = false;
+    d.Between = [&] {
+        const Tick now = d.Clock.Now();
+        if (!shownAtGuest && d.GuestScene.ShownCard(BaPic(0)) == four) {
+            shownAtGuest = now;
+        }
+        if (now == shownAtHost + race.HostReaction) {
+            Click(d.Host, BaPic(0), LeftButton);
+        }
+        if (shownAtGuest && now == *shownAtGuest + race.GuestReaction) {
+            Click(d.Guest, BaPic(0), LeftButton);
+        }
+        fouled = fouled || d.HostTable.Record.Fouled[0] || d.HostTable.Record.Fouled[1];
+    };
+    d.RunFor(race.HostReaction + race.GuestReaction + 4 * (race.OneWay + race.Jitter) + 500);
+    const CardCode top = d.HostTable.Record.PileTop[0];
+    return {top == six ? 'h' : (top == four ? 'g' : '?'), fouled};
+}
+
+RaceShares RaceAlike(Tick roundTrip, bool evenOutDelay, int races) {
+    // A person answers a change they are waiting for in a quarter of a second or so.
+    constexpr Tick fastest = 200;
+    constexpr Tick slowest = 320;
+    std::mt19937_64 reactions(2027);
+    RaceShares shares;
+    for (int i = 0; i < races; ++i) {
+        RaceSetup race;
+        race.OneWay = roundTrip / 2;
+        race.Jitter = roundTrip / 20;
+        race.EvenOutDelay = evenOutDelay;
+        race.HostReaction = fastest + static_cast<Tick>(reactions() % (slowest - fastest + 1));
+        race.GuestReaction = fastest + static_cast<Tick>(reactions() % (slowest - fastest + 1));
+        race.Seed = static_cast<std::uint64_t>(i) + 1;
+        const RaceEnd end = Race(race);
+        shares.Host += end.Winner == 'h' ? 1 : 0;
+        shares.Guest += end.Winner == 'g' ? 1 : 0;
+    }
+    return shares;
 }
 
 BoardPicture GuestViewOfHost(const Duel& duel) {

@@ -18,6 +18,14 @@
 
 namespace zoruka::testing {
 
+// A click or a key of the person at a linked board, as the board window hands it to its link.
+inline void Click(BoardLink& link, int control, int button) {
+    link.Press(CommandForClick(link.PresserHere(), control, button));
+}
+inline void Key(BoardLink& link, std::int32_t keyCode) {
+    link.Press(CommandForKey(link.PresserHere(), keyCode));
+}
+
 // What a machine's window does with a match's effects, remembered; the scores are also saved
 // into the settings' file when it has one.
 class TestOutside final : public MatchOutside {
@@ -93,12 +101,26 @@ class BoardBot {
     bool paused_ = false;
 };
 
+// What stands between each link and the pipe, such as a seal: the bytes a link writes pass
+// through Outgoing on their way to the pipe, and the bytes that arrive through Incoming on their
+// way to the link. Side 0 is the host, 1 the guest.
+class DuelSeam {
+  public:
+    virtual ~DuelSeam() = default;
+    virtual std::vector<std::uint8_t> Outgoing(int side, std::vector<std::uint8_t> bytes) = 0;
+    virtual std::vector<std::uint8_t> Incoming(int side, std::vector<std::uint8_t> bytes) = 0;
+    // What the seam itself has to send now (a handshake's answer), written after the link's.
+    virtual std::vector<std::uint8_t> Pending(int side) = 0;
+};
+
 struct DuelSetup {
     Tick HostToGuest = 0;  // one way, milliseconds
     Tick GuestToHost = 0;
     Tick Jitter = 0;
     std::uint64_t Seed = 1;
     bool EvenOutDelay = false;
+    // How often both links are beaten; their driver beats them every 50 ms.
+    Tick BeatEvery = 10;
     std::uint32_t JoinCode = 123456;   // the host's
     std::uint32_t GuestCode = 123456;  // what the guest gives
     LinkTimings Timings;
@@ -116,7 +138,7 @@ class Duel {
     void Cut();
     void Mend();
     // One millisecond: the clock moves, bytes arrive, the host's master clock beats every
-    // 50 ms, both links pulse every 10 ms, and `between` runs (bots, scripted presses).
+    // 50 ms, both links beat every 10 ms, and `between` runs (bots, scripted presses).
     void Step();
     void RunFor(Tick milliseconds);
     // Until the host's match is idle again, or the time runs out; then long enough for the
@@ -124,6 +146,8 @@ class Duel {
     bool RunMatch(Tick most = 600000);
 
     std::function<void()> Between;
+    // Without one, the links' bytes go on the pipe as they are.
+    DuelSeam* Seam = nullptr;
 
     ManualTickSource Clock;
     GameSettings HostSettings;
@@ -151,7 +175,48 @@ class Duel {
   private:
     void Move();
     Tick step_ = 0;
+    Tick beatEvery_;
 };
+
+// Starts a match on the host, as its window does, and runs it through the countdown; true
+// once both boards show play.
+bool StartPlaying(Duel& d);
+
+// A position where each side's slot 0 holds a card of the race and every other field card
+// fits nothing: the lower (host) side aces, the upper (guest) side kings, on the given piles.
+void SetPosition(Duel& d, CardCode hostCard, CardCode guestCard, CardCode left = 5,
+                 CardCode right = 10);
+
+// A race for pile 0 (top 5): the host's 6 and the guest's 4 each fit it, and once one lies
+// there the other does not. Each player reacts a number of milliseconds after the position
+// appears on their own board. Both links are beaten as their driver beats them.
+struct RaceSetup {
+    Tick OneWay = 0;
+    Tick Jitter = 0;
+    bool EvenOutDelay = false;
+    Tick HostReaction = 200;
+    Tick GuestReaction = 200;
+    std::uint64_t Seed = 1;
+};
+
+struct RaceEnd {
+    char Winner = '?';  // 'h' the host, 'g' the guest
+    bool LoserFouled = false;
+};
+
+RaceEnd Race(const RaceSetup& setup);
+
+// Races of two players who react alike: each race draws both reaction times from one spread,
+// the same pairs at every delay, so that only the link tells the rows apart.
+struct RaceShares {
+    int Host = 0;
+    int Guest = 0;
+    double HostShare() const {
+        return Host + Guest > 0 ? static_cast<double>(Host) / (Host + Guest) : 0.0;
+    }
+};
+
+RaceShares RaceAlike(Tick roundTrip, bool evenOutDelay, int races);
 
 // The host's board as the guest must show it.
 BoardPicture GuestViewOfHost(const Duel& duel);

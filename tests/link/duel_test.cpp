@@ -15,8 +15,10 @@
 namespace zoruka {
 namespace {
 
+using testing::Click;
 using testing::Duel;
 using testing::DuelSetup;
+using testing::SetPosition;
 
 DuelSetup DuelOf(Tick oneWay, std::uint64_t seed = 1) {
     DuelSetup setup;
@@ -28,43 +30,11 @@ DuelSetup DuelOf(Tick oneWay, std::uint64_t seed = 1) {
     return setup;
 }
 
-// Starts a match on the host, as its window does, and runs it through the countdown.
-void StartPlaying(Duel& d) {
-    StartGame(d.HostTable);
-    d.Host.MatchStarting();
-    for (int i = 0; i < 10000 && (d.HostTable.Record.State != StatePlaying ||
-                                  d.Guest.ShownState() != StatePlaying);
-         ++i) {
-        d.Step();
-    }
-    ASSERT_EQ(d.Guest.ShownState(), StatePlaying);
-}
-
 constexpr CardCode Six = 6;    // rank 6 of the first suit
 constexpr CardCode Four = 4;   // rank 4
 constexpr CardCode Eight = 8;  // rank 8: fits neither pile below
 constexpr CardCode Five = 5;
 constexpr CardCode Ten = 10;
-
-// A position where each side's slot 0 holds a card of the race and every other field card
-// fits nothing: the lower (host) side aces, the upper (guest) side kings, piles 5 and 10.
-void SetPosition(Duel& d, CardCode hostCard, CardCode guestCard, CardCode left = Five,
-                 CardCode right = Ten) {
-    Table& t = d.HostTable;
-    const CardCode lower[4] = {hostCard, 14, 27, 40};
-    const CardCode upper[4] = {guestCard, 13, 26, 39};
-    for (int slot = 0; slot < 4; ++slot) {
-        t.Record.FieldCard[0][At(slot)] = lower[slot];
-        t.Record.FieldCard[1][At(slot)] = upper[slot];
-        t.Scene.ShowCard(BaPic(slot), lower[slot]);
-        t.Scene.ShowCard(BaPic(4 + slot), upper[slot]);
-    }
-    t.Record.FieldCount = {4, 4};
-    PutOnPile(t, 0, left);
-    PutOnPile(t, 1, right);
-    t.Record.LastAction = t.Clock.Now();
-    d.Host.BoardChanged();
-}
 
 // Runs until the guest's board shows its slot 0 holding the card; returns when it did.
 Tick UntilGuestSees(Duel& d, CardCode card) {
@@ -101,7 +71,7 @@ TEST(Duel, AScriptedMatchEndsOnBothBoardsAndCountsOnceOnEachAtTheHostsLevel) {
         guestBot.Step(d.Clock.Now(), d.GuestScene, d.HostSettings, d.GuestSettings,
                       d.Guest.ShownState(), d.Guest);
     };
-    StartPlaying(d);
+    ASSERT_TRUE(StartPlaying(d));
     ASSERT_TRUE(d.RunMatch());
     const MatchResult result = d.HostTable.Record.Result;
     ASSERT_NE(result, MatchResult::None);
@@ -171,7 +141,7 @@ TEST(Duel, AfterEveryTickOfSeededMatchesTheGuestShowsTheMirrorOfTheHost) {
             guestBot.Step(now, d.GuestScene, d.HostSettings, d.GuestSettings, d.Guest.ShownState(),
                           d.Guest);
         };
-        StartPlaying(d);
+        ASSERT_TRUE(StartPlaying(d));
         ASSERT_TRUE(d.RunMatch());
         EXPECT_GT(compared, 100) << seed;
     }
@@ -180,11 +150,11 @@ TEST(Duel, AfterEveryTickOfSeededMatchesTheGuestShowsTheMirrorOfTheHost) {
 TEST(Duel, ABeepFollowsThePictureThatShowsItsFoulMark) {
     Duel d(DuelOf(30));
     ASSERT_TRUE(d.Join());
-    StartPlaying(d);
+    ASSERT_TRUE(StartPlaying(d));
     SetPosition(d, Six, Eight);
     UntilGuestSees(d, Eight);
     const std::size_t from = d.HostFrames.size();
-    d.Guest.Pressed(BaPic(0), LeftButton);
+    Click(d.Guest, BaPic(0), LeftButton);
     d.RunFor(200);
     ASSERT_EQ(d.GuestOutside.Beeps, std::vector<int>{0});
     EXPECT_TRUE(d.GuestScene.IsShown(FoulPic(0))) << "the guest's own mark, at its bottom";
@@ -201,49 +171,6 @@ TEST(Duel, ABeepFollowsThePictureThatShowsItsFoulMark) {
     }
     EXPECT_TRUE(beeped);
     EXPECT_TRUE(d.HostOutside.Beeps.empty()) << "the host does not beep for the guest";
-}
-
-// A race for pile 0 (top 5): the host's 6 and the guest's 4 each fit it, and once one lies
-// there the other does not. Each player reacts a number of milliseconds after the position
-// appears on their own board.
-struct RaceEnd {
-    char Winner = '?';
-    bool LoserFouled = false;
-};
-
-RaceEnd Race(Tick oneWay, bool evenOut, Tick hostReaction, Tick guestReaction) {
-    DuelSetup setup = DuelOf(oneWay);
-    setup.EvenOutDelay = evenOut;
-    Duel d(setup);
-    if (!d.Join()) {
-        return {};
-    }
-    d.RunFor(2000);  // pings have measured the round trip
-    StartPlaying(d);
-    SetPosition(d, Six, Four);
-    const Tick shownAtHost = d.Clock.Now();
-    std::optional<Tick> shownAtGuest;
-    d.Between = [&] {
-        const Tick now = d.Clock.Now();
-        if (!shownAtGuest && d.GuestScene.ShownCard(BaPic(0)) == Four) {
-            shownAtGuest = now;
-        }
-        if (now == shownAtHost + hostReaction) {
-            d.Host.Pressed(BaPic(0), LeftButton);
-        }
-        if (shownAtGuest && now == *shownAtGuest + guestReaction) {
-            d.Guest.Pressed(BaPic(0), LeftButton);
-        }
-    };
-    bool fouled = false;
-    const auto watchFouls = d.Between;
-    d.Between = [&] {
-        watchFouls();
-        fouled = fouled || d.HostTable.Record.Fouled[0] || d.HostTable.Record.Fouled[1];
-    };
-    d.RunFor(hostReaction + guestReaction + 4 * oneWay + 500);
-    const CardCode top = d.HostTable.Record.PileTop[0];
-    return {top == Six ? 'h' : (top == Four ? 'g' : '?'), fouled};
 }
 
 // The loser's press fails. It is a foul when the loser's own board already showed the
@@ -273,13 +200,34 @@ TEST(Duel, RacesForOnePileAreWonAsTheDelayDecidesAndALateViewOnlyMisses) {
         {0, true, 190, 200, 'h', true},
     };
     for (const Case& c : cases) {
-        const RaceEnd end = Race(c.OneWay, c.EvenOut, c.Host, c.Guest);
+        testing::RaceSetup race;
+        race.OneWay = c.OneWay;
+        race.EvenOutDelay = c.EvenOut;
+        race.HostReaction = c.Host;
+        race.GuestReaction = c.Guest;
+        const testing::RaceEnd end = Race(race);
         EXPECT_EQ(end.Winner, c.Winner)
             << "one way " << c.OneWay << (c.EvenOut ? " evened out" : "") << ", host after "
             << c.Host << ", guest after " << c.Guest;
         EXPECT_EQ(end.LoserFouled, c.LoserFouled)
             << "one way " << c.OneWay << (c.EvenOut ? " evened out" : "") << ", host after "
             << c.Host << ", guest after " << c.Guest;
+    }
+}
+
+// Two players who react alike share the races at one table. Evened out, a round trip of 100 or
+// 200 ms keeps that share within ten points, the host's held presses acting when they are due
+// and not at the next beat; not evened out, the host wins what it answers within the trip.
+TEST(Duel, EvenedOutTheRacesOfPlayersWhoReactAlikeAreSharedAsAtOneTable) {
+    constexpr int races = 40;
+    const double atOneTable = testing::RaceAlike(0, false, races).HostShare();
+    EXPECT_GT(atOneTable, 0.3);
+    EXPECT_LT(atOneTable, 0.7);
+    for (const Tick roundTrip : {100, 200}) {
+        SCOPED_TRACE(roundTrip);
+        const double evenedOut = testing::RaceAlike(roundTrip, true, races).HostShare();
+        EXPECT_NEAR(evenedOut, atOneTable, 0.10);
+        EXPECT_GT(testing::RaceAlike(roundTrip, false, races).HostShare(), 0.9);
     }
 }
 
@@ -294,6 +242,7 @@ TEST(Duel, AStaleViewIsAMissAndNeverAFoul) {
         int Button;
         bool PressTwice;
         Expect Outcome;
+        Tick StillFor = 10;  // how long the board stood still before the host's play
     };
     const Case cases[] = {
         {"fitted then", 50, Four, true, false, LeftButton, false, Expect::Missed},
@@ -303,6 +252,15 @@ TEST(Duel, AStaleViewIsAMissAndNeverAFoul) {
         {"aimed at the pile it fitted", 50, Four, true, true, RightButton, false, Expect::Missed},
         {"aimed at the other pile", 50, Four, true, true, LeftButton, false, Expect::Fouled},
         {"card gone", 50, Four, false, false, LeftButton, true, Expect::Ignored},
+        // The window counts from when the guest's picture was replaced, not from when it was
+        // sent: a board that stood still long does not turn an answer to its change into a foul.
+        {"fitted, board still 1.3 s", 50, Four, true, false, LeftButton, false, Expect::Missed,
+         1300},
+        {"fitted, board still 5 s", 50, Four, true, false, LeftButton, false, Expect::Missed, 5000},
+        {"fitted, board still 1.3 s, replaced too long ago", 1100, Four, true, false, LeftButton,
+         false, Expect::Fouled, 1300},
+        {"did not fit, board still 1.3 s", 50, Eight, true, false, LeftButton, false,
+         Expect::Fouled, 1300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -310,20 +268,20 @@ TEST(Duel, AStaleViewIsAMissAndNeverAFoul) {
         setup.Guest.Right = c.GuestRight ? FlagOn : FlagOff;
         Duel d(setup);
         ASSERT_TRUE(d.Join());
-        StartPlaying(d);
+        ASSERT_TRUE(StartPlaying(d));
         SetPosition(d, Six, c.GuestCard);
         if (c.HostPlaysFirst) {
-            d.RunFor(10);
-            d.Host.Pressed(BaPic(0), LeftButton);
+            d.RunFor(c.StillFor);
+            Click(d.Host, BaPic(0), LeftButton);
             ASSERT_EQ(d.HostTable.Record.PileTop[0], Six);
         }
         UntilGuestSees(d, c.GuestCard);
         bool fouled = false;
         d.Between = [&] { fouled = fouled || d.HostTable.Record.Fouled[1]; };
-        d.Guest.Pressed(BaPic(0), c.Button);
+        Click(d.Guest, BaPic(0), c.Button);
         if (c.PressTwice) {
             d.RunFor(1);
-            d.Guest.Pressed(BaPic(0), c.Button);
+            Click(d.Guest, BaPic(0), c.Button);
         }
         d.RunFor(3 * c.OneWay + 100);
         EXPECT_EQ(fouled, c.Outcome == Expect::Fouled);
@@ -332,6 +290,75 @@ TEST(Duel, AStaleViewIsAMissAndNeverAFoul) {
         if (c.Outcome == Expect::Ignored) {
             EXPECT_EQ(d.HostTable.Record.PileTop[0], c.GuestCard) << "the first press played";
         }
+    }
+}
+
+// The guest's press shows on its own board at once, as a mark on the pressed card and nothing
+// more: no card moves and no foul shows before the host answers, and the answer, whatever it
+// is, takes the mark away and shows what the host decided.
+TEST(Duel, TheGuestsPressIsMarkedAtOnceAndTheHostsAnswerDecides) {
+    enum class Expect { Played, Fouled, Missed };
+    struct Case {
+        const char* What;
+        CardCode GuestCard;
+        bool HostPlaysFirst;
+        bool Keys;        // the guest plays with its keys
+        bool PressTwice;  // the second press finds the card gone on the host's table
+        Expect Outcome;
+    };
+    const Case cases[] = {
+        {"a card that fits", Four, false, false, false, Expect::Played},
+        {"a card that fits, by its key", Four, false, true, false, Expect::Played},
+        {"a card that fits nothing", Eight, false, false, false, Expect::Fouled},
+        {"a card that fitted a pile the host changed", Four, true, false, false, Expect::Missed},
+        {"a card pressed twice", Four, false, false, true, Expect::Played},
+    };
+    constexpr Tick oneWay = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        DuelSetup setup = DuelOf(oneWay);
+        if (c.Keys) {
+            setup.Guest.Device = {DeviceKeybd, DevicePaso};
+        }
+        Duel d(setup);
+        ASSERT_TRUE(d.Join());
+        ASSERT_TRUE(StartPlaying(d));
+        SetPosition(d, Six, c.GuestCard);
+        UntilGuestSees(d, c.GuestCard);
+        if (c.HostPlaysFirst) {
+            Click(d.Host, BaPic(0), LeftButton);
+            ASSERT_EQ(d.HostTable.Record.PileTop[0], Six);
+        }
+        const BoardPicture before = testing::GuestView(d);
+        EXPECT_EQ(d.GuestScene.PressedMark(), -1);
+        const auto press = [&] {
+            if (c.Keys) {
+                testing::Key(d.Guest, d.GuestSettings.KeyCode[0][0]);
+            } else {
+                Click(d.Guest, BaPic(0), LeftButton);
+            }
+        };
+        press();
+        EXPECT_EQ(d.GuestScene.PressedMark(), BaPic(0)) << "at once";
+        if (c.PressTwice) {
+            d.Step();
+            press();
+        }
+        Tick marked = 0;
+        while (marked < 4 * oneWay && d.GuestScene.PressedMark() == BaPic(0)) {
+            if (!c.HostPlaysFirst && marked < 2 * oneWay - 1) {
+                ASSERT_EQ(testing::GuestView(d), before) << "nothing foretold, after " << marked;
+            }
+            d.Step();
+            ++marked;
+        }
+        EXPECT_EQ(d.GuestScene.PressedMark(), -1) << "the answer takes the mark away";
+        EXPECT_GE(marked, 2 * oneWay) << "the mark stays until the answer";
+        d.RunFor(5);
+        const CardCode top = d.HostTable.Record.PileTop[0];
+        EXPECT_EQ(top, c.Outcome == Expect::Played ? Four : (c.HostPlaysFirst ? Six : Five));
+        EXPECT_EQ(d.GuestScene.IsShown(FoulPic(0)), c.Outcome == Expect::Fouled);
+        EXPECT_EQ(testing::GuestView(d), testing::GuestViewOfHost(d)) << "the host's answer";
     }
 }
 
@@ -351,24 +378,24 @@ TEST(Duel, EachPersonCallsIsseForThemselves) {
         SCOPED_TRACE(hostFirst ? "host first" : "guest first");
         Duel d(DuelOf(40));
         ASSERT_TRUE(d.Join());
-        StartPlaying(d);
+        ASSERT_TRUE(StartPlaying(d));
         SetStalemate(d);
         ASSERT_TRUE(d.HostScene.IsShown(GoTePic(0)));
         ASSERT_TRUE(d.GuestScene.IsShown(GoTePic(0))) << "the guest's own mark, at its bottom";
         const std::size_t countdowns = d.GuestOutside.Sounds.size();
         if (hostFirst) {
-            d.Host.Pressed(TePic(0), LeftButton);
+            Click(d.Host, TePic(0), LeftButton);
         } else {
-            d.Guest.Pressed(TePic(0), LeftButton);
+            Click(d.Guest, TePic(0), LeftButton);
         }
         d.RunFor(200);
         EXPECT_EQ(d.HostTable.Record.State, StatePlaying) << "the other person has not called";
         EXPECT_NE(d.HostScene.IsShown(GoTePic(0)), hostFirst);
         EXPECT_NE(d.GuestScene.IsShown(GoTePic(0)), !hostFirst);
         if (hostFirst) {
-            d.Guest.Pressed(TePic(0), LeftButton);
+            Click(d.Guest, TePic(0), LeftButton);
         } else {
-            d.Host.Pressed(TePic(0), LeftButton);
+            Click(d.Host, TePic(0), LeftButton);
         }
         d.RunFor(200);
         EXPECT_EQ(d.HostTable.Record.State, StateCountdown);
@@ -385,7 +412,7 @@ TEST(Duel, ALostLinkHaltsTheMatchAtExactlyTheLimitAndNotBefore) {
     const GameSettings before = InitialSettings();
     Duel d(DuelOf(25));
     ASSERT_TRUE(d.Join());
-    StartPlaying(d);
+    ASSERT_TRUE(StartPlaying(d));
     d.Cut();
     const Tick limit = LinkTimings{}.LostSilence;
     const Tick hostHeard = d.HostLastHeard;
@@ -393,8 +420,8 @@ TEST(Duel, ALostLinkHaltsTheMatchAtExactlyTheLimitAndNotBefore) {
     const Tick last = std::max(hostHeard, guestHeard) + limit;
     while (d.Clock.Now() < last) {
         d.Step();
-        d.Host.Pulse();
-        d.Guest.Pulse();
+        d.Host.Beat();
+        d.Guest.Beat();
         const Tick now = d.Clock.Now();
         const bool hostLost = now >= hostHeard + limit;
         const bool guestLost = now >= guestHeard + limit;
@@ -427,7 +454,7 @@ TEST(Duel, ALostLinkHaltsTheMatchAtExactlyTheLimitAndNotBefore) {
     EXPECT_TRUE(d.Host.WantsPeer());
     d.Mend();
     ASSERT_TRUE(d.Join());
-    StartPlaying(d);
+    ASSERT_TRUE(StartPlaying(d));
     EXPECT_TRUE(d.HostTable.Remote[1]);
 }
 
@@ -436,7 +463,7 @@ TEST(Duel, StopOnEitherMachineHaltsTheMatchOnBothAndCountsNothing) {
         SCOPED_TRACE(guestStops ? "the guest asks" : "the host stops");
         Duel d(DuelOf(30));
         ASSERT_TRUE(d.Join());
-        StartPlaying(d);
+        ASSERT_TRUE(StartPlaying(d));
         if (guestStops) {
             d.Guest.StopAsked();
         } else {
@@ -461,7 +488,7 @@ TEST(Duel, LeavingInTheMiddleOfAMatchHaltsItOnBothMachines) {
         SCOPED_TRACE(hostLeaves ? "the host stops hosting" : "the guest leaves");
         Duel d(DuelOf(30));
         ASSERT_TRUE(d.Join());
-        StartPlaying(d);
+        ASSERT_TRUE(StartPlaying(d));
         if (hostLeaves) {
             d.Host.StopHosting();
         } else {
@@ -484,7 +511,7 @@ TEST(Duel, LeavingInTheMiddleOfAMatchHaltsItOnBothMachines) {
 TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink) {
     Duel d(DuelOf(20));
     ASSERT_TRUE(d.Join());
-    StartPlaying(d);
+    ASSERT_TRUE(StartPlaying(d));
     SetPosition(d, Six, Four);
     UntilGuestSees(d, Four);
     // The host's player opens a box that stays open 4 s, longer than a lost link's silence,
@@ -496,7 +523,7 @@ TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink)
             return;
         }
         inBox = true;
-        d.Guest.Pressed(BaPic(0), LeftButton);
+        Click(d.Guest, BaPic(0), LeftButton);
         d.RunFor(4000);
         topDuringBox = d.HostTable.Record.PileTop[0];
         inBox = false;
@@ -507,7 +534,7 @@ TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink)
         d.Relay.PlaySound(GameSound::Countdown);
     }
     EXPECT_EQ(topDuringBox, Five) << "held while the box was open";
-    d.Host.DispatchPending();
+    d.Host.Beat();
     d.RunFor(200);
     EXPECT_EQ(d.HostTable.Record.PileTop[0], Four) << "applied once it closed";
     EXPECT_EQ(d.Host.State(), HostState::Joined);
@@ -516,7 +543,7 @@ TEST(Duel, ABoxOpenForSecondsHoldsTheGuestsPressesButLosesNeitherThemNorTheLink)
     // A box of the guest's window holds what it shows, and nothing of it is lost either.
     const BoardPicture before = testing::GuestView(d);
     d.Guest.HoldDispatch(true);
-    d.Host.Pressed(BaPic(1), LeftButton);  // an ace on a four: the host's own foul
+    Click(d.Host, BaPic(1), LeftButton);  // an ace on a four: the host's own foul
     d.RunFor(4000);
     EXPECT_EQ(testing::GuestView(d), before) << "held while the guest's box was open";
     EXPECT_NE(testing::GuestViewOfHost(d), before);

@@ -55,7 +55,7 @@ void ExpectClosedOnce(Duel& d, Link& link, const std::vector<Message>& sent, Lin
     link.Receive(EncodeGuestFrame(PingMessage{1}));
     link.Receive(EncodeHostFrame(PingMessage{1}));
     for (int i = 0; i < 5; ++i) {
-        link.Pulse();
+        link.Beat();
         d.Clock.Advance(1000);
     }
     EXPECT_TRUE(link.TakeOutgoing().empty()) << what << ": nothing after the goodbye";
@@ -101,7 +101,7 @@ TEST(LinkFaults, TheHostClosesOnceOnEachFaultOfTheGuest) {
         if (c.Joined) {
             ASSERT_TRUE(d.Join()) << c.What;
         } else {
-            d.Host.PeerConnected();
+            d.Host.Connected();
         }
         d.Host.TakeOutgoing();
         d.Host.TakeNotices();
@@ -177,7 +177,7 @@ TEST(LinkFaults, AWrongCodeIsRefusedAfterADelayAndThreeStopTheListening) {
     for (int attempt = 1; attempt <= 3; ++attempt) {
         SCOPED_TRACE(attempt);
         ASSERT_TRUE(d.Host.WantsPeer());
-        d.Host.PeerConnected();
+        d.Host.Connected();
         d.Guest.Connected();
         d.RunFor(LinkTimings{}.WrongCodeDelay - 10);
         EXPECT_EQ(d.Guest.State(), GuestState::HelloSent) << "no answer before the delay";
@@ -201,7 +201,7 @@ TEST(LinkFaults, AnotherVersionOrASecondGuestIsRefusedWithTheHostsVersions) {
     EXPECT_EQ(DecodeHostFrame(std::span(busy).subspan(2)).Value, busyRefusal);
 
     Duel other(Quick());
-    other.Host.PeerConnected();
+    other.Host.Connected();
     other.Host.Receive(EncodeGuestFrame(HelloMessage{ProtocolVersion + 1, {2, 1}, 123456, 1}));
     const std::vector<OutgoingFrame> sent = other.Host.TakeOutgoing();
     ASSERT_EQ(sent.size(), 1U);
@@ -214,7 +214,7 @@ TEST(LinkFaults, AnotherVersionOrASecondGuestIsRefusedWithTheHostsVersions) {
 
 TEST(LinkFaults, AGuestThatSaysNoHelloIsClosedAtItsTime) {
     Duel d(Quick());
-    d.Host.PeerConnected();
+    d.Host.Connected();
     d.RunFor(LinkTimings{}.HelloWithin - 20);
     EXPECT_FALSE(d.Host.PeerToClose());
     d.RunFor(30);

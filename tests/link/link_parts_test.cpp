@@ -51,18 +51,24 @@ TEST(RoundTrip, APongMustAnswerAnAwaitedPingOnce) {
     EXPECT_FALSE(trip.PongReceived(old, 400));
 }
 
-TEST(PileHistory, GivesTheTopsOfAPictureNoOlderThanAllowed) {
+TEST(PileHistory, GivesTheTopsOfAPictureReplacedNoLongerAgoThanAllowed) {
     PileHistory history;
     history.Sent(1, 1000, {5, 10});
     history.Sent(2, 1400, {6, 10});
-    EXPECT_EQ(history.SeenTops(1, 2000, 1000), (PileTops{5, 10}));
-    EXPECT_EQ(history.SeenTops(2, 2400, 1000), (PileTops{6, 10}));
-    EXPECT_FALSE(history.SeenTops(1, 2001, 1000)) << "too old";
-    EXPECT_FALSE(history.SeenTops(3, 1500, 1000)) << "never sent";
-    for (std::uint32_t v = 3; v < 3 + PileHistory::Kept; ++v) {
-        history.Sent(v, 1500, {1, 1});
+    EXPECT_EQ(history.SeenTops(1, 2400, 1000), (PileTops{5, 10})) << "replaced 1000 ago";
+    EXPECT_FALSE(history.SeenTops(1, 2401, 1000)) << "replaced too long ago";
+    EXPECT_EQ(history.SeenTops(2, 9000, 1000), (PileTops{6, 10}))
+        << "the newest, however long it has stood";
+    history.Sent(3, 9000, {7, 10});
+    EXPECT_EQ(history.SeenTops(2, 10000, 1000), (PileTops{6, 10}));
+    EXPECT_FALSE(history.SeenTops(2, 10001, 1000));
+    EXPECT_FALSE(history.SeenTops(4, 9500, 1000)) << "never sent";
+    for (std::uint32_t v = 4; v < 4 + PileHistory::Kept; ++v) {
+        history.Sent(v, 9500, {1, 1});
     }
-    EXPECT_FALSE(history.SeenTops(2, 1600, 1000)) << "no longer kept";
+    EXPECT_FALSE(history.SeenTops(3, 9600, 1000)) << "no longer kept";
+    history.Clear();
+    EXPECT_FALSE(history.SeenTops(4 + PileHistory::Kept - 1, 9600, 1000)) << "cleared";
 }
 
 TEST(JoinCode, IsSixDigitsDrawnAfreshEachTime) {

@@ -479,15 +479,12 @@ void SoundDeviceTest::aPlayWithoutTheServerIsAnErrorAndAServerBackIsUsedAgain() 
         QVERIFY(!output.PlayAsync(AssetPath("Yattaa.wav")));
     }
 
-    // The same server as with_null_sink.sh starts, in the same runtime folder.
+    // The same server as with_null_sink.sh started, in the same runtime folder.
+    const QString server = qEnvironmentVariable("NULL_SINK_SERVER");
+    QVERIFY2(!server.isEmpty(), "run through with_null_sink.sh");
     restartedServer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    restartedServer_.start(
-        QStringLiteral("pulseaudio"),
-        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-         QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-         QStringLiteral("--log-target=stderr"), QStringLiteral("--log-level=error"),
-         QStringLiteral("--load=module-null-sink sink_name=null"),
-         QStringLiteral("--load=module-native-protocol-unix")});
+    restartedServer_.start(server,
+                           {QStringLiteral("--serve"), QStringLiteral("--log-level=error")});
     QVERIFY(restartedServer_.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(ServerAnswers(), StreamTimeoutMs);
 

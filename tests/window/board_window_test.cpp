@@ -197,6 +197,7 @@ class BoardWindowTest : public QObject {
     void unlitLampsShowOnTheSignalsBlackStripes();
     void newestCardOfAPileIsPaintedInFront();
     void onlyChangedControlsAreRepainted();
+    void aPressedMarkFramesItsCardUntilItIsTakenAway();
     void fieldPressReachesTheEngineWithItsButton_data();
     void fieldPressReachesTheEngineWithItsButton();
     void pressesReachOnlyCardsHandsAndCounts_data();
@@ -431,6 +432,39 @@ void BoardWindowTest::onlyChangedControlsAreRepainted() {
     QTRY_VERIFY(!recorder.Painted.isEmpty());
     QCoreApplication::processEvents();
     QCOMPARE(recorder.Painted, QRegion(288, 248, 48, 48));
+}
+
+// A press waiting for the other machine's answer frames its card in gold, repainting that card
+// alone; the card itself still shows, and taking the mark away gives back the board as it was.
+void BoardWindowTest::aPressedMarkFramesItsCardUntilItIsTakenAway() {
+    Harness h;
+    h.StartAndPlay();
+    h.ShowActive();
+    QVERIFY(QTest::qWaitForWindowExposed(h.Window.get()));
+    QCoreApplication::processEvents();
+    const QImage unmarked = h.Board()->grab().toImage();
+    PaintRecorder recorder;
+    h.Board()->installEventFilter(&recorder);
+    h.Scene().MarkPressed(BaPic(1));
+    h.Window->ShowChanges();
+    QTRY_VERIFY(!recorder.Painted.isEmpty());
+    QCoreApplication::processEvents();
+    const Rect card = h.Scene().BoundsOnBoard(BaPic(1));
+    QCOMPARE(recorder.Painted, QRegion(card.Left, card.Top, card.Width, card.Height));
+    const Painted marked(h.Board());
+    const Rect other = h.Scene().BoundsOnBoard(BaPic(2));
+    for (const auto& [x, y] : {std::pair{card.Left + 2, card.Top + card.Height / 2},
+                               std::pair{card.Left + card.Width / 2, card.Top + 2},
+                               std::pair{card.Left + card.Width - 3, card.Top + card.Height / 2}}) {
+        QVERIFY2(IsYellow(marked.At(x, y)), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    }
+    QVERIFY(!IsYellow(marked.At(other.Left + 2, other.Top + other.Height / 2)));
+    QVERIFY2(IsWhite(marked.At(card.Left + 35, card.Top + 8)), "the card still shows");
+    recorder.Painted = QRegion();
+    h.Scene().MarkPressed(-1);
+    h.Window->ShowChanges();
+    QTRY_VERIFY(!recorder.Painted.isEmpty());
+    QCOMPARE(h.Board()->grab().toImage(), unmarked);
 }
 
 void BoardWindowTest::fieldPressReachesTheEngineWithItsButton_data() {

@@ -1,0 +1,7 @@
+#include "net/byte_transport.h"
+
+namespace zoruka {
+
+ByteTransport::~ByteTransport() = default;
+
+}  // namespace zoruka

@@ -1,0 +1,57 @@
+#pragma once
+// One connection of a network match as its link's driver sees it, whatever carries the bytes:
+// bytes in, handed at once to a sink, and frames out, a board picture among them being
+// worthless once a newer one follows. A TCP connection is one; a transport that seals another
+// transport's bytes is another.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace zoruka {
+
+enum class FrameKind { Picture, Other };
+
+enum class TransportEnd {
+    PeerClosed,   // the other side closed or reset the connection
+    SocketError,  // the network failed
+    Undrained,    // what was written did not drain in time
+    Refused,      // the reader refused the bytes; what was written goes out, then the close
+    ClosedHere,   // Close() was called
+};
+
+class ByteTransport : public QObject {
+    Q_OBJECT
+
+  public:
+    // Takes every byte that arrives, in order; false when they break the protocol, which ends
+    // the connection after what was already written has gone out. The sink may be called
+    // again while an earlier call is still running (a box opened from inside it runs the
+    // event loop): the connection is drained all the same, so that a peer is never taken for
+    // silent because this side is busy.
+    using ByteSink = std::function<bool(std::span<const std::uint8_t> bytes)>;
+
+    explicit ByteTransport(QObject* parent = nullptr) : QObject(parent) {}
+    ~ByteTransport() override;
+
+    // Bytes that arrived before the sink was set are handed over at once.
+    virtual void SetSink(ByteSink sink) = 0;
+    virtual void Send(const QByteArray& frame, FrameKind kind) = 0;
+    // Writes out what is queued, then closes; Ended(ClosedHere) follows at once.
+    virtual void Close() = 0;
+
+    virtual bool IsOpen() const = 0;
+    // Waiting to be written.
+    virtual std::int64_t Backlog() const = 0;
+    // The peer as a person reads it: "127.0.0.1:47352", "[::1]:47352".
+    virtual QString PeerText() const = 0;
+
+  signals:
+    // Once, when the connection is over for whatever reason; the owner then calls deleteLater.
+    void Ended(zoruka::TransportEnd why);
+};
+
+}  // namespace zoruka

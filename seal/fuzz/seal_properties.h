@@ -1,0 +1,20 @@
+#pragma once
+// What must hold whatever text is pasted as an invitation and whatever bytes a sealed channel
+// is fed: the fuzzers' checks, and the replay of their corpus in the normal build. Each returns
+// what went wrong, or an empty text.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace zoruka {
+
+// The bytes as a pasted invitation: what decodes spells back to the very same text.
+std::string CheckInvitationText(std::span<const std::uint8_t> input);
+
+// The first byte picks the channel fed (0: a host before its guest's hello, 1: a guest that sent
+// its hello, 2: a host whose handshake is done), the second the size of the pieces it is fed in;
+// the rest is what it is fed. Without the key nothing is ever opened, whatever arrives.
+std::string CheckChannelInput(std::span<const std::uint8_t> input);
+
+}  // namespace zoruka

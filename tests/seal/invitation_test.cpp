@@ -1,0 +1,184 @@
+// The invitation: what a host encodes the guest decodes to the same, in one spelling only, and
+// every other text is told apart as not an invitation, of another version, or damaged.
+
+#include <gtest/gtest.h>
+#include <openssl/sha.h>
+
+#include <string>
+#include <vector>
+
+#include "seal/invitation.h"
+
+namespace zoruka {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+InvitationEndpoint V4(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d,
+                      std::uint16_t port) {
+    InvitationEndpoint endpoint;
+    endpoint.Family = 4;
+    endpoint.Address = {a, b, c, d};
+    endpoint.Port = port;
+    return endpoint;
+}
+
+InvitationEndpoint V6(std::uint8_t first, std::uint8_t last, std::uint16_t port) {
+    InvitationEndpoint endpoint;
+    endpoint.Family = 6;
+    endpoint.Address[0] = first;
+    endpoint.Address[15] = last;
+    endpoint.Port = port;
+    return endpoint;
+}
+
+Invitation Example(std::uint32_t code, std::vector<InvitationEndpoint> endpoints,
+                   std::uint8_t fill = 0xa5) {
+    Invitation invitation;
+    invitation.Secret.Bytes.fill(fill);
+    invitation.Secret.Bytes[0] = 1;
+    invitation.JoinCode = code;
+    invitation.Endpoints = std::move(endpoints);
+    return invitation;
+}
+
+TEST(Invitation, WhatIsEncodedDecodesToTheSameInOneShortLine) {
+    const std::vector<Invitation> cases = {
+        Example(0, {}),
+        Example(999999, {V4(203, 0, 113, 9, 51000)}, 0xff),
+        Example(123456, {V4(198, 51, 100, 1, 1), V6(0x20, 0x01, 65535)}, 0x00),
+        Example(42, {V6(0xfe, 0x80, 4000), V4(192, 0, 2, 7, 4000)}),
+    };
+    for (const Invitation& invitation : cases) {
+        const std::string text = EncodeInvitation(invitation);
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(text.starts_with("ZRK1-"));
+        EXPECT_LE(text.size(), 100U);
+        EXPECT_EQ(text.find_first_not_of("ZRK1-ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                         "0123456789_"),
+                  std::string::npos);
+        const DecodedInvitation decoded = DecodeInvitation(text);
+        ASSERT_EQ(decoded.Problem, InvitationProblem::None);
+        EXPECT_EQ(decoded.Version, InvitationVersion);
+        EXPECT_EQ(decoded.Value, invitation);
+    }
+}
+
+// An invitation text of any layout, with a correct check value, for the layouts the encoder
+// never makes.
+std::string TextOf(Bytes layout, const std::string& prefix = "ZRK1-") {
+    std::array<std::uint8_t, SHA256_DIGEST_LENGTH> digest{};
+    SHA256(layout.data(), layout.size(), digest.data());
+    layout.insert(layout.end(), digest.begin(), digest.begin() + 4);
+    static const std::string alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string text = prefix;
+    for (std::size_t i = 0; i < layout.size(); i += 3) {
+        std::uint32_t group = layout[i] << 16;
+        group |= i + 1 < layout.size() ? layout[i + 1] << 8 : 0;
+        group |= i + 2 < layout.size() ? layout[i + 2] : 0;
+        const std::size_t chars = std::min<std::size_t>(4, (layout.size() - i) * 4 / 3 + 1);
+        for (std::size_t c = 0; c < chars; ++c) {
+            text += alphabet[(group >> (18 - 6 * c)) & 0x3f];
+        }
+    }
+    return text;
+}
+
+// version, secret, code, count: the start of every layout.
+Bytes LayoutStart(std::uint8_t version, std::uint32_t code, std::uint8_t count) {
+    Bytes layout(1 + MatchSecretBytes, 0x33);
+    layout[0] = version;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        layout.push_back(static_cast<std::uint8_t>(code >> shift));
+    }
+    layout.push_back(count);
+    return layout;
+}
+
+Bytes With(Bytes layout, const Bytes& more) {
+    layout.insert(layout.end(), more.begin(), more.end());
+    return layout;
+}
+
+TEST(Invitation, TheTestsOwnSpellingOfALayoutIsTheEncodersOwn) {
+    // So that the malformed layouts below differ from good ones only where they mean to.
+    const Bytes v4 = {4, 203, 0, 113, 9, 0xc7, 0x38};
+    EXPECT_EQ(TextOf(With(LayoutStart(1, 7, 1), v4)), [] {
+        Invitation invitation;
+        invitation.Secret.Bytes.fill(0x33);
+        invitation.JoinCode = 7;
+        invitation.Endpoints = {V4(203, 0, 113, 9, 0xc738)};
+        return EncodeInvitation(invitation);
+    }());
+}
+
+TEST(Invitation, EveryOtherTextIsToldApartAndNeverTakenForAnInvitation) {
+    const std::string good = EncodeInvitation(Example(123456, {V4(203, 0, 113, 9, 51000)}));
+    const std::string body = good.substr(5);
+    // A layout of 26 bytes spells as 35 characters: the last one carries two unused bits.
+    const std::string shortGood = EncodeInvitation(Example(5, {}));
+    std::string unusedBitsSet = shortGood;
+    unusedBitsSet.back() = static_cast<char>(unusedBitsSet.back() + 1);
+    std::string oneCharChanged = good;
+    oneCharChanged[20] = oneCharChanged[20] == 'A' ? 'B' : 'A';
+    const Bytes v4 = {4, 203, 0, 113, 9, 0xc7, 0x38};
+    const Bytes v6 = {6, 0x20, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0x10, 0x00};
+
+    Bytes shortLayout = LayoutStart(1, 1, 0);
+    shortLayout.pop_back();
+
+    struct Case {
+        const char* Name;
+        std::string Text;
+        InvitationProblem Problem;
+    };
+    using P = InvitationProblem;
+    const std::vector<Case> cases = {
+        {"empty", "", P::NotAnInvitation},
+        {"a sentence", "Let's play tonight", P::NotAnInvitation},
+        {"a join code", "123456", P::NotAnInvitation},
+        {"no version", "ZRK-" + body, P::NotAnInvitation},
+        {"a version with a leading zero", "ZRK01-" + body, P::NotAnInvitation},
+        {"a version of five digits", "ZRK12345-" + body, P::NotAnInvitation},
+        {"no dash", "ZRK1" + body, P::NotAnInvitation},
+        {"lower case mark", "zrk1-" + body, P::NotAnInvitation},
+        {"another version", "ZRK2-" + body, P::OtherVersion},
+        {"another version, longer", "ZRK17-" + std::string(500, 'A'), P::OtherVersion},
+        {"nothing after the dash", "ZRK1-", P::Damaged},
+        {"one character changed", oneCharChanged, P::Damaged},
+        {"last character cut", good.substr(0, good.size() - 1), P::Damaged},
+        {"four characters cut", good.substr(0, good.size() - 4), P::Damaged},
+        {"a character added", good + "A", P::Damaged},
+        {"padding added", shortGood + "=", P::Damaged},
+        {"a space at the end", good + " ", P::Damaged},
+        {"a line break inside", good.substr(0, 20) + "\n" + good.substr(20), P::Damaged},
+        {"unused bits set", unusedBitsSet, P::Damaged},
+        {"a standard base64 letter", good.substr(0, 20) + "+" + good.substr(21), P::Damaged},
+        {"far too long", good + std::string(100000, 'A'), P::Damaged},
+        {"version inside differs", TextOf(LayoutStart(2, 1, 0)), P::Damaged},
+        {"join code too high", TextOf(LayoutStart(1, 1000000, 0)), P::Damaged},
+        {"three endpoints", TextOf(With(With(With(LayoutStart(1, 1, 3), v4), v6), v4)), P::Damaged},
+        {"count beyond the endpoints", TextOf(With(LayoutStart(1, 1, 2), v4)), P::Damaged},
+        {"family 5", TextOf(With(LayoutStart(1, 1, 1), {5, 1, 2, 3, 4, 0, 80})), P::Damaged},
+        {"port 0", TextOf(With(LayoutStart(1, 1, 1), {4, 1, 2, 3, 4, 0, 0})), P::Damaged},
+        {"unspecified address", TextOf(With(LayoutStart(1, 1, 1), {4, 0, 0, 0, 0, 0, 80})),
+         P::Damaged},
+        {"the same endpoint twice", TextOf(With(With(LayoutStart(1, 1, 2), v4), v4)), P::Damaged},
+        {"a byte after the layout", TextOf(With(With(LayoutStart(1, 1, 1), v4), {0})), P::Damaged},
+        {"the layout cut short", TextOf(shortLayout), P::Damaged},
+        {"no layout at all", TextOf({}), P::Damaged},
+    };
+    ASSERT_EQ(DecodeInvitation(good).Problem, P::None);
+    ASSERT_EQ(DecodeInvitation(TextOf(With(With(LayoutStart(1, 1, 2), v4), v6))).Problem, P::None);
+    for (const Case& c : cases) {
+        const DecodedInvitation decoded = DecodeInvitation(c.Text);
+        EXPECT_EQ(decoded.Problem, c.Problem) << c.Name;
+        if (c.Problem == P::OtherVersion) {
+            EXPECT_NE(decoded.Version, InvitationVersion) << c.Name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zoruka
