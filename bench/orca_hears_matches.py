@@ -10,11 +10,13 @@ cards dealt in a countdown, each new pile top, the own fouls, the result) and pl
 side at the keyboard until the result. score reads Orca's log: each utterance starts at its
 time there and is said whole when the next one (which interrupts it) starts no earlier than
 espeak-ng takes to say it at Orca's default rate (speech-dispatcher's rate 0, 170 words a
-minute). A needed item counts as heard when an utterance said whole tells it before the item
-is out of date: a pile top before the pile changes again, the deal and a foul within 8 s,
-the result within 15 s.
+minute), up to its last sound. A needed item counts as heard when an utterance said whole tells
+it (its rank and, for a pile top, the pile, in one piece of the news) before the item is out
+of date: a pile top before the pile changes again, the deal and a foul within 8 s, the result
+within 15 s.
 """
 
+import array
 import datetime
 import json
 import os
@@ -221,7 +223,10 @@ def speaking_time(text, cache):
         subprocess.run(["espeak-ng", "-v", "en", "-s", str(WORDS_PER_MINUTE), "-w", path, text],
                        check=True)
         with wave.open(path) as w:
-            cache[text] = w.getnframes() / w.getframerate()
+            # Up to the last sound: espeak-ng ends its file with a pause.
+            samples = array.array("h", w.readframes(w.getnframes()))
+            last = max((i for i, v in enumerate(samples) if abs(v) > 300), default=0)
+            cache[text] = last / w.getframerate()
         os.remove(path)
     return cache[text]
 

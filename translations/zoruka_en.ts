@@ -167,7 +167,7 @@
     </message>
     <message>
         <source>%1 %2番</source>
-        <extracomment>A card that has come into a field slot: &quot;7 of hearts in 2&quot;.</extracomment>
+        <extracomment>A card that has come into a field slot: &quot;7 in 2&quot;.</extracomment>
         <translation>%1 in %2</translation>
     </message>
     <message>

@@ -506,10 +506,10 @@ QString RankOnlyName(std::int16_t card) {
 }
 
 Tick SpeakingTime(const QString& news) {
-    // Orca says "notification" first. At its default rate a Latin letter takes about 60 ms;
-    // a kana or kanji is about a syllable, twice that.
-    constexpr Tick RoleWord = 700;
-    constexpr Tick PerLetter = 60;
+    // Orca says "notification" first, about a second. At its default rate a Latin letter takes
+    // about 75 ms; a kana or kanji is about a syllable, twice that.
+    constexpr Tick RoleWord = 1100;
+    constexpr Tick PerLetter = 75;
     Tick time = RoleWord;
     for (const QChar c : news) {
         time += c.unicode() >= 0x3000 ? 2 * PerLetter : PerLetter;
@@ -529,25 +529,14 @@ void BoardAccessible::AnnounceChanges(const Announcer& announce) {
     };
     const bool flip = lastState_ == StateCountdown && facts.State == StatePlaying;
     bool reordered = false;
-    bool ownPlay = false;
     bool ended = false;
     QStringList urgent;
     QStringList dealt;
     QStringList flipped;
     std::vector<Waiting> news;
-    std::array<QString, BoardItemCount> names;
     for (int item = 0; item < BoardItemCount; ++item) {
         const auto shown = DescribeBoardItem(Scene(), facts, item);
-        names[static_cast<std::size_t>(item)] = shown ? shown->Name : QString();
-        const QString& before = announced_[static_cast<std::size_t>(item)];
-        if (Within(item, BoardItem::FieldCard0, 2 * SlotCount) && !before.isEmpty() &&
-            names[static_cast<std::size_t>(item)].isEmpty() &&
-            source.PlaysHere(Offset(item, BoardItem::FieldCard0) / SlotCount)) {
-            ownPlay = true;
-        }
-    }
-    for (int item = 0; item < BoardItemCount; ++item) {
-        const QString& name = names[static_cast<std::size_t>(item)];
+        const QString name = shown ? shown->Name : QString();
         QString& before = announced_[static_cast<std::size_t>(item)];
         if (name == before) {
             continue;
@@ -572,32 +561,39 @@ void BoardAccessible::AnnounceChanges(const Announcer& announce) {
                         Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "お手つき")), side);
                 } else if (name.isEmpty()) {
                     // A lock-out ends: the side may press again.
-                    news.push_back({item, sideWord(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible",
-                                                                          "お手つき おわり")),
-                                                   side)});
+                    news.push_back({item,
+                                    sideWord(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible",
+                                                                    "お手つき おわり")),
+                                             side),
+                                    {},
+                                    -1});
                 }
             }
         } else if (Within(item, BoardItem::PileTop0, 2) && !name.isEmpty()) {
             const int pile = Offset(item, BoardItem::PileTop0);
-            const CardCode top = facts.PileTop[At(pile)];
+            // Plays come fast, and the rules look at the rank alone.
+            const QString rank = RankOnlyName(facts.PileTop[At(pile)]);
             if (flip) {
-                flipped << OnPile(name, pile);
+                flipped << OnPile(rank, pile);
             } else {
-                // The other side's plays come fast: their rank is what a player needs.
-                news.push_back({item, OnPile(ownPlay ? name : RankOnlyName(top), pile)});
+                news.push_back({item, {}, {rank}, pile});
             }
         } else if (Within(item, BoardItem::FieldCard0, 2 * SlotCount) && !name.isEmpty()) {
             const int slot = Offset(item, BoardItem::FieldCard0);
             if (source.PlaysHere(slot / SlotCount)) {
+                const QString rank = RankOnlyName(Scene().ShownCard(BaPic(slot)));
                 if (facts.State == StateCountdown) {
-                    dealt << name;
+                    dealt << rank;
                 } else {
-                    //: A card that has come into a field slot: "7 of hearts in 2".
-                    news.push_back({item, sideWord(QCoreApplication::translate(
-                                                       "zoruka::BoardAccessible", "%1 %2番")
-                                                       .arg(name)
-                                                       .arg(slot % SlotCount + 1),
-                                                   slot / SlotCount)});
+                    //: A card that has come into a field slot: "7 in 2".
+                    news.push_back(
+                        {item,
+                         sideWord(QCoreApplication::translate("zoruka::BoardAccessible", "%1 %2番")
+                                      .arg(rank)
+                                      .arg(slot % SlotCount + 1),
+                                  slot / SlotCount),
+                         {},
+                         -1});
                 }
             }
         } else if ((Within(item, BoardItem::GoHand0, SideCount) ||
@@ -608,7 +604,7 @@ void BoardAccessible::AnnounceChanges(const Announcer& announce) {
                 Offset(item, Within(item, BoardItem::GoHand0, SideCount) ? BoardItem::GoHand0
                                                                          : BoardItem::GoField0);
             if (source.PlaysHere(side)) {
-                news.push_back({item, name});
+                news.push_back({item, name, {}, -1});
             }
         }
         QAccessibleInterface* iface = ItemInterface(item);
@@ -644,10 +640,15 @@ void BoardAccessible::AnnounceChanges(const Announcer& announce) {
         news.clear();
         waiting_.clear();
     }
-    // A newer news of an item takes the place of the one that waits.
+    // A newer news of an item takes the place of the one that waits; a pile that changes again
+    // while its news waits is told with each card in turn ("6 7 8, left").
     for (Waiting& each : news) {
         const auto same = std::find_if(waiting_.begin(), waiting_.end(),
                                        [&each](const Waiting& w) { return w.Item == each.Item; });
+        if (same != waiting_.end() && each.Pile >= 0) {
+            same->Cards << each.Cards;
+            continue;
+        }
         if (same != waiting_.end()) {
             waiting_.erase(same);
         }
@@ -657,7 +658,8 @@ void BoardAccessible::AnnounceChanges(const Announcer& announce) {
     if (!urgent.isEmpty() || (due && !waiting_.empty())) {
         QStringList told = urgent;
         for (const Waiting& each : waiting_) {
-            told << each.Text;
+            told << (each.Pile >= 0 ? OnPile(each.Cards.join(QLatin1Char(' ')), each.Pile)
+                                    : each.Text);
         }
         waiting_.clear();
         //: Between two pieces of news told at once.

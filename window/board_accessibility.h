@@ -9,6 +9,7 @@
 // one is still being said; the player's own fouls and the result are told at once.
 
 #include <QAccessibleWidget>
+#include <QStringList>
 #include <array>
 #include <deque>
 #include <functional>
@@ -77,7 +78,7 @@ std::optional<BoardItemText> DescribeBoardItem(const BoardScene& scene, const Bo
 
 // A card's name in the interface's language: "ハートの7", "7 of hearts".
 QString CardName(std::int16_t card);
-// Its rank alone, as the other side's plays are told: "7", "Jack", "Joker".
+// Its rank alone, as plays are told: "7", "Jack", "Joker".
 QString RankOnlyName(std::int16_t card);
 // How long a screen reader takes to say a news at its default rate, about.
 Tick SpeakingTime(const QString& news);
@@ -101,11 +102,12 @@ class BoardAccessible final : public QAccessibleWidget {
 
     // Announces every item that appeared, went or changed its name since the last call: a
     // played card, a refill, a countdown step, a foul, the result. What a player must hear of
-    // them becomes the notification's text, shown anew: the cards dealt to the sides played
-    // here, the flip, each new pile top (the other side's plays by rank alone), the fouls,
-    // refills and go-marks of those sides, and the result. The fouls and the result are told
-    // at once; the rest waits while the last news is still being said, a newer news of the
-    // same item taking the older one's place.
+    // them becomes the notification's text, shown anew, the cards by their rank, which is all
+    // the rules look at: the cards dealt to the sides played here, the flip, each new pile
+    // top, the fouls, refills and go-marks of those sides, and the result. The fouls, the deal,
+    // the flip and the result are told at once; the rest waits while the last news is still
+    // being said, a newer news of the same item taking the older one's place, and the new tops
+    // of a pile told in turn.
     void AnnounceChanges(const Announcer& announce);
     // Tells news that is not on the board (the network status, the loss of the other player)
     // as a notification of its own, as the board's news are told.
@@ -133,10 +135,13 @@ class BoardAccessible final : public QAccessibleWidget {
     const BoardSource& Source() const;
     Tick Now() const;
 
-    // A news that waits for its turn, by the item it tells of.
+    // A news that waits for its turn, by the item it tells of: its text, or for a pile the
+    // cards that came onto it since its last news.
     struct Waiting {
         int Item = 0;
         QString Text;
+        QStringList Cards;
+        int Pile = -1;
     };
 
     mutable std::array<QAccessible::Id, BoardItemCount> ids_{};

@@ -178,9 +178,10 @@ bool BoardView::HasTheKeyboard() const {
 
 void BoardView::TellAccessibly(const QString& news) {
     // A screen reader reads a box that opens, and the board as the keyboard comes back to it,
-    // cutting off what it was saying: the news waits for the board to have the keyboard, the
-    // newest taking the place of one that waits.
-    heldNews_ = news;
+    // cutting off what it was saying: while the board lacks the keyboard, news waits, in turn.
+    if (!heldNews_.contains(news)) {
+        heldNews_ << news;
+    }
     if (HasTheKeyboard()) {
         TellHeldNews();
     } else {
@@ -190,7 +191,12 @@ void BoardView::TellAccessibly(const QString& news) {
 }
 
 void BoardView::TellHeldNews() {
-    const QString news = std::exchange(heldNews_, QString());
+    if (heldNews_.isEmpty()) {
+        return;
+    }
+    const QString news = heldNews_.join(QCoreApplication::translate(
+        "zoruka::BoardAccessible", QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "。")));
+    heldNews_.clear();
     WithAccessibleBoard(
         [&news](BoardAccessible& board, const BoardAccessible::Announcer& announce) {
             board.Tell(news, announce);

@@ -50,7 +50,8 @@ class BoardView : public QWidget {
     }
     // Tells assistive technology news from outside the board (the network status and its
     // notices) the way the board tells its own: at once while the board has the keyboard,
-    // otherwise once no box or dialog has been open for a moment.
+    // otherwise, together with what else came meanwhile, once no box or dialog has been open
+    // for a moment.
     void TellAccessibly(const QString& news);
     // Says again what the player asks for, at once.
     void TellOnDemand(BoardAccessible::OnDemand what);
@@ -141,7 +142,7 @@ class BoardView : public QWidget {
     BoardSource source_;
     // Tells the news that waits once it is due.
     QTimer newsDue_;
-    QString heldNews_;
+    QStringList heldNews_;
     QTimer heldNewsDue_;
     int clearChecks_ = 0;
     QFont keyCapFont_;

@@ -258,7 +258,7 @@ void BoardAccessibilityTest::aPersonHearsTheirFoulsTheirCardsAndTheResult() {
     h.Window->Menus().Start->trigger();
     QStringList own;
     for (int slot = 0; slot < SlotCount; ++slot) {
-        own << CardName(h.Record().FieldCard[0][static_cast<std::size_t>(slot)]);
+        own << RankOnlyName(h.Record().FieldCard[0][static_cast<std::size_t>(slot)]);
     }
     QCOMPARE(h.News(), QStringList{QStringLiteral("場札 ") + own.join(QStringLiteral("、"))});
     h.Announcements.clear();
@@ -269,8 +269,8 @@ void BoardAccessibilityTest::aPersonHearsTheirFoulsTheirCardsAndTheResult() {
     QCOMPARE(h.Record().State, StatePlaying);
     // Nothing under the countdown; then both cards turned up, each with its pile.
     QCOMPARE(h.News(), QStringList{QStringLiteral("めくり %1、左。%2、右")
-                                       .arg(CardName(h.Record().PileTop[0]),
-                                            CardName(h.Record().PileTop[1]))});
+                                       .arg(RankOnlyName(h.Record().PileTop[0]),
+                                            RankOnlyName(h.Record().PileTop[1]))});
     // The notification is a child of the board with the last news as its name.
     QAccessibleInterface* board = h.BoardInterface();
     QAccessibleInterface* news = nullptr;
@@ -318,13 +318,13 @@ void BoardAccessibilityTest::aPersonHearsTheirFoulsTheirCardsAndTheResult() {
     PressFieldCard(h.MatchTable(), LocalPress({0, 0}, h.MatchTable().Scene.ShownCard(BaPic(0)),
                                               PileChoice::Left, PressDevice::Mouse));
     h.Window->ShowChanges();
-    // The player's own play: the whole card, then its pile.
-    QVERIFY2(h.Told(QStringLiteral("ハートの6、左")), qPrintable(h.News().join('|')));
+    // The player's own play: the card, then its pile.
+    QVERIFY2(h.Told(QStringLiteral("6、左")), qPrintable(h.News().join('|')));
 }
 
-// While a news is being said the next waits; a newer top of the same pile takes its place,
-// and what waits is told, merged, once the last news has been said. The other side's plays
-// are told by rank. A foul or the result does not wait.
+// While a news is being said the next waits; the new tops of a pile are told in turn, and
+// what waits is told, merged, once the last news has been said; the cards by rank, all the
+// rules look at. A foul or the result does not wait.
 void BoardAccessibilityTest::theNewsWaitsItsTurnAndKeepsUp() {
     Harness h;
     h.StartAndPlay();
@@ -339,7 +339,7 @@ void BoardAccessibilityTest::theNewsWaitsItsTurnAndKeepsUp() {
     QCOMPARE(h.News(), QStringList{});
     h.Fakes.Clock.Advance(SpeakingTime(flip) + 1);
     h.Window->ShowChanges();
-    QCOMPARE(h.News(), QStringList{QStringLiteral("8、左。4、右")});
+    QCOMPARE(h.News(), QStringList{QStringLiteral("7 8、左。4、右")});
 
     // Told at once: a foul, with what waits after it, and the result.
     h.Announcements.clear();
