@@ -250,7 +250,6 @@ def words(text):
 def needed_items(shown):
     """(time, kind, what, out of date at): the items a player needs, from what the board showed."""
     items = []
-    countdown = False
     pile_changes = {"Left pile": [], "Right pile": []}
     for at, how, name, description, _ in shown:
         if description in pile_changes and name:
@@ -259,12 +258,15 @@ def needed_items(shown):
         for i, (at, card) in enumerate(changes):
             if i > 0 and changes[i - 1][1] == card:
                 continue
+            # Said within 8 s, and also before the pile changed again.
             until = changes[i + 1][0] if i + 1 < len(changes) else at + 15
-            items.append((at, "pile top", (card, pile.split()[0]), until + 0.1))
+            items.append((at, "pile top", (card, pile.split()[0]), at + 8))
+            items.append((at, "pile top in time", (card, pile.split()[0]), until + 0.1))
+    # A deal shows the field cards as the signal shows for the countdown.
+    starts = [at for at, how, name, _, _ in shown if how == "show" and name.startswith("Signal")]
     for at, how, name, description, _ in shown:
-        if name.startswith("Signal"):
-            countdown = name != "Signal off" or how == "show"
-        if description.startswith("Lower side, field card") and name and countdown:
+        if description.startswith("Lower side, field card") and name and how == "show" and \
+                any(abs(at - start) < 0.5 for start in starts):
             items.append((at, "dealt", (name,), at + 8))
         if name == "Lower side: foul":
             items.append((at, "foul", (), at + 8))
@@ -276,7 +278,7 @@ def needed_items(shown):
 
 def tells(piece, kind, what):
     w = words(piece)
-    if kind == "pile top":
+    if kind.startswith("pile top"):
         card, pile = what
         return rank_word(card).lower() in w and pile.lower() in w
     if kind == "dealt":
@@ -324,14 +326,19 @@ def score(work):
         report.append("%s: %d utterances, %d cut; %s" % (
             run, len(said), cut,
             ", ".join("%s %d/%d" % (k, v[0], v[1]) for k, v in sorted(heard_by_kind.items()))))
-    heard = sum(v[0] for v in totals.values())
-    needed = sum(v[1] for v in totals.values())
+    # The needed items: "pile top in time" is the stricter count of the same tops.
+    heard = sum(v[0] for k, v in totals.items() if k != "pile top in time")
+    needed = sum(v[1] for k, v in totals.items() if k != "pile top in time")
     for line in report:
         print(line)
     print("all levels: %s" % ", ".join("%s %d/%d" % (k, v[0], v[1])
                                        for k, v in sorted(totals.items())))
     if needed:
         print("needed items said whole: %d of %d (%.0f %%)" % (heard, needed, 100.0 * heard / needed))
+        strict = totals.get("pile top in time", [0, 0])
+        tops = totals.get("pile top", [0, 0])
+        print("counting a pile top only when said before the pile changed again: %.0f %%" % (
+            100.0 * (heard - tops[0] + strict[0]) / needed))
     return 0
 
 
