@@ -38,7 +38,7 @@ GameSession::GameSession()
     : waveOutput_(ProgramModule(SoundModuleFile), GameSoundFiles()),
       window_(settings_, {storage_, help_, waveOutput_, boxes_, *this, clock_, random_}),
       dialogs_(&window_, settings_, storage_, random_),
-      network_(window_, settings_, storage_, networkStore_, boxes_, ThisProgram()) {}
+      network_(window_, settings_, storage_, boxes_, ThisProgram()) {}
 
 void GameSession::Show() {
     window_.show();

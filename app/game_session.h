@@ -37,10 +37,10 @@ class GameSession final : public GameDialogs {
     FileSettingsStorage storage_;
     HelpWindowViewer help_;
     ModuleWaveOutput waveOutput_;
-    PlainMessageBoxes boxes_;
+    PlainMessageBoxes plainBoxes_;
+    OneBoxAtATime boxes_{plainBoxes_};
     BoardWindow window_;
     SettingsDialogs dialogs_;
-    FileNetworkStore networkStore_{settings_};
     NetworkPlay network_;
 };
 

@@ -25,12 +25,10 @@ TransportLimits GuestLimits() {
 }  // namespace
 
 NetworkPlay::NetworkPlay(BoardWindow& window, GameSettings& settings, SettingsStorage& storage,
-                         NetworkStore& store, MessageBoxes& boxes, ProgramVersion program,
-                         const LinkTimings& timings)
+                         MessageBoxes& boxes, ProgramVersion program, const LinkTimings& timings)
     : window_(window),
       settings_(settings),
       storage_(storage),
-      store_(store),
       boxes_(boxes),
       program_(program),
       timings_(timings) {
@@ -63,7 +61,7 @@ void NetworkPlay::HostMatch() {
     if (host_ || guest_ || hostDialog_ || joinDialog_) {
         return;
     }
-    auto* dialog = new HostDialog(settings_, store_.Load(), OwnAddresses(), &window_);
+    auto* dialog = new HostDialog(settings_, settings_.Network, OwnAddresses(), &window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     hostDialog_ = dialog;
     connect(dialog, &HostDialog::ListenAsked, this, &NetworkPlay::StartHosting);
@@ -103,10 +101,9 @@ void NetworkPlay::StartHosting(int port, std::int32_t device, bool evenDelay) {
     }
     host_ = std::move(link);
     hostSockets_ = std::move(sockets);
-    NetworkSettings network = store_.Load();
-    if (port != 0 && network.Port != port) {
-        network.Port = port;
-        store_.Save(network);
+    if (port != 0 && settings_.Network.Port != port) {
+        settings_.Network.Port = port;
+        storage_.SaveNetwork(settings_);
     }
     window_.SetLink(host_.get());
     if (hostDialog_) {
@@ -120,7 +117,7 @@ void NetworkPlay::JoinMatch() {
     if (host_ || guest_ || hostDialog_ || joinDialog_) {
         return;
     }
-    auto* dialog = new JoinDialog(settings_, store_.Load(), &window_);
+    auto* dialog = new JoinDialog(settings_, settings_.Network, &window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     joinDialog_ = dialog;
     connect(dialog, &JoinDialog::JoinAsked, this, &NetworkPlay::StartJoining);
@@ -232,7 +229,8 @@ void NetworkPlay::OnGuestNotice(const LinkNotice& notice) {
     switch (notice.Kind) {
         case NoticeKind::Joined:
             guestJoined_ = true;
-            store_.Save(joining_);
+            settings_.Network = joining_;
+            storage_.SaveNetwork(settings_);
             window_.SetLink(guest_.get());
             if (joinDialog_) {
                 joinDialog_->accept();

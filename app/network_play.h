@@ -20,38 +20,19 @@
 #include "link/host_link.h"
 #include "link/link_timings.h"
 #include "net/link_sockets.h"
-#include "settings/settings_file.h"
 #include "window/board_window.h"
 #include "window/network_commands.h"
 
 namespace zoruka {
 
-// Where the Network section is kept: the settings file, or a test's own record.
-class NetworkStore {
-  public:
-    virtual ~NetworkStore() = default;
-    virtual NetworkSettings Load() = 0;
-    virtual void Save(const NetworkSettings& network) = 0;
-};
-
-class FileNetworkStore final : public NetworkStore {
-  public:
-    explicit FileNetworkStore(const GameSettings& settings) : settings_(settings) {}
-    NetworkSettings Load() override { return LoadNetwork(settings_.IniPath); }
-    void Save(const NetworkSettings& network) override { SaveNetwork(settings_.IniPath, network); }
-
-  private:
-    const GameSettings& settings_;
-};
-
 class NetworkPlay : public QObject, public NetworkCommands {
     Q_OBJECT
 
   public:
-    // storage keeps the person's device choice as Options would; store the port and address.
+    // storage keeps the person's device choice as Options would, and the port hosted on and
+    // the address joined in the settings' Network section.
     NetworkPlay(BoardWindow& window, GameSettings& settings, SettingsStorage& storage,
-                NetworkStore& store, MessageBoxes& boxes, ProgramVersion program,
-                const LinkTimings& timings = {});
+                MessageBoxes& boxes, ProgramVersion program, const LinkTimings& timings = {});
     ~NetworkPlay() override;
 
     // NetworkCommands: from the window's menus.
@@ -83,7 +64,6 @@ class NetworkPlay : public QObject, public NetworkCommands {
     BoardWindow& window_;
     GameSettings& settings_;
     SettingsStorage& storage_;
-    NetworkStore& store_;
     MessageBoxes& boxes_;
     ProgramVersion program_;
     LinkTimings timings_;

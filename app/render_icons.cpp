@@ -7,10 +7,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <cstdio>
 
-#include "art/board_pictures.h"
+#include "art/picture_images.h"
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
@@ -26,12 +25,7 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "render_icons: %s is no icon size\n", argv[i]);
             return 2;
         }
-        QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
-        icon.fill(Qt::transparent);
-        {
-            QPainter painter(&icon);
-            zoruka::DrawProgramIcon(painter, side);
-        }
+        const QImage icon = zoruka::RenderProgramIcon(side);
         const QString sizeFolder = QStringLiteral("%1/%2x%2").arg(folder).arg(side);
         const QString path = sizeFolder + QStringLiteral("/zoruka.png");
         if (!QDir().mkpath(sizeFolder) || !icon.save(path, "PNG")) {

@@ -1,43 +1,29 @@
 #include "art/card_art.h"
 
 #include <QImage>
-#include <QPainter>
-#include <cmath>
 #include <system_error>
 #include <utility>
 
-#include "art/board_pictures.h"
-#include "art/card_faces.h"
+#include "art/picture_images.h"
 
 namespace zoruka {
 namespace {
 
-// A transparent image of the logical size, with enough device pixels for the ratio. Images,
-// unlike pixmaps, may be drawn on any thread.
+// The picture made at build time when there is one, else the one drawn ahead, else drawn now.
 template <typename Draw>
-QImage Render(QSize logical, qreal ratio, Draw&& draw) {
-    QImage image(static_cast<int>(std::ceil(logical.width() * ratio)),
-                 static_cast<int>(std::ceil(logical.height() * ratio)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    draw(painter);
-    return image;
-}
-
-QImage RenderCard(int code, qreal ratio) {
-    return Render(PictureSize(Picture::Card), ratio, [code](QPainter& p) { DrawCard(p, code); });
-}
-
-QImage RenderPicture(Picture picture, qreal ratio) {
-    return Render(PictureSize(picture), ratio, [picture](QPainter& p) { DrawPicture(p, picture); });
-}
-
-// The picture drawn ahead when there is one, else drawn now.
-template <typename Draw>
-QPixmap DrawnOrAhead(std::future<QImage>& ahead, Draw&& draw) {
+QPixmap MadeDrawnOrAhead(Picture shows, int code, qreal ratio, std::future<QImage>& ahead,
+                         Draw&& draw) {
+    QImage made = MadePicture(shows, code, ratio);
+    if (!made.isNull()) {
+        // Handed over, the pixmap keeps the pixels where they lie in the program.
+        return QPixmap::fromImage(std::move(made));
+    }
     return QPixmap::fromImage(ahead.valid() ? ahead.get() : draw());
+}
+
+// Only a picture that was not made at build time is drawn ahead.
+bool IsMade(Picture shows, int code, qreal ratio) {
+    return !MadePicture(shows, code, ratio).isNull();
 }
 
 // Starts drawing on a thread of its own; when no thread can be had, the picture is drawn
@@ -74,8 +60,9 @@ const QPixmap& CardArt::Card(int code) const {
     const auto shown = static_cast<std::size_t>(CodeOrBack(code));
     QPixmap& card = cards_[shown];
     if (card.isNull()) {
-        card = DrawnOrAhead(cardsAhead_[shown],
-                            [this, shown] { return RenderCard(static_cast<int>(shown), ratio_); });
+        card =
+            MadeDrawnOrAhead(Picture::Card, static_cast<int>(shown), ratio_, cardsAhead_[shown],
+                             [this, shown] { return RenderCard(static_cast<int>(shown), ratio_); });
     }
     return card;
 }
@@ -84,8 +71,8 @@ const QPixmap& CardArt::PictureFor(Picture picture) const {
     const std::size_t index = PictureIndex(picture);
     QPixmap& drawn = pictures_[index];
     if (drawn.isNull() && picture != Picture::Card && picture != Picture::None) {
-        drawn = DrawnOrAhead(picturesAhead_[index],
-                             [this, picture] { return RenderPicture(picture, ratio_); });
+        drawn = MadeDrawnOrAhead(picture, 0, ratio_, picturesAhead_[index],
+                                 [this, picture] { return RenderPicture(picture, ratio_); });
     }
     return drawn;
 }
@@ -94,13 +81,15 @@ void CardArt::DrawAhead(const Control& control) {
     if (control.Shows == Picture::Card) {
         const int code = CodeOrBack(control.Card);
         const auto shown = static_cast<std::size_t>(code);
-        if (cards_[shown].isNull() && !cardsAhead_[shown].valid()) {
+        if (cards_[shown].isNull() && !cardsAhead_[shown].valid() &&
+            !IsMade(Picture::Card, code, ratio_)) {
             StartAhead(cardsAhead_[shown],
                        [code, ratio = ratio_] { return RenderCard(code, ratio); });
         }
     } else if (control.Shows != Picture::None) {
         const std::size_t index = PictureIndex(control.Shows);
-        if (pictures_[index].isNull() && !picturesAhead_[index].valid()) {
+        if (pictures_[index].isNull() && !picturesAhead_[index].valid() &&
+            !IsMade(control.Shows, 0, ratio_)) {
             StartAhead(picturesAhead_[index], [picture = control.Shows, ratio = ratio_] {
                 return RenderPicture(picture, ratio);
             });
@@ -112,8 +101,7 @@ const QIcon& CardArt::ProgramIcon() const {
     // The window manager picks a size; each is drawn for its own pixels, not scaled.
     if (icon_.isNull()) {
         for (int side : IconSides) {
-            icon_.addPixmap(QPixmap::fromImage(
-                Render(QSize(side, side), 1.0, [side](QPainter& p) { DrawProgramIcon(p, side); })));
+            icon_.addPixmap(QPixmap::fromImage(RenderProgramIcon(side)));
         }
     }
     return icon_;

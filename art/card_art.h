@@ -1,8 +1,9 @@
 #pragma once
 // Every picture of the board, drawn into pixmaps at the screen's device pixel ratio the first
 // time it is asked for and kept: the 54 cards, the title, the marks, the signal, the result
-// words and the program icon. What a board about to be painted shows may be drawn ahead, on
-// other threads, while the window is still being made.
+// words and the program icon. The pictures made at build time (art/picture_images.h) are
+// copied rather than drawn; what else a board about to be painted shows may be drawn ahead,
+// on other threads, while the window is still being made.
 
 #include <QIcon>
 #include <QImage>

@@ -4,7 +4,10 @@ game against a bare Qt window (build/bench/first_frame_floor), in rounds that ru
 once in a shuffled order; then the instructions to the first frame of each case under
 callgrind. Run through bench/first_frame.sh, which gives it an X server and a sound server.
 
-  first_frame.py BUILD [--rounds N] [--no-callgrind] [--keep DIR]
+  first_frame.py BUILD [--rounds N] [--no-callgrind] [--keep DIR] [--before OTHER_BUILD]
+
+With --before, the game of another build tree (the code before a change, say) runs in the same
+shuffled rounds as "before" cases, against the same floors.
 """
 
 import argparse
@@ -21,9 +24,9 @@ LOCALES = {"ja": "ja_JP.UTF-8", "en": "en_US.UTF-8"}
 ZOOMS = (100, 200)
 
 
-def game_folder(build, work, zoom):
+def game_folder(build, work, zoom, kind="game"):
     """A copy of the program folder of the build tree, with a settings file at the zoom."""
-    folder = os.path.join(work, f"game{zoom}")
+    folder = os.path.join(work, f"{kind}{zoom}")
     os.makedirs(folder)
     app = os.path.join(build, "app")
     for name in os.listdir(app):
@@ -35,7 +38,7 @@ def game_folder(build, work, zoom):
     return os.path.join(folder, "zoruka")
 
 
-def cases(build, work):
+def cases(build, work, before=None):
     """(name, language, argv) of every case; the floors come first."""
     floor = os.path.join(build, "bench", "first_frame_floor")
     found = []
@@ -46,6 +49,11 @@ def cases(build, work):
         program = game_folder(build, work, zoom)
         for language in LOCALES:
             found.append((f"game {zoom}% {language}", language, [program]))
+    if before:
+        for zoom in ZOOMS:
+            program = game_folder(before, work, zoom, "before")
+            for language in LOCALES:
+                found.append((f"before {zoom}% {language}", language, [program]))
     return found
 
 
@@ -107,13 +115,15 @@ def main():
     parser.add_argument("--rounds", type=int, default=15)
     parser.add_argument("--no-callgrind", action="store_true")
     parser.add_argument("--keep", help="a folder to keep the callgrind profiles in")
+    parser.add_argument("--before", help="another build tree whose game runs in the same rounds")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
+    before = os.path.abspath(args.before) if args.before else None
     hook = os.path.join(build, "bench", "libfirst_frame_hook.so")
     work = args.keep or tempfile.mkdtemp(prefix="zoruka-first-frame.")
     os.makedirs(work, exist_ok=True)
     try:
-        every = cases(build, work)
+        every = cases(build, work, before)
         for case in every:  # a round to fill the caches, not counted
             run_once(work, hook, case)
         times = {case[0]: [] for case in every}
@@ -140,7 +150,7 @@ def main():
         ms = statistics.median(times[name])
         mib = statistics.median(peaks[name])
         line = f"{name:16} {ms:7.1f} {mib:7.1f} {counts.get(name, 0):8.1f}"
-        if name.startswith("game"):
+        if not name.startswith("floor"):
             _, zoom, language = name.split()
             for floor_zoom in sorted({"100%", zoom}):
                 floor = f"floor {floor_zoom} {language}"
@@ -149,6 +159,18 @@ def main():
                 ratio_ir = counts[name] / counts[floor] if counts else float("nan")
                 line += f"   {floor_zoom}: {ratio_ms:.2f} {ratio_mib:.2f} {ratio_ir:.2f}"
         print(line)
+    # On a busy machine the rounds differ more than the cases: the time of each round against
+    # the floor of the same round and zoom.
+    print("time against its floor round by round: median [lower quartile, upper quartile]")
+    for case in every:
+        name = case[0]
+        if name.startswith("floor"):
+            continue
+        _, zoom, language = name.split()
+        floor = f"floor {zoom} {language}"
+        ratios = sorted(t / f for t, f in zip(times[name], times[floor]))
+        quartiles = statistics.quantiles(ratios, n=4) if len(ratios) > 1 else ratios * 3
+        print(f"{name:16} {statistics.median(ratios):.2f} [{quartiles[0]:.2f}, {quartiles[2]:.2f}]")
 
 
 if __name__ == "__main__":

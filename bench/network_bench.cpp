@@ -17,18 +17,13 @@
 
 #include "app/network_play.h"
 #include "engine/match.h"
+#include "tests/support/board_points.h"
 #include "window/board_view.h"
 #include "window/message_boxes.h"
 #include "window/stand_in_services.h"
 
 namespace zoruka {
 namespace {
-
-class MemoryStore final : public NetworkStore {
-  public:
-    NetworkSettings Load() override { return {}; }
-    void Save(const NetworkSettings& /*network*/) override {}
-};
 
 class SilentBoxes final : public MessageBoxes {
   public:
@@ -44,8 +39,8 @@ struct Machine {
         Settings.Times[1] = {300, 60, 50, 400, 0, 0};
         Window = std::make_unique<BoardWindow>(
             Settings, WindowServices{Storage, Help, Wave, Boxes, Dialogs, Clock, Random});
-        Play = std::make_unique<NetworkPlay>(*Window, Settings, Storage, Store, Boxes,
-                                             ProgramVersion{2, 0});
+        Play =
+            std::make_unique<NetworkPlay>(*Window, Settings, Storage, Boxes, ProgramVersion{2, 0});
     }
     GameSettings Settings = InitialSettings();
     NoSettingsStorage Storage;
@@ -55,25 +50,12 @@ struct Machine {
     NoGameDialogs Dialogs;
     SteadyTickSource Clock;
     SeededRandom Random;
-    MemoryStore Store;
     std::unique_ptr<BoardWindow> Window;
     std::unique_ptr<NetworkPlay> Play;
 };
 
-QPoint PointOn(const BoardScene& scene, int control) {
-    const Rect r = scene.BoundsOnBoard(control);
-    for (int y = r.Top + r.Height / 2; y < r.Top + r.Height; ++y) {
-        for (int x = r.Left + r.Width / 2; x < r.Left + r.Width; ++x) {
-            if (scene.ControlAt(x, y) == control) {
-                return {x, y};
-            }
-        }
-    }
-    return {-1, -1};
-}
-
 void Click(Machine& machine, int control) {
-    const QPoint at = PointOn(machine.Window->MatchTable().Scene, control);
+    const QPoint at = testing::PointOn(machine.Window->MatchTable().Scene, control);
     if (at.x() >= 0) {
         QTest::mouseClick(machine.Window->Board(), Qt::LeftButton, {}, at);
     }

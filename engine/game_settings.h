@@ -61,6 +61,18 @@ inline constexpr std::int32_t PlainZoom = 100;
 inline constexpr std::int32_t SmallestZoom = 25;
 inline constexpr std::int32_t LargestZoom = 400;
 
+// The port a hosted match listens on unless the player gives another.
+inline constexpr std::int32_t DefaultPort = 47352;
+
+// How this machine plays over a network: the port a hosted match listens on and the address a
+// guest joined last.
+struct NetworkSettings {
+    std::int32_t Port = DefaultPort;
+    std::string Address;
+
+    friend bool operator==(const NetworkSettings&, const NetworkSettings&) = default;
+};
+
 struct GameSettings {
     std::string HelpPath;
     std::string IniPath;
@@ -88,6 +100,7 @@ struct GameSettings {
     std::int32_t FullScreen = FlagOff;
     // Whether the board shows the keys of the sides that play with the keyboard.
     std::int32_t KeyCaps = FlagOn;
+    NetworkSettings Network;
 
     friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };

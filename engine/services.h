@@ -38,14 +38,18 @@ class MessageBoxes {
 };
 
 // The one way every part of the game saves the settings record: the board window, the
-// Options, timing and Scores dialogs. Each save is one replacement of the file.
+// Options, timing and Scores dialogs, and network play. Each save is one replacement of the
+// file.
 class SettingsStorage {
   public:
     virtual ~SettingsStorage() = default;
-    // Setup, then timings, then scores and records, then how the board is shown.
+    // Setup, then timings, then scores and records, then how the board is shown, then how
+    // this machine plays over a network.
     virtual void Load(GameSettings& settings) = 0;
     virtual void SaveSetup(const GameSettings& settings) = 0;
     virtual void SaveView(const GameSettings& settings) = 0;
+    // The port hosted on and the address joined last.
+    virtual void SaveNetwork(const GameSettings& settings) = 0;
     // The timings of every level, each with a fresh salt.
     virtual void SaveTimes(GameSettings& settings, RandomSource& random) = 0;
     // The tallies and the records together, as a match ends or the scores are cleared.

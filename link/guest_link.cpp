@@ -45,6 +45,8 @@ void GuestLink::Connected() {
     markedSequence_ = 0;
     scene_.MarkPressed(-1);
     lastStamp_.reset();
+    playSeenAt_.reset();
+    playEndedAt_.reset();
     state_ = GuestState::HelloSent;
     HelloMessage hello;
     hello.Program = options_.Program;
@@ -145,6 +147,7 @@ void GuestLink::Apply(const HostMessage& message) {
             markedSequence_ = 0;
             scene_.MarkPressed(-1);
         }
+        WatchPlay();
     } else if (const auto* rules = std::get_if<RulesMessage>(&message)) {
         rules_ = *rules;
     } else if (std::holds_alternative<SoundMessage>(message)) {
@@ -154,10 +157,17 @@ void GuestLink::Apply(const HostMessage& message) {
             outside_.Beep(0);
         }
     } else if (const auto* over = std::get_if<MatchOverMessage>(&message)) {
-        // This machine's result: its own sound, counted at the level the match was played at.
-        outside_.PlaySound(ResultSound(over->GuestOutcome));
-        CountResult(own_, over->Level, over->GuestOutcome, over->PlayTime);
-        outside_.SaveScores();
+        // This machine's result: its own sound, counted at the level the match was played at,
+        // once for a match this board showed in play and with the time it showed it. A result
+        // for any other match is none of this player's.
+        if (playSeenAt_) {
+            const Tick playTime = playEndedAt_.value_or(Now()) - *playSeenAt_;
+            playSeenAt_.reset();
+            playEndedAt_.reset();
+            outside_.PlaySound(ResultSound(over->GuestOutcome));
+            CountResult(own_, over->Level, over->GuestOutcome, playTime);
+            outside_.SaveScores();
+        }
     } else if (const auto* halted = std::get_if<MatchHaltedMessage>(&message)) {
         LinkNotice notice;
         notice.Kind = NoticeKind::MatchHalted;
@@ -167,6 +177,25 @@ void GuestLink::Apply(const HostMessage& message) {
     } else if (const auto* bye = std::get_if<ByeMessage>(&message)) {
         Close(bye->Reason == LinkFault::None ? NoticeKind::PeerLeft : NoticeKind::Faulted,
               bye->Reason);
+    }
+}
+
+// A match is shown in play from its first board in play until the board goes idle; the
+// countdown of a match after one that got no result starts afresh.
+void GuestLink::WatchPlay() {
+    const Tick now = Now();
+    if (shownState_ == StateIdle) {
+        if (playSeenAt_ && !playEndedAt_) {
+            playEndedAt_ = now;
+        }
+        return;
+    }
+    if (playEndedAt_) {
+        playSeenAt_.reset();
+        playEndedAt_.reset();
+    }
+    if (shownState_ == StatePlaying && !playSeenAt_) {
+        playSeenAt_ = now;
     }
 }
 

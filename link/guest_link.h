@@ -3,7 +3,8 @@
 // host's pictures mirrored on its own scene, so that its own cards lie at the bottom, and
 // sends what its player means, by its own Device, keys and Right. It plays the countdown and
 // its own result sound under its own settings, beeps for its own fouls under its own Beep
-// flag, and counts each finished match in its own settings at the host's level, with one save.
+// flag, and counts each finished match in its own settings at the host's level, with one save:
+// only a match it showed in play, once, with the play time its own clock saw.
 //
 // A field card the player presses is marked on this board at once, and the mark stays until a
 // picture answers that press: the host's answer alone decides what the press did.
@@ -88,6 +89,7 @@ class GuestLink final : public PeerLink {
     void Send(const GuestMessage& message);
     void Accept(const HostMessage& message);
     void Apply(const HostMessage& message);
+    void WatchPlay();
     void SendPress(const FieldPress& field);
     void SendIsse();
     void SendStamp();
@@ -109,6 +111,10 @@ class GuestLink final : public PeerLink {
     std::uint32_t sequence_ = 0;
     std::uint32_t markedSequence_ = 0;  // the press whose card is marked, until answered
     std::optional<Tick> lastStamp_;
+    // The match shown: when its first board in play was shown, and when it left play; the
+    // host's result counts only for such a match, once, over this stretch of the link clock.
+    std::optional<Tick> playSeenAt_;
+    std::optional<Tick> playEndedAt_;
 };
 
 }  // namespace zoruka

@@ -46,7 +46,8 @@ HostLink::HostLink(Table& table, RelayingOutside& relay, TickSource& linkClock,
     : PeerLink(linkClock, options.Timings, LongestGuestFrame),
       table_(table),
       relay_(relay),
-      options_(options) {
+      options_(options),
+      door_(*this, linkClock, options.Timings, options.Program, options.JoinCode) {
     relay_.Attach(this);
     relay_.Watch(&table_);
 }
@@ -56,17 +57,43 @@ HostLink::~HostLink() {
 }
 
 bool HostLink::WantsPeer() const {
-    return state_ == HostState::Listening;
+    return state_ == HostState::Listening && !admitted_;
+}
+
+bool HostLink::Admit(const HelloMessage& hello) {
+    if (!WantsPeer() || table_.Record.State != StateIdle) {
+        return false;
+    }
+    admitted_ = hello.Program;
+    return true;
 }
 
 void HostLink::Connected() {
-    if (state_ != HostState::Listening) {
+    if (state_ != HostState::Listening || !admitted_) {
         return;
     }
     ResetPeer();
-    state_ = HostState::Handshaking;
     StartReading();
+    state_ = HostState::Joined;
+    table_.Remote[1] = true;
+    watch_.Joined(Now());
+    Send(WelcomeMessage{ProtocolVersion, options_.Program});
+    LinkNotice joined;
+    joined.Kind = NoticeKind::Joined;
+    joined.PeerProgram = *std::exchange(admitted_, std::nullopt);
+    Notify(joined);
+    SendRulesIfChanged();
+    FlushPicture();
     Announce();
+}
+
+void HostLink::StopListening() {
+    if (state_ == HostState::Listening) {
+        state_ = HostState::Stopped;
+        admitted_.reset();
+        Notify(NoticeKind::ListeningStopped);
+        Announce();
+    }
 }
 
 void HostLink::ResetPeer() {
@@ -81,7 +108,6 @@ void HostLink::ResetPeer() {
     appliedSequence_ = 0;
     answeredSequence_ = 0;
     lastStamp_ = 0;
-    refuseAt_.reset();
     peerToClose_ = false;
 }
 
@@ -94,27 +120,37 @@ void HostLink::Send(const HostMessage& message) {
 }
 
 bool HostLink::Reading() const {
-    return (state_ == HostState::Handshaking || state_ == HostState::Joined) && !peerToClose_;
+    return state_ == HostState::Joined && !peerToClose_;
 }
 
 LinkFault HostLink::TakeFrame(std::span<const std::uint8_t> frame) {
     const Decoded<GuestMessage> decoded = DecodeGuestFrame(frame);
-    if (decoded.Fault == LinkFault::None && !TookLiveness(decoded.Value)) {
+    if (decoded.Fault != LinkFault::None) {
+        return decoded.Fault;
+    }
+    if (Flooded()) {
+        return LinkFault::Flood;
+    }
+    if (!TookLiveness(decoded.Value)) {
         Accept(decoded.Value);
     }
-    return decoded.Fault;
+    return LinkFault::None;
+}
+
+// Every frame of the guest counts toward its limit, a ping as much as a press.
+bool HostLink::Flooded() {
+    const Tick now = Now();
+    Tick& oldest = recentFrames_[recentNext_];
+    if (oldest != 0 && now - oldest < 1000) {
+        return true;
+    }
+    oldest = now;
+    recentNext_ = (recentNext_ + 1) % recentFrames_.size();
+    return false;
 }
 
 void HostLink::Accept(const GuestMessage& message) {
-    if (const auto* hello = std::get_if<HelloMessage>(&message)) {
-        AcceptHello(*hello);
-        return;
-    }
     if (std::holds_alternative<ByeMessage>(message)) {
-        if (state_ != HostState::Joined) {
-            EndPeer(NoticeKind::Refused, LinkFault::None);  // gone before it joined
-            return;
-        }
         byeReceived_ = true;
         pending_.push_back(message);  // after what came before it
         return;
@@ -122,52 +158,12 @@ void HostLink::Accept(const GuestMessage& message) {
     AcceptGame(message);
 }
 
-void HostLink::AcceptHello(const HelloMessage& hello) {
-    if (state_ != HostState::Handshaking || refuseAt_) {
-        Fail(LinkFault::WrongState);
-        return;
-    }
-    if (hello.Protocol != ProtocolVersion) {
-        Send(RefusalMessage{RefusalReason::Version, ProtocolVersion, options_.Program});
-        EndPeer(NoticeKind::Refused, LinkFault::None);
-        return;
-    }
-    if (hello.Code != options_.JoinCode) {
-        ++wrongCodes_;
-        refuseAt_ = Now() + options_.Timings.WrongCodeDelay;
-        return;
-    }
-    if (table_.Record.State != StateIdle) {
-        // A match of this machine's own is running: the guest may join after it.
-        Send(RefusalMessage{RefusalReason::Busy, ProtocolVersion, options_.Program});
-        EndPeer(NoticeKind::Refused, LinkFault::None);
-        return;
-    }
-    state_ = HostState::Joined;
-    table_.Remote[1] = true;
-    watch_.Joined(Now());
-    Send(WelcomeMessage{ProtocolVersion, options_.Program});
-    LinkNotice joined;
-    joined.Kind = NoticeKind::Joined;
-    joined.PeerProgram = hello.Program;
-    Notify(joined);
-    SendRulesIfChanged();
-    FlushPicture();
-}
-
 void HostLink::AcceptGame(const GuestMessage& message) {
-    if (state_ != HostState::Joined) {
-        Fail(LinkFault::WrongState);
+    if (std::holds_alternative<HelloMessage>(message)) {
+        Fail(LinkFault::WrongState);  // a second hello
         return;
     }
     const Tick now = Now();
-    Tick& oldest = recentFrames_[recentNext_];
-    if (oldest != 0 && now - oldest < 1000) {
-        Fail(LinkFault::Flood);
-        return;
-    }
-    oldest = now;
-    recentNext_ = (recentNext_ + 1) % recentFrames_.size();
     std::uint32_t sequence = 0;
     std::uint32_t seen = 0;
     if (const auto* press = std::get_if<PressMessage>(&message)) {
@@ -311,8 +307,7 @@ void HostLink::Fail(LinkFault fault) {
 // The connection ends: a running match of the guest's halts as Stop does, nothing counted,
 // and the host listens again with the same code for the next match.
 void HostLink::EndPeer(NoticeKind kind, LinkFault fault) {
-    const bool wasJoined = state_ == HostState::Joined;
-    const bool matchRan = wasJoined && table_.Record.State != StateIdle;
+    const bool matchRan = table_.Record.State != StateIdle;
     if (matchRan) {
         HaltMatch();
     }
@@ -326,16 +321,11 @@ void HostLink::EndPeer(NoticeKind kind, LinkFault fault) {
     if (state_ != HostState::Stopped) {
         state_ = HostState::Listening;
     }
-    if (kind == NoticeKind::Refused) {
-        return;  // a guest refused or gone before joining: nothing to tell this machine's player
-    }
-    if (wasJoined || kind != NoticeKind::Lost) {
-        LinkNotice notice;
-        notice.Kind = kind;
-        notice.Fault = fault;
-        notice.MatchHalted = matchRan;
-        Notify(notice);
-    }
+    LinkNotice notice;
+    notice.Kind = kind;
+    notice.Fault = fault;
+    notice.MatchHalted = matchRan;
+    Notify(notice);
 }
 
 // As Stop does; while an engine entry runs (a box of a failed sound is open) the halt waits
@@ -363,43 +353,25 @@ bool HostLink::NeedsBeats() const {
     return Reading() || haltPending_;
 }
 
-bool HostLink::BeatJoined(Tick now) {
+bool HostLink::BeatJoined(Tick /*now*/) {
     if (haltPending_ && !table_.InsideEngine) {
         HaltMatch();
     }
-    if (peerToClose_) {
-        return false;
-    }
-    if (state_ == HostState::Handshaking) {
-        if (refuseAt_ && now >= *refuseAt_) {
-            Send(RefusalMessage{RefusalReason::WrongCode, ProtocolVersion, options_.Program});
-            EndPeer(NoticeKind::Refused, LinkFault::None);
-            if (wrongCodes_ >= 3) {
-                state_ = HostState::Stopped;
-                Notify(NoticeKind::ListeningStopped);
-            }
-        } else if (!refuseAt_ && now - watch_.ConnectedAt() >= Timings().HelloWithin) {
-            Fail(LinkFault::HelloLate);
-        }
-        return false;
-    }
-    return state_ == HostState::Joined;
+    return !peerToClose_ && state_ == HostState::Joined;
 }
 
 void HostLink::StopHosting() {
-    if (state_ == HostState::Joined || state_ == HostState::Handshaking) {
-        if (!peerToClose_) {
-            Send(ByeMessage{LinkFault::None});
-            const bool wasJoined = state_ == HostState::Joined;
-            state_ = HostState::Stopped;
-            if (wasJoined && table_.Record.State != StateIdle) {
-                HaltMatch();
-            }
-            table_.Remote[1] = false;
-            peerToClose_ = true;
+    if (state_ == HostState::Joined && !peerToClose_) {
+        Send(ByeMessage{LinkFault::None});
+        state_ = HostState::Stopped;
+        if (table_.Record.State != StateIdle) {
+            HaltMatch();
         }
+        table_.Remote[1] = false;
+        peerToClose_ = true;
     }
     state_ = HostState::Stopped;
+    admitted_.reset();
     Announce();
 }
 

@@ -6,6 +6,9 @@
 // order: its own beeps (after the picture that shows the foul mark), the countdown sound, and
 // at the end of a match its own outcome with the level and the play time it was played at.
 //
+// Every connection first stands at the link's door (link/host_door.h) until its hello lets it
+// in; the driver then attaches it as the link's connection (Connected).
+//
 // Its driver (see peer_link.h) hands it every byte read at once, pings being answered there
 // and then; the frames of the game are applied only while no engine entry runs (a sound error
 // box open in a nested event loop holds them until it closes). While the table's master clock
@@ -20,6 +23,7 @@
 
 #include "engine/match_commands.h"
 #include "link/board_picture.h"
+#include "link/host_door.h"
 #include "link/link_io.h"
 #include "link/link_timings.h"
 #include "link/messages.h"
@@ -39,10 +43,9 @@ struct HostOptions {
 };
 
 enum class HostState : std::uint8_t {
-    Listening,    // waiting for a guest, with the code of this hosting
-    Handshaking,  // a guest connected and has not said hello yet
-    Joined,       // the guest plays the upper seat
-    Stopped,      // not listening any more: three wrong codes, or StopHosting
+    Listening,  // waiting for a guest, with the code of this hosting
+    Joined,     // the guest plays the upper seat
+    Stopped,    // not listening any more: three wrong codes, or StopHosting
 };
 
 class HostLink final : public PeerLink {
@@ -55,10 +58,17 @@ class HostLink final : public PeerLink {
     HostLink& operator=(const HostLink&) = delete;
 
     // The driver.
-    // Listening, with nobody connected: a new connection may be handed over, the link told
-    // it is Connected.
+    // Where every connection says hello; it lets the first with the right code in.
+    HostDoor& Door() { return door_; }
+    // Listening, with no guest: a caller with the right code may come in.
     bool WantsPeer() const;
+    // From the door: a hello with the right code. False when this machine's own match is
+    // running; otherwise its connection is the guest's once the driver attaches it.
+    bool Admit(const HelloMessage& hello);
+    // The connection of the caller let in stands: the guest is welcomed and joined.
     void Connected() override;
+    // From the door: three wrong codes stop the hosting, and this machine's player is told.
+    void StopListening();
     // The frame a further connection gets before it is closed.
     std::vector<std::uint8_t> BusyRefusal() const;
     bool PeerToClose() const override { return peerToClose_; }
@@ -113,8 +123,8 @@ class HostLink final : public PeerLink {
     };
 
     void Send(const HostMessage& message);
+    bool Flooded();
     void Accept(const GuestMessage& message);
-    void AcceptHello(const HelloMessage& hello);
     void AcceptGame(const GuestMessage& message);
     void Apply(const GuestMessage& message);
     void QueueEffect(const HostMessage& effect);
@@ -127,22 +137,22 @@ class HostLink final : public PeerLink {
     Table& table_;
     RelayingOutside& relay_;
     HostOptions options_;
+    HostDoor door_;
     HostState state_ = HostState::Listening;
+    std::optional<ProgramVersion> admitted_;  // the program of the caller let in, till it stands
     std::deque<GuestMessage> pending_;
     std::deque<HeldPress> held_;
     std::vector<HostMessage> effects_;  // sent after the next picture
     std::optional<BoardPicture> lastPicture_;
     std::optional<RulesMessage> lastRules_;
     PileHistory history_;
-    std::array<Tick, 50> recentFrames_{};  // arrival times of the guest's last game frames
+    std::array<Tick, 50> recentFrames_{};  // arrival times of the guest's last frames
     std::size_t recentNext_ = 0;
     std::uint32_t version_ = 0;
     std::uint32_t lastSequence_ = 0;
     std::uint32_t appliedSequence_ = 0;
     std::uint32_t answeredSequence_ = 0;  // the last sent picture's acknowledgement
-    int wrongCodes_ = 0;
     Tick lastStamp_ = 0;
-    std::optional<Tick> refuseAt_;  // a wrong code's refusal, held back against guessing
     std::optional<Tick> playTime_;  // of the match just decided, read at its result sound
     std::int64_t staleMisses_ = 0;
     bool peerToClose_ = false;

@@ -15,6 +15,9 @@ struct LinkTimings {
     Tick WrongCodeDelay = 1000;  // a wrong code is refused only after this, against guessing
     Tick StaleWithin = 1000;  // a press on a picture replaced longer ago is never forgiven as stale
     Tick StampEvery = 100;    // a guest's stamps are sent and taken at most this often
+    // A caller at the host's door starts its hello within this, and has said it all within
+    // HelloWithin.
+    Tick FirstBytesWithin = 2000;
 };
 
 }  // namespace zoruka

@@ -43,19 +43,36 @@ LinkConnection::~LinkConnection() {
 }
 
 void LinkConnection::Attach(ByteTransport* transport) {
+    Adopt(transport);
+    transport->SetSink(
+        [this, alive = QPointer<ByteTransport>(transport)](std::span<const std::uint8_t> bytes) {
+            return Deliver(alive.data(), bytes);
+        });
+}
+
+void LinkConnection::Adopt(ByteTransport* transport) {
+    if (!transport_.isNull()) {
+        QPointer<ByteTransport> before = std::exchange(transport_, nullptr);
+        before->disconnect(this);
+        before->Close();
+    }
     transport_ = transport;
     connect(transport, &ByteTransport::Ended, this, [this, transport] { Ended(transport); });
     // Connected before the first byte reaches it, and what it says at once goes out.
     link_.Connected();
-    transport->SetSink(
-        [this, alive = QPointer<ByteTransport>(transport)](std::span<const std::uint8_t> bytes) {
-            bytesIn_ += static_cast<std::int64_t>(bytes.size());
-            link_.Receive(bytes);
-            // A link that has closed its peer takes nothing more; the transport writes the
-            // parting frames and closes.
-            return !alive.isNull() && transport_ == alive && alive->IsOpen();
-        });
     WriteOutput();
+}
+
+bool LinkConnection::Deliver(const ByteTransport* from, std::span<const std::uint8_t> bytes) {
+    if (from == nullptr || transport_ != from) {
+        return false;
+    }
+    const QPointer<const ByteTransport> alive(from);
+    bytesIn_ += static_cast<std::int64_t>(bytes.size());
+    link_.Receive(bytes);
+    // A link that has closed its peer takes nothing more; the transport writes the parting
+    // frames and closes.
+    return !alive.isNull() && transport_ == alive && alive->IsOpen();
 }
 
 void LinkConnection::WriteOutput() {
@@ -121,26 +138,93 @@ void LinkConnection::Ended(ByteTransport* transport) {
 HostSockets::HostSockets(HostLink& link, const TransportLimits& limits,
                          LinkConnection::NoticeHandler onNotice, QObject* parent)
     : QObject(parent), link_(link), host_(limits), connection_(link, std::move(onNotice)) {
-    // The guest, and one caller to be told it is busy; beyond those the listener itself
-    // turns callers away.
-    host_.SetHeldLimit(2);
+    // The guest, the callers at the door, and one to be told it is busy; the door sends the
+    // longest waiting away before the listener itself has to turn anyone away.
+    host_.SetHeldLimit(static_cast<int>(HostDoor::MostCallers) + 2);
     host_.SetBusyAnswer(Bytes(link.BusyRefusal()));
     connect(&host_, &TcpHost::Arrived, this, &HostSockets::Arrived);
+    doorBeat_.setTimerType(Qt::PreciseTimer);
+    doorBeat_.setInterval(LinkBeatMs);
+    connect(&doorBeat_, &QTimer::timeout, this, [this] {
+        link_.Door().Pulse();
+        ServiceDoor();
+    });
 }
 
-HostSockets::~HostSockets() = default;
+HostSockets::~HostSockets() {
+    for (const auto& [caller, transport] : callers_) {
+        if (!transport.isNull()) {
+            transport->disconnect(this);
+        }
+    }
+}
 
 bool HostSockets::Listen(std::uint16_t port) {
     return host_.Listen(port);
 }
 
 void HostSockets::Arrived(ByteTransport* transport) {
-    if (!connection_.HasPeer() && link_.WantsPeer()) {
-        connection_.Attach(transport);
+    if (!link_.WantsPeer()) {
+        transport->Send(Bytes(link_.BusyRefusal()), FrameKind::Other);
+        transport->Close();
         return;
     }
-    transport->Send(Bytes(link_.BusyRefusal()), FrameKind::Other);
-    transport->Close();
+    const CallerId caller = link_.Door().Arrived();
+    callers_[caller] = transport;
+    connect(transport, &ByteTransport::Ended, this, [this, caller, transport] {
+        const auto found = callers_.find(caller);
+        if (found != callers_.end() && found->second == transport) {
+            callers_.erase(found);
+            link_.Door().Closed(caller);
+        }
+    });
+    transport->SetSink([this, caller, alive = QPointer<ByteTransport>(transport)](
+                           std::span<const std::uint8_t> bytes) {
+        return !alive.isNull() && CallerSaid(caller, alive.data(), bytes);
+    });
+    ServiceDoor();
+}
+
+bool HostSockets::CallerSaid(CallerId caller, ByteTransport* transport,
+                             std::span<const std::uint8_t> bytes) {
+    if (connection_.Peer() == transport) {
+        return connection_.Deliver(transport, bytes);  // the guest it became
+    }
+    const HostDoor::Reading reading = link_.Door().Receive(caller, bytes);
+    if (reading.WentIn) {
+        callers_.erase(caller);
+        connection_.Adopt(transport);
+        ServiceDoor();
+        return connection_.Deliver(transport, bytes.subspan(reading.Read));
+    }
+    ServiceDoor();
+    return callers_.contains(caller) && transport->IsOpen();
+}
+
+void HostSockets::ServiceDoor() {
+    HostDoor& door = link_.Door();
+    for (const HostDoor::Frame& frame : door.TakeOutgoing()) {
+        const auto found = callers_.find(frame.To);
+        if (found != callers_.end() && !found->second.isNull()) {
+            found->second->Send(Bytes(frame.Bytes), FrameKind::Other);
+        }
+    }
+    for (const CallerId caller : door.TakeToClose()) {
+        const auto found = callers_.find(caller);
+        if (found == callers_.end()) {
+            continue;
+        }
+        const QPointer<ByteTransport> closing = found->second;
+        callers_.erase(found);
+        if (!closing.isNull()) {
+            closing->Close();
+        }
+    }
+    if (door.Callers() == 0) {
+        doorBeat_.stop();
+    } else if (!doorBeat_.isActive()) {
+        doorBeat_.start();
+    }
 }
 
 GuestSockets::GuestSockets(GuestLink& link, const TransportLimits& limits,

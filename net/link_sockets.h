@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,7 +43,13 @@ class LinkConnection : public QObject, private LinkDriver {
 
     // The transport is the link's peer until it ends; the link is told it is connected.
     void Attach(ByteTransport* transport);
+    // As Attach, for a transport whose bytes its owner hands to Deliver; a peer attached
+    // before is closed.
+    void Adopt(ByteTransport* transport);
+    // Bytes of the transport for the link; false once the link takes no more from it.
+    bool Deliver(const ByteTransport* from, std::span<const std::uint8_t> bytes);
     bool HasPeer() const { return !transport_.isNull(); }
+    const ByteTransport* Peer() const { return transport_.data(); }
     bool Beating() const { return beat_.isActive(); }
     // Bytes on the wire, each way, since this connection was made.
     std::int64_t BytesIn() const { return bytesIn_; }
@@ -73,8 +80,9 @@ class LinkConnection : public QObject, private LinkDriver {
     bool writeAgain_ = false;
 };
 
-// A host link on a listening port: the first connection it wants becomes its guest; any other
-// is told the host is busy and closed.
+// A host link on a listening port: each connection stands at the link's door until its hello
+// lets it in as the guest or sends it away; while a guest plays, a caller is told the host is
+// busy and closed.
 class HostSockets : public QObject {
     Q_OBJECT
 
@@ -91,10 +99,16 @@ class HostSockets : public QObject {
 
   private:
     void Arrived(ByteTransport* transport);
+    bool CallerSaid(CallerId caller, ByteTransport* transport, std::span<const std::uint8_t> bytes);
+    // Writes what the door gives and closes whom it sends away; its beat runs while anyone
+    // stands at it.
+    void ServiceDoor();
 
     HostLink& link_;
     TcpHost host_;
     LinkConnection connection_;
+    std::map<CallerId, QPointer<ByteTransport>> callers_;
+    QTimer doorBeat_;
 };
 
 // A guest link's one connection to its host.

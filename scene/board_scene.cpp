@@ -71,6 +71,12 @@ constexpr int StartLeft = 252;
 constexpr int StartTopAtResult = 204;
 constexpr int StartTopIdle = 272;
 
+// The point sizes of the hand counts and of the Start button's caption at 96 dots per inch.
+// The board is laid out in pixels; both sizes grow with the twips of a pixel so that the texts
+// keep their size in pixels on a screen of any resolution (32 and 11 points at 120 dpi).
+constexpr double CountFontPointsAt96Dpi = 40.0;
+constexpr double StartFontPointsAt96Dpi = 14.0;
+
 bool HasChildren(int control) {
     return control == TePic(0) || control == TePic(2) || control == SigBackPic;
 }
@@ -249,7 +255,8 @@ void BoardScene::LayoutBoard() {
             MoveControl(c, p.Left, p.Top, false);
         }
     }
-    countFontPoints_ = static_cast<int>(std::floor(40.0 * twipsPerPixel_ / 15.0));
+    countFontPoints_ = static_cast<int>(
+        std::floor(CountFontPointsAt96Dpi * twipsPerPixel_ / TwipsPerPixelAt96Dpi));
     Mutable(TeTxt(0)).Width = 57;
     Mutable(TeTxt(0)).Height = 49;
     Mutable(TeTxt(1)).Width = 57;
@@ -264,7 +271,8 @@ void BoardScene::LayoutBoard() {
         MoveControl(c, p.Left, p.Top, false);
     }
     PlaceStartButton(true, false);
-    startFontPoints_ = static_cast<int>(std::floor(14.0 * twipsPerPixel_ / 15.0));
+    startFontPoints_ = static_cast<int>(
+        std::floor(StartFontPointsAt96Dpi * twipsPerPixel_ / TwipsPerPixelAt96Dpi));
 }
 
 void BoardScene::UpdateHandDisplay(int side, int handCount, bool showCount) {

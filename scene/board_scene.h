@@ -34,7 +34,7 @@ struct Rect {
 // The pictures a control can show besides the 54 cards.
 enum class Picture : std::uint8_t {
     None,
-    Card,  // the card image given by Control::card (0 is the back)
+    Card,  // the card image given by Control::Card (0 is the back)
     Title,
     Foul,
     GoDown,   // arrow pointing down at the lower hand pile
@@ -103,6 +103,10 @@ constexpr PressedSpot SpotOfControl(int control) {
     }
     return {};
 }
+
+// The twips of a pixel (1440 to an inch) on a screen of 96 dots per inch, where the board's
+// two fonts have the point sizes they were drawn for.
+inline constexpr double TwipsPerPixelAt96Dpi = 15.0;
 
 inline constexpr int CardWidth = 71;
 inline constexpr int CardHeight = 96;
@@ -206,7 +210,7 @@ class BoardScene {
     int topZ_ = 0;
     int pressedMark_ = -1;
     bool startIsDefault_ = false;
-    double twipsPerPixel_ = 15.0;
+    double twipsPerPixel_ = TwipsPerPixelAt96Dpi;
     int countFontPoints_ = 40;
     int startFontPoints_ = 14;
 };

@@ -11,6 +11,7 @@ class FileSettingsStorage final : public SettingsStorage {
     void Load(GameSettings& settings) override { LoadSettingsFile(settings); }
     void SaveSetup(const GameSettings& settings) override { zoruka::SaveSetup(settings); }
     void SaveView(const GameSettings& settings) override { zoruka::SaveView(settings); }
+    void SaveNetwork(const GameSettings& settings) override { zoruka::SaveNetwork(settings); }
     void SaveTimes(GameSettings& settings, RandomSource& random) override {
         zoruka::SaveTimes(settings, random);
     }

@@ -358,26 +358,27 @@ bool IsAddressText(std::string_view text) {
     });
 }
 
-}  // namespace
-
-NetworkSettings LoadNetwork(const std::string& iniPath) {
-    const ProfileText file = ReadProfileFile(iniPath);
-    NetworkSettings network;
+void LoadNetworkFrom(const ProfileText& file, GameSettings& settings) {
+    NetworkSettings& network = settings.Network;
     const std::int32_t port = file.ReadInt(NetworkSection, PortKey, DefaultPort);
     network.Port = IsPort(port) ? port : DefaultPort;
     std::string address = file.ReadString(NetworkSection, AddressKey, "");
-    if (IsAddressText(address)) {
-        network.Address = std::move(address);
-    }
-    return network;
+    network.Address = IsAddressText(address) ? std::move(address) : std::string();
 }
 
-void SaveNetwork(const std::string& iniPath, const NetworkSettings& network) {
+}  // namespace
+
+void LoadNetwork(GameSettings& settings) {
+    LoadNetworkFrom(ReadProfileFile(settings.IniPath), settings);
+}
+
+void SaveNetwork(const GameSettings& settings) {
+    const NetworkSettings& network = settings.Network;
     const ProfileEntry entries[] = {
         {std::string(PortKey), std::to_string(IsPort(network.Port) ? network.Port : DefaultPort)},
         {std::string(AddressKey),
          IsAddressText(network.Address) ? network.Address : std::string()}};
-    WriteSection(iniPath, NetworkSection, entries);
+    WriteSection(settings.IniPath, NetworkSection, entries);
 }
 
 void LoadSettingsFile(GameSettings& settings) {
@@ -387,6 +388,7 @@ void LoadSettingsFile(GameSettings& settings) {
     LoadScoresFrom(file, settings);
     LoadRecordsFrom(file, settings);
     LoadViewFrom(file, settings);
+    LoadNetworkFrom(file, settings);
 }
 
 void ClearScores(GameSettings& settings, int level) {

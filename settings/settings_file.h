@@ -81,8 +81,8 @@ void SaveScores(GameSettings& settings, RandomSource& random);
 void LoadTimes(GameSettings& settings);
 void SaveTimes(GameSettings& settings, RandomSource& random);
 
-// Start-up: LoadSetup, LoadTimes, LoadScores, LoadRecords and LoadView in this order, from one
-// reading of the file.
+// Start-up: LoadSetup, LoadTimes, LoadScores, LoadRecords, LoadView and LoadNetwork in this
+// order, from one reading of the file.
 void LoadSettingsFile(GameSettings& settings);
 
 // Section "Record", one entry per level beside the Score section: on a passed check a level's
@@ -98,17 +98,12 @@ void SaveView(const GameSettings& settings);
 // Section "Network": the port a hosted match listens on and the address a guest joined last.
 // A port outside 1024..65535 reads as DefaultPort; an address that holds anything but the
 // letters, digits and ". : % - _ [ ]" of an IP address or a host name reads as empty.
-inline constexpr std::int32_t DefaultPort = 47352;
 inline constexpr std::int32_t LowestPort = 1024;
 inline constexpr std::int32_t HighestPort = 65535;
 // As much of an address as the file keeps (the profile form reads 199 characters of a value).
 inline constexpr int LongestAddress = 199;
-struct NetworkSettings {
-    std::int32_t Port = DefaultPort;
-    std::string Address;
-};
-NetworkSettings LoadNetwork(const std::string& iniPath);
-void SaveNetwork(const std::string& iniPath, const NetworkSettings& network);
+void LoadNetwork(GameSettings& settings);
+void SaveNetwork(const GameSettings& settings);
 
 // Sets Win, Lose and Draw of level 0, 1 or 2, or of every level for 3, to 0, and the level's
 // records with them. Writes nothing: the caller saves.

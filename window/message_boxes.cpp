@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace zoruka {
 namespace {
@@ -41,6 +42,25 @@ void PlainMessageBoxes::ShowMessage(const std::string& text) {
 void BoxesOverTheBoard::ShowMessage(const std::string& text) {
     paintBoard_();
     boxes_.ShowMessage(text);
+}
+
+void OneBoxAtATime::ShowMessage(const std::string& text) {
+    if (open_) {
+        if (*open_ != text && std::find(waiting_.begin(), waiting_.end(), text) == waiting_.end()) {
+            waiting_.push_back(text);
+        }
+        return;
+    }
+    open_ = text;
+    while (true) {
+        boxes_.ShowMessage(*open_);
+        if (waiting_.empty()) {
+            break;
+        }
+        open_ = std::move(waiting_.front());
+        waiting_.pop_front();
+    }
+    open_.reset();
 }
 
 }  // namespace zoruka

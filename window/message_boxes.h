@@ -2,7 +2,10 @@
 // The program's plain message boxes: one text, OK, no icon, the program's name as title.
 
 #include <QString>
+#include <deque>
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/services.h"
@@ -36,6 +39,20 @@ class BoxesOverTheBoard final : public MessageBoxes {
   private:
     MessageBoxes& boxes_;
     std::function<void()> paintBoard_;
+};
+
+// Boxes one after another, never one inside another: a box asked for while one is open (a
+// network notice the event loop delivers under a failed sound's box) opens once that one has
+// closed, and a text that is open or waiting already is not asked for again.
+class OneBoxAtATime final : public MessageBoxes {
+  public:
+    explicit OneBoxAtATime(MessageBoxes& boxes) : boxes_(boxes) {}
+    void ShowMessage(const std::string& text) override;
+
+  private:
+    MessageBoxes& boxes_;
+    std::optional<std::string> open_;
+    std::deque<std::string> waiting_;  // each text at most once
 };
 
 }  // namespace zoruka

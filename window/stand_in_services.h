@@ -1,6 +1,7 @@
 #pragma once
-// Stand-ins for the services that are wired in app/main.cpp, for builds and benchmarks that
-// run the window without them: no settings file, no help document, no sound, no dialogs.
+// Stand-ins for the services the game session (app/game_session.h) hands the window: no
+// settings file, no help document, no sound, no dialogs. The benchmarks and the test programs
+// that run a window of their own without those services use them.
 
 #include "engine/services.h"
 
@@ -12,6 +13,7 @@ class NoSettingsStorage final : public SettingsStorage {
     void Load(GameSettings& /*settings*/) override {}
     void SaveSetup(const GameSettings& /*settings*/) override {}
     void SaveView(const GameSettings& /*settings*/) override {}
+    void SaveNetwork(const GameSettings& /*settings*/) override {}
     void SaveTimes(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
     void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
 };

@@ -137,8 +137,9 @@ std::string CheckHostStream(std::span<const std::uint8_t> input) {
     options.JoinCode = 4242;
     HostLink host(table, relay, clock, options);
     ShowIdleBoard(table);
+    const CallerId guest = host.Door().Arrived();
+    host.Door().Receive(guest, EncodeGuestFrame(HelloMessage{ProtocolVersion, {2, 0}, 4242, 1}));
     host.Connected();
-    host.Receive(EncodeGuestFrame(HelloMessage{ProtocolVersion, {2, 0}, 4242, 1}));
     if (host.State() != HostState::Joined) {
         return "the hello did not join";
     }

@@ -4,30 +4,30 @@
 // the corner's status and the notices.
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include "app/network_play.h"
 #include "engine/match.h"
+#include "link/board_picture.h"
+#include "link/messages.h"
 #include "tests/net/fault_relay.h"
+#include "tests/support/board_points.h"
 #include "tests/support/window_fakes.h"
 #include "window/board_view.h"
 
 namespace zoruka {
 namespace {
-
-class MemoryStore final : public NetworkStore {
-  public:
-    NetworkSettings Load() override { return Saved; }
-    void Save(const NetworkSettings& network) override { Saved = network; }
-    NetworkSettings Saved;
-};
 
 // Every link time shrunk, so that a loss takes a second and a half.
 LinkTimings Quick() {
@@ -47,7 +47,7 @@ struct Player {
     explicit Player(std::function<void(GameSettings&)> file)
         : Board(std::move(file)),
           Play(std::make_unique<NetworkPlay>(*Board.Window, Board.Fakes.Settings,
-                                             Board.Fakes.Storage, Store, Board.Fakes.Boxes,
+                                             Board.Fakes.Storage, Board.Fakes.BoxesInTurn,
                                              ThisVersion, Quick())) {
         // The table's clock moves with the master clock's beats, as on a real machine.
         QObject::connect(&Board.Window->MasterClock(), &QTimer::timeout,
@@ -62,22 +62,10 @@ struct Player {
         return Board.Window->Link() != nullptr ? Board.Window->Link()->ShownState()
                                                : Board.Window->MatchTable().Record.State;
     }
-    // A point where the control is the top-most one, on the board at 100 %.
-    QPoint PointOn(int control) {
-        const Rect r = Scene().BoundsOnBoard(control);
-        for (int y = r.Top + r.Height / 2; y < r.Top + r.Height; ++y) {
-            for (int x = r.Left + r.Width / 2; x < r.Left + r.Width; ++x) {
-                if (Scene().ControlAt(x, y) == control) {
-                    return {x, y};
-                }
-            }
-        }
-        return {-1, -1};
-    }
+    QPoint PointOn(int control) { return testing::PointOn(Scene(), control); }
     void RefreshMenus() { emit Window().Menus().Game->aboutToShow(); }
 
     testing::WindowOnFakes Board;
-    MemoryStore Store;
     std::unique_ptr<NetworkPlay> Play;
 };
 
@@ -94,6 +82,41 @@ void GuestSettings(GameSettings& settings) {
     settings.Skill = 0;
     settings.Device[0] = DeviceMouse;
 }
+
+// A host on loopback that says what a test makes it say: it welcomes whoever calls, then
+// writes the frames it is given, as a program that is not this game could.
+class StandInHost {
+  public:
+    StandInHost() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            peer_ = server_.nextPendingConnection();
+            Send(WelcomeMessage{ProtocolVersion, ThisVersion});
+            RulesMessage rules;
+            rules.Level = 2;
+            Send(rules);
+        });
+    }
+    quint16 Port() const { return server_.serverPort(); }
+    bool Called() const { return peer_ != nullptr; }
+    void Send(const HostMessage& message) {
+        const std::vector<std::uint8_t> frame = EncodeHostFrame(message);
+        peer_->write(reinterpret_cast<const char*>(frame.data()),
+                     static_cast<qint64>(frame.size()));
+    }
+    // The board in a state, as a host shows it.
+    void ShowBoard(MatchState state) {
+        BoardScene scene;
+        scene.LayoutBoard();
+        scene.ShowIdleScreen();
+        Send(PictureMessage{++version_, 0, TakePicture(scene, static_cast<std::uint8_t>(state))});
+    }
+
+  private:
+    QTcpServer server_;
+    QPointer<QTcpSocket> peer_;
+    std::uint32_t version_ = 0;
+};
 
 }  // namespace
 
@@ -112,6 +135,26 @@ class NetworkPlayTest : public QObject {
                                  DeviceMouse);
         QTRY_VERIFY_WITH_TIMEOUT(guest.Window().Link() != nullptr, 5000);
         QTRY_COMPARE(host.Play->Host()->State(), HostState::Joined);
+    }
+
+    // The host's board shows these field cards and piles: the engine's record and its scene
+    // change together, and the guest is sent the picture.
+    static void SetPosition(Player& host, const std::array<CardCode, SlotCount>& lower,
+                            const std::array<CardCode, SlotCount>& upper,
+                            const std::array<CardCode, 2>& piles) {
+        Table& table = host.Window().MatchTable();
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            table.Record.FieldCard[0][At(slot)] = lower[At(slot)];
+            table.Record.FieldCard[1][At(slot)] = upper[At(slot)];
+            table.Scene.ShowCard(BaPic(slot), lower[At(slot)]);
+            table.Scene.ShowCard(BaPic(SlotCount + slot), upper[At(slot)]);
+        }
+        table.Record.FieldCount = {SlotCount, SlotCount};
+        for (int pile = 0; pile < 2; ++pile) {
+            PutOnPile(table, pile, piles[At(pile)]);
+        }
+        table.Record.LastAction = table.Clock.Now();
+        host.Window().ShowChanges();
     }
 
     static void StartAndWaitForPlay(Player& host, Player& guest) {
@@ -140,7 +183,10 @@ class NetworkPlayTest : public QObject {
         StartAndWaitForPlay(host, guest);
         Table& table = host.Window().MatchTable();
 
-        // The guest's own row is the bottom one: its cards are the host's upper row.
+        // The guest's own row is the bottom one: its cards are the host's upper row. Its 4
+        // fits the left pile, a 5, and nothing else fits either pile.
+        constexpr CardCode four = 4;
+        SetPosition(host, {22, 14, 27, 40}, {four, 13, 26, 39}, {5, 35});
         QTRY_VERIFY([&] {
             for (int slot = 0; slot < SlotCount; ++slot) {
                 if (guest.Scene().ShownCard(BaPic(slot)) != table.Record.FieldCard[1][slot]) {
@@ -149,53 +195,15 @@ class NetworkPlayTest : public QObject {
             }
             return true;
         }());
-        // Waits for one of them to fit a pile, and clicks it on the guest's board. Meanwhile
-        // the host's player plays what fits of their own, and when nothing fits, each player
-        // calls the flip on their own hand pile.
-        std::optional<int> played;
-        for (int wait = 0; wait < 3000 && !played; ++wait) {
-            // The host's player plays a card of their own that fits, now and then.
-            for (int slot = 0; slot < SlotCount && wait % 20 == 19; ++slot) {
-                const CardCode card = table.Record.FieldCard[0][slot];
-                if (card != NoCard &&
-                    ChoosePile(table, card, PileChoice::Either) != PileChoice::None) {
-                    QTest::mouseClick(host.Window().Board(), Qt::LeftButton, {},
-                                      host.PointOn(BaPic(slot)));
-                    break;
-                }
-            }
-            if (wait % 30 == 29) {
-                for (Player* player : {&host, &guest}) {
-                    const QPoint hand = player->PointOn(TePic(0));
-                    if (hand.x() >= 0) {
-                        QTest::mouseClick(player->Window().Board(), Qt::LeftButton, {}, hand);
-                    }
-                }
-            }
-            for (int slot = 0; slot < SlotCount && !played; ++slot) {
-                const CardCode card = table.Record.FieldCard[1][slot];
-                if (card != NoCard &&
-                    ChoosePile(table, card, PileChoice::Either) != PileChoice::None &&
-                    guest.Scene().ShownCard(BaPic(slot)) == card) {
-                    const QPoint at = guest.PointOn(BaPic(slot));
-                    QVERIFY(at.x() >= 0);
-                    QTest::mouseClick(guest.Window().Board(), Qt::LeftButton, {}, at);
-                    played = card;
-                }
-            }
-            if (!played) {
-                QTest::qWait(10);
-            }
-        }
-        if (!played) {
-            QFAIL("no card of the upper row fitted in thirty seconds");
-        }
+        const QPoint at = guest.PointOn(BaPic(0));
+        QVERIFY(at.x() >= 0);
+        QTest::mouseClick(guest.Window().Board(), Qt::LeftButton, {}, at);
         // The host's engine played it, and the guest sees it on a pile.
-        QTRY_VERIFY(table.Record.PileTop[0] == *played || table.Record.PileTop[1] == *played ||
+        QTRY_VERIFY(table.Record.PileTop[0] == four || table.Record.PileTop[1] == four ||
                     table.Record.State != StatePlaying);
         QTRY_VERIFY([&] {
             for (int pile = 0; pile < 8; ++pile) {
-                if (guest.Scene().ShownCard(DaiPic(pile)) == *played) {
+                if (guest.Scene().ShownCard(DaiPic(pile)) == four) {
                     return true;
                 }
             }
@@ -409,6 +417,167 @@ class NetworkPlayTest : public QObject {
                 leaving.Window().Menus().Join->isEnabled());
     }
 
+    // Callers who never join (a web browser, random bytes, a hello that is no hello of ours,
+    // and callers who say nothing for the whole hello time) leave a waiting host as it was:
+    // no box, no window, and the guest with the code joins after them.
+    void strangersWhoNeverJoinLeaveTheHostSilent() {
+        Player host(HostSettings);
+        Player guest(GuestSettings);
+        host.Play->StartHosting(0, DeviceMouse, false);
+        const quint16 port = host.Play->ListeningPort();
+        const std::uint32_t code = host.Play->Host()->JoinCode();
+        const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
+        std::mt19937 random(5);
+        QByteArray badHello = [] {
+            const std::vector<std::uint8_t> hello = EncodeGuestFrame(HelloMessage{});
+            QByteArray bytes(reinterpret_cast<const char*>(hello.data()),
+                             static_cast<qsizetype>(hello.size()));
+            bytes[3] = 'X';  // the first letter of the magic word
+            return bytes;
+        }();
+        const QByteArray webRequest("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
+        // 200 callers, ten at a time, each closed by the host before the next ten call.
+        QElapsedTimer spent;
+        spent.start();
+        for (int batch = 0; batch < 20 && spent.elapsed() < 10000; ++batch) {
+            std::vector<std::unique_ptr<QTcpSocket>> callers;
+            for (int i = 0; i < 10; ++i) {
+                auto stranger = std::make_unique<QTcpSocket>();
+                QByteArray said;
+                switch (i % 3) {
+                    case 0:
+                        said = webRequest;
+                        break;
+                    case 1:
+                        said = QByteArray(64, '\0');
+                        for (char& byte : said) {
+                            byte = static_cast<char>(random() & 0xFF);
+                        }
+                        break;
+                    default:
+                        said = badHello;
+                        break;
+                }
+                QTcpSocket* socket = stranger.get();
+                QObject::connect(socket, &QTcpSocket::connected, socket,
+                                 [socket, said] { socket->write(said); });
+                socket->connectToHost(QHostAddress::LocalHost, port);
+                callers.push_back(std::move(stranger));
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(std::all_of(callers.begin(), callers.end(),
+                                                 [](const auto& socket) {
+                                                     return socket->state() ==
+                                                            QAbstractSocket::UnconnectedState;
+                                                 }),
+                                     3000);
+            QVERIFY(QApplication::topLevelWidgets().size() <= windowsBefore);
+        }
+        // Then two who say nothing: they are closed at the hello time.
+        std::vector<std::unique_ptr<QTcpSocket>> silent;
+        for (int i = 0; i < 2; ++i) {
+            silent.push_back(std::make_unique<QTcpSocket>());
+            silent.back()->connectToHost(QHostAddress::LocalHost, port);
+        }
+        for (const auto& socket : silent) {
+            QTRY_VERIFY_WITH_TIMEOUT(socket->state() == QAbstractSocket::UnconnectedState,
+                                     static_cast<int>(Quick().HelloWithin) + 2000);
+        }
+        QTest::qWait(100);
+        QCOMPARE(host.Boxes(), std::vector<std::string>{});
+        QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+        QCOMPARE(host.Play->Host()->JoinCode(), code);
+        Link(host, guest);
+        QVERIFY(host.Boxes().empty() && guest.Boxes().empty());
+    }
+
+    // A box asked for while another is open waits for it to close: the loss of the guest while
+    // the host's sound error box is open is told after it, never inside it.
+    void aNoticeNeverOpensInsideAnotherBox() {
+        Player host([](GameSettings& settings) {
+            HostSettings(settings);
+            settings.Sound = FlagOn;
+        });
+        Player guest(GuestSettings);
+        host.Board.Fakes.Wave.Answer = false;
+        host.Play->StartHosting(0, DeviceMouse, false);
+        testing::FaultRelay relay(host.Play->ListeningPort(), 19);
+        Link(host, guest, QStringLiteral("127.0.0.1"), &relay);
+        int open = 0;
+        int mostOpen = 0;
+        host.Board.Fakes.Boxes.OnShow = [&] {
+            mostOpen = std::max(mostOpen, ++open);
+            if (host.Boxes().size() == 1) {
+                // The sound error box stays open past the loss of the guest.
+                relay.Cut();
+                QEventLoop box;
+                QTimer::singleShot(2 * Quick().LostSilence, &box, &QEventLoop::quit);
+                box.exec();
+            }
+            --open;
+        };
+        host.Window().Menus().Start->trigger();
+        const std::vector<std::string> told{"サウンド・エラー",
+                                            NetworkNoticeText(NetworkNotice::Lost).toStdString()};
+        QTRY_COMPARE_WITH_TIMEOUT(host.Boxes(), told, 3 * Quick().LostSilence);
+        QCOMPARE(mostOpen, 1);
+    }
+
+    // The guest counts a result only for a match its board showed in play, once, with the
+    // play time its own clock saw: a host that claims more changes nothing in its file.
+    void theGuestCountsOnlyWhatItSawPlayed_data() {
+        QTest::addColumn<bool>("shownInPlay");
+        QTest::addColumn<int>("results");
+        QTest::addColumn<int>("claimedMs");
+        QTest::newRow("200 wins of no match") << false << 200 << 1;
+        QTest::newRow("a win of 24.8 days of no match") << false << 1 << 0x7FFFFFFF;
+        QTest::newRow("200 wins of one match") << true << 200 << 1;
+        QTest::newRow("a win of 24.8 days of one match") << true << 1 << 0x7FFFFFFF;
+    }
+    void theGuestCountsOnlyWhatItSawPlayed() {
+        QFETCH(bool, shownInPlay);
+        QFETCH(int, results);
+        QFETCH(int, claimedMs);
+        Player guest(GuestSettings);
+        const GameSettings before = guest.Board.Fakes.Settings;
+        StandInHost host;
+        guest.Play->StartJoining(QStringLiteral("127.0.0.1"), host.Port(), 1, DeviceMouse);
+        QTRY_VERIFY(guest.Window().Link() != nullptr);
+        constexpr int shownMs = 300;
+        QElapsedTimer inPlay;
+        if (shownInPlay) {
+            host.ShowBoard(StateCountdown);
+            host.ShowBoard(StatePlaying);
+            QTRY_COMPARE(guest.Shown(), StatePlaying);
+            inPlay.start();
+            QTest::qWait(shownMs + 10);  // a little more, as both clocks count whole milliseconds
+            host.ShowBoard(StateIdle);
+        }
+        for (int i = 0; i < results; ++i) {
+            host.Send(MatchOverMessage{SideOutcome::Won, 2, static_cast<std::uint32_t>(claimedMs)});
+        }
+        QTest::qWait(300);
+        const qint64 mostShownMs = shownInPlay ? inPlay.elapsed() : 0;
+        QVERIFY(guest.Window().Link() != nullptr);
+        const GameSettings& after = guest.Board.Fakes.Settings;
+        const int counted = shownInPlay ? 1 : 0;
+        QCOMPARE(guest.Board.Fakes.Storage.ScoreSaves, counted);
+        QCOMPARE(after.Scores[2].Win, before.Scores[2].Win + counted);
+        QCOMPARE(after.Records[2].Streak, before.Records[2].Streak + counted);
+        if (shownInPlay) {
+            QVERIFY2(after.Records[2].FastestWin >= shownMs &&
+                         after.Records[2].FastestWin <= mostShownMs,
+                     "the time the guest's board showed the match in play");
+        } else {
+            QCOMPARE(after.Records[2].FastestWin, before.Records[2].FastestWin);
+        }
+        for (int level = 0; level < LevelCount; ++level) {
+            if (level != 2 || !shownInPlay) {
+                QCOMPARE(after.Scores[static_cast<std::size_t>(level)].Win,
+                         before.Scores[static_cast<std::size_t>(level)].Win);
+            }
+        }
+    }
+
     // A guest whose every byte comes on its own still joins and sees the match.
     void aLinkOfSingleByteWritesPlays() {
         Player host(HostSettings);
@@ -466,7 +635,9 @@ class NetworkPlayTest : public QObject {
         QTRY_VERIFY(first.isNull() || !first->isVisible());
         QTRY_VERIFY(hostDialog == nullptr || !host.Window().findChild<HostDialog*>() ||
                     !host.Window().findChild<HostDialog*>()->isVisible());
-        QCOMPARE(guest.Store.Saved.Address, std::string("127.0.0.1"));
+        const std::vector<GameSettings>& saved = guest.Board.Fakes.Storage.SavedNetworks;
+        QVERIFY(!saved.empty());
+        QCOMPARE(saved.back().Network.Address, std::string("127.0.0.1"));
 
         StartAndWaitForPlay(host, guest);
         QPointer<JoinDialog> late = join(third, code);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "art/board_pictures.h"
+#include "art/picture_images.h"
 
 namespace zoruka {
 namespace {
@@ -86,6 +87,8 @@ class CardArtTest : public QObject {
     void iconComesInTheWindowManagersSizes();
     void whatIsDrawnAheadIsWhatIsDrawnWhenShown_data();
     void whatIsDrawnAheadIsWhatIsDrawnWhenShown();
+    void theFirstFramesPicturesAreMadeAsTheyAreDrawn_data();
+    void theFirstFramesPicturesAreMadeAsTheyAreDrawn();
 };
 
 void CardArtTest::everyPictureHasItsSizeAtTheRatio_data() {
@@ -272,6 +275,50 @@ void CardArtTest::whatIsDrawnAheadIsWhatIsDrawnWhenShown() {
     QCOMPARE(ahead.Card(99).cacheKey(), ahead.Card(0).cacheKey());
     // Drawn ahead once: the pixmap kept is the one handed out.
     QCOMPARE(ahead.ImageOf(controls[0]).cacheKey(), ahead.PictureFor(Picture::Title).cacheKey());
+}
+
+void CardArtTest::theFirstFramesPicturesAreMadeAsTheyAreDrawn_data() {
+    QTest::addColumn<int>("shows");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("made");
+    const auto title = static_cast<int>(Picture::Title);
+    const auto card = static_cast<int>(Picture::Card);
+    QTest::newRow("title 1") << title << 0 << qreal{1} << true;
+    QTest::newRow("title 1.5") << title << 0 << qreal{1.5} << true;
+    QTest::newRow("title 2") << title << 0 << qreal{2} << true;
+    QTest::newRow("back 1") << card << 0 << qreal{1} << true;
+    QTest::newRow("back 1.5") << card << 0 << qreal{1.5} << true;
+    QTest::newRow("back 2") << card << 0 << qreal{2} << true;
+    QTest::newRow("title 3, drawn") << title << 0 << qreal{3} << false;
+    QTest::newRow("back 1.25, drawn") << card << 0 << qreal{1.25} << false;
+    QTest::newRow("a face, drawn") << card << 25 << qreal{1} << false;
+    QTest::newRow("a result, drawn") << static_cast<int>(Picture::Win) << 0 << qreal{1} << false;
+}
+
+void CardArtTest::theFirstFramesPicturesAreMadeAsTheyAreDrawn() {
+    QFETCH(int, shows);
+    QFETCH(int, code);
+    QFETCH(qreal, ratio);
+    QFETCH(bool, made);
+    const auto picture = static_cast<Picture>(shows);
+    const QImage drawn =
+        picture == Picture::Card ? RenderCard(code, ratio) : RenderPicture(picture, ratio);
+    const QImage kept = MadePicture(picture, code, ratio);
+    QCOMPARE(!kept.isNull(), made);
+    if (made) {
+        QCOMPARE(kept.devicePixelRatio(), ratio);
+        QCOMPARE(kept, drawn);
+    }
+    // Made or drawn, the board shows the same pixels.
+    Control control;
+    control.Shows = picture;
+    control.Card = static_cast<std::int16_t>(code);
+    CardArt art(ratio);
+    art.DrawAhead(control);
+    const QPixmap& shown = art.ImageOf(control);
+    QCOMPARE(shown.devicePixelRatio(), ratio);
+    QCOMPARE(shown.toImage().convertToFormat(drawn.format()), drawn);
 }
 
 }  // namespace zoruka

@@ -176,6 +176,18 @@ Duel::Duel(const DuelSetup& setup)
 
 void Duel::Move() {
     const Tick now = Clock.Now();
+    for (HostDoor::Frame& frame : Host.Door().TakeOutgoing()) {
+        if (frame.To == AtTheDoor) {
+            HostFrames.push_back(frame.Bytes);
+            ToGuest.Write(
+                now, Seam ? Seam->Outgoing(0, std::move(frame.Bytes)) : std::move(frame.Bytes));
+        }
+    }
+    for (const CallerId closed : Host.Door().TakeToClose()) {
+        if (closed == AtTheDoor) {
+            AtTheDoor.reset();
+        }
+    }
     for (OutgoingFrame& frame : Host.TakeOutgoing()) {
         HostFrames.push_back(frame.Bytes);
         ToGuest.Write(now,
@@ -198,9 +210,13 @@ void Duel::Move() {
     }
 }
 
-bool Duel::Join() {
-    Host.Connected();
+void Duel::Call() {
+    AtTheDoor = Host.Door().Arrived();
     Guest.Connected();
+}
+
+bool Duel::Join() {
+    Call();
     for (int i = 0; i < 10000 && Guest.State() != GuestState::Joined; ++i) {
         Step();
     }
@@ -227,7 +243,7 @@ void Duel::Step() {
     }
     for (auto& bytes : ToHost.Arrived(now)) {
         HostLastHeard = now;
-        Host.Receive(Seam ? Seam->Incoming(0, std::move(bytes)) : bytes);
+        HostHears(Seam ? Seam->Incoming(0, std::move(bytes)) : bytes);
     }
     // As the driver wakes the host when a held press is due.
     if (const std::optional<Tick> wake = Host.NextWakeIn(); wake && *wake == 0) {
@@ -238,6 +254,7 @@ void Duel::Step() {
         Host.BoardChanged();
     }
     if (now % beatEvery_ == 0) {
+        Host.Door().Pulse();
         Host.Beat();
         Guest.Beat();
     }
@@ -245,6 +262,21 @@ void Duel::Step() {
         Between();
     }
     Move();
+}
+
+// As the driver does: the bytes of a caller at the door are the door's until its hello lets it
+// in, and those after the hello are the link's.
+void Duel::HostHears(std::span<const std::uint8_t> bytes) {
+    if (AtTheDoor) {
+        const HostDoor::Reading reading = Host.Door().Receive(*AtTheDoor, bytes);
+        if (!reading.WentIn) {
+            return;
+        }
+        AtTheDoor.reset();
+        Host.Connected();
+        bytes = bytes.subspan(reading.Read);
+    }
+    Host.Receive(bytes);
 }
 
 void Duel::RunFor(Tick milliseconds) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "engine/seams.h"
@@ -134,6 +135,8 @@ class Duel {
 
     // Connects and says hello; true once both sides are joined.
     bool Join();
+    // Connects: the guest's connection stands at the host's door and says hello.
+    void Call();
     // Cuts both ways, as a pulled cable does, and mends them.
     void Cut();
     void Mend();
@@ -171,9 +174,12 @@ class Duel {
     std::vector<std::vector<std::uint8_t>> GuestFrames;
     Tick HostLastHeard = 0;  // when the host last received bytes
     Tick GuestLastHeard = 0;
+    // The guest's connection while it stands at the host's door.
+    std::optional<CallerId> AtTheDoor;
 
   private:
     void Move();
+    void HostHears(std::span<const std::uint8_t> bytes);
     Tick step_ = 0;
     Tick beatEvery_;
 };

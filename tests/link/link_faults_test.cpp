@@ -1,8 +1,10 @@
 // What each link does with what it may not be sent: one goodbye naming the fault, a notice,
-// and nothing sent or read after it; and the refusals of a hello.
+// and nothing sent or read after it; and what the host's door does with its callers.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,45 +66,34 @@ void ExpectClosedOnce(Duel& d, Link& link, const std::vector<Message>& sent, Lin
 TEST(LinkFaults, TheHostClosesOnceOnEachFaultOfTheGuest) {
     struct Case {
         const char* What;
-        bool Joined;
         std::vector<Bytes> Frames;
         LinkFault Fault;
     };
     const Bytes stamp = EncodeGuestFrame(StopRequestMessage{});
     const Case cases[] = {
-        {"a press before hello",
-         false,
-         {EncodeGuestFrame(PressMessage{1, 0, 0, 5, PressAim::Either, 1})},
-         LinkFault::WrongState},
         {"a second hello",
-         true,
          {EncodeGuestFrame(HelloMessage{1, {2, 0}, 123456, 1})},
          LinkFault::WrongState},
         {"a sequence gap",
-         true,
          {EncodeGuestFrame(PressMessage{2, 1, 0, 5, PressAim::Either, 1})},
          LinkFault::SequenceGap},
         {"a sequence repeated",
-         true,
          {EncodeGuestFrame(IsseMessage{1, 1}), EncodeGuestFrame(IsseMessage{1, 1})},
          LinkFault::SequenceGap},
         {"a picture never sent",
-         true,
          {EncodeGuestFrame(PressMessage{1, 1000, 0, 5, PressAim::Either, 1})},
          LinkFault::VersionAhead},
-        {"a pong for no ping", true, {EncodeGuestFrame(PongMessage{999})}, LinkFault::UnknownNonce},
-        {"a host's message", true, {EncodeHostFrame(BeepMessage{})}, LinkFault::WrongDirection},
-        {"a frame too long", true, {{0, 65, 1}}, LinkFault::FrameTooLong},
-        {"a short press", true, {{0, 3, 0x02, 0, 0}}, LinkFault::Truncated},
-        {"fifty-one frames in a second", true, std::vector<Bytes>(51, stamp), LinkFault::Flood},
+        {"a pong for no ping", {EncodeGuestFrame(PongMessage{999})}, LinkFault::UnknownNonce},
+        {"a host's message", {EncodeHostFrame(BeepMessage{})}, LinkFault::WrongDirection},
+        {"a frame too long", {{0, 65, 1}}, LinkFault::FrameTooLong},
+        {"a short press", {{0, 3, 0x02, 0, 0}}, LinkFault::Truncated},
+        {"fifty-one frames in a second", std::vector<Bytes>(51, stamp), LinkFault::Flood},
+        {"fifty-one pings in a second", std::vector<Bytes>(51, EncodeGuestFrame(PingMessage{7})),
+         LinkFault::Flood},
     };
     for (const Case& c : cases) {
         Duel d(Quick());
-        if (c.Joined) {
-            ASSERT_TRUE(d.Join()) << c.What;
-        } else {
-            d.Host.Connected();
-        }
+        ASSERT_TRUE(d.Join()) << c.What;
         d.Host.TakeOutgoing();
         d.Host.TakeNotices();
         // Whole, and in one piece: a fault found in the middle of a read ends it there.
@@ -177,8 +168,7 @@ TEST(LinkFaults, AWrongCodeIsRefusedAfterADelayAndThreeStopTheListening) {
     for (int attempt = 1; attempt <= 3; ++attempt) {
         SCOPED_TRACE(attempt);
         ASSERT_TRUE(d.Host.WantsPeer());
-        d.Host.Connected();
-        d.Guest.Connected();
+        d.Call();
         d.RunFor(LinkTimings{}.WrongCodeDelay - 10);
         EXPECT_EQ(d.Guest.State(), GuestState::HelloSent) << "no answer before the delay";
         d.RunFor(30);
@@ -193,33 +183,98 @@ TEST(LinkFaults, AWrongCodeIsRefusedAfterADelayAndThreeStopTheListening) {
     EXPECT_EQ(d.HostNotices.back().Kind, NoticeKind::ListeningStopped);
 }
 
-TEST(LinkFaults, AnotherVersionOrASecondGuestIsRefusedWithTheHostsVersions) {
+TEST(LinkFaults, ABusyHostAnswersWithItsVersions) {
     Duel d(Quick());
-    ASSERT_TRUE(d.Join());
     const Bytes busy = d.Host.BusyRefusal();
     const HostMessage busyRefusal = RefusalMessage{RefusalReason::Busy, ProtocolVersion, {2, 0}};
     EXPECT_EQ(DecodeHostFrame(std::span(busy).subspan(2)).Value, busyRefusal);
-
-    Duel other(Quick());
-    other.Host.Connected();
-    other.Host.Receive(EncodeGuestFrame(HelloMessage{ProtocolVersion + 1, {2, 1}, 123456, 1}));
-    const std::vector<OutgoingFrame> sent = other.Host.TakeOutgoing();
-    ASSERT_EQ(sent.size(), 1U);
-    const HostMessage versionRefusal =
-        RefusalMessage{RefusalReason::Version, ProtocolVersion, {2, 0}};
-    EXPECT_EQ(DecodeHostFrame(std::span(sent[0].Bytes).subspan(2)).Value, versionRefusal);
-    EXPECT_TRUE(other.Host.PeerToClose());
-    EXPECT_TRUE(other.Host.WantsPeer()) << "a guest of another version may update and come back";
 }
 
-TEST(LinkFaults, AGuestThatSaysNoHelloIsClosedAtItsTime) {
+// What a caller at the host's door says, and what it is answered: each is sent away and
+// closed, never told to the host's player, and the host waits on for the guest.
+TEST(HostDoor, SendsAwayEachCallerThatIsNoGuest) {
+    struct Case {
+        const char* What;
+        Bytes Said;
+        HostMessage Answer;  // the host's last word to it
+        Tick After = 0;      // how long after its words
+    };
+    Bytes badMagic = EncodeGuestFrame(HelloMessage{});
+    badMagic[3] = 'X';
+    const Bytes rightHello = EncodeGuestFrame(HelloMessage{ProtocolVersion, {2, 0}, 123456, 1});
+    Bytes helloAndMore = EncodeGuestFrame(HelloMessage{ProtocolVersion, {2, 0}, 111111, 1});
+    const Bytes ping = EncodeGuestFrame(PingMessage{1});
+    helloAndMore.insert(helloAndMore.end(), ping.begin(), ping.end());
+    const Case cases[] = {
+        {"a press before its hello",
+         EncodeGuestFrame(PressMessage{1, 0, 0, 5, PressAim::Either, 1}),
+         ByeMessage{LinkFault::WrongState}},
+        {"a ping before its hello", ping, ByeMessage{LinkFault::WrongState}},
+        {"a web request", {'G', 'E', 'T', ' ', '/'}, ByeMessage{LinkFault::FrameTooLong}},
+        {"a hello with another magic word", badMagic, ByeMessage{LinkFault::BadMagic}},
+        {"another protocol", EncodeGuestFrame(HelloMessage{ProtocolVersion + 1, {2, 1}, 123456, 1}),
+         RefusalMessage{RefusalReason::Version, ProtocolVersion, {2, 0}}},
+        {"a wrong code, refused after its delay",
+         EncodeGuestFrame(HelloMessage{ProtocolVersion, {2, 0}, 111111, 1}),
+         RefusalMessage{RefusalReason::WrongCode, ProtocolVersion, {2, 0}},
+         LinkTimings{}.WrongCodeDelay},
+        {"a wrong code with more after it", helloAndMore, ByeMessage{LinkFault::WrongState}},
+        {"nothing at all", {}, ByeMessage{LinkFault::HelloLate}, LinkTimings{}.FirstBytesWithin},
+        {"half a hello", Bytes(rightHello.begin(), rightHello.begin() + 5),
+         ByeMessage{LinkFault::HelloLate}, LinkTimings{}.HelloWithin},
+    };
+    for (const Case& c : cases) {
+        Duel d(Quick());
+        d.AtTheDoor = d.Host.Door().Arrived();
+        const CallerId caller = *d.AtTheDoor;
+        d.Host.Door().Receive(caller, c.Said);
+        if (c.After > 0) {
+            d.RunFor(c.After - 20);
+            ASSERT_EQ(d.AtTheDoor, caller) << c.What << ": still at the door a moment before";
+        }
+        d.RunFor(40);
+        EXPECT_FALSE(d.AtTheDoor) << c.What << ": closed";
+        ASSERT_FALSE(d.HostFrames.empty()) << c.What;
+        EXPECT_EQ(DecodeHostFrame(std::span(d.HostFrames.back()).subspan(2)).Value, c.Answer)
+            << c.What;
+        EXPECT_EQ(d.Host.Door().Callers(), 0U) << c.What;
+        EXPECT_TRUE(d.HostNotices.empty()) << c.What << ": nothing to tell the host's player";
+        EXPECT_TRUE(d.Host.WantsPeer()) << c.What;
+        EXPECT_FALSE(d.HostTable.Remote[1]) << c.What;
+    }
+}
+
+// Callers who say nothing, as many as the door holds, keep nobody out: the guest who calls
+// after them sends the longest waiting away, goes in with the right code, and the others hear
+// the host is busy. While the host's own match runs, the right code hears it is busy too.
+TEST(HostDoor, SilentCallersKeepNoGuestOut) {
     Duel d(Quick());
-    d.Host.Connected();
-    d.RunFor(LinkTimings{}.HelloWithin - 20);
-    EXPECT_FALSE(d.Host.PeerToClose());
-    d.RunFor(30);
-    EXPECT_TRUE(d.Host.PeerToClose());
-    EXPECT_EQ(d.HostFrames.back(), EncodeHostFrame(ByeMessage{LinkFault::HelloLate}));
+    std::vector<CallerId> silent;
+    for (std::size_t i = 0; i < HostDoor::MostCallers; ++i) {
+        silent.push_back(d.Host.Door().Arrived());
+    }
+    d.Call();
+    const std::vector<CallerId> sentAway = d.Host.Door().TakeToClose();
+    EXPECT_EQ(sentAway, std::vector<CallerId>{silent.front()});
+    EXPECT_EQ(d.Host.Door().Callers(), HostDoor::MostCallers);
+    for (int i = 0; i < 2000 && d.Guest.State() != GuestState::Joined; ++i) {
+        d.Step();
+    }
+    ASSERT_EQ(d.Host.State(), HostState::Joined);
+    EXPECT_EQ(d.Host.Door().Callers(), 0U) << "everyone else is sent away once the guest is in";
+    ASSERT_EQ(d.HostNotices.size(), 1U);
+    EXPECT_EQ(d.HostNotices.front().Kind, NoticeKind::Joined);
+
+    Duel busy(Quick());
+    busy.Host.Door().Arrived();
+    StartGame(busy.HostTable);
+    busy.Call();
+    busy.RunFor(100);
+    EXPECT_EQ(busy.Guest.State(), GuestState::Closed);
+    ASSERT_FALSE(busy.GuestNotices.empty());
+    EXPECT_EQ(busy.GuestNotices.back().Refusal, RefusalReason::Busy);
+    EXPECT_TRUE(busy.HostNotices.empty());
+    EXPECT_EQ(busy.Host.Door().Callers(), 1U) << "the host's own match sends nobody else away";
 }
 
 }  // namespace

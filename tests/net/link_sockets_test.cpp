@@ -1,12 +1,17 @@
 // A host's link on a real listening port, met by hand-made peers on loopback (127.0.0.1 and
-// ::1): a hello a byte at a time is welcomed, a peer that says nothing is closed at its hello
-// deadline, garbage and a web browser's request are closed at once with little read, a peer
-// that vanishes mid-frame leaves the host listening, and a second guest hears it is busy.
+// ::1): a hello a byte at a time is welcomed, a peer that says nothing is closed at its first
+// bytes' deadline, garbage and a web browser's request are closed at once with little read,
+// a peer that vanishes mid-frame leaves the host listening, strangers who call again and
+// again keep no guest out, a second guest hears it is busy, and a guest that floods pings is
+// closed for the flood.
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -26,6 +31,7 @@ LinkTimings Quick() {
     LinkTimings t;
     t.PingEvery = 100;
     t.HelloWithin = 400;
+    t.FirstBytesWithin = 200;
     t.WrongCodeDelay = 50;
     return t;
 }
@@ -102,6 +108,37 @@ struct Peer {
     bool Closed() const { return Socket.state() == QAbstractSocket::UnconnectedState; }
 };
 
+// A stranger who calls and says nothing, and calls again as soon as it is closed, up to a
+// number of calls.
+class SilentCaller {
+  public:
+    SilentCaller(const QHostAddress& host, quint16 port, int mostCalls)
+        : host_(host), port_(port), mostCalls_(mostCalls) {
+        QObject::connect(&socket_, &QTcpSocket::stateChanged,
+                         [this](QAbstractSocket::SocketState state) {
+                             if (state == QAbstractSocket::UnconnectedState) {
+                                 QTimer::singleShot(0, &socket_, [this] { Call(); });
+                             }
+                         });
+        Call();
+    }
+    int Calls() const { return calls_; }
+
+  private:
+    void Call() {
+        if (calls_ < mostCalls_ && socket_.state() == QAbstractSocket::UnconnectedState) {
+            ++calls_;
+            socket_.connectToHost(host_, port_);
+        }
+    }
+
+    QTcpSocket socket_;
+    QHostAddress host_;
+    quint16 port_;
+    int mostCalls_;
+    int calls_ = 0;
+};
+
 }  // namespace
 
 class LinkSocketsTest : public QObject {
@@ -147,8 +184,8 @@ class LinkSocketsTest : public QObject {
         QTRY_VERIFY(Holds<PingMessage>(Decode(guest.Read)));
     }
 
-    void aPeerThatSaysNothingIsClosedAtItsHelloDeadline_data() { Loopbacks(); }
-    void aPeerThatSaysNothingIsClosedAtItsHelloDeadline() {
+    void aPeerThatSaysNothingIsClosedAtItsFirstBytesDeadline_data() { Loopbacks(); }
+    void aPeerThatSaysNothingIsClosedAtItsFirstBytesDeadline() {
         Host host;
         QHostAddress at;
         if (!Start(host, at)) {
@@ -156,9 +193,10 @@ class LinkSocketsTest : public QObject {
         }
         Peer silent(at, host.Sockets->Port());
         QVERIFY(silent.Socket.waitForConnected(2000));
-        QTest::qWait(static_cast<int>(Quick().HelloWithin / 2));
+        QTest::qWait(static_cast<int>(Quick().FirstBytesWithin / 2));
         QVERIFY(!silent.Closed());
-        QTRY_VERIFY_WITH_TIMEOUT(silent.Closed(), static_cast<int>(Quick().HelloWithin) + 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(silent.Closed(),
+                                 static_cast<int>(Quick().FirstBytesWithin) + 1000);
         // The host waits for the next one, who may join.
         QTRY_COMPARE(host.Link->State(), HostState::Listening);
         Peer guest(at, host.Sockets->Port());
@@ -210,7 +248,7 @@ class LinkSocketsTest : public QObject {
             QVERIFY(gone.Socket.waitForConnected(2000));
             gone.Socket.write(Hello(Code).left(7));
             gone.Socket.flush();
-            QTRY_COMPARE(host.Link->State(), HostState::Handshaking);
+            QTRY_COMPARE(host.Link->Door().Callers(), std::size_t{1});
             gone.Socket.abort();
         }
         QTRY_COMPARE(host.Link->State(), HostState::Listening);
@@ -265,6 +303,73 @@ class LinkSocketsTest : public QObject {
         QTRY_VERIFY(Holds<PingMessage>(Decode(first.Read)));
         QCOMPARE(host.Link->State(), HostState::Joined);
         QVERIFY(!first.Closed());
+    }
+
+    // Strangers who call again and again and say nothing keep no guest out: each time the
+    // guest calls with the right code it is welcomed at once, and the host's player hears of
+    // nobody but the guest.
+    void strangersCallingAgainAndAgainKeepNoGuestOut() {
+        Host host;
+        QVERIFY(host.Sockets->Listen(0));
+        std::vector<std::unique_ptr<SilentCaller>> strangers;
+        for (int i = 0; i < 3; ++i) {
+            strangers.push_back(
+                std::make_unique<SilentCaller>(QHostAddress::LocalHost, host.Sockets->Port(), 100));
+        }
+        QTRY_VERIFY(host.Link->Door().Callers() == strangers.size());
+        constexpr int visits = 5;
+        for (int visit = 0; visit < visits; ++visit) {
+            QTest::qWait(static_cast<int>(Quick().FirstBytesWithin / 2));
+            Peer guest(QHostAddress::LocalHost, host.Sockets->Port());
+            QTRY_VERIFY(guest.Socket.state() == QAbstractSocket::ConnectedState);
+            guest.Socket.write(Hello(Code));
+            QTRY_VERIFY_WITH_TIMEOUT(Holds<WelcomeMessage>(Decode(guest.Read)), 1000);
+            QCOMPARE(host.Link->State(), HostState::Joined);
+            guest.Socket.abort();
+            QTRY_COMPARE(host.Link->State(), HostState::Listening);
+        }
+        for (const auto& stranger : strangers) {
+            QVERIFY2(stranger->Calls() > 1, "the strangers called again meanwhile");
+        }
+        QTRY_VERIFY(host.Notices.size() == 2 * visits);
+        for (const LinkNotice& notice : host.Notices) {
+            QVERIFY(notice.Kind == NoticeKind::Joined || notice.Kind == NoticeKind::Lost);
+        }
+    }
+
+    // Pings are frames like any other: a joined peer that floods them is closed for the
+    // flood, and far from every one is answered.
+    void aPeerFloodingPingsIsClosed() {
+        Host host;
+        QVERIFY(host.Sockets->Listen(0));
+        Peer flooder(QHostAddress::LocalHost, host.Sockets->Port());
+        QVERIFY(flooder.Socket.waitForConnected(2000));
+        flooder.Socket.write(Hello(Code));
+        QTRY_VERIFY(Holds<WelcomeMessage>(Decode(flooder.Read)));
+        // A hundred pings every 10 ms, for two seconds at most.
+        constexpr int bursts = 200;
+        constexpr int pingsPerBurst = 100;
+        QElapsedTimer spent;
+        spent.start();
+        int sent = 0;
+        for (int burst = 0; burst < bursts && !flooder.Closed() && spent.elapsed() < 2000;
+             ++burst) {
+            QByteArray pings;
+            for (int i = 0; i < pingsPerBurst; ++i) {
+                pings += Bytes(EncodeGuestFrame(PingMessage{static_cast<std::uint32_t>(sent++)}));
+            }
+            flooder.Socket.write(pings);
+            QTest::qWait(10);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(flooder.Closed(), 2000);
+        const std::vector<HostMessage> told = Decode(flooder.Read);
+        QVERIFY(!told.empty());
+        QCOMPARE(std::get<ByeMessage>(told.back()).Reason, LinkFault::Flood);
+        const auto pongs = std::count_if(told.begin(), told.end(), [](const HostMessage& m) {
+            return std::holds_alternative<PongMessage>(m);
+        });
+        QVERIFY2(pongs < pingsPerBurst, "a flood is cut off, not answered");
+        QTRY_COMPARE(host.Link->State(), HostState::Listening);
     }
 };
 

@@ -5,12 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "settings/settings_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace zoruka {
 namespace {
+
+// The settings of a file at path, with the Network section as given.
+GameSettings FileAt(const std::string& path, NetworkSettings network = {}) {
+    GameSettings settings = InitialSettings();
+    settings.IniPath = path;
+    settings.Network = std::move(network);
+    return settings;
+}
+
+NetworkSettings ReadNetwork(const std::string& path) {
+    GameSettings settings = FileAt(path, {1, "left over"});
+    LoadNetwork(settings);
+    return settings.Network;
+}
 
 TEST(NetworkSection, ReadsOnlyUsablePortsAndAddresses) {
     const struct {
@@ -39,10 +54,20 @@ TEST(NetworkSection, ReadsOnlyUsablePortsAndAddresses) {
         const testing::TempFolder folder;
         const std::string path = folder.File("ZORUKA.INI");
         testing::PutBytes(path, c.File);
-        const NetworkSettings network = LoadNetwork(path);
+        const NetworkSettings network = ReadNetwork(path);
         EXPECT_EQ(network.Port, c.Port);
         EXPECT_EQ(network.Address, c.Address);
     }
+}
+
+TEST(NetworkSection, IsReadAtStartUpWithTheOtherSections) {
+    const testing::TempFolder folder;
+    const std::string path = folder.File("ZORUKA.INI");
+    testing::PutBytes(path, "[Setup]\r\nSkill=2\r\n[Network]\r\nPort=50000\r\nAddress=::1\r\n");
+    GameSettings settings = FileAt(path);
+    LoadSettingsFile(settings);
+    EXPECT_EQ(settings.Skill, 2);
+    EXPECT_EQ(settings.Network, (NetworkSettings{50000, "::1"}));
 }
 
 TEST(NetworkSection, IsSavedInItsOwnSectionAndSurvivesARestart) {
@@ -51,16 +76,16 @@ TEST(NetworkSection, IsSavedInItsOwnSectionAndSurvivesARestart) {
     const std::string before =
         "; mine\r\n[Setup]\r\nSound=1\r\nSkill=2\r\n\r\n[Score]\r\nScore0=3,1,0,17,1822\r\n";
     testing::PutBytes(path, before);
-    SaveNetwork(path, {50123, "[::1]"});
+    SaveNetwork(FileAt(path, {50123, "[::1]"}));
     EXPECT_EQ(testing::FileBytes(path), before + "[Network]\r\nPort=50123\r\nAddress=[::1]\r\n");
-    SaveNetwork(path, {47000, "host.example"});
+    SaveNetwork(FileAt(path, {47000, "host.example"}));
     EXPECT_EQ(testing::FileBytes(path),
               before + "[Network]\r\nPort=47000\r\nAddress=host.example\r\n");
-    const NetworkSettings again = LoadNetwork(path);
+    const NetworkSettings again = ReadNetwork(path);
     EXPECT_EQ(again.Port, 47000);
     EXPECT_EQ(again.Address, "host.example");
     // What could not be read back usefully is not written.
-    SaveNetwork(path, {80, "a\r\n[Setup]"});
+    SaveNetwork(FileAt(path, {80, "a\r\n[Setup]"}));
     EXPECT_EQ(testing::FileBytes(path), before + "[Network]\r\nPort=47352\r\nAddress=\r\n");
 }
 

@@ -16,6 +16,7 @@ class FakeStorage final : public SettingsStorage {
     int Loads = 0;
     std::vector<GameSettings> SavedSetups;
     std::vector<GameSettings> SavedViews;
+    std::vector<GameSettings> SavedNetworks;
     std::vector<GameSettings> SavedTimes;
     int ScoreSaves = 0;
 
@@ -27,6 +28,7 @@ class FakeStorage final : public SettingsStorage {
     }
     void SaveSetup(const GameSettings& settings) override { SavedSetups.push_back(settings); }
     void SaveView(const GameSettings& settings) override { SavedViews.push_back(settings); }
+    void SaveNetwork(const GameSettings& settings) override { SavedNetworks.push_back(settings); }
     void SaveTimes(GameSettings& settings, RandomSource& /*random*/) override {
         SavedTimes.push_back(settings);
     }

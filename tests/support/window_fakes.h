@@ -11,6 +11,7 @@
 #include "engine/sources.h"
 #include "tests/support/service_fakes.h"
 #include "window/board_window.h"
+#include "window/message_boxes.h"
 #include "window/window_services.h"
 
 namespace zoruka::testing {
@@ -20,14 +21,16 @@ struct FakeServices {
     FakeHelpViewer Help;
     FakeWaveOutput Wave;
     FakeMessageBoxes Boxes;
+    // As the game opens its boxes: one at a time, each text once.
+    OneBoxAtATime BoxesInTurn{Boxes};
     FakeDialogs Dialogs;
     ManualTickSource Clock{1000};
     SeededRandom Random{1};
     GameSettings Settings = InitialSettings();
 
-    // The window's boxes are these fakes unless real ones are given.
+    // The window's boxes are these fakes, in turn, unless real ones are given.
     WindowServices Services(MessageBoxes* realBoxes = nullptr) {
-        return {Storage, Help,  Wave,  realBoxes != nullptr ? *realBoxes : Boxes,
+        return {Storage, Help,  Wave,  realBoxes != nullptr ? *realBoxes : BoxesInTurn,
                 Dialogs, Clock, Random};
     }
 };
