@@ -11,6 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 
+#include "art/fixed_colours.h"
 #include "dialogs/dialog_parts.h"
 #include "dialogs/frame_box.h"
 #include "window/network_status.h"
@@ -127,11 +128,7 @@ QString RulesText(const GameSettings& settings) {
 }
 
 void ReadableWhenDisabled(QWidget& dialog) {
-    QPalette colours = dialog.palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        colours.setColor(QPalette::Disabled, role, DisabledText);
-    }
-    dialog.setPalette(colours);
+    dialog.setPalette(WithReadableGreyedText(dialog.palette(), DisabledText));
 }
 
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption,

@@ -508,11 +508,11 @@ QString RankOnlyName(std::int16_t card) {
 Tick SpeakingTime(const QString& news) {
     // Orca says "notification" first, about a second. At its default rate a Latin letter takes
     // about 75 ms; a kana or kanji is about a syllable, twice that.
-    constexpr Tick RoleWord = 1100;
-    constexpr Tick PerLetter = 75;
-    Tick time = RoleWord;
+    constexpr Tick roleWord = 1100;
+    constexpr Tick perLetter = 75;
+    Tick time = roleWord;
     for (const QChar c : news) {
-        time += c.unicode() >= 0x3000 ? 2 * PerLetter : PerLetter;
+        time += c.unicode() >= 0x3000 ? 2 * perLetter : perLetter;
     }
     return time;
 }
