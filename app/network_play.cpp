@@ -338,10 +338,14 @@ void NetworkPlay::RefreshStatus() {
 }
 
 void NetworkPlay::TellPlayer(NetworkNotice notice) {
-    const QString text = NetworkNoticeText(notice);
-    window_.Board()->TellAccessibly(text);
-    // Opened from the event loop (notices are queued there), never from a socket's callback.
-    boxes_.ShowMessage(text.toStdString());
+    // Opened from the event loop, never from a socket's callback, once the notice has been
+    // handled to its end: the board and the corner show what follows it (the host waiting
+    // again, the guest on its own) before the box stands over them.
+    QTimer::singleShot(0, this, [this, notice] {
+        const QString text = NetworkNoticeText(notice);
+        window_.Board()->TellAccessibly(text);
+        boxes_.ShowMessage(text.toStdString());
+    });
 }
 
 }  // namespace zoruka

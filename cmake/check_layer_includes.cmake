@@ -4,7 +4,7 @@
 # benchmarks reach. Inside engine/ the includes run one way: a step behind the door never
 # includes the door, and no two parts of the engine (a header with its source file) include
 # each other, directly or round through others. The tests keep the layer rule: a file of tests/<layer>/ is of that layer,
-# the whole-program tests (tests/e2e, tests/install) are of the top one, and a shared helper of
+# the whole-program tests (tests/e2e, tests/install, tests/netns) are of the top one, and a shared helper of
 # tests/support/ counts as the highest layer it reaches, so that a test including it reaches
 # that layer too. Run with -DSOURCE_DIR=<project root>.
 cmake_minimum_required(VERSION 3.25)
@@ -96,7 +96,7 @@ foreach(layer IN LISTS ZORUKA_LAYERS)
   zoruka_check_folder(tests/${layer} ${layer} ${own_rank})
 endforeach()
 list(GET ZORUKA_LAYERS ${top_rank} top_layer)
-foreach(whole_program_tests e2e install)
+foreach(whole_program_tests e2e install netns)
   zoruka_check_folder(tests/${whole_program_tests} ${top_layer} ${top_rank})
 endforeach()
 

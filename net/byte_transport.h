@@ -21,6 +21,10 @@ enum class TransportEnd {
     Undrained,    // what was written did not drain in time
     Refused,      // the reader refused the bytes; what was written goes out, then the close
     ClosedHere,   // Close() was called
+    // A sealed transport's own ends:
+    WrongKey,   // the peer holds another key of the match (or its hello was changed)
+    Tampered,   // a byte was changed, cut or added on the way
+    NotSealed,  // the peer does not speak the sealed protocol
 };
 
 class ByteTransport : public QObject {

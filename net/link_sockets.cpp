@@ -163,11 +163,37 @@ bool HostSockets::Listen(std::uint16_t port) {
     return host_.Listen(port);
 }
 
+namespace {
+
+// A sealed transport over the one that arrived, whose seal's own ends are told.
+SealedTransport* SealedOver(ByteTransport* transport, ChannelRole role, const MatchSecret& secret,
+                            QObject* owner, const std::function<void(TransportEnd)>& onBroken) {
+    auto* sealed = new SealedTransport(transport, role, secret, owner);
+    QObject::connect(sealed, &ByteTransport::Ended, owner, [onBroken](TransportEnd why) {
+        if (why == TransportEnd::WrongKey || why == TransportEnd::Tampered ||
+            why == TransportEnd::NotSealed) {
+            onBroken(why);
+        }
+    });
+    QObject::connect(sealed, &ByteTransport::Ended, sealed, &QObject::deleteLater);
+    return sealed;
+}
+
+}  // namespace
+
 void HostSockets::Arrived(ByteTransport* transport) {
     if (!link_.WantsPeer()) {
-        transport->Send(Bytes(link_.BusyRefusal()), FrameKind::Other);
+        // A sealed hosting tells a caller without the key nothing, not even that it is busy.
+        if (!secret_) {
+            transport->Send(Bytes(link_.BusyRefusal()), FrameKind::Other);
+        }
         transport->Close();
         return;
+    }
+    if (secret_) {
+        // Each caller proves the key before the door hears a byte of it.
+        transport = SealedOver(transport, ChannelRole::Host, *secret_, this,
+                               [this](TransportEnd why) { emit SealBroken(why); });
     }
     const CallerId caller = link_.Door().Arrived();
     callers_[caller] = transport;
@@ -233,6 +259,11 @@ GuestSockets::GuestSockets(GuestLink& link, const TransportLimits& limits,
     : QObject(parent), link_(link), join_(limits), connection_(link, std::move(onNotice)) {
     connect(&join_, &TcpJoin::Connected, this, [this](TcpTransport* transport) {
         connect(transport, &ByteTransport::Ended, transport, &QObject::deleteLater);
+        if (secret_) {
+            connection_.Attach(SealedOver(transport, ChannelRole::Guest, *secret_, this,
+                                          [this](TransportEnd why) { emit SealBroken(why); }));
+            return;
+        }
         connection_.Attach(transport);
     });
     connect(&join_, &TcpJoin::Failed, this,

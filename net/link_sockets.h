@@ -22,6 +22,7 @@
 #include "link/link_io.h"
 #include "link/peer_link.h"
 #include "net/byte_transport.h"
+#include "net/sealed_transport.h"
 #include "net/tcp_host.h"
 #include "net/tcp_join.h"
 
@@ -92,10 +93,17 @@ class HostSockets : public QObject {
     ~HostSockets() override;
 
     bool Listen(std::uint16_t port);
+    // From now on a guest must prove the match's key through the seal, and what it sends is
+    // read only once it has; a caller when no guest is wanted is closed without a word.
+    void SealWith(const MatchSecret& secret) { secret_ = secret; }
     QString ErrorText() const { return host_.ErrorText(); }
     std::uint16_t Port() const { return host_.Port(); }
     void StopListening() { host_.StopListening(); }
     LinkConnection& Connection() { return connection_; }
+
+  signals:
+    // The seal ended a guest's connection: a wrong key, a changed byte, or no seal at all.
+    void SealBroken(zoruka::TransportEnd why);
 
   private:
     void Arrived(ByteTransport* transport);
@@ -109,6 +117,7 @@ class HostSockets : public QObject {
     LinkConnection connection_;
     std::map<CallerId, QPointer<ByteTransport>> callers_;
     QTimer doorBeat_;
+    std::optional<MatchSecret> secret_;
 };
 
 // A guest link's one connection to its host.
@@ -123,12 +132,19 @@ class GuestSockets : public QObject {
     ~GuestSockets() override;
 
     void Join(const QString& address, std::uint16_t port, int timeoutMs);
+    // The connection Join makes is sealed with the match's key.
+    void SealWith(const MatchSecret& secret) { secret_ = secret; }
     LinkConnection& Connection() { return connection_; }
+
+  signals:
+    // The seal ended the connection: a wrong key, a changed byte, or a host that does not seal.
+    void SealBroken(zoruka::TransportEnd why);
 
   private:
     GuestLink& link_;
     TcpJoin join_;
     LinkConnection connection_;
+    std::optional<MatchSecret> secret_;
 };
 
 }  // namespace zoruka

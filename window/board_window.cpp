@@ -38,6 +38,9 @@ bool IsEnter(int key) {
 
 constexpr double TwipsPerInch = 1440.0;
 
+// How long after a network match ends Enter starts no other, in milliseconds.
+constexpr Tick NetworkStartKeyPause = 1000;
+
 }  // namespace
 
 BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services, QWidget* parent)
@@ -201,7 +204,6 @@ void BoardWindow::showEvent(QShowEvent* event) {
 }
 
 void BoardWindow::ConnectMenus() {
-    connect(menus_.Game, &QMenu::aboutToShow, this, &BoardWindow::RefreshGame);
     connect(menus_.Host, &QAction::triggered, this, [this] {
         if (network_ != nullptr && link_ == nullptr && table_.Record.State == StateIdle) {
             network_->HostMatch();
@@ -231,6 +233,7 @@ void BoardWindow::ConnectMenus() {
         services_.Dialogs.ShowOptions();
         // A side may have taken up the keyboard, or changed its keys.
         ShowKeyCaps();
+        RefreshViewMenu();
     });
     connect(menus_.Score, &QAction::triggered, this, [this] { services_.Dialogs.ShowScores(); });
     connect(menus_.Exit, &QAction::triggered, this, &BoardWindow::QuitProgram);
@@ -252,6 +255,17 @@ void BoardWindow::ShowChanges() {
     if (link_ != nullptr) {
         link_->BoardChanged();
     }
+    FollowShownMatch();
+}
+
+void BoardWindow::FollowShownMatch() {
+    const MatchState shown = link_ != nullptr ? link_->ShownState() : table_.Record.State;
+    if (shown == StateIdle && shownBefore_ != StateIdle) {
+        matchEndedAt_ = services_.Clock.Now();
+    }
+    shownBefore_ = shown;
+    // The items follow the match at once, so that a shortcut acts exactly when its item would.
+    RefreshGame();
 }
 
 void BoardWindow::SetNetwork(NetworkCommands* network) {
@@ -266,7 +280,10 @@ void BoardWindow::SetLink(BoardLink* link) {
     }
     link_ = link;
     if (link != nullptr) {
-        link->SetBoardWatcher([this] { view_->ShowChanges(); });
+        link->SetBoardWatcher([this] {
+            view_->ShowChanges();
+            FollowShownMatch();
+        });
     } else {
         ShowNetworkStatus({});
         // Back on its own, a guest's board keeps the host's last cards, idle, with its own
@@ -277,6 +294,7 @@ void BoardWindow::SetLink(BoardLink* link) {
         }
     }
     ShowKeyCaps();
+    RefreshViewMenu();
     RefreshGame();
 }
 
@@ -369,6 +387,7 @@ void BoardWindow::OnSkill(int level) {
     }
     settings_.Skill = level;
     services_.Storage.SaveSetup(settings_);
+    RefreshGame();
 }
 
 void BoardWindow::OnZoom(std::int32_t zoom) {
@@ -514,12 +533,26 @@ bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
     return PreviewKey(key);
 }
 
+bool BoardWindow::StartKeyMeant(const QKeyEvent& key) {
+    if (link_ == nullptr) {
+        return true;
+    }
+    // A host's Enter may be the isse key still pressed as the last card fell, or held down
+    // since: the next match would be dealt to a guest who has not seen this one's result.
+    // Ctrl+S and a click on the Start button start it at any time.
+    const bool justEnded =
+        matchEndedAt_ && services_.Clock.Now() - *matchEndedAt_ < NetworkStartKeyPause;
+    return !key.isAutoRepeat() && !justEnded;
+}
+
 bool BoardWindow::PreviewKey(QKeyEvent& key) {
     // Enter presses the Start button while it is the default, on the idle and result
     // screens; during a match it is a key like any other (the isse key, by default). A
     // guest's Enter starts nothing.
     if (IsEnter(key.key()) && scene_.StartIsDefault() && !IsGuest()) {
-        view_->StartButton()->click();
+        if (StartKeyMeant(key)) {
+            view_->StartButton()->click();
+        }
         return true;
     }
     const int code = VirtualKeyFromQt(key.key(), key.modifiers());

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <optional>
 #include <string>
 
 #include "engine/match_commands.h"
@@ -80,6 +81,11 @@ class BoardWindow : public QMainWindow {
     void RefreshViewMenu();
     void ConnectMenus();
     bool PreviewKey(QKeyEvent& key);
+    // Whether Enter on the idle or result screen is meant to start a match.
+    bool StartKeyMeant(const QKeyEvent& key);
+    // After the board changed: notes when the match it shows has ended (or been stopped),
+    // and brings the menu items up to date.
+    void FollowShownMatch();
     // Who presses at this board: while linked, as the link says.
     Presser PresserHere() const;
     // A click's or a key's command, into the match here or to the link.
@@ -117,6 +123,8 @@ class BoardWindow : public QMainWindow {
     NetworkStatusLabel* networkStatus_ = nullptr;
     NetworkCommands* network_ = nullptr;
     BoardLink* link_ = nullptr;
+    MatchState shownBefore_ = StateIdle;
+    std::optional<Tick> matchEndedAt_;
     bool quitting_ = false;
     bool centredWithFrame_ = false;
     // The size the window was last given for a zoom: any other is the player's.

@@ -33,8 +33,8 @@ GameMenus BuildGameMenus(QMenuBar& bar) {
     m.Stop = AddItem(*m.Game, "MenuStop", QT_TRANSLATE_NOOP("zoruka::GameMenus", "ストップ(&T)"),
                      "Ctrl+T");
     m.Game->addSeparator();
-    // Plain check marks rather than an exclusive group's radio dots: the marks are set
-    // only when the menu opens.
+    // Plain check marks rather than an exclusive group's radio dots: the mark follows the
+    // level played, which on a guest is the host's.
     const char* const captions[] = {QT_TRANSLATE_NOOP("zoruka::GameMenus", "はじめて(&0)"),
                                     QT_TRANSLATE_NOOP("zoruka::GameMenus", "まあまあ(&1)"),
                                     QT_TRANSLATE_NOOP("zoruka::GameMenus", "すごいよ(&2)")};

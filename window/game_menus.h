@@ -1,6 +1,5 @@
 #pragma once
-// The board window's menu bar: the Game, View and Help menus, and the refresh of the Game and
-// View menus' items each time they open.
+// The board window's menu bar: the Game, View and Help menus, and the states of their items.
 
 #include <QAction>
 #include <QMenu>
@@ -38,7 +37,8 @@ struct GameMenus {
 GameMenus BuildGameMenus(QMenuBar& bar);
 
 // Stop only while a match runs; the levels and Options only while none does; the check
-// mark on the current level. Shortcuts act on the items as this last left them.
+// mark on the current level. The window calls it after every change of the match, the level
+// or the link, so that each shortcut finds its item as the match stands.
 void RefreshGameMenu(const GameMenus& menus, MatchState state, std::int32_t skill);
 
 // Where this machine stands in network play, for the Game menu.

@@ -2,6 +2,11 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QMenuBar>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyle>
+#include <algorithm>
 
 namespace zoruka {
 namespace {
@@ -82,15 +87,73 @@ bool NetworkStatusLabel::Show(const NetworkStatus& status) {
     const QString text = NetworkStatusText(status);
     // A new text lays the menu bar out again: only when it reads differently.
     if (text != this->text()) {
+        MeasureMenus();
         setText(text);
         setAccessibleName(NetworkStatusSpoken(status));
         setVisible(!text.isEmpty());
+        // The menu bar places its corner only as it is resized or its menus change; a text of
+        // another width is laid out as a resize to the same size would lay it.
+        if (QWidget* bar = parentWidget(); bar != nullptr && isVisible()) {
+            QResizeEvent again(bar->size(), bar->size());
+            QCoreApplication::sendEvent(bar, &again);
+        }
+        setToolTip(ShownText() != text ? text : QString());
     }
     if (status.Kind == shown_) {
         return false;
     }
     shown_ = status.Kind;
     return !text.isEmpty();
+}
+
+void NetworkStatusLabel::MeasureMenus() {
+    const auto* bar = qobject_cast<const QMenuBar*>(parentWidget());
+    if (bar == nullptr) {
+        return;
+    }
+    // The menus stand from the left edge on, where they stand whatever the corner's width.
+    // Asking for their places lays the bar out, which asks for this corner's size: that is
+    // why the end is measured here, outside the bar's layout, and kept.
+    menusEnd_ = 0;
+    for (QAction* menu : bar->actions()) {
+        if (menu->isVisible()) {
+            menusEnd_ = std::max(menusEnd_, bar->actionGeometry(menu).right() + 1);
+        }
+    }
+}
+
+int NetworkStatusLabel::Room() const {
+    const auto* bar = qobject_cast<const QMenuBar*>(parentWidget());
+    if (bar == nullptr) {
+        return QWIDGETSIZE_MAX;
+    }
+    const int gap = bar->style()->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar) +
+                    bar->style()->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar);
+    return std::max(0, bar->width() - menusEnd_ - 2 * gap);
+}
+
+QSize NetworkStatusLabel::sizeHint() const {
+    const QSize whole = QLabel::sizeHint();
+    return {std::min(whole.width(), Room()), whole.height()};
+}
+
+QSize NetworkStatusLabel::minimumSizeHint() const {
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+QString NetworkStatusLabel::ShownText() const {
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void NetworkStatusLabel::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), palette(),
+                          isEnabled(), ShownText(), foregroundRole());
+}
+
+void NetworkStatusLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    setToolTip(ShownText() != text() ? text() : QString());
 }
 
 }  // namespace zoruka

@@ -49,6 +49,9 @@ enum class NetworkNotice {
 };
 QString NetworkNoticeText(NetworkNotice notice);
 
+// The corner of a menu bar: as wide as its text where the menus leave room for it, else as
+// wide as they leave, its text cut at the end with the whole of it as the tooltip. Its
+// accessible name is always the whole text.
 class NetworkStatusLabel : public QLabel {
     Q_OBJECT
 
@@ -59,8 +62,22 @@ class NetworkStatusLabel : public QLabel {
     // new state that a player should hear of (a new round trip alone is not news).
     bool Show(const NetworkStatus& status);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The text as it is painted: the whole text, or its start and an ellipsis.
+    QString ShownText() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    void MeasureMenus();
+    // The width the menu bar leaves right of its menus.
+    int Room() const;
+
     NetworkStatusKind shown_ = NetworkStatusKind::None;
+    int menusEnd_ = 0;  // where the menu bar's menus end
 };
 
 }  // namespace zoruka

@@ -52,6 +52,7 @@ struct Player {
         // The table's clock moves with the master clock's beats, as on a real machine.
         QObject::connect(&Board.Window->MasterClock(), &QTimer::timeout,
                          [this] { Board.Fakes.Clock.Advance(MasterClockPeriod); });
+        Board.Fakes.Boxes.OnShow = [this] { StatusUnderBoxes.push_back(Status()); };
     }
 
     BoardWindow& Window() { return *Board.Window; }
@@ -67,7 +68,13 @@ struct Player {
 
     testing::WindowOnFakes Board;
     std::unique_ptr<NetworkPlay> Play;
+    std::vector<QString> StatusUnderBoxes;  // the corner as each box opened
 };
+
+// The corner of a host that waits for a player with its code.
+QString WaitingWith(std::uint32_t code) {
+    return NetworkStatusText({NetworkStatusKind::Waiting, code, std::nullopt});
+}
 
 void HostSettings(GameSettings& settings) {
     settings.Skill = 2;
@@ -360,6 +367,9 @@ class NetworkPlayTest : public QObject {
         QCOMPARE(host.Window().MatchTable().Record.State, StateIdle);
         QCOMPARE(host.Board.Fakes.Storage.ScoreSaves, 0);
         QCOMPARE(guest.Board.Fakes.Storage.ScoreSaves, 0);
+        // Under the box the corner already shows what follows the loss.
+        QCOMPARE(host.StatusUnderBoxes, std::vector<QString>{WaitingWith(code)});
+        QCOMPARE(guest.StatusUnderBoxes, std::vector<QString>{QString()});
         // The guest plays on its own again; the host waits with the same code.
         QTRY_VERIFY(guest.Window().Link() == nullptr);
         QVERIFY(guest.Window().Board()->StartButton()->isVisible() || !guest.Window().isVisible());
@@ -402,6 +412,10 @@ class NetworkPlayTest : public QObject {
         QTRY_COMPARE(host.Window().MatchTable().Record.State, StateIdle);
         QTRY_COMPARE_WITH_TIMEOUT(staying.Boxes().size(), std::size_t{1}, 3000);
         QCOMPARE(staying.Boxes().front(), NetworkNoticeText(NetworkNotice::Lost).toStdString());
+        // The corner under the box: a host waiting for the next guest, a guest on its own.
+        QCOMPARE(staying.StatusUnderBoxes,
+                 std::vector<QString>{guestLeaves ? WaitingWith(host.Play->Host()->JoinCode())
+                                                  : QString()});
         QVERIFY(leaving.Boxes().empty());
         QVERIFY(leaving.Window().Link() == nullptr);
         QCOMPARE(host.Board.Fakes.Storage.ScoreSaves, 0);

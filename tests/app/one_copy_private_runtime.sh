@@ -89,7 +89,8 @@ lay_trap() {
   # An empty lock of another user's is one no stale check can take away.
   as "$other" touch "$stem.lock"
   as "$other" mkdir "$work/$case/tmp/others"
-  as "$other" "$python" -c '
+  # Not through as(): the process number is the listener's own, for the clean-up.
+  setpriv --reuid="$other" --regid="$other" --clear-groups "$python" -c '
 import os, socket, sys
 server = socket.socket(socket.AF_UNIX)
 server.bind(sys.argv[1])

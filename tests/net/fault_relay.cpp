@@ -34,8 +34,8 @@ void FaultRelay::Accept() {
             socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         }
         auto pair = std::make_unique<Pair>();
-        pair->Up = {guest, host, {}, 0};
-        pair->Down = {host, guest, {}, 0};
+        pair->Up = {guest, host, {}, 0, true, 0};
+        pair->Down = {host, guest, {}, 0, false, 0};
         Pair* raw = pair.get();
         connect(guest, &QTcpSocket::readyRead, this, [this, raw] { Arrived(raw->Up); });
         connect(host, &QTcpSocket::readyRead, this, [this, raw] { Arrived(raw->Down); });
@@ -56,10 +56,15 @@ void FaultRelay::Accept() {
 }
 
 void FaultRelay::Arrived(Direction& direction) {
-    const QByteArray bytes = direction.From->readAll();
+    QByteArray bytes = direction.From->readAll();
     if (bytes.isEmpty()) {
         return;
     }
+    const std::int64_t flipAt = direction.Upward ? faults_.FlipUpAt : faults_.FlipDownAt;
+    if (flipAt >= direction.Passed && flipAt < direction.Passed + bytes.size()) {
+        bytes[static_cast<qsizetype>(flipAt - direction.Passed)] ^= 0x10;
+    }
+    direction.Passed += bytes.size();
     qint64 due = clock_.elapsed() + faults_.DelayMs;
     if (faults_.JitterMs > 0) {
         due += static_cast<qint64>(random_() % static_cast<std::uint64_t>(faults_.JitterMs + 1));

@@ -2,7 +2,8 @@
 // A small proxy on loopback between a guest and its host, for the tests: it forwards each
 // direction after a delay with seeded jitter, optionally one byte per write, and can stall
 // (keep both connections open and forward nothing, as a dropped wireless link does) or cut
-// (close both at once). It forwards only what the two ends send and listens only on 127.0.0.1.
+// (close both at once), or change one byte. It forwards only what the two ends send and listens
+// only on 127.0.0.1.
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -23,6 +24,10 @@ struct RelayFaults {
     int DelayMs = 0;   // one way, each direction
     int JitterMs = 0;  // up to this much more, drawn per arrival; order is kept
     bool SingleBytes = false;
+    // The byte at this place of the stream guest to host, or host to guest, counted from 0,
+    // passes with one bit flipped, as one changed on the way would; -1 for none.
+    std::int64_t FlipUpAt = -1;
+    std::int64_t FlipDownAt = -1;
 };
 
 class FaultRelay : public QObject {
@@ -48,6 +53,8 @@ class FaultRelay : public QObject {
         QPointer<QTcpSocket> To;
         std::deque<Pending> Queue;
         qint64 LastDue = 0;
+        bool Upward = true;
+        std::int64_t Passed = 0;  // bytes that arrived so far
     };
     struct Pair {
         Direction Up;    // guest to host

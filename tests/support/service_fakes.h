@@ -87,7 +87,14 @@ class FakeDialogs final : public GameDialogs {
   public:
     int Options = 0;
     int Scores = 0;
-    void ShowOptions() override { ++Options; }
+    // What the player changes in the Options dialog, when a test gives it.
+    std::function<void()> OnOptions;
+    void ShowOptions() override {
+        ++Options;
+        if (OnOptions) {
+            OnOptions();
+        }
+    }
     void ShowScores() override { ++Scores; }
 };
 

@@ -36,7 +36,6 @@ class BoardWindowTest : public QObject {
   private slots:
     void startUpLoadsSettingsAndShowsTheTitleScreen();
     void windowIsResizableTitledAndCentred();
-    void gameMenuStatesChangeOnlyWhenItOpens();
     void stopShortcutWorksBeforeTheMenuWasEverOpened();
     void startShortcutRestartsARunningMatch();
     void levelItemSetsTheLevelAndSavesAtOnce();
@@ -109,48 +108,6 @@ void BoardWindowTest::windowIsResizableTitledAndCentred() {
     };
     QCOMPARE(frame.left(), expected(screen.left(), screen.width(), frame.width()));
     QCOMPARE(frame.top(), expected(screen.top(), screen.height(), frame.height()));
-}
-
-void BoardWindowTest::gameMenuStatesChangeOnlyWhenItOpens() {
-    Harness h([](GameSettings& s) { s.Skill = 1; });
-    h.ShowActive();
-    const GameMenus& menus = h.Window->Menus();
-    const auto openAndClose = [&] {
-        QTest::keyClick(h.Window.get(), Qt::Key_G, Qt::AltModifier);
-        QTRY_VERIFY(menus.Game->isVisible());
-        menus.Game->hide();
-    };
-    for (QAction* item : {menus.Start, menus.Stop, menus.Setup, menus.Score, menus.Exit,
-                          menus.Skill[0], menus.Skill[1], menus.Skill[2]}) {
-        QVERIFY(item->isEnabled());
-    }
-
-    openAndClose();
-    QVERIFY(!menus.Stop->isEnabled());
-    QVERIFY(menus.Setup->isEnabled());
-    QVERIFY(menus.Skill[1]->isChecked());
-    QVERIFY(!menus.Skill[0]->isChecked() && !menus.Skill[2]->isChecked());
-
-    // A running match does not change the items until the menu opens again: Stop stays
-    // greyed out and its shortcut does nothing.
-    QTest::keyClick(h.Window.get(), Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(h.Record().State, StateCountdown);
-    QVERIFY(!menus.Stop->isEnabled());
-    QTest::keyClick(h.Window.get(), Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(h.Record().State, StateCountdown);
-
-    openAndClose();
-    QVERIFY(menus.Stop->isEnabled());
-    QVERIFY(!menus.Setup->isEnabled());
-    for (QAction* level : menus.Skill) {
-        QVERIFY(!level->isEnabled());
-    }
-    QVERIFY(menus.Start->isEnabled() && menus.Score->isEnabled() && menus.Exit->isEnabled());
-    QTest::keyClick(h.Window.get(), Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(h.Record().State, StateIdle);
-    QVERIFY(!h.Window->MasterClockRunning());
-    QVERIFY(h.Scene().IsShown(TitlePic));
-    QCOMPARE(h.StartButton()->geometry().topLeft(), QPoint(252, 272));
 }
 
 void BoardWindowTest::stopShortcutWorksBeforeTheMenuWasEverOpened() {
