@@ -247,8 +247,16 @@ def words(text):
     return set(w.lower() for w in re.findall(r"[A-Za-z0-9]+", text))
 
 
+def plain_name(name):
+    """A name as the bus reported it: a name change carries the object, "[image | 9 of clubs]"."""
+    m = re.match(r"^\[[^|\]]*\| (.*)\]$", name)
+    return m.group(1) if m else name
+
+
 def needed_items(shown):
     """(time, kind, what, out of date at): the items a player needs, from what the board showed."""
+    shown = [(at, how, plain_name(name), description, note)
+             for at, how, name, description, note in shown]
     items = []
     pile_changes = {"Left pile": [], "Right pile": []}
     for at, how, name, description, _ in shown:

@@ -477,6 +477,10 @@ QAccessibleInterface* BoardAccessible::childAt(int x, int y) const {
 
 namespace {
 
+// The keys of the news of a deal and of a flip among those that wait; items are 0 and up.
+constexpr int DealNews = -1;
+constexpr int FlipNews = -2;
+
 bool Within(int item, BoardItem first, int count) {
     return item >= static_cast<int>(first) && item < static_cast<int>(first) + count;
 }
@@ -506,13 +510,20 @@ QString RankOnlyName(std::int16_t card) {
 }
 
 Tick SpeakingTime(const QString& news) {
-    // Orca says "notification" first, about a second. At its default rate a Latin letter takes
-    // about 75 ms; a kana or kanji is about a syllable, twice that.
-    constexpr Tick roleWord = 1100;
-    constexpr Tick perLetter = 75;
-    Tick time = roleWord;
+    // Orca says "notification" first, nearly a second, and ends with a full stop. At its
+    // default rate a Latin letter takes about 65 ms, a kana or kanji, about a syllable, twice
+    // that, and each comma or full stop a pause of 300 ms.
+    constexpr Tick roleWord = 900;
+    constexpr Tick perLetter = 65;
+    constexpr Tick perPause = 300;
+    Tick time = roleWord + perPause;
     for (const QChar c : news) {
-        time += c.unicode() >= 0x3000 ? 2 * perLetter : perLetter;
+        const char16_t u = c.unicode();
+        if (u == u',' || u == u'.' || u == u':' || u == u'、' || u == u'。') {
+            time += perPause;
+        } else {
+            time += u >= 0x3000 ? 2 * perLetter : perLetter;
+        }
     }
     return time;
 }
@@ -626,16 +637,28 @@ void BoardAccessible::AnnounceChanges(const Announcer& announce) {
         }
     }
     lastState_ = facts.State;
+    // The deal and the flip come before anything else that waits, but after what is being
+    // said: a flip that came at once would cut off the cards dealt.
+    std::vector<Waiting> first;
     if (!dealt.isEmpty()) {
         //: The field cards dealt to the player, left to right.
-        urgent << QCoreApplication::translate("zoruka::BoardAccessible", "場札 %1")
-                      .arg(dealt.join(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "、"))));
+        first.push_back(
+            {DealNews,
+             QCoreApplication::translate("zoruka::BoardAccessible", "場札 %1")
+                 .arg(dealt.join(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "、")))),
+             {},
+             -1});
     }
     if (!flipped.isEmpty()) {
         //: The two cards turned onto the piles at the flip.
-        urgent << QCoreApplication::translate("zoruka::BoardAccessible", "めくり %1")
-                      .arg(flipped.join(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "。"))));
+        first.push_back(
+            {FlipNews,
+             QCoreApplication::translate("zoruka::BoardAccessible", "めくり %1")
+                 .arg(flipped.join(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "。")))),
+             {},
+             -1});
     }
+    waiting_.insert(waiting_.begin(), first.begin(), first.end());
     if (ended) {
         news.clear();
         waiting_.clear();

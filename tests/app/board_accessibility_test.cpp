@@ -261,13 +261,20 @@ void BoardAccessibilityTest::aPersonHearsTheirFoulsTheirCardsAndTheResult() {
         own << RankOnlyName(h.Record().FieldCard[0][static_cast<std::size_t>(slot)]);
     }
     QCOMPARE(h.News(), QStringList{QStringLiteral("場札 ") + own.join(QStringLiteral("、"))});
+    const Tick dealSaid = SpeakingTime(h.News().last());
     h.Announcements.clear();
     for (int step = 0; step < 4; ++step) {
         h.Fakes.Clock.Advance(CountdownStepTime);
         h.Tick();
     }
     QCOMPARE(h.Record().State, StatePlaying);
-    // Nothing under the countdown; then both cards turned up, each with its pile.
+    // Nothing under the countdown, and the flip only once the deal has been said; then both
+    // cards turned up, each with its pile.
+    if (dealSaid > 4 * CountdownStepTime) {
+        QCOMPARE(h.News(), QStringList{});
+        h.Fakes.Clock.Advance(dealSaid - 4 * CountdownStepTime);
+        h.Tick();
+    }
     QCOMPARE(h.News(), QStringList{QStringLiteral("めくり %1、左。%2、右")
                                        .arg(RankOnlyName(h.Record().PileTop[0]),
                                             RankOnlyName(h.Record().PileTop[1]))});
@@ -328,7 +335,13 @@ void BoardAccessibilityTest::aPersonHearsTheirFoulsTheirCardsAndTheResult() {
 void BoardAccessibilityTest::theNewsWaitsItsTurnAndKeepsUp() {
     Harness h;
     h.StartAndPlay();
+    // The flip is told once the deal has been said.
+    if (!h.News().last().startsWith(QStringLiteral("めくり "))) {
+        h.Fakes.Clock.Advance(SpeakingTime(h.News().last()));
+        h.Window->ShowChanges();
+    }
     const QString flip = h.News().last();
+    QVERIFY2(flip.startsWith(QStringLiteral("めくり ")), qPrintable(flip));
     h.Announcements.clear();
     h.Record().PileTop[0] = 20;  // the upper side plays the 7 of hearts, then the 8
     h.Window->ShowChanges();
