@@ -1,5 +1,6 @@
 #include "link/fuzz/stream_properties.h"
 
+#include <algorithm>
 #include <array>
 #include <numeric>
 #include <vector>
@@ -120,23 +121,96 @@ LinkTimings Timings() {
     return LinkTimings{};
 }
 
+// A hosting machine on a real table, its board idle.
+struct HostMachine {
+    explicit HostMachine(std::uint64_t seed) : Random(seed) {
+        Settings.Device = {DeviceMouse, DevicePaso};
+        ShowIdleBoard(Table);
+    }
+    static HostOptions Options() {
+        HostOptions options;
+        options.Timings = Timings();
+        options.Program = {2, 0};
+        options.JoinCode = 4242;
+        return options;
+    }
+
+    GameSettings Settings = InitialSettings();
+    BoardScene Scene;
+    ManualTickSource Clock;
+    SeededRandom Random;
+    RecordingOutside Inner;
+    RelayingOutside Relay{Inner};
+    zoruka::Table Table{Settings, Scene, Clock, Random, Relay};
+    HostLink Host{Table, Relay, Clock, Options()};
+};
+
+// The bytes said at the host's door: each record by a new caller when its time byte is odd,
+// so that several stand there at once, and otherwise by the latest. The door holds no more
+// than its callers, writes nothing to one it sent away, and the host's player hears of
+// nobody who did not come in.
+std::string CheckDoorStream(std::span<const std::uint8_t> input) {
+    HostMachine machine(input.size());
+    HostLink& host = machine.Host;
+    std::vector<CallerId> callers;
+    std::vector<CallerId> sentAway;
+    bool cameIn = false;
+    std::string problem;
+    ForEachRecord(input, [&](std::uint8_t advance, std::span<const std::uint8_t> bytes) {
+        if (!problem.empty()) {
+            return;
+        }
+        machine.Clock.Advance(advance);
+        if (callers.empty() || (advance & 1) != 0) {
+            callers.push_back(host.Door().Arrived());
+        }
+        const HostDoor::Reading reading = host.Door().Receive(callers.back(), bytes);
+        if (reading.Read > bytes.size()) {
+            problem = "the door read more than it was given";
+            return;
+        }
+        if (reading.WentIn) {
+            cameIn = true;
+            host.Connected();
+            host.Receive(bytes.subspan(reading.Read));
+        }
+        host.Door().Pulse();
+        for (const HostDoor::Frame& frame : host.Door().TakeOutgoing()) {
+            if (std::find(sentAway.begin(), sentAway.end(), frame.To) != sentAway.end()) {
+                problem = "the door wrote to a caller it had sent away";
+            } else if (DecodeHostFrame(std::span(frame.Bytes).subspan(2)).Fault !=
+                       LinkFault::None) {
+                problem = "a frame the door sent does not decode";
+            }
+        }
+        for (const CallerId closed : host.Door().TakeToClose()) {
+            sentAway.push_back(closed);
+        }
+        if (host.Door().Callers() > HostDoor::MostCallers) {
+            problem = "more callers stand at the door than it holds";
+        }
+        for (const LinkNotice& notice : host.TakeNotices()) {
+            if (!cameIn && notice.Kind != NoticeKind::ListeningStopped) {
+                problem = "the host's player heard of a caller who never came in";
+            }
+        }
+        host.TakeOutgoing();
+    });
+    return problem;
+}
+
 }  // namespace
 
 std::string CheckHostStream(std::span<const std::uint8_t> input) {
-    GameSettings settings = InitialSettings();
-    settings.Device = {DeviceMouse, DevicePaso};
-    BoardScene scene;
-    ManualTickSource clock;
-    SeededRandom random(input.size());
-    RecordingOutside inner;
-    RelayingOutside relay(inner);
-    Table table(settings, scene, clock, random, relay);
-    HostOptions options;
-    options.Timings = Timings();
-    options.Program = {2, 0};
-    options.JoinCode = 4242;
-    HostLink host(table, relay, clock, options);
-    ShowIdleBoard(table);
+    if (std::string atTheDoor = CheckDoorStream(input); !atTheDoor.empty()) {
+        return atTheDoor;
+    }
+    HostMachine machine(input.size());
+    GameSettings& settings = machine.Settings;
+    ManualTickSource& clock = machine.Clock;
+    RecordingOutside& inner = machine.Inner;
+    Table& table = machine.Table;
+    HostLink& host = machine.Host;
     const CallerId guest = host.Door().Arrived();
     host.Door().Receive(guest, EncodeGuestFrame(HelloMessage{ProtocolVersion, {2, 0}, 4242, 1}));
     host.Connected();

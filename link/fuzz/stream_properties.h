@@ -9,8 +9,8 @@
 
 namespace zoruka {
 
-// A joined host on a real table with a match running, fed the bytes as its guest's. Returns
-// what went wrong, or an empty text.
+// The bytes said at a host's door by callers not yet let in, then fed to a joined host on a
+// real table with a match running as its guest's. Returns what went wrong, or an empty text.
 std::string CheckHostStream(std::span<const std::uint8_t> input);
 
 // A welcomed guest fed the bytes as its host's.

@@ -79,6 +79,11 @@ start host host "$x"; host_pid=$started_pid
 start guest guest "$x"; guest_pid=$started_pid
 wait_for "$x/host.log" "match over" 240 && wait_for "$x/guest.log" "match over" 10
 check $? "both programs play the match to its result"
+# Boxes are looked for before the programs quit: a guest whose host quits first is rightly told
+# that the host has left.
+sleep 1
+grep -q 'box:' "$x/host.log" "$x/guest.log" && status=1 || status=0
+check $status "no message box on either machine"
 touch "$x/quit"
 wait "$host_pid"; host_status=$?
 wait "$guest_pid"; guest_status=$?
@@ -95,8 +100,6 @@ IFS=, read -r gw gl gd <<< "${guest_score:-0,0,0}"
 check $? "each file counts the one match at the host's level, as its own side saw it"
 [ -z "$(grep -a '^Score[02]=' "$work/guest/zoruka.INI" | cut -d= -f2 | cut -d, -f1-3 | grep -v '^0,0,0$')" ]
 check $? "the guest's own level counted nothing"
-grep -q 'box:' "$x/host.log" "$x/guest.log" && status=1 || status=0
-check $status "no message box on either machine"
 cpu_share() {  # cpu_share <log>: the CPU the program used during the match, in % of one core
   awk '/match started/ {s = $2} /cpu:/ && !c0 {c0 = $4; next} /match over/ {e = $2} /cpu:/ && c0 {c1 = $4}
        END { if (e > s) printf "%.2f", (c1 - c0) * 1000 / (e - s); else print 0 }' "$1"
