@@ -70,7 +70,10 @@ def dealt(text):
 
 
 def flip(text):
-    return text.startswith("Flip: ") and ", left. " in text and text.endswith(", right")
+    pieces = text.split(". ")
+    return any(piece.startswith("Flip: ") and piece.endswith(", left") and
+               i + 1 < len(pieces) and pieces[i + 1].endswith(", right")
+               for i, piece in enumerate(pieces))
 
 
 def pile_top(text):
