@@ -21,12 +21,17 @@
 
 #include "engine/match_commands.h"
 #include "engine/match_end.h"
+#include "link/flood_watch.h"
 #include "link/link_io.h"
 #include "link/link_timings.h"
 #include "link/messages.h"
 #include "link/peer_link.h"
 
 namespace zoruka {
+
+// More frames than this in a second are more than a host sends, its pictures of every tick,
+// their effects and a burst after a stall together.
+inline constexpr std::size_t MostHostFramesPerSecond = 400;
 
 struct GuestOptions {
     LinkTimings Timings;
@@ -82,6 +87,12 @@ class GuestLink final : public PeerLink {
     bool NeedsBeats() const override { return Reading(); }
     void SendPing(std::uint32_t nonce) override { Send(PingMessage{nonce}); }
     void SendPong(std::uint32_t nonce) override { Send(PongMessage{nonce}); }
+    bool InMatch() const override {
+        return state_ == GuestState::Joined && shownState_ != StateIdle;
+    }
+    // The host's clock stood still meanwhile: so does the play time this board measures.
+    void MatchInterrupted() override { interruptedAt_ = Now(); }
+    void MatchResumed() override;
 
   private:
     // The guest's own seat is the lower one of its own board; the upper one is the host's.
@@ -93,7 +104,10 @@ class GuestLink final : public PeerLink {
     void SendPress(const FieldPress& field);
     void SendIsse();
     void SendStamp();
-    bool Playing() const { return state_ == GuestState::Joined && shownState_ == StatePlaying; }
+    // While the match is interrupted, presses are not sent: the host's match stands still.
+    bool Playing() const {
+        return state_ == GuestState::Joined && shownState_ == StatePlaying && !watch_.Interrupted();
+    }
     bool Shut();
     void Close(NoticeKind kind, LinkFault fault);
 
@@ -115,6 +129,8 @@ class GuestLink final : public PeerLink {
     // host's result counts only for such a match, once, over this stretch of the link clock.
     std::optional<Tick> playSeenAt_;
     std::optional<Tick> playEndedAt_;
+    std::optional<Tick> interruptedAt_;
+    FloodWatch flood_{MostHostFramesPerSecond};
 };
 
 }  // namespace zoruka
