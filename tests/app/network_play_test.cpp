@@ -20,6 +20,7 @@
 #include "app/network_play.h"
 #include "engine/match.h"
 #include "link/board_picture.h"
+#include "link/frame_reader.h"
 #include "link/messages.h"
 #include "tests/net/fault_relay.h"
 #include "tests/support/board_points.h"
@@ -101,6 +102,7 @@ class StandInHost {
         server_.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server_, &QTcpServer::newConnection, [this] {
             peer_ = server_.nextPendingConnection();
+            QObject::connect(peer_, &QTcpSocket::readyRead, [this] { Read += peer_->readAll(); });
             Send(WelcomeMessage{ProtocolVersion, ThisVersion});
             RulesMessage rules;
             rules.Level = 2;
@@ -109,6 +111,11 @@ class StandInHost {
     }
     quint16 Port() const { return server_.serverPort(); }
     bool Called() const { return peer_ != nullptr; }
+    bool Closed() const {
+        return peer_.isNull() || peer_->state() != QAbstractSocket::ConnectedState;
+    }
+    // What the guest has said to it.
+    QByteArray Read;
     void Send(const HostMessage& message) {
         const std::vector<std::uint8_t> frame = EncodeHostFrame(message);
         peer_->write(reinterpret_cast<const char*>(frame.data()),
@@ -408,11 +415,16 @@ class NetworkPlayTest : public QObject {
         QCOMPARE(host.Play->Host()->State(), HostState::Listening);
         QCOMPARE(host.Play->Host()->JoinCode(), code);
         QVERIFY(host.Status().contains(QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0'))));
-        // Each heard the state change into play and the notice, once.
+        // Each heard the state change into play and the notice, once; news that waited for a
+        // box to close is told together.
         for (const std::vector<QString>* heard : {&heardOnHost, &heardOnGuest}) {
-            QCOMPARE(std::count(heard->begin(), heard->end(), QString::fromStdString(notice)), 1);
+            QTRY_COMPARE(std::count_if(heard->begin(), heard->end(),
+                                       [&notice](const QString& text) {
+                                           return text.contains(QString::fromStdString(notice));
+                                       }),
+                         1);
             QVERIFY(std::any_of(heard->begin(), heard->end(), [](const QString& text) {
-                return text.startsWith(QStringLiteral("対戦中"));
+                return text.contains(QStringLiteral("対戦中"));
             }));
         }
         relay.Stall(false);
@@ -617,6 +629,41 @@ class NetworkPlayTest : public QObject {
                          before.Scores[static_cast<std::size_t>(level)].Win);
             }
         }
+    }
+
+    // A host that floods its guest with pings is left for the flood: far from every ping is
+    // answered, and the guest plays on its own again.
+    void aHostFloodingPingsIsLeft() {
+        Player guest(GuestSettings);
+        StandInHost host;
+        guest.Play->StartJoining(QStringLiteral("127.0.0.1"), host.Port(), 1, DeviceMouse);
+        QTRY_VERIFY(guest.Window().Link() != nullptr);
+        constexpr int pingsPerBurst = 200;
+        QElapsedTimer spent;
+        spent.start();
+        for (int burst = 0; burst < 100 && !host.Closed() && spent.elapsed() < 2000; ++burst) {
+            for (int i = 0; i < pingsPerBurst; ++i) {
+                host.Send(PingMessage{static_cast<std::uint32_t>(i)});
+            }
+            QTest::qWait(10);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(guest.Window().Link() == nullptr, 2000);
+        std::vector<GuestMessage> said;
+        FrameReader reader(LongestGuestFrame);
+        std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(host.Read.data()),
+                                           static_cast<std::size_t>(host.Read.size()));
+        while (!rest.empty() && reader.Fault() == LinkFault::None) {
+            rest = rest.subspan(reader.Feed(rest));
+            if (reader.FrameReady()) {
+                said.push_back(DecodeGuestFrame(reader.TakeFrame()).Value);
+            }
+        }
+        QVERIFY(!said.empty());
+        QCOMPARE(said.back(), GuestMessage{ByeMessage{LinkFault::Flood}});
+        const auto pongs = std::count_if(said.begin(), said.end(), [](const GuestMessage& m) {
+            return std::holds_alternative<PongMessage>(m);
+        });
+        QVERIFY2(pongs <= static_cast<long>(MostHostFramesPerSecond), "a flood is cut off");
     }
 
     // A guest whose every byte comes on its own still joins and sees the match.
