@@ -28,7 +28,8 @@ GuestLink::GuestLink(GameSettings& own, BoardScene& scene, MatchOutside& outside
       own_(own),
       scene_(scene),
       outside_(outside),
-      options_(options) {}
+      options_(options),
+      flood_(options.Timings.FloodWindow, options.Timings.MostHostFrames) {}
 
 void GuestLink::Connected() {
     if (WantsRedial()) {
@@ -71,7 +72,7 @@ void GuestLink::Connected() {
     HelloMessage hello;
     hello.Program = options_.Program;
     hello.Code = options_.JoinCode;
-    hello.Device = PlaysWithKeys(own_, 0) ? 2 : 1;
+    hello.Device = PlaysWithKeys(own_, 0) ? KeysOnWire : MouseOnWire;
     Send(hello);
     Announce();
 }
@@ -313,6 +314,23 @@ void GuestLink::Redial() {
     BoardMoved();
 }
 
+std::optional<Tick> GuestLink::DueIn() const {
+    // Coming back, the match is given up at its limit whatever the connection does.
+    const std::optional<Tick> limit =
+        rejoinBy_ ? std::optional<Tick>(std::max<Tick>(0, *rejoinBy_ - Now())) : std::nullopt;
+    if (state_ == GuestState::Rejoining) {
+        return limit;
+    }
+    if (state_ == GuestState::HelloSent) {
+        const Tick hello = std::max<Tick>(0, watch_.ConnectedAt() + Timings().HelloWithin - Now());
+        return limit ? std::min(*limit, hello) : hello;
+    }
+    if (state_ == GuestState::Joined) {
+        return WatchDueIn();
+    }
+    return std::nullopt;
+}
+
 bool GuestLink::BeatJoined(Tick now) {
     if (rejoinBy_ && now >= *rejoinBy_) {
         Close(NoticeKind::Lost, LinkFault::Lost);
@@ -359,7 +377,7 @@ void GuestLink::SendPress(const FieldPress& field) {
     press.Slot = static_cast<std::uint8_t>(field.Slot);
     press.SeenCard = static_cast<std::uint8_t>(field.SeenCard);
     press.Aim = OwnAim(field.Aim);
-    press.Device = field.Device == PressDevice::Keys ? 2 : 1;
+    press.Device = DeviceOnWire(field.Device);
     Send(press);
     markedSequence_ = press.Sequence;
     scene_.MarkPressed(BaPic(field.Slot));

@@ -29,10 +29,6 @@
 
 namespace zoruka {
 
-// More frames than this in a second are more than a host sends, its pictures of every tick,
-// their effects and a burst after a stall together.
-inline constexpr std::size_t MostHostFramesPerSecond = 400;
-
 struct GuestOptions {
     LinkTimings Timings;
     ProgramVersion Program;
@@ -93,7 +89,7 @@ class GuestLink final : public PeerLink {
     void ConnectionBroke() override;
     bool BeatJoined(Tick now) override;
     void DispatchWaiting() override;
-    bool NeedsBeats() const override { return Reading() || state_ == GuestState::Rejoining; }
+    std::optional<Tick> DueIn() const override;
     void SendPing(std::uint32_t nonce) override { Send(PingMessage{nonce}); }
     void SendPong(std::uint32_t nonce) override { Send(PongMessage{nonce}); }
     bool InMatch() const override {
@@ -145,7 +141,7 @@ class GuestLink final : public PeerLink {
     std::optional<RejoinToken> token_;  // the host's welcome's
     // While coming back to the match: when the host gives it up.
     std::optional<Tick> rejoinBy_;
-    FloodWatch flood_{MostHostFramesPerSecond};
+    FloodWatch flood_;
 };
 
 }  // namespace zoruka
