@@ -77,6 +77,9 @@ Admission HostLink::Admit(const HelloMessage& hello) {
         }
     } else if (fresh) {
         return Admission::Busy;
+    } else if (Now() - (state_ == HostState::Awaiting ? awaitingSince_ : watch_.LastHeard()) >=
+               Timings().LongestInterruption) {
+        return Admission::Busy;  // the match is lost, at this side's next beat
     } else if (!SameToken(hello.Token, token_)) {
         return Admission::WrongToken;
     }

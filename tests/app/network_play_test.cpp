@@ -21,6 +21,7 @@
 #include "engine/match.h"
 #include "link/board_picture.h"
 #include "link/frame_reader.h"
+#include "link/join_code.h"
 #include "link/messages.h"
 #include "tests/net/fault_relay.h"
 #include "tests/support/board_points.h"
@@ -103,7 +104,7 @@ class StandInHost {
         QObject::connect(&server_, &QTcpServer::newConnection, [this] {
             peer_ = server_.nextPendingConnection();
             QObject::connect(peer_, &QTcpSocket::readyRead, [this] { Read += peer_->readAll(); });
-            Send(WelcomeMessage{ProtocolVersion, ThisVersion});
+            Send(WelcomeMessage{ProtocolVersion, ThisVersion, DrawRejoinToken()});
             RulesMessage rules;
             rules.Level = 2;
             Send(rules);
@@ -603,8 +604,9 @@ class NetworkPlayTest : public QObject {
         host.Board.Fakes.Boxes.OnShow = [&] {
             mostOpen = std::max(mostOpen, ++open);
             if (host.Boxes().size() == 1) {
-                // The sound error box stays open past the loss of the guest.
-                relay.Cut();
+                // The sound error box stays open past the loss of the guest, whose way to the
+                // host is gone for good.
+                relay.Shut();
                 QEventLoop box;
                 QTimer::singleShot(2 * Quick().LostSilence, &box, &QEventLoop::quit);
                 box.exec();

@@ -4,7 +4,8 @@
 # as a hasty keyboard player:
 #   1. a whole match to its result: both boards saved and compared, and each file's tally at
 #      the host's level one higher;
-#   2. the guest killed in the middle of a match: the host's notice within 4 s, no tally;
+#   2. the guest killed in the middle of a match: the host waits for it to come back through the
+#      longest interruption (30 s), then tells its player within 4 s more, no tally;
 #   3. the host stopped past the longest interruption a match waits out (30 s): the guest's
 #      notice, then the host's after it goes on, no crash, no tally;
 #   4. the same program in a match against the computer, for the CPU comparison.
@@ -117,12 +118,13 @@ check $? "a second match starts"
 sleep 1
 kill -9 "$guest_pid"
 killed_at=$(date +%s%N)
-wait_for "$x/host.log" "box: 相手との接続が切れました" 10
+# A guest whose connection breaks in a match may come back to it: the host waits for it.
+wait_for "$x/host.log" "box: 相手との接続が切れました" 40
 noticed=$?
 noticed_ms=$(( ($(date +%s%N) - killed_at) / 1000000 ))
 echo "     the host's notice came ${noticed_ms} ms after the kill"
-[ $noticed -eq 0 ] && [ $noticed_ms -lt 4000 ]
-check $? "the host tells its player within 4 s"
+[ $noticed -eq 0 ] && [ $noticed_ms -ge 29000 ] && [ $noticed_ms -lt 34000 ]
+check $? "the host waits out the longest interruption, then tells its player within 4 s"
 touch "$x/quit"
 wait "$host_pid"; check $? "the host ends cleanly"
 wait "$guest_pid" 2>/dev/null || true

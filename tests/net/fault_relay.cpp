@@ -131,4 +131,9 @@ void FaultRelay::Cut() {
     }
 }
 
+void FaultRelay::Shut() {
+    server_.close();
+    Cut();
+}
+
 }  // namespace zoruka::testing

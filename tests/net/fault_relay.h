@@ -42,6 +42,8 @@ class FaultRelay : public QObject {
     void SetFaults(const RelayFaults& faults) { faults_ = faults; }
     void Stall(bool stalled);
     void Cut();
+    // Cuts, and takes no connection any more: the way is gone for good.
+    void Shut();
 
   private:
     struct Pending {
