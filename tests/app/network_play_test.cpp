@@ -415,11 +415,16 @@ class NetworkPlayTest : public QObject {
         QCOMPARE(host.Play->Host()->State(), HostState::Listening);
         QCOMPARE(host.Play->Host()->JoinCode(), code);
         QVERIFY(host.Status().contains(QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0'))));
-        // Each heard the state change into play and the notice, once.
+        // Each heard the state change into play and the notice, once; news that waited for a
+        // box to close is told together.
         for (const std::vector<QString>* heard : {&heardOnHost, &heardOnGuest}) {
-            QCOMPARE(std::count(heard->begin(), heard->end(), QString::fromStdString(notice)), 1);
+            QTRY_COMPARE(std::count_if(heard->begin(), heard->end(),
+                                       [&notice](const QString& text) {
+                                           return text.contains(QString::fromStdString(notice));
+                                       }),
+                         1);
             QVERIFY(std::any_of(heard->begin(), heard->end(), [](const QString& text) {
-                return text.startsWith(QStringLiteral("対戦中"));
+                return text.contains(QStringLiteral("対戦中"));
             }));
         }
         relay.Stall(false);
