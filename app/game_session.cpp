@@ -9,6 +9,7 @@
 
 #include "engine/sound_rules.h"
 #include "media/sound_module.h"
+#include "window/board_view.h"
 #include "window/program_files.h"
 
 namespace zoruka {
@@ -42,6 +43,11 @@ GameSession::GameSession()
 
 void GameSession::Show() {
     window_.show();
+}
+
+void GameSession::AfterFirstFrame(const std::function<void()>& then) {
+    QObject::connect(window_.Board(), &BoardView::FirstPainted, &window_, then,
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void GameSession::BringForward() {

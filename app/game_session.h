@@ -2,6 +2,8 @@
 // One run of the game: the settings record, the random generator and the real services, wired
 // to the board window and to the Options and Scores dialogs, which all share that one record.
 
+#include <functional>
+
 #include "app/network_play.h"
 #include "dialogs/settings_dialogs.h"
 #include "engine/game_settings.h"
@@ -22,6 +24,9 @@ class GameSession final : public GameDialogs {
     GameSession();
 
     void Show();
+    // Runs `then` once the board's first frame is on the screen: for what that frame does not
+    // need.
+    void AfterFirstFrame(const std::function<void()>& then);
     // Brings the board window, and a dialog open over it, in front of the desktop's windows, as
     // when the player starts the game again while it runs.
     void BringForward();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <utility>
 
 namespace zoruka {
 namespace {
@@ -12,17 +13,25 @@ constexpr const char* GameCatalogueFolder = ":/translations";
 
 }  // namespace
 
-InterfaceTranslators::InterfaceTranslators(InterfaceLanguage language) {
-    const bool english = language == InterfaceLanguage::English;
-    const QLocale locale(english ? QLocale::English : QLocale::Japanese);
-    if (english) {
-        loaded_ = game_.load(locale, QStringLiteral("zoruka"), QStringLiteral("_"),
+InterfaceTranslators::InterfaceTranslators(InterfaceLanguage language, QtTexts qtTexts)
+    : locale_(language == InterfaceLanguage::English ? QLocale::English : QLocale::Japanese) {
+    if (language == InterfaceLanguage::English) {
+        loaded_ = game_.load(locale_, QStringLiteral("zoruka"), QStringLiteral("_"),
                              QString::fromLatin1(GameCatalogueFolder)) &&
                   QCoreApplication::installTranslator(&game_);
     }
+    if (qtTexts == QtTexts::Now) {
+        InstallQtTexts();
+    }
+}
+
+void InterfaceTranslators::InstallQtTexts() {
+    if (std::exchange(qtTextsInstalled_, true)) {
+        return;
+    }
     // Qt's own texts are English in the library itself; its catalogues, which come with Qt,
     // give their Japanese and the English plural forms.
-    if (qt_.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (qt_.load(locale_, QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(&qt_);
     }

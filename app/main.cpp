@@ -41,19 +41,22 @@ int main(int argc, char* argv[]) {
     // The desktop entry's name, so that the desktop finds the game's name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("zoruka"));
     // The language is chosen once, before any window is made.
-    const zoruka::InterfaceTranslators translators(
-        zoruka::ChooseInterfaceLanguage(zoruka::LocaleVariablesOfEnvironment()));
+    zoruka::InterfaceTranslators translators(
+        zoruka::ChooseInterfaceLanguage(zoruka::LocaleVariablesOfEnvironment()),
+        zoruka::QtTexts::Later);
     // One copy of the game on each settings file, so that no result won is lost to a second
     // copy's saves.
     const std::string settingsFile = zoruka::ProgramSettingsFile(zoruka::ProgramFolders());
     zoruka::SettingsFileOwner owner(settingsFile);
     if (!owner.Owns()) {
         std::fprintf(stderr, "zoruka: the game is already open on %s\n", settingsFile.c_str());
+        translators.InstallQtTexts();
         zoruka::PlainMessageBoxes().ShowMessage(zoruka::AlreadyOpenText);
         return 0;
     }
     zoruka::GameSession session;
     owner.OnAnotherCopyStarted([&session] { session.BringForward(); });
+    session.AfterFirstFrame([&translators] { translators.InstallQtTexts(); });
     session.Show();
     return QApplication::exec();
 }

@@ -10,7 +10,8 @@ namespace {
 // A guest's connection is given up after this; the hello then has its own time.
 constexpr int JoinTimeoutMs = 10000;
 // The round trip in the corner changes at most this often.
-constexpr int StatusRefreshMs = 1000;
+// Often enough for the seconds of the countdown after an interruption.
+constexpr int StatusRefreshMs = 250;
 
 TransportLimits HostLimits() {
     return {};
@@ -315,24 +316,28 @@ void NetworkPlay::RefreshStatus() {
     auto roundTrip = [](std::optional<Tick> ms) -> std::optional<std::int64_t> {
         return ms ? std::optional<std::int64_t>(*ms) : std::nullopt;
     };
+    // A linked board: an interrupted match stands still until the countdown after the other
+    // player is heard again; otherwise slow, or as it is shown, with the round trip.
+    const auto linked = [&status, &roundTrip](const PeerLink& link, NetworkStatusKind idle) {
+        if (link.Interrupted()) {
+            const std::optional<Tick> in = link.ResumeIn();
+            status.Kind = in ? NetworkStatusKind::Resuming : NetworkStatusKind::Interrupted;
+            status.ResumeInSeconds = in ? (*in + 999) / 1000 : 0;
+        } else if (link.Slow()) {
+            status.Kind = NetworkStatusKind::Slow;
+        } else {
+            status.Kind = link.ShownState() == StateIdle ? idle : NetworkStatusKind::InPlay;
+            status.RoundTripMs = roundTrip(link.RoundTripTime());
+        }
+    };
     if (host_) {
         if (host_->State() != HostState::Joined) {
             status = {NetworkStatusKind::Waiting, host_->JoinCode(), std::nullopt};
-        } else if (host_->Slow()) {
-            status.Kind = NetworkStatusKind::Slow;
         } else {
-            status.Kind = host_->ShownState() == StateIdle ? NetworkStatusKind::Joined
-                                                           : NetworkStatusKind::InPlay;
-            status.RoundTripMs = roundTrip(host_->RoundTripTime());
+            linked(*host_, NetworkStatusKind::Joined);
         }
     } else if (guest_ && guestJoined_) {
-        if (guest_->Slow()) {
-            status.Kind = NetworkStatusKind::Slow;
-        } else {
-            status.Kind = guest_->ShownState() == StateIdle ? NetworkStatusKind::WaitingForHost
-                                                            : NetworkStatusKind::InPlay;
-            status.RoundTripMs = roundTrip(guest_->RoundTripTime());
-        }
+        linked(*guest_, NetworkStatusKind::WaitingForHost);
     }
     window_.ShowNetworkStatus(status);
 }

@@ -1,12 +1,16 @@
 // The figures of play across two machines, from seeded duels of two bots through the links:
 // bytes per second each way, the guest seat's share of decided matches at each round trip
 // with and without evening out the delay, the stale views forgiven per match, and the share of
-// races for one pile each side wins when both players react alike.
+// races for one pile each side wins when both players react alike, and matches played through
+// drops of the network.
 //   build/bench/link_figures [matches per row]    default: 200 (and five times as many races)
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <random>
 #include <vector>
 
 #include "engine/match_commands.h"
@@ -66,6 +70,84 @@ MatchFigures PlayOne(Tick roundTrip, bool evenOut, std::uint64_t seed) {
     return figures;
 }
 
+// Matches at 25 ms each way with drops of 0.3 to 5 s now and then during play, each holding
+// both ways as a network that drops holds a connection: how many matches a drop ended, and
+// whether both machines counted the others alike.
+struct HiccupFigures {
+    int Ended = 0;     // by a lost link
+    int Decided = 0;   // played to a result
+    int Mirrored = 0;  // both tallies counted it, each from its own side
+    int Drops = 0;
+    Tick LongestDrop = 0;
+};
+
+void PlayThroughDrops(std::uint64_t seed, HiccupFigures& figures) {
+    zoruka::testing::DuelSetup setup;
+    setup.HostToGuest = 25;
+    setup.GuestToHost = 25;
+    setup.Jitter = 3;
+    setup.Seed = seed;
+    setup.Host.Device = {zoruka::DeviceMouse, zoruka::DevicePaso};
+    zoruka::testing::Duel d(setup);
+    if (!d.Join()) {
+        ++figures.Ended;
+        return;
+    }
+    zoruka::testing::BoardBot hostBot(500, 1500, seed * 41 + 1);
+    zoruka::testing::BoardBot guestBot(500, 1500, seed * 41 + 2);
+    std::mt19937_64 random(seed * 43 + 5);
+    const auto between = [&](Tick least, Tick most) {
+        return least + static_cast<Tick>(random() % static_cast<std::uint64_t>(most - least + 1));
+    };
+    Tick nextDrop = d.Clock.Now() + between(3000, 15000);
+    std::optional<Tick> dropEnds;
+    d.Between = [&] {
+        const Tick now = d.Clock.Now();
+        if (dropEnds && now >= *dropEnds) {
+            d.Stall(false);
+            dropEnds.reset();
+            nextDrop = now + between(3000, 15000);
+        } else if (!dropEnds && now >= nextDrop &&
+                   d.HostTable.Record.State == zoruka::StatePlaying) {
+            const Tick drop = between(300, 5000);
+            d.Stall(true);
+            dropEnds = now + drop;
+            ++figures.Drops;
+            figures.LongestDrop = std::max(figures.LongestDrop, drop);
+        }
+        hostBot.Step(now, d.HostScene, d.HostSettings, d.HostSettings, d.HostTable.Record.State,
+                     d.Host);
+        guestBot.Step(now, d.GuestScene, d.HostSettings, d.GuestSettings, d.Guest.ShownState(),
+                      d.Guest);
+    };
+    const zoruka::GameSettings hostBefore = d.HostSettings;
+    const zoruka::GameSettings guestBefore = d.GuestSettings;
+    zoruka::StartGame(d.HostTable);
+    d.Host.MatchStarting();
+    d.RunMatch(20 * 60 * 1000);
+    d.Stall(false);
+    d.RunFor(1000);
+    const bool lost = d.Host.State() != zoruka::HostState::Joined ||
+                      d.Guest.State() != zoruka::GuestState::Joined;
+    figures.Ended += lost ? 1 : 0;
+    if (d.HostTable.Record.Result == zoruka::MatchResult::None) {
+        return;
+    }
+    ++figures.Decided;
+    const auto gained = [](const zoruka::GameSettings& after, const zoruka::GameSettings& before,
+                           int level) {
+        const zoruka::ScoreTally& a = after.Scores[zoruka::At(level)];
+        const zoruka::ScoreTally& b = before.Scores[zoruka::At(level)];
+        return std::array<int, 3>{a.Win - b.Win, a.Lose - b.Lose, a.Draw - b.Draw};
+    };
+    const int level = d.HostSettings.Skill;
+    const std::array<int, 3> host = gained(d.HostSettings, hostBefore, level);
+    const std::array<int, 3> guest = gained(d.GuestSettings, guestBefore, level);
+    const bool mirrored = host[0] == guest[1] && host[1] == guest[0] && host[2] == guest[2] &&
+                          host[0] + host[1] + host[2] == 1;
+    figures.Mirrored += mirrored ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,5 +194,17 @@ int main(int argc, char** argv) {
                         100.0 * shares.Guest / decided);
         }
     }
+    const int hiccupMatches = std::max(20, matches / 10);
+    HiccupFigures hiccups;
+    for (int i = 0; i < hiccupMatches; ++i) {
+        PlayThroughDrops(static_cast<std::uint64_t>(i) + 1, hiccups);
+    }
+    std::printf("\n%d matches at 25 ms each way, drops of 0.3-5 s every 3-15 s of play\n",
+                hiccupMatches);
+    std::printf(
+        "drops %d (longest %lld ms), matches ended by the link %d, decided %d, "
+        "counted alike on both machines %d\n",
+        hiccups.Drops, static_cast<long long>(hiccups.LongestDrop), hiccups.Ended, hiccups.Decided,
+        hiccups.Mirrored);
     return 0;
 }

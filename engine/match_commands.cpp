@@ -1,5 +1,7 @@
 #include "engine/match_commands.h"
 
+#include <algorithm>
+
 #include "engine/computer_player.h"
 #include "engine/match.h"
 #include "engine/match_clock.h"
@@ -15,7 +17,7 @@ bool IsSide(int side) {
 
 // Whatever an input then does, it first shows the stalemate watcher that someone is there.
 bool StampIfPlaying(Table& table) {
-    if (table.Record.State != StatePlaying) {
+    if (table.Record.State != StatePlaying || table.Record.PausedAt) {
         return false;
     }
     table.Record.LastAction = table.Clock.Now();
@@ -132,6 +134,7 @@ void StartGame(Table& table) {
     if (!entry.Entered()) {
         return;
     }
+    table.Record.PausedAt.reset();
     DealMatch(table);
     StartCountdown(table);
     table.Outside.SwitchMasterClock(true);
@@ -143,14 +146,57 @@ void StopGame(Table& table) {
         return;
     }
     table.Record.State = StateIdle;
+    table.Record.PausedAt.reset();
     table.Outside.SwitchMasterClock(false);
     table.Scene.ShowIdleScreen();
     table.Record.Fouled.fill(false);  // the idle screen hides the foul marks
 }
 
+void PauseGame(Table& table) {
+    const EngineEntry entry(table);
+    if (!entry.Entered() || table.Record.State == StateIdle || table.Record.PausedAt) {
+        return;
+    }
+    table.Record.PausedAt = table.Clock.Now();
+    table.Outside.SwitchMasterClock(false);
+}
+
+void ResumeGame(Table& table) {
+    const EngineEntry entry(table);
+    Match& m = table.Record;
+    if (!entry.Entered() || !m.PausedAt) {
+        return;
+    }
+    const Tick stood = std::max<Tick>(0, table.Clock.Now() - *m.PausedAt);
+    m.PausedAt.reset();
+    // Zero is "nothing waited for", and a lock-out lifted only by a press waits for ever.
+    const auto moveOn = [stood](Tick& due) {
+        if (due != 0 && due < ForeverTick - stood) {
+            due += stood;
+        }
+    };
+    for (auto& side : m.RefillDue) {
+        for (Tick& due : side) {
+            moveOn(due);
+        }
+    }
+    for (Tick& due : m.ThinkDue) {
+        moveOn(due);
+    }
+    for (Tick& due : m.FoulUntil) {
+        moveOn(due);
+    }
+    moveOn(m.CountdownAt);
+    moveOn(m.LastAction);
+    moveOn(m.PlayStartedAt);
+    if (m.State != StateIdle) {
+        table.Outside.SwitchMasterClock(true);
+    }
+}
+
 void MasterClockTick(Table& table) {
     const EngineEntry entry(table);
-    if (!entry.Entered()) {
+    if (!entry.Entered() || table.Record.PausedAt) {
         return;
     }
     const Tick now = table.Clock.Now();

@@ -65,6 +65,11 @@ void StartGame(Table& table);
 void StopGame(Table& table);
 // One beat of the 50 ms master clock.
 void MasterClockTick(Table& table);
+// While a player on another machine cannot be heard, a running match stands still: its clock
+// stops, and no beat, press or stamp moves it. Resuming moves every time the match waits for
+// on by as long as it stood, so that it goes on exactly where it stopped.
+void PauseGame(Table& table);
+void ResumeGame(Table& table);
 
 PressOutcome PressFieldCard(Table& table, const FieldPress& press);
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "engine/cards.h"
 #include "engine/game_settings.h"
@@ -61,6 +62,8 @@ struct Match {
     MatchResult Result = MatchResult::None;
     Tick LastAction = 0;
     Tick PlayStartedAt = 0;  // the match's first flip; 0 until it
+    // Since when a running match stands still (PauseGame); none while it runs.
+    std::optional<Tick> PausedAt;
 
     friend bool operator==(const Match&, const Match&) = default;
 };

@@ -254,6 +254,13 @@ bool GuestLink::BeatJoined(Tick now) {
     return state_ == GuestState::Joined;
 }
 
+void GuestLink::MatchResumed() {
+    if (interruptedAt_ && playSeenAt_ && !playEndedAt_) {
+        *playSeenAt_ += Now() - *interruptedAt_;
+    }
+    interruptedAt_.reset();
+}
+
 void GuestLink::SendPress(const FieldPress& field) {
     if (field.SeenCard == NoCard) {
         // The keys pass over an empty slot, after the sign of life every key gives.

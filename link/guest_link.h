@@ -82,6 +82,12 @@ class GuestLink final : public PeerLink {
     bool NeedsBeats() const override { return Reading(); }
     void SendPing(std::uint32_t nonce) override { Send(PingMessage{nonce}); }
     void SendPong(std::uint32_t nonce) override { Send(PongMessage{nonce}); }
+    bool InMatch() const override {
+        return state_ == GuestState::Joined && shownState_ != StateIdle;
+    }
+    // The host's clock stood still meanwhile: so does the play time this board measures.
+    void MatchInterrupted() override { interruptedAt_ = Now(); }
+    void MatchResumed() override;
 
   private:
     // The guest's own seat is the lower one of its own board; the upper one is the host's.
@@ -93,7 +99,10 @@ class GuestLink final : public PeerLink {
     void SendPress(const FieldPress& field);
     void SendIsse();
     void SendStamp();
-    bool Playing() const { return state_ == GuestState::Joined && shownState_ == StatePlaying; }
+    // While the match is interrupted, presses are not sent: the host's match stands still.
+    bool Playing() const {
+        return state_ == GuestState::Joined && shownState_ == StatePlaying && !watch_.Interrupted();
+    }
     bool Shut();
     void Close(NoticeKind kind, LinkFault fault);
 
@@ -115,6 +124,7 @@ class GuestLink final : public PeerLink {
     // host's result counts only for such a match, once, over this stretch of the link clock.
     std::optional<Tick> playSeenAt_;
     std::optional<Tick> playEndedAt_;
+    std::optional<Tick> interruptedAt_;
 };
 
 }  // namespace zoruka

@@ -360,6 +360,18 @@ bool HostLink::BeatJoined(Tick /*now*/) {
     return !peerToClose_ && state_ == HostState::Joined;
 }
 
+// The guest went silent: the match stands still here too, its clock stopped, so that the
+// host's player cannot play on alone.
+void HostLink::MatchInterrupted() {
+    PauseGame(table_);
+}
+
+void HostLink::MatchResumed() {
+    ResumeGame(table_);
+    FlushPicture();
+    Dispatch();
+}
+
 void HostLink::StopHosting() {
     if (state_ == HostState::Joined && !peerToClose_) {
         Send(ByeMessage{LinkFault::None});

@@ -108,12 +108,16 @@ class HostLink final : public PeerLink {
     void Lose() override { EndPeer(NoticeKind::Lost, LinkFault::Lost); }
     void ConnectionBroke() override;
     bool BeatJoined(Tick now) override;
-    // An engine entry running holds dispatch by itself.
-    bool CanDispatch() const override { return !table_.InsideEngine; }
+    // An engine entry running holds dispatch by itself, and so does an interrupted match:
+    // what the guest sent, and this machine's held presses, wait until it goes on.
+    bool CanDispatch() const override { return !table_.InsideEngine && !watch_.Interrupted(); }
     void DispatchWaiting() override;
     bool NeedsBeats() const override;
     void SendPing(std::uint32_t nonce) override { Send(PingMessage{nonce}); }
     void SendPong(std::uint32_t nonce) override { Send(PongMessage{nonce}); }
+    bool InMatch() const override { return table_.Record.State != StateIdle; }
+    void MatchInterrupted() override;
+    void MatchResumed() override;
 
   private:
     // A press of this machine's person, held while the delay is evened out.

@@ -15,6 +15,12 @@ struct LinkTimings {
     Tick WrongCodeDelay = 1000;  // a wrong code is refused only after this, against guessing
     Tick StaleWithin = 1000;  // a press on a picture replaced longer ago is never forgiven as stale
     Tick StampEvery = 100;    // a guest's stamps are sent and taken at most this often
+    // During a match, silence this long is an interruption: the match stands still on both
+    // machines. Once the peer is heard again, play goes on after a countdown; a match whose
+    // peer stays silent for the longest interruption is lost as a broken link is.
+    Tick InterruptedSilence = 1000;
+    Tick ResumeCountdown = 3000;
+    Tick LongestInterruption = 30000;
     // A caller at the host's door starts its hello within this, and has said it all within
     // HelloWithin.
     Tick FirstBytesWithin = 2000;

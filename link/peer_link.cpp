@@ -80,10 +80,16 @@ void PeerLink::PeerClosed() {
 void PeerLink::Beat() {
     const Tick now = Now();
     if (BeatJoined(now)) {
-        const PeerWatch::Beat beat = watch_.Check(now, timings_, byeReceived_);
+        const PeerWatch::Beat beat = watch_.Check(now, timings_, byeReceived_, InMatch());
         if (beat.Lost) {
             Lose();
         } else {
+            if (beat.Interrupted) {
+                MatchInterrupted();
+            }
+            if (beat.Resume) {
+                MatchResumed();
+            }
             if (beat.PingNonce) {
                 SendPing(*beat.PingNonce);
             }

@@ -77,6 +77,10 @@ class PeerLink : public BoardLink {
     void HoldDispatch(bool held);
 
     std::optional<Tick> RoundTripTime() const { return watch_.RoundTripTime(); }
+    // The match stands still: the peer has not been heard for a moment. The countdown to go
+    // on runs once it is heard again.
+    bool Interrupted() const { return watch_.Interrupted(); }
+    std::optional<Tick> ResumeIn() const { return watch_.ResumeIn(Now()); }
     bool Slow() const { return watch_.Slow(); }
     const LinkCounters& Counters() const { return counters_; }
 
@@ -106,6 +110,11 @@ class PeerLink : public BoardLink {
     virtual bool NeedsBeats() const = 0;
     virtual void SendPing(std::uint32_t nonce) = 0;
     virtual void SendPong(std::uint32_t nonce) = 0;
+    // A match is shown: its silence interrupts it before it loses the link.
+    virtual bool InMatch() const = 0;
+    // The match stands still from now, and goes on from now.
+    virtual void MatchInterrupted() {}
+    virtual void MatchResumed() {}
 
     Tick Now() const { return clock_.Now(); }
     const LinkTimings& Timings() const { return timings_; }

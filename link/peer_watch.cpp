@@ -1,5 +1,7 @@
 #include "link/peer_watch.h"
 
+#include <algorithm>
+
 namespace zoruka {
 
 void PeerWatch::Connected(Tick now) {
@@ -8,11 +10,28 @@ void PeerWatch::Connected(Tick now) {
     lastHeard_ = now;
 }
 
-PeerWatch::Beat PeerWatch::Check(Tick now, const LinkTimings& timings, bool leaving) {
+PeerWatch::Beat PeerWatch::Check(Tick now, const LinkTimings& timings, bool leaving, bool inMatch) {
     Beat beat;
-    if (!leaving && now - lastHeard_ >= timings.LostSilence) {
+    const Tick silent = now - lastHeard_;
+    if (!leaving && silent >= (inMatch ? timings.LongestInterruption : timings.LostSilence)) {
         beat.Lost = true;
         return beat;
+    }
+    if (!inMatch || leaving) {
+        interrupted_ = false;
+        resumeAt_.reset();
+    } else if (silent >= timings.InterruptedSilence) {
+        beat.Interrupted = !interrupted_;
+        interrupted_ = true;
+        resumeAt_.reset();  // silent again during the countdown: it starts over when heard
+    } else if (interrupted_) {
+        if (!resumeAt_) {
+            resumeAt_ = now + timings.ResumeCountdown;
+        } else if (now >= *resumeAt_) {
+            interrupted_ = false;
+            resumeAt_.reset();
+            beat.Resume = true;
+        }
     }
     if (now - lastPing_ >= timings.PingEvery) {
         lastPing_ = now;
@@ -26,6 +45,13 @@ PeerWatch::Beat PeerWatch::Check(Tick now, const LinkTimings& timings, bool leav
         beat.SlowChanged = slow;
     }
     return beat;
+}
+
+std::optional<Tick> PeerWatch::ResumeIn(Tick now) const {
+    if (!interrupted_ || !resumeAt_) {
+        return std::nullopt;
+    }
+    return std::max<Tick>(0, *resumeAt_ - now);
 }
 
 }  // namespace zoruka

@@ -1,7 +1,8 @@
 #pragma once
 // How a link keeps watch on its peer, the host's and the guest's alike: when the peer was
 // last heard, the pings that measure the round trip, and whether silence or delay makes the
-// link slow or lost.
+// link slow or lost. During a match, silence is first an interruption, which ends with a
+// countdown once the peer is heard again.
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,8 @@ class PeerWatch {
         bool Lost = false;                       // silent too long: nothing else is asked
         std::optional<std::uint32_t> PingNonce;  // a ping to send now
         std::optional<bool> SlowChanged;         // slow or steady again, when that changed
+        bool Interrupted = false;                // the match should stand still from now
+        bool Resume = false;                     // ... and go on from now
     };
 
     // A new connection, heard from now, with nothing measured yet.
@@ -26,12 +29,18 @@ class PeerWatch {
     // Joined: the pings start from now.
     void Joined(Tick now) { lastPing_ = now; }
     void Heard(Tick now) { lastHeard_ = now; }
-    // False when no awaited ping has the nonce.
-    bool PongReceived(std::uint32_t nonce, Tick now) { return roundTrip_.PongReceived(nonce, now); }
+    // False when the pong answers no ping this side sent, or one already answered.
+    bool PongReceived(std::uint32_t nonce, Tick now) {
+        return roundTrip_.PongReceived(nonce, now) != RoundTrip::Answer::Unknown;
+    }
 
     // At a beat of a joined link. After the peer's goodbye (`leaving`) its silence loses
     // nothing.
-    Beat Check(Tick now, const LinkTimings& timings, bool leaving);
+    // During a match (`inMatch`) silence interrupts it before it loses the link.
+    Beat Check(Tick now, const LinkTimings& timings, bool leaving, bool inMatch);
+    bool Interrupted() const { return interrupted_; }
+    // While interrupted and the peer is heard again: how long until play goes on.
+    std::optional<Tick> ResumeIn(Tick now) const;
 
     Tick ConnectedAt() const { return connectedAt_; }
     std::optional<Tick> RoundTripTime() const { return roundTrip_.Median(); }
@@ -41,6 +50,8 @@ class PeerWatch {
     RoundTrip roundTrip_;
     Tick connectedAt_ = 0;
     Tick lastHeard_ = 0;
+    std::optional<Tick> resumeAt_;
+    bool interrupted_ = false;
     Tick lastPing_ = 0;
     bool slow_ = false;
 };

@@ -13,16 +13,17 @@ std::uint32_t RoundTrip::PingSent(Tick now) {
     return nonce;
 }
 
-bool RoundTrip::PongReceived(std::uint32_t nonce, Tick now) {
+RoundTrip::Answer RoundTrip::PongReceived(std::uint32_t nonce, Tick now) {
     Awaited& slot = awaited_[nonce % Samples];
     if (!slot.Waiting || slot.Nonce != nonce) {
-        return false;
+        const bool sentLongAgo = nonce != 0 && nonce < nextNonce_ && nextNonce_ - nonce > Samples;
+        return sentLongAgo ? Answer::Late : Answer::Unknown;
     }
     slot.Waiting = false;
     samples_[nextSample_] = std::max<Tick>(0, now - slot.SentAt);
     nextSample_ = (nextSample_ + 1) % Samples;
     sampleCount_ = std::min(sampleCount_ + 1, Samples);
-    return true;
+    return Answer::Measured;
 }
 
 std::optional<Tick> RoundTrip::Median() const {

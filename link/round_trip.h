@@ -15,10 +15,14 @@ class RoundTrip {
   public:
     static constexpr std::size_t Samples = 8;
 
+    // What a pong answers: an awaited ping, whose round trip it measures; a ping older than
+    // the awaited ones, whose pong comes only after a stall and measures nothing; or nothing
+    // this side sent, or a ping already answered.
+    enum class Answer : std::uint8_t { Measured, Late, Unknown };
+
     // A new ping's nonce, remembered with its send time.
     std::uint32_t PingSent(Tick now);
-    // False when no awaited ping has the nonce.
-    bool PongReceived(std::uint32_t nonce, Tick now);
+    Answer PongReceived(std::uint32_t nonce, Tick now);
 
     // The median of the last samples, the lower middle one of an even count; none before the
     // first pong.

@@ -6,11 +6,30 @@
 #include <algorithm>
 #include <array>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 namespace zoruka {
 namespace {
 
 // One read's worth; the socket never holds more than its read buffer anyway.
 constexpr qint64 ReadChunk = 4096;
+
+// A match is a thin stream, a few small frames a second. After a loss the system would double
+// its wait before each retransmission, so that a drop of two seconds left the link silent for
+// up to twice as long again once the network was back; on a thin stream Linux can keep to a
+// steady pace instead. Keepalive would add nothing: the links ping each other twice a second.
+void KeepRetransmittingSteadily(const QTcpSocket& socket, int unacknowledgedMs) {
+    const auto descriptor = static_cast<int>(socket.socketDescriptor());
+    if (descriptor < 0) {
+        return;
+    }
+    const int on = 1;
+    setsockopt(descriptor, IPPROTO_TCP, TCP_THIN_LINEAR_TIMEOUTS, &on, sizeof on);
+    const auto timeout = static_cast<unsigned int>(std::max(0, unacknowledgedMs));
+    setsockopt(descriptor, IPPROTO_TCP, TCP_USER_TIMEOUT, &timeout, sizeof timeout);
+}
 
 }  // namespace
 
@@ -20,6 +39,7 @@ TcpTransport::TcpTransport(QTcpSocket* socket, const TransportLimits& limits, QO
     socket_->setReadBufferSize(limits_.ReadBufferBytes);
     // A press must not wait for a full segment.
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    KeepRetransmittingSteadily(*socket_, limits_.UnacknowledgedMs);
     undrained_.setSingleShot(true);
     undrained_.setInterval(limits_.UndrainedMs);
     connect(&undrained_, &QTimer::timeout, this,

@@ -23,6 +23,9 @@ struct TransportLimits {
     // A backlog above BacklogBytes for this long, or above MaxHeldBytes at all, is a lost link.
     int UndrainedMs = 3000;
     std::int64_t MaxHeldBytes = std::int64_t{64} * 1024;
+    // The system gives the connection up once what was written stays unacknowledged this
+    // long: longer than any interruption a match waits out.
+    int UnacknowledgedMs = 45000;
 };
 
 class TcpTransport final : public ByteTransport {

@@ -514,6 +514,14 @@
         <source>まちがった番号が3回続いたので、受付をやめました。</source>
         <translation>Hosting stopped after three wrong codes.</translation>
     </message>
+    <message>
+        <source>相手の接続が途切れています。待っています…</source>
+        <translation>The other player&apos;s connection is interrupted. Waiting…</translation>
+    </message>
+    <message>
+        <source>%1 秒後に再開します</source>
+        <translation>Resuming in %1 s</translation>
+    </message>
 </context>
 <context>
     <name>zoruka::OptionsDialog</name>

@@ -47,6 +47,12 @@ QString NetworkStatusText(const NetworkStatus& status) {
                                  status.RoundTripMs);
         case NetworkStatusKind::Slow:
             return Translated(QT_TRANSLATE_NOOP("zoruka::NetworkStatus", "通信が遅れています…"));
+        case NetworkStatusKind::Interrupted:
+            return Translated(QT_TRANSLATE_NOOP("zoruka::NetworkStatus",
+                                                "相手の接続が途切れています。待っています…"));
+        case NetworkStatusKind::Resuming:
+            return Translated(QT_TRANSLATE_NOOP("zoruka::NetworkStatus", "%1 秒後に再開します"))
+                .arg(status.ResumeInSeconds);
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The state of a network match in the menu bar's corner, so that the board keeps its size:
-// waiting for a player, waiting for the host to start, in play with the round trip, or slow.
+// waiting for a player, waiting for the host to start, in play with the round trip, slow, or
+// interrupted with the countdown to go on.
 // A screen reader hears each change of state, not every new round trip.
 
 #include <QLabel>
@@ -19,12 +20,15 @@ enum class NetworkStatusKind {
     WaitingForHost,  // the guest waits for the host to start
     InPlay,          // a match is on
     Slow,            // nothing heard for a while, or a long round trip
+    Interrupted,     // the other player is not heard: the match stands still
+    Resuming,        // ... heard again: play goes on after a countdown
 };
 
 struct NetworkStatus {
     NetworkStatusKind Kind = NetworkStatusKind::None;
     std::uint32_t Code = 0;                   // Waiting: the join code
     std::optional<std::int64_t> RoundTripMs;  // when measured
+    std::int64_t ResumeInSeconds = 0;         // Resuming: the countdown's seconds left
 };
 
 // The status as the corner reads it, in the interface's language.

@@ -183,9 +183,8 @@ std::string CheckDoorStream(std::span<const std::uint8_t> input) {
                 problem = "a frame the door sent does not decode";
             }
         }
-        for (const CallerId closed : host.Door().TakeToClose()) {
-            sentAway.push_back(closed);
-        }
+        const std::vector<CallerId> closed = host.Door().TakeToClose();
+        sentAway.insert(sentAway.end(), closed.begin(), closed.end());
         if (host.Door().Callers() > HostDoor::MostCallers) {
             problem = "more callers stand at the door than it holds";
         }
@@ -206,9 +205,9 @@ std::string CheckHostStream(std::span<const std::uint8_t> input) {
         return atTheDoor;
     }
     HostMachine machine(input.size());
-    GameSettings& settings = machine.Settings;
+    const GameSettings& settings = machine.Settings;
     ManualTickSource& clock = machine.Clock;
-    RecordingOutside& inner = machine.Inner;
+    const RecordingOutside& inner = machine.Inner;
     Table& table = machine.Table;
     HostLink& host = machine.Host;
     const CallerId guest = host.Door().Arrived();

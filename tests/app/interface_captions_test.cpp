@@ -234,6 +234,7 @@ class InterfaceCaptionsTest : public QObject {
   private slots:
     void everyCaptionIsInTheLocalesLanguage_data();
     void everyCaptionIsInTheLocalesLanguage();
+    void qtsOwnTextsMayComeAfterTheFirstFrame();
     void everyControlHasAnAccessibleName_data();
     void everyControlHasAnAccessibleName();
     void everyMenuItemAndDialogIsInTheHelp_data();
@@ -294,6 +295,16 @@ void InterfaceCaptionsTest::everyCaptionIsInTheLocalesLanguage() {
     // Qt's own texts, such as a text box's context menu, follow the same language.
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"),
              english ? QStringLiteral("&Undo") : QStringLiteral("元に戻す(&U)"));
+}
+
+void InterfaceCaptionsTest::qtsOwnTextsMayComeAfterTheFirstFrame() {
+    InterfaceTranslators translators(InterfaceLanguage::Japanese, QtTexts::Later);
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Undo"));
+    translators.InstallQtTexts();
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("元に戻す(&U)"));
+    // Installed once: a second call adds nothing and takes nothing away.
+    translators.InstallQtTexts();
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("元に戻す(&U)"));
 }
 
 void InterfaceCaptionsTest::everyControlHasAnAccessibleName_data() {

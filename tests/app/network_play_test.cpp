@@ -35,6 +35,9 @@ LinkTimings Quick() {
     t.PingEvery = 100;
     t.SlowSilence = 500;
     t.LostSilence = 1500;
+    t.InterruptedSilence = 1200;
+    t.ResumeCountdown = 600;
+    t.LongestInterruption = 2500;
     t.HelloWithin = 2000;
     t.WrongCodeDelay = 50;
     return t;
@@ -334,6 +337,35 @@ class NetworkPlayTest : public QObject {
         relay.Stall(false);
         QTRY_VERIFY_WITH_TIMEOUT(guest.Status().startsWith(QStringLiteral("対戦中")), 2000);
         QTRY_VERIFY_WITH_TIMEOUT(host.Status().startsWith(QStringLiteral("対戦中")), 2000);
+        QVERIFY(host.Boxes().empty() && guest.Boxes().empty());
+        QVERIFY(guest.Window().Link() != nullptr);
+    }
+
+    // A stall longer than the loss limit between matches, but within the longest
+    // interruption: both corners say the other player's connection is interrupted, then count
+    // down once the link is back, and the match goes on, nothing lost and no box.
+    void aStallWithinTheLongestInterruptionStandsTheMatchStill() {
+        Player host(HostSettings);
+        Player guest(GuestSettings);
+        host.Play->StartHosting(0, DeviceMouse, false);
+        testing::FaultRelay relay(host.Play->ListeningPort(), 17);
+        Link(host, guest, QStringLiteral("127.0.0.1"), &relay);
+        StartAndWaitForPlay(host, guest);
+        relay.Stall(true);
+        const QString interrupted = QStringLiteral("相手の接続が途切れています。待っています…");
+        QTRY_COMPARE_WITH_TIMEOUT(host.Status(), interrupted, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(guest.Status(), interrupted, 2000);
+        QVERIFY(!host.Window().MasterClock().isActive());
+        // Silent longer than the loss limit outside a match, shorter than the longest
+        // interruption.
+        QTest::qWait(static_cast<int>(Quick().LostSilence - Quick().InterruptedSilence + 200));
+        relay.Stall(false);
+        QTRY_VERIFY_WITH_TIMEOUT(host.Status().endsWith(QStringLiteral("秒後に再開します")), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(guest.Status().endsWith(QStringLiteral("秒後に再開します")), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(host.Status().startsWith(QStringLiteral("対戦中")), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(guest.Status().startsWith(QStringLiteral("対戦中")), 2000);
+        QCOMPARE(host.Window().MatchTable().Record.State, StatePlaying);
+        QVERIFY(host.Window().MasterClock().isActive());
         QVERIFY(host.Boxes().empty() && guest.Boxes().empty());
         QVERIFY(guest.Window().Link() != nullptr);
     }

@@ -5,8 +5,8 @@
 #   1. a whole match to its result: both boards saved and compared, and each file's tally at
 #      the host's level one higher;
 #   2. the guest killed in the middle of a match: the host's notice within 4 s, no tally;
-#   3. the host stopped past the loss limit: the guest's notice, then the host's after it goes
-#      on, no crash, no tally;
+#   3. the host stopped past the longest interruption a match waits out (30 s): the guest's
+#      notice, then the host's after it goes on, no crash, no tally;
 #   4. the same program in a match against the computer, for the CPU comparison.
 #   run_network_e2e.sh <zoruka executable> <network hook> <network_shots> <output folder>
 # Exits 77 (skipped) when there is no virtual X server to run on.
@@ -130,7 +130,7 @@ wait "$guest_pid" 2>/dev/null || true
 check $? "no tally changed"
 cp "$x/host.log" "$out/kill-host.log"
 
-echo "== 3. the host stopped past the loss limit"
+echo "== 3. the host stopped past the longest interruption"
 x="$work/x3"; mkdir -p "$x"
 start host host "$x"; host_pid=$started_pid
 start guest guest "$x"; guest_pid=$started_pid
@@ -138,7 +138,8 @@ wait_for "$x/host.log" "match started" 60 && wait_for "$x/guest.log" "match star
 check $? "a third match starts"
 sleep 1
 kill -STOP "$host_pid"
-wait_for "$x/guest.log" "box: 相手との接続が切れました" 8
+# A match stands still through a silence of up to 30 s before it is lost.
+wait_for "$x/guest.log" "box: 相手との接続が切れました" 40
 check $? "the guest tells its player while the host stands still"
 sleep 2
 kill -CONT "$host_pid"

@@ -35,6 +35,9 @@ void OneWay::Write(Tick now, std::vector<std::uint8_t> bytes) {
 
 std::vector<std::vector<std::uint8_t>> OneWay::Arrived(Tick now) {
     std::vector<std::vector<std::uint8_t>> arrived;
+    if (stalled_) {
+        return arrived;
+    }
     while (!onTheWay_.empty() && onTheWay_.front().first <= now) {
         arrived.push_back(std::move(onTheWay_.front().second));
         onTheWay_.pop_front();
@@ -226,6 +229,11 @@ bool Duel::Join() {
 void Duel::Cut() {
     ToGuest.Cut();
     ToHost.Cut();
+}
+
+void Duel::Stall(bool stalled) {
+    ToGuest.Stall(stalled);
+    ToHost.Stall(stalled);
 }
 
 void Duel::Mend() {

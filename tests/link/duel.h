@@ -66,6 +66,9 @@ class OneWay {
         onTheWay_.clear();
     }
     void Mend() { cut_ = false; }
+    // Holds everything on the way and everything written until released, as a drop holds a
+    // connection's segments until they are retransmitted.
+    void Stall(bool stalled) { stalled_ = stalled; }
     std::int64_t Bytes() const { return bytes_; }
 
   private:
@@ -76,6 +79,7 @@ class OneWay {
     Tick lastArrival_ = 0;
     std::int64_t bytes_ = 0;
     bool cut_ = false;
+    bool stalled_ = false;
 };
 
 // A person playing from what its own board shows: after a think time it presses a card that
@@ -140,6 +144,8 @@ class Duel {
     // Cuts both ways, as a pulled cable does, and mends them.
     void Cut();
     void Mend();
+    // Holds both ways, as a dropped network holds a connection, and releases them.
+    void Stall(bool stalled);
     // One millisecond: the clock moves, bytes arrive, the host's master clock beats every
     // 50 ms, both links beat every 10 ms, and `between` runs (bots, scripted presses).
     void Step();

@@ -408,13 +408,85 @@ TEST(Duel, EachPersonCallsIsseForThemselves) {
     }
 }
 
+// A drop shorter than the longest interruption: a moment after the link falls silent the match
+// stands still on both boards, the host's clock stopped and nobody's press taken; once each side
+// hears the other again, a countdown both can read runs, and then the match goes on where it
+// stopped, to its end, counted once on each machine.
+TEST(Duel, AMatchStandsStillThroughADropAndGoesOnAfterACountdown) {
+    const LinkTimings timings;
+    for (const Tick drop : {1500, 2500, 5000, 20000}) {
+        SCOPED_TRACE(drop);
+        Duel d(DuelOf(25, 9));
+        testing::BoardBot hostBot(300, 900, 21);
+        testing::BoardBot guestBot(300, 900, 22);
+        ASSERT_TRUE(d.Join());
+        d.Between = [&] {
+            hostBot.Step(d.Clock.Now(), d.HostScene, d.HostSettings, d.HostSettings,
+                         d.HostTable.Record.State, d.Host);
+            guestBot.Step(d.Clock.Now(), d.GuestScene, d.HostSettings, d.GuestSettings,
+                          d.Guest.ShownState(), d.Guest);
+        };
+        ASSERT_TRUE(StartPlaying(d));
+        const Tick playFrom = d.Clock.Now();
+        d.RunFor(4000);
+        ASSERT_EQ(d.HostTable.Record.State, StatePlaying);
+        d.Cut();
+        d.RunFor(timings.InterruptedSilence + 100);
+        EXPECT_TRUE(d.Host.Interrupted());
+        EXPECT_TRUE(d.Guest.Interrupted());
+        EXPECT_FALSE(d.HostOutside.ClockOn) << "the host's clock stands still";
+        const Match stood = d.HostTable.Record;
+        const std::size_t guestFrames = d.GuestFrames.size();
+        d.RunFor(drop - timings.InterruptedSilence - 100);
+        EXPECT_EQ(d.HostTable.Record, stood) << "nothing moved the match while it stood";
+        d.Mend();
+        // Each side hears the other at its next ping and counts down.
+        d.RunFor(timings.PingEvery + 100);
+        ASSERT_TRUE(d.Host.ResumeIn().has_value());
+        ASSERT_TRUE(d.Guest.ResumeIn().has_value());
+        EXPECT_GT(*d.Host.ResumeIn(), timings.ResumeCountdown - timings.PingEvery - 100);
+        EXPECT_GT(*d.Guest.ResumeIn(), timings.ResumeCountdown - timings.PingEvery - 100);
+        EXPECT_EQ(d.HostTable.Record, stood) << "not before the countdown ends";
+        d.RunFor(timings.ResumeCountdown);
+        EXPECT_FALSE(d.Host.Interrupted());
+        EXPECT_FALSE(d.Guest.Interrupted());
+        EXPECT_TRUE(d.HostOutside.ClockOn);
+        EXPECT_GT(d.GuestFrames.size(), guestFrames);
+        ASSERT_TRUE(d.RunMatch());
+        ASSERT_NE(d.HostTable.Record.Result, MatchResult::None) << "the match went on to its end";
+        // The winner's play time, on either machine, leaves out the time the match stood.
+        const MatchResult result = d.HostTable.Record.Result;
+        if (result == MatchResult::LowerWon || result == MatchResult::UpperWon) {
+            const GameSettings& winner =
+                result == MatchResult::LowerWon ? d.HostSettings : d.GuestSettings;
+            const Tick fastest = winner.Records[At(d.HostSettings.Skill)].FastestWin;
+            EXPECT_GT(fastest, 0);
+            EXPECT_LE(fastest, d.Clock.Now() - playFrom - drop);
+        }
+        EXPECT_EQ(d.HostOutside.ScoreSaves, 1);
+        EXPECT_EQ(d.GuestOutside.ScoreSaves, 1);
+        for (int level = 0; level < LevelCount; ++level) {
+            const ScoreTally& host = d.HostSettings.Scores[At(level)];
+            const ScoreTally& guest = d.GuestSettings.Scores[At(level)];
+            EXPECT_EQ(host.Win, guest.Lose) << level;
+            EXPECT_EQ(host.Lose, guest.Win) << level;
+            EXPECT_EQ(host.Draw, guest.Draw) << level;
+        }
+        EXPECT_EQ(testing::GuestView(d), testing::GuestViewOfHost(d));
+        EXPECT_TRUE(d.HostNotices.empty() || d.HostNotices.back().Kind != NoticeKind::Lost);
+        EXPECT_TRUE(d.GuestNotices.empty() || d.GuestNotices.back().Kind != NoticeKind::Lost);
+    }
+}
+
+// Silent past the longest interruption, the link is lost and the match halts on both machines
+// at exactly that limit: until then it only stands still.
 TEST(Duel, ALostLinkHaltsTheMatchAtExactlyTheLimitAndNotBefore) {
     const GameSettings before = InitialSettings();
     Duel d(DuelOf(25));
     ASSERT_TRUE(d.Join());
     ASSERT_TRUE(StartPlaying(d));
     d.Cut();
-    const Tick limit = LinkTimings{}.LostSilence;
+    const Tick limit = LinkTimings{}.LongestInterruption;
     const Tick hostHeard = d.HostLastHeard;
     const Tick guestHeard = d.GuestLastHeard;
     const Tick last = std::max(hostHeard, guestHeard) + limit;

@@ -29,26 +29,30 @@ TEST(RoundTrip, IsTheMedianOfTheLastEightAnsweredPings) {
         Tick now = 1000;
         for (const Tick t : c.Trips) {
             const std::uint32_t nonce = trip.PingSent(now);
-            ASSERT_TRUE(trip.PongReceived(nonce, now + t));
+            ASSERT_EQ(trip.PongReceived(nonce, now + t), RoundTrip::Answer::Measured);
             now += 500;
         }
         EXPECT_EQ(trip.Median(), c.Median) << c.Trips.size() << " trips";
     }
 }
 
-TEST(RoundTrip, APongMustAnswerAnAwaitedPingOnce) {
+TEST(RoundTrip, APongMustAnswerAPingSentAndOnlyAnAwaitedOneMeasures) {
+    using Answer = RoundTrip::Answer;
     RoundTrip trip;
     EXPECT_FALSE(trip.Median());
     const std::uint32_t nonce = trip.PingSent(100);
-    EXPECT_FALSE(trip.PongReceived(nonce + 1, 150)) << "never sent";
-    EXPECT_TRUE(trip.PongReceived(nonce, 150));
-    EXPECT_FALSE(trip.PongReceived(nonce, 160)) << "answered already";
-    // A ping eight pings old is no longer awaited.
+    EXPECT_EQ(trip.PongReceived(nonce + 1, 150), Answer::Unknown) << "never sent";
+    EXPECT_EQ(trip.PongReceived(0, 150), Answer::Unknown) << "never sent";
+    EXPECT_EQ(trip.PongReceived(nonce, 150), Answer::Measured);
+    EXPECT_EQ(trip.PongReceived(nonce, 160), Answer::Unknown) << "answered already";
+    // A ping eight pings old is no longer awaited: its pong, after a stall, measures nothing
+    // and breaks nothing.
     const std::uint32_t old = trip.PingSent(200);
     for (int i = 0; i < 8; ++i) {
         trip.PingSent(300 + i);
     }
-    EXPECT_FALSE(trip.PongReceived(old, 400));
+    EXPECT_EQ(trip.PongReceived(old, 4000), Answer::Late);
+    EXPECT_EQ(trip.Median(), Tick{50}) << "only the measured trip counts";
 }
 
 TEST(PileHistory, GivesTheTopsOfAPictureReplacedNoLongerAgoThanAllowed) {

@@ -7,9 +7,9 @@
 #   2. the mapping renewed while hosting: still open after more than its lease;
 #   3. the mapping gone after Leave, after the program ends, and at the end of its lease when
 #      the program dies without a word;
-#   4. behind carrier-grade NAT, no mapping, and the host told that its router's address is not
-#      public; with no router answering, the host told so.
-#   router_port_mapping.sh <port_mapper_probe>
+#   4. behind carrier-grade NAT, no mapping, no TCP address in the invitation, and the host told
+#      that its router's address is not public; with no router answering, the host told so.
+#   router_port_mapping.sh <internet_probe>
 # Exits 77 (skipped) where network namespaces cannot be made.
 set -uo pipefail
 probe="$1"
@@ -41,7 +41,7 @@ start_probe() {
   rm -f "$fifo"
   mkfifo "$fifo"
   exec {probe_in}<> "$fifo"
-  netns_daemon "$1" "$work/$2.log" "$probe" "$lease" < "$fifo"
+  netns_daemon "$1" "$work/$2.log" "$probe" host "$lease" < "$fifo"
   probe_pid=$NETNS_STARTED
   netns_wait_for "$work/$2.log" "^ready" 10
 }
@@ -116,6 +116,10 @@ start_probe "$NETNS_HOME_C_HOST" c
 say_to_probe "map 40200"
 netns_wait_for "$work/c.log" "^failed notpublic" 20
 check $? "host C is told its router has no public address"
+netns_wait_for "$work/c.log" "^invitation " 5
+invitation="$(sed -n 's/^invitation //p' "$work/c.log" | tail -n 1)"
+[ "$("$probe" guest "$invitation" - | head -n 1)" = "endpoints 0" ]
+check $? "host C's invitation holds no TCP address"
 ! mapped_on "$NETNS_HOME_C_ROUTER" 40200
 check $? "router C forwards nothing"
 say_to_probe quit

@@ -9,12 +9,14 @@
 #include "engine/match_commands.h"
 #include "seal/psk_channel.h"
 #include "tests/link/duel.h"
+#include "tests/seal/sealed_pipe.h"
 
 namespace zoruka {
 namespace {
 
 using testing::Duel;
 using testing::DuelSetup;
+using testing::SealedPipe;
 using Bytes = std::vector<std::uint8_t>;
 
 MatchSecret SecretOf(std::uint8_t fill) {
@@ -22,34 +24,6 @@ MatchSecret SecretOf(std::uint8_t fill) {
     secret.Bytes.fill(fill);
     return secret;
 }
-
-class SealedPipe final : public testing::DuelSeam {
-  public:
-    SealedPipe(const MatchSecret& hostKey, const MatchSecret& guestKey)
-        : channels_{PskChannel(ChannelRole::Host, hostKey),
-                    PskChannel(ChannelRole::Guest, guestKey)} {}
-
-    Bytes Outgoing(int side, Bytes bytes) override {
-        EXPECT_TRUE(channels_[side].Write(bytes) ||
-                    channels_[side].State() == ChannelState::Failed);
-        return Pending(side);
-    }
-    Bytes Incoming(int side, Bytes bytes) override {
-        channels_[side].Feed(bytes);
-        return channels_[side].TakePlain();
-    }
-    Bytes Pending(int side) override {
-        Bytes wire = channels_[side].TakeWire();
-        Wire[side].insert(Wire[side].end(), wire.begin(), wire.end());
-        return wire;
-    }
-    const PskChannel& Channel(int side) const { return channels_[side]; }
-
-    std::array<Bytes, 2> Wire;  // everything each side sent on the pipe
-
-  private:
-    std::array<PskChannel, 2> channels_;
-};
 
 DuelSetup SealedSetup() {
     DuelSetup setup;
@@ -73,6 +47,7 @@ TEST(SealedDuel, AWholeMatchIsPlayedThroughTheSealAndNoFrameCrossesInTheClear) {
     ASSERT_TRUE(d.Join());
     EXPECT_EQ(pipe.Channel(0).State(), ChannelState::Open);
     EXPECT_EQ(pipe.Channel(1).State(), ChannelState::Open);
+    EXPECT_EQ(pipe.Refused(0) + pipe.Refused(1), 0);
     int compared = 0;
     Tick tickAt = -1;
     d.Between = [&] {
