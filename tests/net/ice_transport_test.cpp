@@ -82,7 +82,7 @@ class IceTransportTest : public QObject {
                  "this test's event loop should run GLib's main context");
     }
 
-    void GathersWhatThePeerNeeds() {
+    void gathersWhatThePeerNeeds() {
         IcePair pair;
         QVERIFY(pair.Gather());
         const IceCredentials credentials = pair.Host->LocalCredentials();
@@ -99,7 +99,7 @@ class IceTransportTest : public QObject {
         QCOMPARE(pair.Host->Path(), IcePath::None);
     }
 
-    void CarriesBytesBothWays_data() {
+    void carriesBytesBothWays_data() {
         QTest::addColumn<bool>("hostLearnsFirst");
         QTest::addColumn<bool>("guestLearnsFirst");
         QTest::addColumn<bool>("firstTalksAlone");
@@ -112,7 +112,7 @@ class IceTransportTest : public QObject {
         QTest::newRow("the host first, talking") << true << false << true;
     }
 
-    void CarriesBytesBothWays() {
+    void carriesBytesBothWays() {
         QFETCH(bool, hostLearnsFirst);
         QFETCH(bool, guestLearnsFirst);
         QFETCH(bool, firstTalksAlone);
@@ -159,7 +159,7 @@ class IceTransportTest : public QObject {
         QVERIFY(!pair.HostEnd.Why && !pair.GuestEnd.Why);
     }
 
-    void CarriesALargeWriteWhole() {
+    void carriesALargeWriteWhole() {
         IceOptions options = LoopbackOptions();
         options.Limits.MaxHeldBytes = std::int64_t{2} * 1024 * 1024;
         options.Limits.BacklogBytes = options.Limits.MaxHeldBytes;
@@ -182,7 +182,7 @@ class IceTransportTest : public QObject {
         QVERIFY(!pair.HostEnd.Why);
     }
 
-    void SendsAPartingWordBeforeTheClose() {
+    void sendsAPartingWordBeforeTheClose() {
         IcePair pair;
         QVERIFY(pair.Gather());
         IcePair::Tell(*pair.Guest, *pair.Host);
@@ -201,7 +201,7 @@ class IceTransportTest : public QObject {
         QVERIFY(pair.GuestEnd.Read == parting);
     }
 
-    void CarriesASealedStream() {
+    void carriesASealedStream() {
         IcePair pair;
         QVERIFY(pair.Gather());
         MatchSecret secret;
@@ -227,7 +227,7 @@ class IceTransportTest : public QObject {
         QVERIFY(!hostSealed.Why && !guestSealed.Why);
     }
 
-    void TellsWhenTheLoopCannotRunAnAgent() {
+    void tellsWhenTheLoopCannotRunAnAgent() {
         // Run twice by ctest: on Qt's GLib loop, and with QT_NO_GLIB=1 on Qt's own.
         IceTransport transport(ChannelRole::Host, LoopbackOptions());
         End end;
