@@ -8,8 +8,10 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
-#include <array>
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 namespace zoruka {
 namespace {
@@ -48,23 +50,47 @@ IceCandidateKind KindOf(NiceCandidateType type) {
     return IceCandidateKind::Host;
 }
 
-QHostAddress AddressOf(const NiceAddress& address) {
-    std::array<gchar, NICE_ADDRESS_STRING_LEN> text{};
-    nice_address_to_string(&address, text.data());
-    return QHostAddress(QString::fromLatin1(text.data()));
+std::optional<InvitationEndpoint> EndpointOf(const NiceAddress& address) {
+    InvitationEndpoint endpoint;
+    endpoint.Port = static_cast<std::uint16_t>(nice_address_get_port(&address));
+    if (nice_address_ip_version(&address) == 4) {
+        endpoint.Family = 4;
+        std::memcpy(endpoint.Address.data(), &address.s.ip4.sin_addr, 4);
+    } else if (nice_address_ip_version(&address) == 6) {
+        endpoint.Family = 6;
+        std::memcpy(endpoint.Address.data(), &address.s.ip6.sin6_addr, 16);
+    } else {
+        return std::nullopt;
+    }
+    return endpoint;
 }
 
-// False when the text is no address.
-bool SetNiceAddress(NiceAddress& address, const QHostAddress& from) {
+NiceAddress NiceAddressOf(const InvitationEndpoint& endpoint) {
+    NiceAddress address;
     nice_address_init(&address);
-    return nice_address_set_from_string(&address, from.toString().toLatin1().constData()) != 0;
+    if (endpoint.Family == 4) {
+        const auto& bytes = endpoint.Address;
+        nice_address_set_ipv4(&address, (std::uint32_t{bytes[0]} << 24) |
+                                            (std::uint32_t{bytes[1]} << 16) |
+                                            (std::uint32_t{bytes[2]} << 8) | bytes[3]);
+    } else {
+        nice_address_set_ipv6(&address, endpoint.Address.data());
+    }
+    nice_address_set_port(&address, endpoint.Port);
+    return address;
 }
 
-QString EndpointText(const QHostAddress& address, std::uint16_t port) {
-    const QString text = address.protocol() == QAbstractSocket::IPv6Protocol
-                             ? QStringLiteral("[%1]").arg(address.toString())
-                             : address.toString();
-    return QStringLiteral("%1:%2").arg(text).arg(port);
+// The peer as a person reads it: "203.0.113.9:50123", "[2001:db8::1]:50123".
+QString EndpointText(const InvitationEndpoint& endpoint) {
+    const QHostAddress address =
+        endpoint.Family == 4
+            ? QHostAddress((quint32{endpoint.Address[0]} << 24) |
+                           (quint32{endpoint.Address[1]} << 16) |
+                           (quint32{endpoint.Address[2]} << 8) | endpoint.Address[3])
+            : QHostAddress(endpoint.Address.data());
+    const QString text =
+        endpoint.Family == 6 ? QStringLiteral("[%1]").arg(address.toString()) : address.toString();
+    return QStringLiteral("%1:%2").arg(text).arg(endpoint.Port);
 }
 
 struct GFreeDeleter {
@@ -206,7 +232,8 @@ IceTransport::IceTransport(ChannelRole role, const IceOptions& options, QObject*
     }
     for (const QHostAddress& local : options.LocalAddresses) {
         NiceAddress address;
-        if (SetNiceAddress(address, local)) {
+        nice_address_init(&address);
+        if (nice_address_set_from_string(&address, local.toString().toLatin1().constData()) != 0) {
             nice_agent_add_local_address(agent_, &address);
         }
     }
@@ -253,61 +280,66 @@ void IceTransport::ReleaseAgent(bool linger) {
     }
 }
 
-IceCredentials IceTransport::LocalCredentials() const {
+IceOffer IceTransport::LocalOffer() const {
+    IceOffer offer;
     if (agent_ == nullptr) {
-        return {};
+        return offer;
     }
     gchar* ufrag = nullptr;
     gchar* password = nullptr;
-    if (nice_agent_get_local_credentials(agent_, streamId_, &ufrag, &password) == 0) {
-        return {};
-    }
-    const GText ownedUfrag(ufrag);
-    const GText ownedPassword(password);
-    return {QString::fromUtf8(ufrag), QString::fromUtf8(password)};
-}
-
-std::vector<IceCandidate> IceTransport::LocalCandidates() const {
-    std::vector<IceCandidate> candidates;
-    if (agent_ == nullptr) {
-        return candidates;
+    if (nice_agent_get_local_credentials(agent_, streamId_, &ufrag, &password) != 0) {
+        const GText ownedUfrag(ufrag);
+        const GText ownedPassword(password);
+        offer.Credentials = {ufrag, password};
     }
     GSList* list = nice_agent_get_local_candidates(agent_, streamId_, OnlyComponent);
+    std::vector<IceCandidate>& candidates = offer.Candidates;
     for (const GSList* each = list; each != nullptr; each = each->next) {
         const auto* candidate = static_cast<const NiceCandidate*>(each->data);
-        if (candidate->transport != NICE_CANDIDATE_TRANSPORT_UDP) {
+        const std::optional<InvitationEndpoint> endpoint = EndpointOf(candidate->addr);
+        if (candidate->transport != NICE_CANDIDATE_TRANSPORT_UDP || !endpoint ||
+            !IsValidEndpoint(*endpoint)) {
             continue;
         }
-        candidates.push_back({KindOf(candidate->type), AddressOf(candidate->addr),
-                              static_cast<std::uint16_t>(nice_address_get_port(&candidate->addr)),
-                              candidate->priority, QString::fromLatin1(candidate->foundation)});
+        candidates.push_back(
+            {KindOf(candidate->type), *endpoint, candidate->priority, candidate->foundation});
     }
     FreeCandidates(list);
-    return candidates;
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const IceCandidate& a, const IceCandidate& b) { return a.Priority > b.Priority; });
+    // An address found twice (a host address that is also the NAT's outside one) is tried once.
+    std::vector<IceCandidate> distinct;
+    for (IceCandidate& each : candidates) {
+        const bool seen = std::any_of(distinct.begin(), distinct.end(), [&](const auto& other) {
+            return other.Endpoint == each.Endpoint;
+        });
+        if (!seen && distinct.size() < MostIceCandidates) {
+            distinct.push_back(std::move(each));
+        }
+    }
+    candidates = std::move(distinct);
+    return offer;
 }
 
-void IceTransport::SetRemote(const IceCredentials& credentials,
-                             const std::vector<IceCandidate>& candidates) {
+void IceTransport::SetRemote(const IceOffer& offer) {
     if (agent_ == nullptr || !open_) {
         return;
     }
-    nice_agent_set_remote_credentials(agent_, streamId_, credentials.Ufrag.toUtf8().constData(),
-                                      credentials.Password.toUtf8().constData());
+    nice_agent_set_remote_credentials(agent_, streamId_, offer.Credentials.Ufrag.c_str(),
+                                      offer.Credentials.Password.c_str());
     GSList* list = nullptr;
-    for (const IceCandidate& each : candidates) {
-        NiceAddress address;
-        if (each.Port == 0 || !SetNiceAddress(address, each.Address)) {
+    for (const IceCandidate& each : offer.Candidates) {
+        if (!IsValidEndpoint(each.Endpoint)) {
             continue;
         }
-        nice_address_set_port(&address, each.Port);
         NiceCandidate* candidate = nice_candidate_new(NiceTypeOf(each.Kind));
         candidate->stream_id = streamId_;
         candidate->component_id = OnlyComponent;
         candidate->transport = NICE_CANDIDATE_TRANSPORT_UDP;
-        candidate->addr = address;
+        candidate->addr = NiceAddressOf(each.Endpoint);
         candidate->priority = each.Priority;
-        g_strlcpy(candidate->foundation, each.Foundation.toLatin1().constData(),
-                  NICE_CANDIDATE_MAX_FOUNDATION);
+        g_strlcpy(candidate->foundation, each.Foundation.c_str(), NICE_CANDIDATE_MAX_FOUNDATION);
         list = g_slist_prepend(list, candidate);
     }
     list = g_slist_reverse(list);
@@ -359,8 +391,8 @@ void IceTransport::OnPairSelected() {
         local->type == NICE_CANDIDATE_TYPE_RELAYED || remote->type == NICE_CANDIDATE_TYPE_RELAYED
             ? IcePath::Relayed
             : IcePath::Direct;
-    peerText_ = EndpointText(AddressOf(remote->addr),
-                             static_cast<std::uint16_t>(nice_address_get_port(&remote->addr)));
+    const std::optional<InvitationEndpoint> endpoint = EndpointOf(remote->addr);
+    peerText_ = endpoint ? EndpointText(*endpoint) : QString();
 }
 
 void IceTransport::OnReceived(const char* bytes, unsigned length) {

@@ -17,6 +17,7 @@
 
 #include "net/byte_transport.h"
 #include "net/tcp_transport.h"
+#include "seal/invitation.h"
 #include "seal/psk_channel.h"
 
 // libnice's agent, declared here so that GLib's headers (one of whose members Qt's `signals`
@@ -24,33 +25,6 @@
 struct _NiceAgent;  // NOLINT(bugprone-reserved-identifier): libnice's own name
 
 namespace zoruka {
-
-// The user fragment and password that authenticate one side's connectivity checks.
-struct IceCredentials {
-    QString Ufrag;
-    QString Password;
-
-    friend bool operator==(const IceCredentials&, const IceCredentials&) = default;
-};
-
-enum class IceCandidateKind {
-    Host,             // an address of this machine
-    ServerReflexive,  // this side's address as a STUN server saw it outside its NAT
-    PeerReflexive,    // an address the peer's checks came from
-    Relayed,          // an address on a TURN relay that forwards to this side
-};
-
-// One address at which a side may be reached over UDP.
-struct IceCandidate {
-    IceCandidateKind Kind = IceCandidateKind::Host;
-    QHostAddress Address;
-    std::uint16_t Port = 0;
-    std::uint32_t Priority = 0;
-    // Candidates of one foundation share a base and a server; ICE unfreezes them together.
-    QString Foundation;
-
-    friend bool operator==(const IceCandidate&, const IceCandidate&) = default;
-};
 
 // The servers that help two sides find a way through: blank unless the player names some. The
 // caller resolves their names; an unset address means no such server.
@@ -85,11 +59,12 @@ class IceTransport final : public ByteTransport {
     // Whether this thread's event loop runs GLib's default main context, as the agent needs.
     static bool LoopRunsGlib();
 
-    // Once Gathered was signalled: what the peer needs to reach this side.
-    IceCredentials LocalCredentials() const;
-    std::vector<IceCandidate> LocalCandidates() const;
-    // What the peer sent; the checks start with it. Further calls add candidates.
-    void SetRemote(const IceCredentials& credentials, const std::vector<IceCandidate>& candidates);
+    // Once Gathered was signalled: what the peer needs to reach this side, as an invitation or
+    // a reply carries it: the UDP candidates at distinct endpoints, the likeliest first, at
+    // most MostIceCandidates of them (none when gathering found no address).
+    IceOffer LocalOffer() const;
+    // What the peer sent; the checks start with it.
+    void SetRemote(const IceOffer& offer);
 
     // Held until a pair answers, then written in order.
     void SetSink(ByteSink sink) override;

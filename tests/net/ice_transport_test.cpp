@@ -1,7 +1,8 @@
 // Two ICE transports on 127.0.0.1 with host candidates only: bytes cross both ways, in order,
 // whichever side learns of the other first and whatever was written before a pair answered; a
 // large write crosses whole through the stream's back-pressure; a parting word reaches the peer
-// before the close; a sealed transport rides the stream; and the transport tells when this
+// before the close; a sealed transport rides the stream, the guest's side told to the host in a
+// reply's text; and the transport tells when this
 // program's event loop cannot run an agent.
 
 #include <QSignalSpy>
@@ -61,7 +62,7 @@ struct IcePair {
                (guestGathered.count() > 0 || guestGathered.wait(WaitMs));
     }
     static void Tell(const IceTransport& from, IceTransport& to) {
-        to.SetRemote(from.LocalCredentials(), from.LocalCandidates());
+        to.SetRemote(from.LocalOffer());
     }
 
     std::unique_ptr<IceTransport> Host;
@@ -85,17 +86,16 @@ class IceTransportTest : public QObject {
     void gathersWhatThePeerNeeds() {
         IcePair pair;
         QVERIFY(pair.Gather());
-        const IceCredentials credentials = pair.Host->LocalCredentials();
-        // RFC 8445: at least 24 bits of ufrag and 128 bits of password, in ice-chars.
-        QVERIFY(credentials.Ufrag.size() >= 4);
-        QVERIFY(credentials.Password.size() >= 22);
-        QVERIFY(credentials != pair.Guest->LocalCredentials());
-        const std::vector<IceCandidate> candidates = pair.Host->LocalCandidates();
-        QCOMPARE(candidates.size(), std::size_t{1});
-        QCOMPARE(candidates[0].Kind, IceCandidateKind::Host);
-        QCOMPARE(candidates[0].Address, QHostAddress(QHostAddress::LocalHost));
-        QVERIFY(candidates[0].Port != 0);
-        QVERIFY(!candidates[0].Foundation.isEmpty());
+        const IceOffer offer = pair.Host->LocalOffer();
+        // What a reply or an invitation can carry as it is.
+        QVERIFY(IsValidIceOffer(offer));
+        QVERIFY(offer.Credentials != pair.Guest->LocalOffer().Credentials);
+        QCOMPARE(offer.Candidates.size(), std::size_t{1});
+        const IceCandidate& candidate = offer.Candidates[0];
+        QCOMPARE(candidate.Kind, IceCandidateKind::Host);
+        QCOMPARE(candidate.Endpoint.Family, 4);
+        QCOMPARE(candidate.Endpoint.Address[0], std::uint8_t{127});
+        QCOMPARE(candidate.Endpoint.Address[3], std::uint8_t{1});
         QCOMPARE(pair.Host->Path(), IcePath::None);
     }
 
@@ -221,7 +221,10 @@ class IceTransportTest : public QObject {
         auto* guestIce = guestOwner->findChild<IceTransport*>();
         QVERIFY(hostIce != nullptr && guestIce != nullptr);
         IcePair::Tell(*hostIce, *guestIce);
-        IcePair::Tell(*guestIce, *hostIce);
+        // The guest's side reaches the host as the reply's text.
+        const DecodedReply reply = DecodeReply(EncodeReply({guestIce->LocalOffer()}));
+        QCOMPARE(reply.Problem, InvitationProblem::None);
+        hostIce->SetRemote(reply.Value.Ice);
         QTRY_COMPARE_WITH_TIMEOUT(hostSealed.Read, QByteArray("hello from the guest"), WaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(guestSealed.Read, QByteArray("welcome"), WaitMs);
         QVERIFY(!hostSealed.Why && !guestSealed.Why);
