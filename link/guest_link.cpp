@@ -35,6 +35,7 @@ void GuestLink::Connected() {
     }
     // A closed link joins again afresh, for the next match.
     StartReading();
+    flood_.Clear();
     pending_.clear();
     rules_.reset();
     hostProgram_.reset();
@@ -66,10 +67,16 @@ bool GuestLink::Reading() const {
 
 LinkFault GuestLink::TakeFrame(std::span<const std::uint8_t> frame) {
     const Decoded<HostMessage> decoded = DecodeHostFrame(frame);
-    if (decoded.Fault == LinkFault::None && !TookLiveness(decoded.Value)) {
+    if (decoded.Fault != LinkFault::None) {
+        return decoded.Fault;
+    }
+    if (flood_.Flooded(Now())) {
+        return LinkFault::Flood;
+    }
+    if (!TookLiveness(decoded.Value)) {
         Accept(decoded.Value);
     }
-    return decoded.Fault;
+    return LinkFault::None;
 }
 
 void GuestLink::Accept(const HostMessage& message) {

@@ -21,12 +21,17 @@
 
 #include "engine/match_commands.h"
 #include "engine/match_end.h"
+#include "link/flood_watch.h"
 #include "link/link_io.h"
 #include "link/link_timings.h"
 #include "link/messages.h"
 #include "link/peer_link.h"
 
 namespace zoruka {
+
+// More frames than this in a second are more than a host sends, its pictures of every tick,
+// their effects and a burst after a stall together.
+inline constexpr std::size_t MostHostFramesPerSecond = 400;
 
 struct GuestOptions {
     LinkTimings Timings;
@@ -125,6 +130,7 @@ class GuestLink final : public PeerLink {
     std::optional<Tick> playSeenAt_;
     std::optional<Tick> playEndedAt_;
     std::optional<Tick> interruptedAt_;
+    FloodWatch flood_{MostHostFramesPerSecond};
 };
 
 }  // namespace zoruka

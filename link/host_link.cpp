@@ -102,8 +102,7 @@ void HostLink::ResetPeer() {
     lastPicture_.reset();
     lastRules_.reset();
     history_.Clear();
-    recentFrames_.fill(0);
-    recentNext_ = 0;
+    flood_.Clear();
     lastSequence_ = 0;
     appliedSequence_ = 0;
     answeredSequence_ = 0;
@@ -128,25 +127,13 @@ LinkFault HostLink::TakeFrame(std::span<const std::uint8_t> frame) {
     if (decoded.Fault != LinkFault::None) {
         return decoded.Fault;
     }
-    if (Flooded()) {
+    if (flood_.Flooded(Now())) {
         return LinkFault::Flood;
     }
     if (!TookLiveness(decoded.Value)) {
         Accept(decoded.Value);
     }
     return LinkFault::None;
-}
-
-// Every frame of the guest counts toward its limit, a ping as much as a press.
-bool HostLink::Flooded() {
-    const Tick now = Now();
-    Tick& oldest = recentFrames_[recentNext_];
-    if (oldest != 0 && now - oldest < 1000) {
-        return true;
-    }
-    oldest = now;
-    recentNext_ = (recentNext_ + 1) % recentFrames_.size();
-    return false;
 }
 
 void HostLink::Accept(const GuestMessage& message) {

@@ -14,7 +14,6 @@
 // box open in a nested event loop holds them until it closes). While the table's master clock
 // runs, the window beats the link with it (MasterClockBeat) and the driver's own beats stop.
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -23,6 +22,7 @@
 
 #include "engine/match_commands.h"
 #include "link/board_picture.h"
+#include "link/flood_watch.h"
 #include "link/host_door.h"
 #include "link/link_io.h"
 #include "link/link_timings.h"
@@ -32,6 +32,9 @@
 #include "link/relaying_outside.h"
 
 namespace zoruka {
+
+// More frames than this in a second are more than a player makes.
+inline constexpr std::size_t MostGuestFramesPerSecond = 50;
 
 struct HostOptions {
     LinkTimings Timings;
@@ -127,7 +130,6 @@ class HostLink final : public PeerLink {
     };
 
     void Send(const HostMessage& message);
-    bool Flooded();
     void Accept(const GuestMessage& message);
     void AcceptGame(const GuestMessage& message);
     void Apply(const GuestMessage& message);
@@ -150,8 +152,7 @@ class HostLink final : public PeerLink {
     std::optional<BoardPicture> lastPicture_;
     std::optional<RulesMessage> lastRules_;
     PileHistory history_;
-    std::array<Tick, 50> recentFrames_{};  // arrival times of the guest's last frames
-    std::size_t recentNext_ = 0;
+    FloodWatch flood_{MostGuestFramesPerSecond};
     std::uint32_t version_ = 0;
     std::uint32_t lastSequence_ = 0;
     std::uint32_t appliedSequence_ = 0;

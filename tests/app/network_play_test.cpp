@@ -20,6 +20,7 @@
 #include "app/network_play.h"
 #include "engine/match.h"
 #include "link/board_picture.h"
+#include "link/frame_reader.h"
 #include "link/messages.h"
 #include "tests/net/fault_relay.h"
 #include "tests/support/board_points.h"
@@ -101,6 +102,7 @@ class StandInHost {
         server_.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server_, &QTcpServer::newConnection, [this] {
             peer_ = server_.nextPendingConnection();
+            QObject::connect(peer_, &QTcpSocket::readyRead, [this] { Read += peer_->readAll(); });
             Send(WelcomeMessage{ProtocolVersion, ThisVersion});
             RulesMessage rules;
             rules.Level = 2;
@@ -109,6 +111,11 @@ class StandInHost {
     }
     quint16 Port() const { return server_.serverPort(); }
     bool Called() const { return peer_ != nullptr; }
+    bool Closed() const {
+        return peer_.isNull() || peer_->state() != QAbstractSocket::ConnectedState;
+    }
+    // What the guest has said to it.
+    QByteArray Read;
     void Send(const HostMessage& message) {
         const std::vector<std::uint8_t> frame = EncodeHostFrame(message);
         peer_->write(reinterpret_cast<const char*>(frame.data()),
@@ -617,6 +624,41 @@ class NetworkPlayTest : public QObject {
                          before.Scores[static_cast<std::size_t>(level)].Win);
             }
         }
+    }
+
+    // A host that floods its guest with pings is left for the flood: far from every ping is
+    // answered, and the guest plays on its own again.
+    void aHostFloodingPingsIsLeft() {
+        Player guest(GuestSettings);
+        StandInHost host;
+        guest.Play->StartJoining(QStringLiteral("127.0.0.1"), host.Port(), 1, DeviceMouse);
+        QTRY_VERIFY(guest.Window().Link() != nullptr);
+        constexpr int pingsPerBurst = 200;
+        QElapsedTimer spent;
+        spent.start();
+        for (int burst = 0; burst < 100 && !host.Closed() && spent.elapsed() < 2000; ++burst) {
+            for (int i = 0; i < pingsPerBurst; ++i) {
+                host.Send(PingMessage{static_cast<std::uint32_t>(i)});
+            }
+            QTest::qWait(10);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(guest.Window().Link() == nullptr, 2000);
+        std::vector<GuestMessage> said;
+        FrameReader reader(LongestGuestFrame);
+        std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(host.Read.data()),
+                                           static_cast<std::size_t>(host.Read.size()));
+        while (!rest.empty() && reader.Fault() == LinkFault::None) {
+            rest = rest.subspan(reader.Feed(rest));
+            if (reader.FrameReady()) {
+                said.push_back(DecodeGuestFrame(reader.TakeFrame()).Value);
+            }
+        }
+        QVERIFY(!said.empty());
+        QCOMPARE(said.back(), GuestMessage{ByeMessage{LinkFault::Flood}});
+        const auto pongs = std::count_if(said.begin(), said.end(), [](const GuestMessage& m) {
+            return std::holds_alternative<PongMessage>(m);
+        });
+        QVERIFY2(pongs <= static_cast<long>(MostHostFramesPerSecond), "a flood is cut off");
     }
 
     // A guest whose every byte comes on its own still joins and sees the match.

@@ -138,6 +138,9 @@ TEST(LinkFaults, TheGuestClosesOnceOnEachFaultOfTheHost) {
         {"a pong for no ping", true, {EncodeHostFrame(PongMessage{77})}, LinkFault::UnknownNonce},
         {"an empty frame", true, {{0, 0}}, LinkFault::EmptyFrame},
         {"a trailing byte", true, {{0, 2, 0x46, 0}}, LinkFault::TrailingBytes},
+        {"four hundred and one pings in a second", true,
+         std::vector<Bytes>(MostHostFramesPerSecond + 1, EncodeHostFrame(PingMessage{7})),
+         LinkFault::Flood},
     };
     for (const Case& c : cases) {
         Duel d(Quick());
