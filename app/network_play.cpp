@@ -33,8 +33,8 @@ NetworkPlay::NetworkPlay(BoardWindow& window, GameSettings& settings, SettingsSt
       boxes_(boxes),
       program_(program),
       timings_(timings) {
-    statusRefresh_.setInterval(StatusRefreshMs);
-    connect(&statusRefresh_, &QTimer::timeout, this, &NetworkPlay::RefreshStatus);
+    roundTripDue_.setSingleShot(true);
+    connect(&roundTripDue_, &QTimer::timeout, this, &NetworkPlay::RefreshStatus);
     window_.SetNetwork(this);
 }
 
@@ -100,6 +100,7 @@ void NetworkPlay::StartHosting(int port, std::int32_t device, bool evenDelay) {
         }
         return;
     }
+    sockets->Connection().SetStatusWatcher([this] { RefreshStatus(); });
     host_ = std::move(link);
     hostSockets_ = std::move(sockets);
     if (port != 0 && settings_.Network.Port != port) {
@@ -110,7 +111,6 @@ void NetworkPlay::StartHosting(int port, std::int32_t device, bool evenDelay) {
     if (hostDialog_) {
         hostDialog_->ShowWaiting(static_cast<int>(host_->JoinCode()));
     }
-    statusRefresh_.start();
     RefreshStatus();
 }
 
@@ -154,6 +154,7 @@ void NetworkPlay::StartJoining(const QString& address, int port, int code, std::
                 OnJoinFailed(why);
             }
         });
+    sockets->Connection().SetStatusWatcher([this] { RefreshStatus(); });
     guest_ = std::move(link);
     guestSockets_ = std::move(sockets);
     guestJoined_ = false;
@@ -236,7 +237,6 @@ void NetworkPlay::OnGuestNotice(const LinkNotice& notice) {
             if (joinDialog_) {
                 joinDialog_->accept();
             }
-            statusRefresh_.start();
             break;
         case NoticeKind::Refused:
             if (joinDialog_) {
@@ -288,7 +288,7 @@ void NetworkPlay::OnJoinFailed(JoinFailure why) {
 
 void NetworkPlay::EndHosting() {
     window_.SetLink(nullptr);
-    statusRefresh_.stop();
+    ForgetStatus();
     // The sockets and the link go once the call that got here has returned: it may be one of
     // theirs.
     QTimer::singleShot(0, this,
@@ -301,7 +301,7 @@ void NetworkPlay::EndHosting() {
 
 void NetworkPlay::EndJoining() {
     window_.SetLink(nullptr);
-    statusRefresh_.stop();
+    ForgetStatus();
     guestJoined_ = false;
     QTimer::singleShot(0, this,
                        [link = std::move(guest_), sockets = std::move(guestSockets_)]() mutable {
@@ -311,7 +311,30 @@ void NetworkPlay::EndJoining() {
     window_.ShowChanges();
 }
 
+// Unlinked, the window's corner is empty.
+void NetworkPlay::ForgetStatus() {
+    roundTripDue_.stop();
+    shown_ = {};
+}
+
 void NetworkPlay::RefreshStatus() {
+    const NetworkStatus status = CurrentStatus();
+    const bool tripAlone = status.Kind == shown_.Kind && status.Code == shown_.Code &&
+                           status.RoundTripMs != shown_.RoundTripMs;
+    // A new round trip alone waits for its turn.
+    if (tripAlone && roundTripShown_.isValid() && roundTripShown_.elapsed() < StatusRefreshMs) {
+        roundTripDue_.start(static_cast<int>(StatusRefreshMs - roundTripShown_.elapsed()));
+        return;
+    }
+    roundTripDue_.stop();
+    if (status.RoundTripMs != shown_.RoundTripMs) {
+        roundTripShown_.start();
+    }
+    shown_ = status;
+    window_.ShowNetworkStatus(status);
+}
+
+NetworkStatus NetworkPlay::CurrentStatus() const {
     NetworkStatus status;
     auto roundTrip = [](std::optional<Tick> ms) -> std::optional<std::int64_t> {
         return ms ? std::optional<std::int64_t>(*ms) : std::nullopt;
@@ -339,7 +362,7 @@ void NetworkPlay::RefreshStatus() {
     } else if (guest_ && guestJoined_) {
         linked(*guest_, NetworkStatusKind::WaitingForHost);
     }
-    window_.ShowNetworkStatus(status);
+    return status;
 }
 
 void NetworkPlay::TellPlayer(NetworkNotice notice) {

@@ -4,6 +4,7 @@
 // the menu bar's corner and the notices. Everything the other machine does reaches the player
 // inline in a dialog, in the corner, or in a box opened from the event loop.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -57,7 +58,10 @@ class NetworkPlay : public QObject, public NetworkCommands {
     void OnJoinFailed(JoinFailure why);
     void EndHosting();
     void EndJoining();
+    // Shows the status in the corner whenever something it shows changed, as the link says.
     void RefreshStatus();
+    NetworkStatus CurrentStatus() const;
+    void ForgetStatus();
     void TellPlayer(NetworkNotice notice);
     void UseDevice(std::int32_t device);
 
@@ -76,7 +80,11 @@ class NetworkPlay : public QObject, public NetworkCommands {
     bool guestJoined_ = false;
     QPointer<HostDialog> hostDialog_;
     QPointer<JoinDialog> joinDialog_;
-    QTimer statusRefresh_;
+    // The round trip in the corner changes at most once a second: when it last did, and the
+    // one waiting for its turn.
+    QElapsedTimer roundTripShown_;
+    QTimer roundTripDue_;
+    NetworkStatus shown_;
 };
 
 }  // namespace zoruka

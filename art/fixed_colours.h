@@ -19,4 +19,14 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // white, whichever reads better. Disabled text is left as the palette has it.
 QPalette WithFixedBackground(QPalette palette, const QColor& background);
 
+// `wanted`, moved towards black or white (whichever reads better on the background) as far as
+// it must to read there.
+QColor ReadableOn(const QColor& wanted, const QColor& background);
+
+// `palette` with greyed-out controls that still read: a disabled button, box or list is drawn
+// on the window's colour, whatever the desktop's scheme, and its text, like the window text of
+// a disabled control, is `greyed` where that reads on the window, otherwise as near to it as
+// reads.
+QPalette WithReadableGreyedText(QPalette palette, const QColor& greyed);
+
 }  // namespace zoruka

@@ -1,6 +1,7 @@
 #include "dialogs/key_list.h"
 
 #include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -9,8 +10,38 @@
 #include "window/virtual_keys.h"
 
 namespace zoruka {
+namespace {
+
+// A screen reader hears the chosen key as it is printed on the keyboard (";"), where the list
+// shows a key outside its table by its code ("(186)").
+class KeyListAccessible final : public QAccessibleWidget {
+  public:
+    explicit KeyListAccessible(KeyList* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name || t == QAccessible::Value) {
+            const auto* list = static_cast<const KeyList*>(widget());
+            return QString::fromStdString(KeyPrintedName(list->ReadKeyChoice()));
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* KeyListAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("zoruka::KeyList") && object->isWidgetType()) {
+        return new KeyListAccessible(static_cast<KeyList*>(object));
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 KeyList::KeyList(QWidget* parent) : QComboBox(parent) {
+    static const bool accessibleFactoryInstalled = [] {
+        QAccessible::installFactory(&KeyListAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleFactoryInstalled);
     for (const KeyName& key : KeyNameTable) {
         addItem(QString::fromUtf8(key.Name));
     }

@@ -11,8 +11,10 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 
+#include "art/fixed_colours.h"
 #include "dialogs/dialog_parts.h"
 #include "dialogs/frame_box.h"
+#include "window/network_status.h"
 
 namespace zoruka {
 namespace {
@@ -126,11 +128,7 @@ QString RulesText(const GameSettings& settings) {
 }
 
 void ReadableWhenDisabled(QWidget& dialog) {
-    QPalette colours = dialog.palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        colours.setColor(QPalette::Disabled, role, DisabledText);
-    }
-    dialog.setPalette(colours);
+    dialog.setPalette(WithReadableGreyedText(dialog.palette(), DisabledText));
 }
 
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption,
@@ -212,7 +210,7 @@ void HostDialog::SetChoicesEnabled(bool enabled) {
 void HostDialog::ShowWaiting(int code) {
     const QString digits = QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0'));
     code_->setText(digits.left(3) + QLatin1Char(' ') + digits.mid(3));
-    code_->setAccessibleName(tr("参加番号 %1").arg(digits));
+    code_->setAccessibleName(tr("参加番号 %1").arg(SpokenDigits(static_cast<std::uint32_t>(code))));
     SetChoicesEnabled(false);
     ShowStatus(*status_, tr("参加を待っています…"), false);
 }

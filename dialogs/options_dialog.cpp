@@ -1,4 +1,5 @@
 #include "dialogs/options_dialog.h"
+#include "art/fixed_colours.h"
 
 #include <QCoreApplication>
 
@@ -153,11 +154,7 @@ OptionsDialog::OptionsDialog(GameSettings& settings, SettingsStorage& storage, R
       settings_(settings),
       storage_(storage),
       random_(random) {
-    QPalette colours = palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        colours.setColor(QPalette::Disabled, role, DisabledText);
-    }
-    setPalette(colours);
+    setPalette(WithReadableGreyedText(palette(), DisabledText));
     BuildFlags();
     BuildSide(1);
     BuildSide(0);

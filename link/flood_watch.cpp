@@ -6,7 +6,7 @@ namespace zoruka {
 
 bool FloodWatch::Flooded(Tick now) {
     Tick& oldest = arrivals_[next_];
-    if (oldest != 0 && now - oldest < 1000) {
+    if (oldest != 0 && now - oldest < window_) {
         return true;
     }
     oldest = now;

@@ -27,7 +27,8 @@ GuestLink::GuestLink(GameSettings& own, BoardScene& scene, MatchOutside& outside
       own_(own),
       scene_(scene),
       outside_(outside),
-      options_(options) {}
+      options_(options),
+      flood_(options.Timings.FloodWindow, options.Timings.MostHostFrames) {}
 
 void GuestLink::Connected() {
     if (state_ != GuestState::Connecting && state_ != GuestState::Closed) {
@@ -52,7 +53,7 @@ void GuestLink::Connected() {
     HelloMessage hello;
     hello.Program = options_.Program;
     hello.Code = options_.JoinCode;
-    hello.Device = PlaysWithKeys(own_, 0) ? 2 : 1;
+    hello.Device = PlaysWithKeys(own_, 0) ? KeysOnWire : MouseOnWire;
     Send(hello);
     Announce();
 }
@@ -251,6 +252,16 @@ void GuestLink::Leave() {
     Announce();
 }
 
+std::optional<Tick> GuestLink::DueIn() const {
+    if (state_ == GuestState::HelloSent) {
+        return std::max<Tick>(0, watch_.ConnectedAt() + Timings().HelloWithin - Now());
+    }
+    if (state_ == GuestState::Joined) {
+        return WatchDueIn();
+    }
+    return std::nullopt;
+}
+
 bool GuestLink::BeatJoined(Tick now) {
     if (state_ == GuestState::HelloSent) {
         if (now - watch_.ConnectedAt() >= Timings().HelloWithin) {
@@ -280,7 +291,7 @@ void GuestLink::SendPress(const FieldPress& field) {
     press.Slot = static_cast<std::uint8_t>(field.Slot);
     press.SeenCard = static_cast<std::uint8_t>(field.SeenCard);
     press.Aim = OwnAim(field.Aim);
-    press.Device = field.Device == PressDevice::Keys ? 2 : 1;
+    press.Device = DeviceOnWire(field.Device);
     Send(press);
     markedSequence_ = press.Sequence;
     scene_.MarkPressed(BaPic(field.Slot));

@@ -29,10 +29,6 @@
 
 namespace zoruka {
 
-// More frames than this in a second are more than a host sends, its pictures of every tick,
-// their effects and a burst after a stall together.
-inline constexpr std::size_t MostHostFramesPerSecond = 400;
-
 struct GuestOptions {
     LinkTimings Timings;
     ProgramVersion Program;
@@ -84,7 +80,7 @@ class GuestLink final : public PeerLink {
     void ConnectionBroke() override { Close(NoticeKind::Lost, LinkFault::Lost); }
     bool BeatJoined(Tick now) override;
     void DispatchWaiting() override;
-    bool NeedsBeats() const override { return Reading(); }
+    std::optional<Tick> DueIn() const override;
     void SendPing(std::uint32_t nonce) override { Send(PingMessage{nonce}); }
     void SendPong(std::uint32_t nonce) override { Send(PongMessage{nonce}); }
     bool InMatch() const override {
@@ -130,7 +126,7 @@ class GuestLink final : public PeerLink {
     std::optional<Tick> playSeenAt_;
     std::optional<Tick> playEndedAt_;
     std::optional<Tick> interruptedAt_;
-    FloodWatch flood_{MostHostFramesPerSecond};
+    FloodWatch flood_;
 };
 
 }  // namespace zoruka

@@ -124,7 +124,7 @@ void HostDoor::Closed(CallerId caller) {
     std::erase_if(callers_, [caller](const Caller& each) { return each.Id == caller; });
 }
 
-void HostDoor::Pulse() {
+void HostDoor::Beat() {
     const Tick now = Now();
     std::vector<CallerId> refused;
     std::vector<CallerId> late;

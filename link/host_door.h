@@ -8,7 +8,7 @@
 // take a guest hears it is busy. Anything else a caller sends, and its silence, closes it.
 // None of this is told to the host's player: nobody at the door is their guest yet.
 //
-// The socket layer gives each new connection to Arrived and its bytes to Receive, pulses the
+// The socket layer gives each new connection to Arrived and its bytes to Receive, beats the
 // door while anyone stands at it, writes what TakeOutgoing gives to each caller, then closes
 // those TakeToClose names.
 
@@ -50,7 +50,7 @@ class HostDoor {
     Reading Receive(CallerId id, std::span<const std::uint8_t> bytes);
     // The caller's connection ended.
     void Closed(CallerId caller);
-    void Pulse();
+    void Beat();
 
     struct Frame {
         CallerId To = 0;

@@ -21,13 +21,9 @@ PileChoice HostPile(PressAim aim) {
     return PileChoice::Either;
 }
 
-PressDevice DeviceOf(std::uint8_t device) {
-    return device == 2 ? PressDevice::Keys : PressDevice::Mouse;
-}
-
 RulesMessage RulesOf(const GameSettings& settings) {
     RulesMessage rules;
-    rules.Level = static_cast<std::uint8_t>(std::clamp(settings.Skill, 0, LevelCount - 1));
+    rules.Level = static_cast<std::uint8_t>(std::clamp<int>(settings.Skill, 0, HighestLevelOnWire));
     rules.Flags = static_cast<std::uint8_t>(
         (JokerOn(settings) ? RuleJoker : 0) | (JointOn(settings) ? RuleJoint : 0) |
         (WholeOn(settings) ? RuleWhole : 0) | (CandyOn(settings) ? RuleCandy : 0) |
@@ -47,9 +43,11 @@ HostLink::HostLink(Table& table, RelayingOutside& relay, TickSource& linkClock,
       table_(table),
       relay_(relay),
       options_(options),
-      door_(*this, linkClock, options.Timings, options.Program, options.JoinCode) {
+      door_(*this, linkClock, options.Timings, options.Program, options.JoinCode),
+      flood_(options.Timings.FloodWindow, options.Timings.MostGuestFrames) {
     relay_.Attach(this);
     relay_.Watch(&table_);
+    ResetPeer();
 }
 
 HostLink::~HostLink() {
@@ -215,7 +213,9 @@ std::optional<Tick> HostLink::NextWakeIn() const {
     if (held_.empty()) {
         return std::nullopt;
     }
-    return std::max<Tick>(0, held_.front().Due - Now());
+    // An engine entry running holds dispatch: the press waits for a later beat.
+    const Tick in = std::max<Tick>(0, held_.front().Due - Now());
+    return in == 0 && table_.InsideEngine ? MasterClockPeriod : in;
 }
 
 void HostLink::Apply(const GuestMessage& message) {
@@ -225,7 +225,7 @@ void HostLink::Apply(const GuestMessage& message) {
         press.Slot = p->Slot;
         press.SeenCard = static_cast<CardCode>(p->SeenCard);
         press.Aim = HostPile(p->Aim);
-        press.Device = DeviceOf(p->Device);
+        press.Device = DeviceFromWire(p->Device);
         press.FromRemote = true;
         press.SeenPiles = history_.SeenTops(p->SeenVersion, Now(), Timings().StaleWithin);
         if (PressFieldCard(table_, press) == PressOutcome::Missed) {
@@ -336,8 +336,18 @@ void HostLink::ConnectionBroke() {
     }
 }
 
-bool HostLink::NeedsBeats() const {
-    return Reading() || haltPending_;
+std::optional<Tick> HostLink::DueIn() const {
+    if (haltPending_) {
+        // Once the engine entry that holds it ends, which its own end does not tell.
+        return table_.InsideEngine ? MasterClockPeriod : 0;
+    }
+    if (peerToClose_) {
+        return std::nullopt;
+    }
+    if (state_ == HostState::Joined) {
+        return WatchDueIn();
+    }
+    return std::nullopt;
 }
 
 bool HostLink::BeatJoined(Tick /*now*/) {
@@ -440,7 +450,7 @@ void HostLink::SoundStarting(GameSound sound) {
         playTime_ = table_.Clock.Now() - table_.Record.PlayStartedAt;
     }
     if (sound == GameSound::Countdown) {
-        QueueEffect(SoundMessage{0});
+        QueueEffect(SoundMessage{CountdownOnWire});
     }
     FlushPicture();
     // Out before the sound plays: one that fails opens a box.
@@ -457,9 +467,9 @@ void HostLink::ScoresSaved() {
         const Tick playTime = playTime_.value_or(table_.Clock.Now() - m.PlayStartedAt);
         MatchOverMessage over;
         over.GuestOutcome = OutcomeFor(m.Result, 1);
-        over.Level =
-            static_cast<std::uint8_t>(std::clamp(table_.Settings.Skill, 0, LevelCount - 1));
-        over.PlayTime = static_cast<std::uint32_t>(std::clamp<Tick>(playTime, 0, 0x7FFFFFFF));
+        over.Level = static_cast<std::uint8_t>(
+            std::clamp<int>(table_.Settings.Skill, 0, HighestLevelOnWire));
+        over.PlayTime = static_cast<std::uint32_t>(std::clamp<Tick>(playTime, 0, LongestPlayTime));
         QueueEffect(over);
         FlushPicture();
     }

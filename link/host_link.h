@@ -33,9 +33,6 @@
 
 namespace zoruka {
 
-// More frames than this in a second are more than a player makes.
-inline constexpr std::size_t MostGuestFramesPerSecond = 50;
-
 struct HostOptions {
     LinkTimings Timings;
     ProgramVersion Program;
@@ -115,7 +112,7 @@ class HostLink final : public PeerLink {
     // what the guest sent, and this machine's held presses, wait until it goes on.
     bool CanDispatch() const override { return !table_.InsideEngine && !watch_.Interrupted(); }
     void DispatchWaiting() override;
-    bool NeedsBeats() const override;
+    std::optional<Tick> DueIn() const override;
     void SendPing(std::uint32_t nonce) override { Send(PingMessage{nonce}); }
     void SendPong(std::uint32_t nonce) override { Send(PongMessage{nonce}); }
     bool InMatch() const override { return table_.Record.State != StateIdle; }
@@ -152,7 +149,7 @@ class HostLink final : public PeerLink {
     std::optional<BoardPicture> lastPicture_;
     std::optional<RulesMessage> lastRules_;
     PileHistory history_;
-    FloodWatch flood_{MostGuestFramesPerSecond};
+    FloodWatch flood_;
     std::uint32_t version_ = 0;
     std::uint32_t lastSequence_ = 0;
     std::uint32_t appliedSequence_ = 0;

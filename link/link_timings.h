@@ -2,6 +2,8 @@
 // Every time a link keeps, in milliseconds of the link's own clock, in one record so that
 // tests can shrink them.
 
+#include <cstddef>
+
 #include "engine/seams.h"
 
 namespace zoruka {
@@ -15,6 +17,12 @@ struct LinkTimings {
     Tick WrongCodeDelay = 1000;  // a wrong code is refused only after this, against guessing
     Tick StaleWithin = 1000;  // a press on a picture replaced longer ago is never forgiven as stale
     Tick StampEvery = 100;    // a guest's stamps are sent and taken at most this often
+    // More frames than these within FloodWindow is a flood, which closes the link: more than
+    // a player makes, and more than a host sends (its pictures of every tick, their effects and
+    // a burst after a stall together).
+    Tick FloodWindow = 1000;
+    std::size_t MostGuestFrames = 50;
+    std::size_t MostHostFrames = 400;
     // During a match, silence this long is an interruption: the match stands still on both
     // machines. Once the peer is heard again, play goes on after a countdown; a match whose
     // peer stays silent for the longest interruption is lost as a broken link is.

@@ -7,6 +7,18 @@
 namespace zoruka {
 namespace {
 
+// The flags of a control in a picture.
+constexpr std::uint8_t ShownFlag = 1;
+constexpr std::uint8_t TallFlag = 2;
+constexpr std::uint8_t ControlFlags = ShownFlag | TallFlag;
+
+// The type bytes each side's messages are numbered from: a type of the other side's range
+// is a message sent the wrong way, any other one unknown.
+constexpr std::uint8_t FirstGuestType = 0x01;
+constexpr std::uint8_t LastGuestType = 0x3F;
+constexpr std::uint8_t FirstHostType = 0x41;
+constexpr std::uint8_t LastHostType = 0x7F;
+
 // A branch no message may reach: a new message type must be written before this compiles.
 template <typename>
 [[maybe_unused]] constexpr bool AlwaysFalse = false;
@@ -29,7 +41,7 @@ void WritePicture(WireWriter& out, const PictureMessage& picture) {
     out.U8(picture.Board.State);
     out.U8(0);  // reserved
     for (const DrawnControl& c : picture.Board.Controls) {
-        out.U8(static_cast<std::uint8_t>((c.Visible ? 1 : 0) | (c.Tall ? 2 : 0)));
+        out.U8(static_cast<std::uint8_t>((c.Visible ? ShownFlag : 0) | (c.Tall ? TallFlag : 0)));
         out.U8(c.Card);
         out.I16(c.Left);
         out.I16(c.Top);
@@ -159,7 +171,12 @@ LinkFault Ending(const WireReader& in, LinkFault range) {
 }
 
 bool IsDevice(std::uint8_t device) {
-    return device == 1 || device == 2;
+    return device == MouseOnWire || device == KeysOnWire;
+}
+
+template <typename Enum>
+bool AtMost(std::uint8_t value, Enum last) {
+    return value <= static_cast<std::uint8_t>(last);
 }
 
 template <typename Message>
@@ -179,13 +196,21 @@ Decoded<Message> Result(const WireReader& in, LinkFault range, Value value) {
 }
 
 bool IsHostType(std::uint8_t type) {
-    return type >= 0x41 && type <= 0x7F;
+    return type >= FirstHostType && type <= LastHostType;
 }
 bool IsGuestType(std::uint8_t type) {
-    return type >= 0x01 && type <= 0x3F;
+    return type >= FirstGuestType && type <= LastGuestType;
 }
 
 }  // namespace
+
+std::uint8_t DeviceOnWire(PressDevice device) {
+    return device == PressDevice::Keys ? KeysOnWire : MouseOnWire;
+}
+
+PressDevice DeviceFromWire(std::uint8_t device) {
+    return device == KeysOnWire ? PressDevice::Keys : PressDevice::Mouse;
+}
 
 std::vector<std::uint8_t> EncodeGuestFrame(const GuestMessage& message) {
     return Frame(WriteGuestPayload, message);
@@ -229,8 +254,9 @@ Decoded<GuestMessage> DecodeGuestFrame(std::span<const std::uint8_t> frame) {
             const std::uint8_t aim = in.U8();
             m.Device = in.U8();
             m.Aim = static_cast<PressAim>(aim);
-            const bool inRange =
-                m.Slot < 4 && m.SeenCard >= 1 && m.SeenCard <= 53 && aim <= 2 && IsDevice(m.Device);
+            const bool inRange = m.Slot < SlotsOnWire && m.SeenCard > NoCard &&
+                                 m.SeenCard <= HighestCardOnWire && AtMost(aim, LastPressAim) &&
+                                 IsDevice(m.Device);
             return Result<GuestMessage>(in, inRange ? LinkFault::None : LinkFault::OutOfRange, m);
         }
         case MessageType::Isse: {
@@ -283,8 +309,8 @@ Decoded<HostMessage> DecodeHostFrame(std::span<const std::uint8_t> frame) {
             m.Reason = static_cast<RefusalReason>(reason);
             m.Protocol = in.U16();
             m.Program = ReadProgram(in);
-            return Result<HostMessage>(in, reason <= 2 ? LinkFault::None : LinkFault::OutOfRange,
-                                       m);
+            return Result<HostMessage>(
+                in, AtMost(reason, LastRefusalReason) ? LinkFault::None : LinkFault::OutOfRange, m);
         }
         case MessageType::Rules: {
             RulesMessage m;
@@ -296,7 +322,7 @@ Decoded<HostMessage> DecodeHostFrame(std::span<const std::uint8_t> frame) {
             LinkFault range = LinkFault::None;
             if ((m.Flags & ~AllRules) != 0) {
                 range = LinkFault::ReservedBits;
-            } else if (m.Level > 2 || m.Open < 0 || m.Foul < 0 || m.Lock < 0) {
+            } else if (m.Level > HighestLevelOnWire || m.Open < 0 || m.Foul < 0 || m.Lock < 0) {
                 range = LinkFault::OutOfRange;
             }
             return Result<HostMessage>(in, range, m);
@@ -309,9 +335,9 @@ Decoded<HostMessage> DecodeHostFrame(std::span<const std::uint8_t> frame) {
             bool reserved = in.U8() != 0;
             for (DrawnControl& c : m.Board.Controls) {
                 const std::uint8_t flags = in.U8();
-                reserved = reserved || (flags & ~3U) != 0;
-                c.Visible = (flags & 1U) != 0;
-                c.Tall = (flags & 2U) != 0;
+                reserved = reserved || (flags & ~ControlFlags) != 0;
+                c.Visible = (flags & ShownFlag) != 0;
+                c.Tall = (flags & TallFlag) != 0;
                 c.Card = in.U8();
                 c.Left = in.I16();
                 c.Top = in.I16();
@@ -326,8 +352,8 @@ Decoded<HostMessage> DecodeHostFrame(std::span<const std::uint8_t> frame) {
         }
         case MessageType::Sound: {
             const SoundMessage m{in.U8()};
-            return Result<HostMessage>(in, m.Sound == 0 ? LinkFault::None : LinkFault::OutOfRange,
-                                       m);
+            return Result<HostMessage>(
+                in, m.Sound == CountdownOnWire ? LinkFault::None : LinkFault::OutOfRange, m);
         }
         case MessageType::Beep:
             return Result<HostMessage>(in, LinkFault::None, BeepMessage{});
@@ -337,14 +363,15 @@ Decoded<HostMessage> DecodeHostFrame(std::span<const std::uint8_t> frame) {
             m.GuestOutcome = static_cast<SideOutcome>(outcome);
             m.Level = in.U8();
             m.PlayTime = in.U32();
-            const bool inRange = outcome <= 2 && m.Level <= 2 && m.PlayTime <= 0x7FFFFFFFU;
+            const bool inRange = AtMost(outcome, LastSideOutcome) &&
+                                 m.Level <= HighestLevelOnWire && m.PlayTime <= LongestPlayTime;
             return Result<HostMessage>(in, inRange ? LinkFault::None : LinkFault::OutOfRange, m);
         }
         case MessageType::MatchHalted: {
             const std::uint8_t reason = in.U8();
             const MatchHaltedMessage m{static_cast<HaltReason>(reason)};
-            return Result<HostMessage>(in, reason <= 1 ? LinkFault::None : LinkFault::OutOfRange,
-                                       m);
+            return Result<HostMessage>(
+                in, AtMost(reason, LastHaltReason) ? LinkFault::None : LinkFault::OutOfRange, m);
         }
         case MessageType::HostPing: {
             const PingMessage m{in.U32()};

@@ -11,6 +11,9 @@
 #include <variant>
 #include <vector>
 
+#include "engine/cards.h"
+#include "engine/game_settings.h"
+#include "engine/match_commands.h"
 #include "engine/match_end.h"
 #include "link/board_picture.h"
 #include "link/link_fault.h"
@@ -28,6 +31,21 @@ inline constexpr std::size_t LongestHostFrame = 512;
 // Six decimal digits.
 inline constexpr std::uint32_t HighestJoinCode = 999999;
 
+// The numbers the fields of the messages may carry.
+// A field slot of the guest's own row, and the card it saw there: a suit card or the joker.
+inline constexpr std::uint8_t SlotsOnWire = SlotCount;
+inline constexpr std::uint8_t HighestCardOnWire = JokerCard;
+// A guest's device travels as the settings' own number for it.
+inline constexpr std::uint8_t MouseOnWire = DeviceMouse;
+inline constexpr std::uint8_t KeysOnWire = DeviceKeybd;
+// The level a match is played at.
+inline constexpr std::uint8_t HighestLevelOnWire = LevelCount - 1;
+// A play time fits a signed 32-bit count of milliseconds (24.8 days).
+inline constexpr std::uint32_t LongestPlayTime = 0x7FFFFFFF;
+
+std::uint8_t DeviceOnWire(PressDevice device);
+PressDevice DeviceFromWire(std::uint8_t device);
+
 struct ProgramVersion {
     std::uint8_t Major = 0;
     std::uint8_t Minor = 0;
@@ -36,11 +54,16 @@ struct ProgramVersion {
 
 // What a guest's field press aims at, in its own terms: its left pile is the host's right.
 enum class PressAim : std::uint8_t { Either = 0, OwnLeft = 1, OwnRight = 2 };
+inline constexpr PressAim LastPressAim = PressAim::OwnRight;
 
 enum class RefusalReason : std::uint8_t { Version = 0, WrongCode = 1, Busy = 2 };
+inline constexpr RefusalReason LastRefusalReason = RefusalReason::Busy;
 
 // Why a running match was halted by the host.
 enum class HaltReason : std::uint8_t { HostStopped = 0, GuestAsked = 1 };
+inline constexpr HaltReason LastHaltReason = HaltReason::GuestAsked;
+
+inline constexpr SideOutcome LastSideOutcome = SideOutcome::Drawn;
 
 enum class MessageType : std::uint8_t {
     // From the guest.
@@ -70,19 +93,19 @@ struct HelloMessage {
     std::uint16_t Protocol = ProtocolVersion;
     ProgramVersion Program;
     std::uint32_t Code = 0;
-    std::uint8_t Device = 1;  // the guest's own: 1 mouse, 2 keyboard
+    std::uint8_t Device = MouseOnWire;  // the guest's own
     friend bool operator==(const HelloMessage&, const HelloMessage&) = default;
 };
 
 // The guest's field press: the slot of its own row, the card it saw there, where it aimed,
-// the rules it plays by (1 mouse, 2 keyboard) and the picture it saw.
+// the rules it plays by (MouseOnWire, KeysOnWire) and the picture it saw.
 struct PressMessage {
     std::uint32_t Sequence = 0;
     std::uint32_t SeenVersion = 0;
     std::uint8_t Slot = 0;
     std::uint8_t SeenCard = 0;
     PressAim Aim = PressAim::Either;
-    std::uint8_t Device = 1;
+    std::uint8_t Device = MouseOnWire;
     friend bool operator==(const PressMessage&, const PressMessage&) = default;
 };
 
@@ -152,8 +175,9 @@ struct PictureMessage {
 };
 
 // The countdown sound is the only sound sent: each machine plays its own result sound.
+inline constexpr std::uint8_t CountdownOnWire = 0;
 struct SoundMessage {
-    std::uint8_t Sound = 0;
+    std::uint8_t Sound = CountdownOnWire;
     friend bool operator==(const SoundMessage&, const SoundMessage&) = default;
 };
 // The guest's own foul or refused isse: the guest beeps under its own Beep flag.

@@ -1,5 +1,6 @@
 #include "link/peer_link.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zoruka {
@@ -11,8 +12,10 @@ void PeerLink::SetDriver(LinkDriver* driver) {
     driver_ = driver;
     outputAnnounced_ = false;
     closeTold_ = false;
-    beatsTold_ = false;
-    wakeTold_ = false;
+    beatToldFor_.reset();
+    if (driver_ != nullptr) {
+        driver_->BeatIn(std::nullopt);
+    }
     Announce();
 }
 
@@ -38,6 +41,15 @@ void PeerLink::Notify(NoticeKind kind, LinkFault fault) {
 std::vector<OutgoingFrame> PeerLink::TakeOutgoing() {
     outputAnnounced_ = false;
     return std::exchange(out_, {});
+}
+
+bool PeerLink::TakeStatusChange() {
+    const Status now = StatusNow();
+    if (now == statusTaken_) {
+        return false;
+    }
+    statusTaken_ = now;
+    return true;
 }
 
 std::vector<LinkNotice> PeerLink::TakeNotices() {
@@ -102,11 +114,6 @@ void PeerLink::Beat() {
     Announce();
 }
 
-void PeerLink::Wake() {
-    Dispatch();
-    Announce();
-}
-
 void PeerLink::HoldDispatch(bool held) {
     dispatchHeld_ = held;
     Dispatch();
@@ -136,26 +143,53 @@ void PeerLink::Announce() {
     const bool closing = PeerToClose();
     const bool newClose = closing && !closeTold_;
     closeTold_ = closing;
-    if ((!out_.empty() || !notices_.empty() || newClose) && !outputAnnounced_) {
+    const bool newStatus = !(StatusNow() == statusTaken_);
+    if ((!out_.empty() || !notices_.empty() || newClose || newStatus) && !outputAnnounced_) {
         outputAnnounced_ = true;
         driver_->OutputWaiting();
     }
     TellBeats();
 }
 
+namespace {
+
+constexpr Tick SecondMs = 1000;
+
+}  // namespace
+
+PeerLink::Status PeerLink::StatusNow() const {
+    Status status{watch_.RoundTripTime(), watch_.Slow(), ShownState(), watch_.Interrupted(), {}};
+    if (const std::optional<Tick> in = ResumeIn()) {
+        status.ResumeSeconds = (*in + SecondMs - 1) / SecondMs;
+    }
+    return status;
+}
+
+std::optional<Tick> PeerLink::NextBeatIn() const {
+    std::optional<Tick> in = NextWakeIn();
+    if (!beatenByMasterClock_) {
+        if (const std::optional<Tick> due = DueIn()) {
+            in = in ? std::min(*in, *due) : *due;
+        }
+    }
+    // The countdown after an interruption is shown in whole seconds: a beat as each one
+    // goes by tells the status.
+    if (const std::optional<Tick> resume = ResumeIn()) {
+        const Tick toNextSecond = *resume % SecondMs == 0 ? SecondMs : *resume % SecondMs;
+        in = in ? std::min(*in, toNextSecond) : toNextSecond;
+    }
+    return in;
+}
+
 void PeerLink::TellBeats() {
     if (driver_ == nullptr) {
         return;
     }
-    const bool wanted = WantsBeats();
-    if (wanted != beatsTold_) {
-        beatsTold_ = wanted;
-        driver_->BeatsWanted(wanted);
-    }
-    const std::optional<Tick> wake = NextWakeIn();
-    if (wake || wakeTold_) {
-        wakeTold_ = wake.has_value();
-        driver_->WakeIn(wake);
+    const std::optional<Tick> in = NextBeatIn();
+    const std::optional<Tick> dueAt = in ? std::optional<Tick>(Now() + *in) : std::nullopt;
+    if (dueAt != beatToldFor_) {
+        beatToldFor_ = dueAt;
+        driver_->BeatIn(in);
     }
 }
 

@@ -6,8 +6,9 @@
 // - it says when a connection stands (Connected), hands the link every byte it reads (Receive) and
 // says when the connection broke
 //   (PeerClosed);
-// - it beats the link every 50 ms or so while the link WantsBeats(), and wakes it when it
-//   asks for a time of its own (NextWakeIn);
+// - it beats the link (Beat) when the link asks for it (BeatIn): when a ping is due, when the
+//   peer's silence would make the link slow or lose it, at a deadline of the handshake, when
+//   a held press is due;
 // - once the link says OutputWaiting, it writes what TakeOutgoing gives, closes the connection
 //   when PeerToClose() says so, and passes TakeNotices on to the player.
 //
@@ -39,10 +40,8 @@ class LinkDriver {
     // Frames to write, notices to pass on or a connection to close wait in the link: said
     // once until the driver has taken the frames or the notices.
     virtual void OutputWaiting() = 0;
-    // WantsBeats() changed to `wanted`.
-    virtual void BeatsWanted(bool wanted) = 0;
-    // Wake the link in this many milliseconds, or not at all; each call replaces the last.
-    virtual void WakeIn(std::optional<Tick> in) = 0;
+    // Beat the link in this many milliseconds, or not at all: each call replaces the last.
+    virtual void BeatIn(std::optional<Tick> in) = 0;
 };
 
 class PeerLink : public BoardLink {
@@ -62,13 +61,12 @@ class PeerLink : public BoardLink {
     void Receive(std::span<const std::uint8_t> bytes);
     void PeerClosed();
     void Beat();
-    // How long until the link wants a Wake between its beats, when it does: so that what
-    // waits for its time acts at that time and not at the next beat.
+    // How long until the link has something to do at a beat; nothing while it waits for a
+    // peer, or only for what the master clock's beats bring anyway.
+    std::optional<Tick> NextBeatIn() const;
+    // How long until something of this machine's, held for its time, is due (a press while
+    // the delay is evened out): on time even while the master clock beats the link.
     virtual std::optional<Tick> NextWakeIn() const { return std::nullopt; }
-    void Wake();
-    // Only while a peer is connected, or something waits for its time, is there anything for
-    // a beat to do.
-    bool WantsBeats() const { return !beatenByMasterClock_ && NeedsBeats(); }
     std::vector<OutgoingFrame> TakeOutgoing();
     virtual bool PeerToClose() const = 0;
     std::vector<LinkNotice> TakeNotices();
@@ -77,6 +75,11 @@ class PeerLink : public BoardLink {
     void HoldDispatch(bool held);
 
     std::optional<Tick> RoundTripTime() const { return watch_.RoundTripTime(); }
+    // Whether what the player's status shows of the link (the round trip, slow or not, the
+    // state of the match shown, an interruption and the seconds until play goes on) changed
+    // since this was last asked; a change is output the
+    // driver is told of, as frames and notices are.
+    bool TakeStatusChange();
     // The match stands still: the peer has not been heard for a moment. The countdown to go
     // on runs once it is heard again.
     bool Interrupted() const { return watch_.Interrupted(); }
@@ -107,7 +110,10 @@ class PeerLink : public BoardLink {
     virtual bool BeatJoined(Tick now) = 0;
     virtual bool CanDispatch() const { return true; }
     virtual void DispatchWaiting() = 0;
-    virtual bool NeedsBeats() const = 0;
+    // How long until the link's own deadlines or its watch on the peer need a beat.
+    virtual std::optional<Tick> DueIn() const = 0;
+    // The watch's part of DueIn, for a joined peer.
+    Tick WatchDueIn() const { return watch_.NextCheckIn(Now(), timings_, byeReceived_, InMatch()); }
     virtual void SendPing(std::uint32_t nonce) = 0;
     virtual void SendPong(std::uint32_t nonce) = 0;
     // A match is shown: its silence interrupts it before it loses the link.
@@ -127,13 +133,13 @@ class PeerLink : public BoardLink {
     void Dispatch();
     // The board this machine shows has changed; the window hears of it at the operation's end.
     void BoardMoved() { boardMoved_ = true; }
-    // While the master clock runs, its beats carry the link's and the driver's stop.
+    // While the master clock runs, its beats carry the link's, and the driver's wait.
     void SetBeatenByMasterClock(bool beaten) { beatenByMasterClock_ = beaten; }
     // At the end of every operation: tells the driver what waits and the beats wanted, and
     // the window that the board changed.
     void Announce();
-    // Tells the driver of a change in the beats wanted and of the wake wanted, also from
-    // inside an operation.
+    // Tells the driver when the next beat is due, when that changed, also from inside an
+    // operation.
     void TellBeats();
 
     // Pings are answered at once, whatever waits for dispatch; a pong must match a ping.
@@ -167,8 +173,17 @@ class PeerLink : public BoardLink {
     std::function<void()> boardChanged_;
     bool outputAnnounced_ = false;
     bool closeTold_ = false;
-    bool beatsTold_ = false;
-    bool wakeTold_ = false;
+    std::optional<Tick> beatToldFor_;  // on the link clock
+    struct Status {
+        std::optional<Tick> RoundTrip;
+        bool Slow = false;
+        MatchState Shown = StateIdle;
+        bool Interrupted = false;
+        std::optional<Tick> ResumeSeconds;  // the countdown after an interruption, as shown
+        friend bool operator==(const Status&, const Status&) = default;
+    };
+    Status StatusNow() const;
+    Status statusTaken_;
     bool beatenByMasterClock_ = false;
     bool boardMoved_ = false;
     bool dispatching_ = false;

@@ -37,9 +37,7 @@ PeerWatch::Beat PeerWatch::Check(Tick now, const LinkTimings& timings, bool leav
         lastPing_ = now;
         beat.PingNonce = roundTrip_.PingSent(now);
     }
-    const std::optional<Tick> trip = roundTrip_.Median();
-    const bool slow =
-        now - lastHeard_ >= timings.SlowSilence || (trip && *trip > timings.SlowRoundTrip);
+    const bool slow = SlowNow(now, timings);
     if (slow != slow_) {
         slow_ = slow;
         beat.SlowChanged = slow;
@@ -52,6 +50,37 @@ std::optional<Tick> PeerWatch::ResumeIn(Tick now) const {
         return std::nullopt;
     }
     return std::max<Tick>(0, *resumeAt_ - now);
+}
+
+bool PeerWatch::SlowNow(Tick now, const LinkTimings& timings) const {
+    const std::optional<Tick> trip = roundTrip_.Median();
+    return now - lastHeard_ >= timings.SlowSilence || (trip && *trip > timings.SlowRoundTrip);
+}
+
+Tick PeerWatch::NextCheckIn(Tick now, const LinkTimings& timings, bool leaving,
+                            bool inMatch) const {
+    const bool watchingMatch = inMatch && !leaving;
+    const bool heardAgain = now - lastHeard_ < timings.InterruptedSilence;
+    // Slow or steady again, an interruption to end, a countdown to start, or to start over.
+    if (SlowNow(now, timings) != slow_ || (interrupted_ && !watchingMatch) ||
+        (interrupted_ && heardAgain == !resumeAt_)) {
+        return 0;
+    }
+    Tick in = lastPing_ + timings.PingEvery - now;
+    if (!slow_) {
+        in = std::min(in, lastHeard_ + timings.SlowSilence - now);
+    }
+    if (!leaving) {
+        const Tick lostAfter = inMatch ? timings.LongestInterruption : timings.LostSilence;
+        in = std::min(in, lastHeard_ + lostAfter - now);
+    }
+    if (watchingMatch && (!interrupted_ || resumeAt_)) {
+        in = std::min(in, lastHeard_ + timings.InterruptedSilence - now);
+    }
+    if (interrupted_ && resumeAt_) {
+        in = std::min(in, *resumeAt_ - now);
+    }
+    return std::max<Tick>(0, in);
 }
 
 }  // namespace zoruka

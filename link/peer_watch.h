@@ -38,6 +38,10 @@ class PeerWatch {
     // nothing.
     // During a match (`inMatch`) silence interrupts it before it loses the link.
     Beat Check(Tick now, const LinkTimings& timings, bool leaving, bool inMatch);
+    // How long until Check has something to do: a ping due, the silence that makes the link
+    // slow, interrupts the match or loses the link, the end of the countdown after an
+    // interruption, or 0 when the link is slow, steady or heard again already.
+    Tick NextCheckIn(Tick now, const LinkTimings& timings, bool leaving, bool inMatch) const;
     bool Interrupted() const { return interrupted_; }
     // While interrupted and the peer is heard again: how long until play goes on.
     std::optional<Tick> ResumeIn(Tick now) const;
@@ -47,6 +51,8 @@ class PeerWatch {
     bool Slow() const { return slow_; }
 
   private:
+    bool SlowNow(Tick now, const LinkTimings& timings) const;
+
     RoundTrip roundTrip_;
     Tick connectedAt_ = 0;
     Tick lastHeard_ = 0;

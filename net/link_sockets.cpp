@@ -1,9 +1,13 @@
 #include "net/link_sockets.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace zoruka {
 namespace {
+
+// How often the door is beaten while anyone stands at it: its deadlines are of seconds.
+constexpr int DoorBeatMs = 50;
 
 QByteArray Bytes(const std::vector<std::uint8_t>& frame) {
     return {reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size())};
@@ -14,11 +18,8 @@ QByteArray Bytes(const std::vector<std::uint8_t>& frame) {
 LinkConnection::LinkConnection(PeerLink& link, NoticeHandler onNotice, QObject* parent)
     : QObject(parent), link_(link), onNotice_(std::move(onNotice)) {
     beat_.setTimerType(Qt::PreciseTimer);
-    beat_.setInterval(LinkBeatMs);
+    beat_.setSingleShot(true);
     connect(&beat_, &QTimer::timeout, this, [this] { link_.Beat(); });
-    wake_.setTimerType(Qt::PreciseTimer);
-    wake_.setSingleShot(true);
-    connect(&wake_, &QTimer::timeout, this, [this] { link_.Wake(); });
     for (QTimer* soon : {&tellNotices_, &tellPeerClosed_}) {
         soon->setSingleShot(true);
         soon->setInterval(0);
@@ -26,6 +27,9 @@ LinkConnection::LinkConnection(PeerLink& link, NoticeHandler onNotice, QObject* 
     connect(&tellNotices_, &QTimer::timeout, this, [this] {
         for (const LinkNotice& notice : std::exchange(notices_, {})) {
             onNotice_(notice);
+        }
+        if (std::exchange(statusToTell_, false) && statusChanged_) {
+            statusChanged_();
         }
     });
     connect(&tellPeerClosed_, &QTimer::timeout, this, [this] { link_.PeerClosed(); });
@@ -102,23 +106,19 @@ void LinkConnection::WriteOutput() {
             notices_.push_back(notice);
             tellNotices_.start();
         }
+        if (link_.TakeStatusChange()) {
+            statusToTell_ = true;
+            tellNotices_.start();
+        }
     } while (writeAgain_);
     writing_ = false;
 }
 
-void LinkConnection::BeatsWanted(bool wanted) {
-    if (wanted) {
-        beat_.start();
+void LinkConnection::BeatIn(std::optional<Tick> in) {
+    if (in) {
+        beat_.start(static_cast<int>(std::min<Tick>(*in, std::numeric_limits<int>::max())));
     } else {
         beat_.stop();
-    }
-}
-
-void LinkConnection::WakeIn(std::optional<Tick> in) {
-    if (in) {
-        wake_.start(static_cast<int>(std::min<Tick>(*in, LinkBeatMs)));
-    } else {
-        wake_.stop();
     }
 }
 
@@ -144,9 +144,9 @@ HostSockets::HostSockets(HostLink& link, const TransportLimits& limits,
     host_.SetBusyAnswer(Bytes(link.BusyRefusal()));
     connect(&host_, &TcpHost::Arrived, this, &HostSockets::Arrived);
     doorBeat_.setTimerType(Qt::PreciseTimer);
-    doorBeat_.setInterval(LinkBeatMs);
+    doorBeat_.setInterval(DoorBeatMs);
     connect(&doorBeat_, &QTimer::timeout, this, [this] {
-        link_.Door().Pulse();
+        link_.Door().Beat();
         ServiceDoor();
     });
 }

@@ -28,10 +28,6 @@
 
 namespace zoruka {
 
-// How often a link is beaten while it wants beats: pings, liveness, held presses and dispatch
-// after a box; as often as the master clock beats.
-inline constexpr int LinkBeatMs = 50;
-
 // One transport at a time, driven against one link.
 class LinkConnection : public QObject, private LinkDriver {
     Q_OBJECT
@@ -51,7 +47,10 @@ class LinkConnection : public QObject, private LinkDriver {
     bool Deliver(const ByteTransport* from, std::span<const std::uint8_t> bytes);
     bool HasPeer() const { return !transport_.isNull(); }
     const ByteTransport* Peer() const { return transport_.data(); }
-    bool Beating() const { return beat_.isActive(); }
+    // Called from the event loop after what the player's status shows of the link changed.
+    void SetStatusWatcher(std::function<void()> changed) { statusChanged_ = std::move(changed); }
+    // Whether a beat of the link is due: never while there is nothing for it to do.
+    bool BeatAwaited() const { return beat_.isActive(); }
     // Bytes on the wire, each way, since this connection was made.
     std::int64_t BytesIn() const { return bytesIn_; }
     std::int64_t BytesOut() const { return bytesOut_; }
@@ -60,19 +59,19 @@ class LinkConnection : public QObject, private LinkDriver {
     // LinkDriver: writes what the link gives, closes the peer when the link says so, and
     // passes its notices on.
     void OutputWaiting() override { WriteOutput(); }
-    void BeatsWanted(bool wanted) override;
-    void WakeIn(std::optional<Tick> in) override;
+    void BeatIn(std::optional<Tick> in) override;
     void WriteOutput();
     void Ended(ByteTransport* transport);
 
     PeerLink& link_;
     NoticeHandler onNotice_;
+    std::function<void()> statusChanged_;
     QPointer<ByteTransport> transport_;
     QTimer beat_;
-    QTimer wake_;  // for what the link wants at its own time, between beats
-    // The notices wait for the event loop's next round, as does the end of a transport that
-    // ended while the link's output was written.
+    // The notices and a new status wait for the event loop's next round, as does the end
+    // of a transport that ended while the link's output was written.
     std::vector<LinkNotice> notices_;
+    bool statusToTell_ = false;
     QTimer tellNotices_;
     QTimer tellPeerClosed_;
     std::int64_t bytesIn_ = 0;

@@ -1,5 +1,8 @@
 #include "settings/key_caps.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "scene/board_scene.h"
 #include "settings/key_names.h"
 
@@ -16,6 +19,9 @@ constexpr int LowerPileCentre = 40 + (CardWidth + 8) / 2;
 constexpr int UpperPileCentre = 504 + (CardWidth + 8) / 2;
 constexpr int FirstSlotLeft = 144;
 constexpr int SlotStep = 88;
+// Right of the lower row, under the free corner of the board.
+constexpr int HearFieldCapCentre = 548;
+constexpr int HearPilesCapCentre = 598;
 
 }  // namespace
 
@@ -33,6 +39,36 @@ std::vector<KeyCap> KeyCaps(const GameSettings& settings) {
         }
         caps.push_back({side, IsseCapSlot, side == 0 ? LowerPileCentre : UpperPileCentre,
                         side == 0 ? LowerCapTop : UpperIsseCapTop, KeyPrintedName(settings.Isse)});
+    }
+    return caps;
+}
+
+bool IsPlayedKey(const GameSettings& settings, std::int32_t code) {
+    // 0 is no key: a key the platform has no code for.
+    if (code == 0) {
+        return false;
+    }
+    for (int side = 0; side < SideCount; ++side) {
+        const auto& keys = settings.KeyCode[static_cast<std::size_t>(side)];
+        if (PlaysWithKeys(settings, side) &&
+            std::find(keys.begin(), keys.end(), code) != keys.end()) {
+            return true;
+        }
+    }
+    return code == settings.Isse;
+}
+
+std::vector<KeyCap> HearingKeyCaps(const GameSettings& settings) {
+    std::vector<KeyCap> caps;
+    if (!PlaysWithKeys(settings, 0) && !PlaysWithKeys(settings, 1)) {
+        return caps;
+    }
+    for (const auto& [key, slot, centre] :
+         {std::tuple{HearFieldKey, HearFieldCapSlot, HearFieldCapCentre},
+          std::tuple{HearPilesKey, HearPilesCapSlot, HearPilesCapCentre}}) {
+        if (!IsPlayedKey(settings, key)) {
+            caps.push_back({0, slot, centre, LowerCapTop, KeyPrintedName(key)});
+        }
     }
     return caps;
 }

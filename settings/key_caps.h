@@ -16,6 +16,13 @@ inline constexpr int KeyCapHeight = 14;
 inline constexpr int KeyCapMostWidth = 71;
 
 inline constexpr int IsseCapSlot = -1;
+inline constexpr int HearFieldCapSlot = -2;
+inline constexpr int HearPilesCapSlot = -3;
+
+// The keys that say again, to a player who listens, their own field cards and the two pile
+// tops (F5 and F6). A key a side plays with keeps its play.
+inline constexpr std::int32_t HearFieldKey = 116;
+inline constexpr std::int32_t HearPilesKey = 117;
 
 struct KeyCap {
     int Side = 0;
@@ -29,5 +36,12 @@ struct KeyCap {
 // The caps of every keyboard side, lower side first, each side's slots 0..3 and then its
 // isse key. None for a side at the mouse or the computer.
 std::vector<KeyCap> KeyCaps(const GameSettings& settings);
+
+// A key a side plays with: a field key of a side at the keyboard, or the isse key.
+bool IsPlayedKey(const GameSettings& settings, std::int32_t code);
+
+// The caps of the keys that say the cards again, at the right end of the lower band, while a
+// side plays with the keyboard and the keys are not played with; the side is the lower one.
+std::vector<KeyCap> HearingKeyCaps(const GameSettings& settings);
 
 }  // namespace zoruka

@@ -135,20 +135,62 @@
         <translation>Board</translation>
     </message>
     <message>
-        <source>%1 お手つき おわり</source>
-        <translation>%1: foul over</translation>
-    </message>
-    <message>
         <source>%1 %2</source>
-        <extracomment>%1 is the pile, %2 the card now on its top.
-----------
-%1 is the place of a field card, %2 the card.</extracomment>
+        <extracomment>The side a news is about, where both sides are played at this machine.</extracomment>
         <translation>%1: %2</translation>
     </message>
     <message>
         <source>。</source>
         <extracomment>Between two pieces of news told at once.</extracomment>
         <translation>. </translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>%1、%2</source>
+        <extracomment>A card and the pile it now tops: &quot;9 of spades, left&quot;.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>お手つき</source>
+        <translation>Foul</translation>
+    </message>
+    <message>
+        <source>お手つき おわり</source>
+        <translation>Foul over</translation>
+    </message>
+    <message>
+        <source>%1 %2番</source>
+        <extracomment>A card that has come into a field slot: &quot;7 in 2&quot;.</extracomment>
+        <translation>%1 in %2</translation>
+    </message>
+    <message>
+        <source>場札 %1</source>
+        <extracomment>The field cards dealt to the player, left to right.</extracomment>
+        <translation>Your cards: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>めくり %1</source>
+        <extracomment>The two cards turned onto the piles at the flip.</extracomment>
+        <translation>Flip: %1</translation>
+    </message>
+    <message>
+        <source>台札なし</source>
+        <translation>No cards on the piles</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>empty</translation>
     </message>
 </context>
 <context>

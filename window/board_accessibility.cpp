@@ -3,10 +3,11 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QWindow>
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/cards.h"
-#include "engine/game_settings.h"
 #include "window/board_view.h"
 #include "window/message_boxes.h"
 
@@ -61,9 +62,9 @@ std::optional<BoardItemText> CardItem(const BoardScene& scene, int box, const QS
     return BoardItemText{QAccessible::Graphic, CardName(c.Card), place, scene.BoundsOnBoard(box)};
 }
 
-// A pile's top card is the record's, while the pile shows on the board; it is heard where the
+// A pile's top card is the facts', while the pile shows on the board; it is heard where the
 // front-most of the pile's pictures lies.
-std::optional<BoardItemText> PileTop(const BoardScene& scene, const Match& record, int pile) {
+int FrontOfPile(const BoardScene& scene, int pile) {
     int front = -1;
     for (int face = 0; face < 4; ++face) {
         const int box = DaiPic(4 * pile + face);
@@ -71,7 +72,12 @@ std::optional<BoardItemText> PileTop(const BoardScene& scene, const Match& recor
             front = box;
         }
     }
-    const CardCode top = record.PileTop[At(pile)];
+    return front;
+}
+
+std::optional<BoardItemText> PileTop(const BoardScene& scene, const BoardFacts& facts, int pile) {
+    const int front = FrontOfPile(scene, pile);
+    const CardCode top = facts.PileTop[At(pile)];
     if (front < 0 || top == NoCard) {
         return std::nullopt;
     }
@@ -80,7 +86,7 @@ std::optional<BoardItemText> PileTop(const BoardScene& scene, const Match& recor
                          scene.BoundsOnBoard(front)};
 }
 
-std::optional<BoardItemText> Hand(const BoardScene& scene, const Match& record, int side) {
+std::optional<BoardItemText> Hand(const BoardScene& scene, const BoardFacts& facts, int side) {
     const int front = TePic(2 * side);
     if (!scene.IsShown(front)) {
         return std::nullopt;
@@ -89,7 +95,7 @@ std::optional<BoardItemText> Hand(const BoardScene& scene, const Match& record, 
         QCoreApplication::translate("zoruka::BoardAccessible", "%1の手札").arg(SideName(side));
     // The count is heard only while it is shown on the pile.
     if (scene.IsShown(TeTxt(side))) {
-        const int cards = record.HandCount[At(side)];
+        const int cards = facts.HandCount[At(side)];
         name = QCoreApplication::translate("zoruka::BoardAccessible", "%1の手札 残り %n 枚",
                                            nullptr, cards)
                    .arg(SideName(side));
@@ -120,9 +126,9 @@ std::optional<BoardItemText> Mark(const BoardScene& scene, int control, const QS
     return BoardItemText{QAccessible::Graphic, name, {}, scene.BoundsOnBoard(control)};
 }
 
-// A side's foul mark, while the record has the side under a foul.
-std::optional<BoardItemText> Foul(const BoardScene& scene, const Match& record, int side) {
-    if (!record.Fouled[At(side)]) {
+// A side's foul mark, while the side is under a foul.
+std::optional<BoardItemText> Foul(const BoardScene& scene, const BoardFacts& facts, int side) {
+    if (!facts.Fouled[At(side)]) {
         return std::nullopt;
     }
     return BoardItemText{
@@ -133,13 +139,13 @@ std::optional<BoardItemText> Foul(const BoardScene& scene, const Match& record, 
 }
 
 // The side's result once a match has one; the result picture stands on the side's foul mark.
-std::optional<BoardItemText> Result(const BoardScene& scene, const Match& record, int side) {
-    if (record.State != StateIdle || record.Result == MatchResult::None) {
+std::optional<BoardItemText> Result(const BoardScene& scene, const BoardFacts& facts, int side) {
+    if (facts.State != StateIdle || facts.Result == MatchResult::None) {
         return std::nullopt;
     }
     QString name = Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "引分け"));
-    if (record.Result != MatchResult::Draw) {
-        name = WinnerOf(record.Result) == side
+    if (facts.Result != MatchResult::Draw) {
+        name = WinnerOf(facts.Result) == side
                    ? QCoreApplication::translate("zoruka::BoardAccessible", "%1の勝ち")
                          .arg(SideName(side))
                    : QCoreApplication::translate("zoruka::BoardAccessible", "%1の負け")
@@ -162,7 +168,45 @@ QString CardName(std::int16_t card) {
         .arg(Text(SuitNames[static_cast<std::size_t>(CardSuit(card))]), RankName(CardRank(card)));
 }
 
-std::optional<BoardItemText> DescribeBoardItem(const BoardScene& scene, const Match& record,
+BoardFacts FactsOfMatch(const Match& record) {
+    return {record.State, record.PileTop, record.HandCount, record.Fouled, record.Result};
+}
+
+BoardFacts FactsShownOn(const BoardScene& scene, MatchState shown) {
+    BoardFacts facts;
+    facts.State = shown;
+    for (int pile = 0; pile < 2; ++pile) {
+        const int front = FrontOfPile(scene, pile);
+        if (front >= 0 && scene.At(front).Shows == Picture::Card) {
+            facts.PileTop[At(pile)] = scene.At(front).Card;
+        }
+    }
+    for (int side = 0; side < SideCount; ++side) {
+        facts.HandCount[At(side)] = QString::fromStdString(scene.At(TeTxt(side)).Text).toInt();
+        facts.Fouled[At(side)] = scene.IsShown(FoulPic(side));
+    }
+    // A result picture stands centred on the foul mark of the side it tells of.
+    const auto sideUnder = [&scene](int picture) {
+        const Rect at = scene.BoundsOnBoard(picture);
+        const Rect lower = scene.BoundsOnBoard(FoulPic(0));
+        const Rect upper = scene.BoundsOnBoard(FoulPic(1));
+        const int middle = at.Top + at.Height / 2;
+        return std::abs(middle - (lower.Top + lower.Height / 2)) <=
+                       std::abs(middle - (upper.Top + upper.Height / 2))
+                   ? 0
+                   : 1;
+    };
+    if (scene.IsShown(MsgDrawPic)) {
+        facts.Result = MatchResult::Draw;
+    } else if (scene.IsShown(MsgWinPic)) {
+        facts.Result = WonBy(sideUnder(MsgWinPic));
+    } else if (scene.IsShown(MsgLosePic)) {
+        facts.Result = WonBy(OtherSide(sideUnder(MsgLosePic)));
+    }
+    return facts;
+}
+
+std::optional<BoardItemText> DescribeBoardItem(const BoardScene& scene, const BoardFacts& facts,
                                                int item) {
     const auto first = [item](BoardItem of) { return item - static_cast<int>(of); };
     if (item < static_cast<int>(BoardItem::PileTop0)) {
@@ -174,16 +218,16 @@ std::optional<BoardItemText> DescribeBoardItem(const BoardScene& scene, const Ma
                             .arg(slot % SlotCount + 1));
     }
     if (item < static_cast<int>(BoardItem::Hand0)) {
-        return PileTop(scene, record, first(BoardItem::PileTop0));
+        return PileTop(scene, facts, first(BoardItem::PileTop0));
     }
     if (item < static_cast<int>(BoardItem::Signal)) {
-        return Hand(scene, record, first(BoardItem::Hand0));
+        return Hand(scene, facts, first(BoardItem::Hand0));
     }
     if (item == static_cast<int>(BoardItem::Signal)) {
         return Signal(scene);
     }
     if (item < static_cast<int>(BoardItem::GoHand0)) {
-        return Foul(scene, record, first(BoardItem::Foul0));
+        return Foul(scene, facts, first(BoardItem::Foul0));
     }
     if (item < static_cast<int>(BoardItem::GoField0)) {
         const int side = first(BoardItem::GoHand0);
@@ -198,7 +242,7 @@ std::optional<BoardItemText> DescribeBoardItem(const BoardScene& scene, const Ma
                         .arg(SideName(side)));
     }
     if (item < static_cast<int>(BoardItem::Title)) {
-        return Result(scene, record, first(BoardItem::Result0));
+        return Result(scene, facts, first(BoardItem::Result0));
     }
     if (item == static_cast<int>(BoardItem::Title)) {
         return Mark(scene, TitlePic, ProgramName());
@@ -225,7 +269,7 @@ class BoardItemAccessible final : public QAccessibleInterface {
     void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
 
     QString text(QAccessible::Text t) const override {
-        const auto shown = DescribeBoardItem(board_->Scene(), board_->Record(), item_);
+        const auto shown = DescribeBoardItem(board_->Scene(), board_->Facts(), item_);
         if (!shown) {
             return {};
         }
@@ -240,18 +284,18 @@ class BoardItemAccessible final : public QAccessibleInterface {
     }
 
     QRect rect() const override {
-        const auto shown = DescribeBoardItem(board_->Scene(), board_->Record(), item_);
+        const auto shown = DescribeBoardItem(board_->Scene(), board_->Facts(), item_);
         return shown ? board_->ScreenRect(shown->Bounds) : QRect();
     }
 
     QAccessible::Role role() const override {
-        const auto shown = DescribeBoardItem(board_->Scene(), board_->Record(), item_);
+        const auto shown = DescribeBoardItem(board_->Scene(), board_->Facts(), item_);
         return shown ? shown->Role : QAccessible::Graphic;
     }
 
     QAccessible::State state() const override {
         QAccessible::State state;
-        state.invisible = !DescribeBoardItem(board_->Scene(), board_->Record(), item_).has_value();
+        state.invisible = !DescribeBoardItem(board_->Scene(), board_->Facts(), item_).has_value();
         state.readOnly = true;
         return state;
     }
@@ -306,9 +350,10 @@ QAccessibleInterface* StartButtonInterface(const BoardView& view) {
 
 BoardAccessible::BoardAccessible(BoardView* view) : QAccessibleWidget(view, QAccessible::Pane) {
     for (int item = 0; item < BoardItemCount; ++item) {
-        const auto shown = DescribeBoardItem(Scene(), Record(), item);
+        const auto shown = DescribeBoardItem(Scene(), Facts(), item);
         announced_[static_cast<std::size_t>(item)] = shown ? shown->Name : QString();
     }
+    lastState_ = Facts().State;
 }
 
 BoardAccessible::~BoardAccessible() {
@@ -326,8 +371,16 @@ const BoardScene& BoardAccessible::Scene() const {
     return static_cast<const BoardView*>(widget())->Scene();
 }
 
-const Match& BoardAccessible::Record() const {
-    return static_cast<const BoardView*>(widget())->Record();
+const BoardSource& BoardAccessible::Source() const {
+    return static_cast<const BoardView*>(widget())->AccessibleSource();
+}
+
+BoardFacts BoardAccessible::Facts() const {
+    return Source().Facts();
+}
+
+Tick BoardAccessible::Now() const {
+    return Source().Clock != nullptr ? Source().Clock->Now() : 0;
 }
 
 QRect BoardAccessible::ScreenRect(const Rect& onBoard) const {
@@ -346,7 +399,7 @@ QString BoardAccessible::text(QAccessible::Text t) const {
 std::vector<int> BoardAccessible::ShownItems() const {
     std::vector<int> shown;
     for (int item = 0; item < BoardItemCount; ++item) {
-        if (DescribeBoardItem(Scene(), Record(), item)) {
+        if (DescribeBoardItem(Scene(), Facts(), item)) {
             shown.push_back(item);
         }
     }
@@ -422,102 +475,277 @@ QAccessibleInterface* BoardAccessible::childAt(int x, int y) const {
     return found;
 }
 
-QString BoardAccessible::NewsOf(int item, const QString& before, const QString& name) const {
-    const auto within = [item](BoardItem first, int count) {
-        return item >= static_cast<int>(first) && item < static_cast<int>(first) + count;
-    };
-    const GameSettings& settings = static_cast<const BoardView*>(widget())->Settings();
-    if (within(BoardItem::Signal, 1) || within(BoardItem::Result0, SideCount)) {
-        return name;
+namespace {
+
+// The keys of the news of a deal and of a flip among those that wait; items are 0 and up.
+constexpr int DealNews = -1;
+constexpr int FlipNews = -2;
+
+bool Within(int item, BoardItem first, int count) {
+    return item >= static_cast<int>(first) && item < static_cast<int>(first) + count;
+}
+
+int Offset(int item, BoardItem first) {
+    return item - static_cast<int>(first);
+}
+
+QString PileWord(int pile) {
+    return pile == 0 ? Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "左"))
+                     : Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "右"));
+}
+
+//: A card and the pile it now tops: "9 of spades, left".
+QString OnPile(const QString& card, int pile) {
+    return QCoreApplication::translate("zoruka::BoardAccessible", "%1、%2")
+        .arg(card, PileWord(pile));
+}
+
+}  // namespace
+
+QString RankOnlyName(std::int16_t card) {
+    if (card == JokerCard || card == NoCard) {
+        return CardName(card);
     }
-    if (name.isEmpty()) {
-        // A lock-out ends: the side may press again.
-        if (within(BoardItem::Foul0, SideCount)) {
-            const int side = item - static_cast<int>(BoardItem::Foul0);
-            if (IsHumanSide(settings, side)) {
-                return QCoreApplication::translate("zoruka::BoardAccessible", "%1 お手つき おわり")
-                    .arg(SideName(side));
-            }
+    return RankName(CardRank(card));
+}
+
+Tick SpeakingTime(const QString& news) {
+    // Orca says "notification" first, nearly a second, and ends with a full stop. At its
+    // default rate a Latin letter takes about 65 ms, a kana or kanji, about a syllable, twice
+    // that, and each comma or full stop a pause of 300 ms.
+    constexpr Tick roleWord = 900;
+    constexpr Tick perLetter = 65;
+    constexpr Tick perPause = 300;
+    Tick time = roleWord + perPause;
+    for (const QChar c : news) {
+        const char16_t u = c.unicode();
+        if (u == u',' || u == u'.' || u == u':' || u == u'、' || u == u'。') {
+            time += perPause;
+        } else {
+            time += u >= 0x3000 ? 2 * perLetter : perLetter;
         }
-        return {};
     }
-    if (within(BoardItem::PileTop0, 2)) {
-        const int pile = item - static_cast<int>(BoardItem::PileTop0);
-        //: %1 is the pile, %2 the card now on its top.
-        return QCoreApplication::translate("zoruka::BoardAccessible", "%1 %2")
-            .arg(Text(PileNames[static_cast<std::size_t>(pile)]), name);
-    }
-    if (within(BoardItem::FieldCard0, 2 * SlotCount)) {
-        const int slot = item - static_cast<int>(BoardItem::FieldCard0);
-        if (!IsHumanSide(settings, slot / SlotCount)) {
-            return {};
-        }
-        const auto shown = DescribeBoardItem(Scene(), Record(), item);
-        //: %1 is the place of a field card, %2 the card.
-        return QCoreApplication::translate("zoruka::BoardAccessible", "%1 %2")
-            .arg(shown ? shown->Description : QString(), name);
-    }
-    int side = -1;
-    if (within(BoardItem::Foul0, SideCount)) {
-        side = item - static_cast<int>(BoardItem::Foul0);
-    } else if (within(BoardItem::GoHand0, SideCount)) {
-        side = item - static_cast<int>(BoardItem::GoHand0);
-    } else if (within(BoardItem::GoField0, SideCount)) {
-        side = item - static_cast<int>(BoardItem::GoField0);
-    }
-    // A mark is news when it appears, and only for a side a person plays.
-    if (side >= 0 && before.isEmpty() && IsHumanSide(settings, side)) {
-        return name;
-    }
-    return {};
+    return time;
 }
 
 void BoardAccessible::AnnounceChanges(const Announcer& announce) {
+    const BoardFacts facts = Facts();
+    const BoardSource& source = Source();
+    const bool bothHere = source.PlaysHere(0) && source.PlaysHere(1);
+    const auto sideWord = [bothHere](const QString& news, int side) {
+        //: The side a news is about, where both sides are played at this machine.
+        return bothHere ? QCoreApplication::translate("zoruka::BoardAccessible", "%1 %2")
+                              .arg(SideName(side), news)
+                        : news;
+    };
+    const bool flip = lastState_ == StateCountdown && facts.State == StatePlaying;
     bool reordered = false;
+    bool ended = false;
     QStringList urgent;
-    QStringList news;
+    QStringList dealt;
+    QStringList flipped;
+    std::vector<Waiting> news;
     for (int item = 0; item < BoardItemCount; ++item) {
-        const auto shown = DescribeBoardItem(Scene(), Record(), item);
+        const auto shown = DescribeBoardItem(Scene(), facts, item);
         const QString name = shown ? shown->Name : QString();
         QString& before = announced_[static_cast<std::size_t>(item)];
         if (name == before) {
             continue;
         }
-        // The result and the fouls are told first; a draw is the same news for both sides and
-        // is told once.
-        if (const QString told = NewsOf(item, before, name);
-            !told.isEmpty() && !news.contains(told) && !urgent.contains(told)) {
-            const bool first = (item >= static_cast<int>(BoardItem::Result0) &&
-                                item < static_cast<int>(BoardItem::Title)) ||
-                               (item >= static_cast<int>(BoardItem::Foul0) &&
-                                item < static_cast<int>(BoardItem::GoHand0));
-            (first ? urgent : news) << told;
+        const bool appeared = before.isEmpty();
+        if (Within(item, BoardItem::Result0, SideCount)) {
+            // The result of each side played here, of both when none is; a draw is the same
+            // news for both sides and is told once. What waited is out of date.
+            const int side = Offset(item, BoardItem::Result0);
+            if (!name.isEmpty() && !urgent.contains(name) &&
+                (source.PlaysHere(side) || (!source.PlaysHere(0) && !source.PlaysHere(1)))) {
+                urgent << name;
+            }
+            ended = !name.isEmpty();
+        } else if (Within(item, BoardItem::Foul0, SideCount)) {
+            const int side = Offset(item, BoardItem::Foul0);
+            if (source.PlaysHere(side)) {
+                if (appeared) {
+                    // A new foul makes the end of the last one old news.
+                    std::erase_if(waiting_, [item](const Waiting& w) { return w.Item == item; });
+                    urgent << sideWord(
+                        Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "お手つき")), side);
+                } else if (name.isEmpty()) {
+                    // A lock-out ends: the side may press again.
+                    news.push_back({item,
+                                    sideWord(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible",
+                                                                    "お手つき おわり")),
+                                             side),
+                                    {},
+                                    -1});
+                }
+            }
+        } else if (Within(item, BoardItem::PileTop0, 2) && !name.isEmpty()) {
+            const int pile = Offset(item, BoardItem::PileTop0);
+            // Plays come fast, and the rules look at the rank alone.
+            const QString rank = RankOnlyName(facts.PileTop[At(pile)]);
+            if (flip) {
+                flipped << OnPile(rank, pile);
+            } else {
+                news.push_back({item, {}, {rank}, pile});
+            }
+        } else if (Within(item, BoardItem::FieldCard0, 2 * SlotCount) && !name.isEmpty()) {
+            const int slot = Offset(item, BoardItem::FieldCard0);
+            if (source.PlaysHere(slot / SlotCount)) {
+                const QString rank = RankOnlyName(Scene().ShownCard(BaPic(slot)));
+                if (facts.State == StateCountdown) {
+                    dealt << rank;
+                } else {
+                    //: A card that has come into a field slot: "7 in 2".
+                    news.push_back(
+                        {item,
+                         sideWord(QCoreApplication::translate("zoruka::BoardAccessible", "%1 %2番")
+                                      .arg(rank)
+                                      .arg(slot % SlotCount + 1),
+                                  slot / SlotCount),
+                         {},
+                         -1});
+                }
+            }
+        } else if ((Within(item, BoardItem::GoHand0, SideCount) ||
+                    Within(item, BoardItem::GoField0, SideCount)) &&
+                   appeared) {
+            // A mark is news when it appears, and only for a side a person plays here.
+            const int side =
+                Offset(item, Within(item, BoardItem::GoHand0, SideCount) ? BoardItem::GoHand0
+                                                                         : BoardItem::GoField0);
+            if (source.PlaysHere(side)) {
+                news.push_back({item, name, {}, -1});
+            }
         }
         QAccessibleInterface* iface = ItemInterface(item);
-        const bool appeared = before.isEmpty();
         before = name;
         if (name.isEmpty() || appeared) {
             reordered = true;
             QAccessibleEvent event(
                 iface, name.isEmpty() ? QAccessible::ObjectHide : QAccessible::ObjectShow);
             announce(&event);
+            // A screen reader keeps the name an item had when it last showed: a slot that
+            // shows again shows another card.
+            if (!name.isEmpty()) {
+                QAccessibleEvent renamed(iface, QAccessible::NameChanged);
+                announce(&renamed);
+            }
         } else {
             QAccessibleEvent event(iface, QAccessible::NameChanged);
             announce(&event);
         }
     }
-    news = urgent + news;
-    if (!news.isEmpty()) {
+    lastState_ = facts.State;
+    // The deal and the flip come before anything else that waits, but after what is being
+    // said: a flip that came at once would cut off the cards dealt.
+    std::vector<Waiting> first;
+    if (!dealt.isEmpty()) {
+        //: The field cards dealt to the player, left to right.
+        first.push_back(
+            {DealNews,
+             QCoreApplication::translate("zoruka::BoardAccessible", "場札 %1")
+                 .arg(dealt.join(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "、")))),
+             {},
+             -1});
+    }
+    if (!flipped.isEmpty()) {
+        //: The two cards turned onto the piles at the flip.
+        first.push_back(
+            {FlipNews,
+             QCoreApplication::translate("zoruka::BoardAccessible", "めくり %1")
+                 .arg(flipped.join(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "。")))),
+             {},
+             -1});
+    }
+    waiting_.insert(waiting_.begin(), first.begin(), first.end());
+    if (ended) {
+        news.clear();
+        waiting_.clear();
+    }
+    // A newer news of an item takes the place of the one that waits; a pile that changes again
+    // while its news waits is told with each card in turn ("6 7 8, left").
+    for (Waiting& each : news) {
+        const auto same = std::find_if(waiting_.begin(), waiting_.end(),
+                                       [&each](const Waiting& w) { return w.Item == each.Item; });
+        if (same != waiting_.end() && each.Pile >= 0) {
+            same->Cards << each.Cards;
+            continue;
+        }
+        if (same != waiting_.end()) {
+            waiting_.erase(same);
+        }
+        waiting_.push_back(std::move(each));
+    }
+    const bool due = source.Clock == nullptr || Now() >= quietAt_;
+    if (!urgent.isEmpty() || (due && !waiting_.empty())) {
+        QStringList told = urgent;
+        for (const Waiting& each : waiting_) {
+            told << (each.Pile >= 0 ? OnPile(each.Cards.join(QLatin1Char(' ')), each.Pile)
+                                    : each.Text);
+        }
+        waiting_.clear();
         //: Between two pieces of news told at once.
-        Tell(news.join(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "。"))), announce);
+        Tell(told.join(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "。"))), announce);
     } else if (reordered) {
         QAccessibleEvent event(this, QAccessible::ObjectReorder);
         announce(&event);
     }
 }
 
+void BoardAccessible::TellOnDemand(OnDemand what, const Announcer& announce) {
+    const BoardFacts facts = Facts();
+    const BoardSource& source = Source();
+    const QString between = Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "。"));
+    QStringList told;
+    if (what == OnDemand::BothPiles) {
+        for (int pile = 0; pile < 2; ++pile) {
+            const auto top =
+                DescribeBoardItem(Scene(), facts, static_cast<int>(BoardItem::PileTop0) + pile);
+            if (top) {
+                told << OnPile(top->Name, pile);
+            }
+        }
+        if (told.isEmpty()) {
+            told << Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "台札なし"));
+        }
+    } else {
+        const bool bothHere = source.PlaysHere(0) && source.PlaysHere(1);
+        for (int side = 0; side < SideCount; ++side) {
+            if (!source.PlaysHere(side)) {
+                continue;
+            }
+            QStringList cards;
+            for (int slot = 0; slot < SlotCount; ++slot) {
+                const auto card = DescribeBoardItem(
+                    Scene(), facts,
+                    static_cast<int>(BoardItem::FieldCard0) + side * SlotCount + slot);
+                cards << (card ? card->Name
+                               : Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "なし")));
+            }
+            const QString field =
+                QCoreApplication::translate("zoruka::BoardAccessible", "場札 %1")
+                    .arg(cards.join(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "、"))));
+            told << (bothHere ? QCoreApplication::translate("zoruka::BoardAccessible", "%1 %2")
+                                    .arg(SideName(side), field)
+                              : field);
+        }
+    }
+    if (!told.isEmpty()) {
+        Tell(told.join(between), announce);
+    }
+}
+
+std::optional<Tick> BoardAccessible::WaitingNewsDue() const {
+    if (waiting_.empty()) {
+        return std::nullopt;
+    }
+    return quietAt_;
+}
+
 void BoardAccessible::Tell(const QString& news, const Announcer& announce) {
     TellNews(news);
+    quietAt_ = Now() + SpeakingTime(news);
     // Screen readers speak a notification as it shows: each news is one of its own, which
     // takes the last one's place among the board's children.
     QAccessibleEvent shows(NewsInterface(), QAccessible::ObjectShow);

@@ -1,6 +1,7 @@
 #include "window/board_view.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -52,6 +53,10 @@ constexpr QColor PressedMarkColour(255, 214, 0);
 constexpr QColor PressedMarkEdge(96, 64, 0);
 constexpr double PressedMarkWidth = 3.0;
 constexpr int KeyCapPadding = 4;
+// How long no box must have been open before held news is told: Orca has said the window and
+// the focus by then.
+constexpr int HeldNewsDelay = 400;
+constexpr int HeldNewsCheck = 50;
 
 // Rules' numbering of a Qt mouse button: left 1, right 2, anything else 4.
 int RulesButton(Qt::MouseButton button) {
@@ -97,6 +102,20 @@ BoardView::BoardView(BoardScene& scene, const Match& record, const GameSettings&
     start_->setObjectName(QStringLiteral("CmdStart"));
     start_->hide();
     SyncStartButton();
+    source_.Facts = [this] { return FactsOfMatch(record_); };
+    source_.PlaysHere = [this](int side) { return IsHumanSide(settings_, side); };
+    newsDue_.setSingleShot(true);
+    connect(&newsDue_, &QTimer::timeout, this, &BoardView::AnnounceAccessibleChanges);
+    // Held news is told once no box has been open for a moment: by then the keyboard is back
+    // and the reader has said where it is.
+    heldNewsDue_.setInterval(HeldNewsCheck);
+    connect(&heldNewsDue_, &QTimer::timeout, this, [this] {
+        clearChecks_ = QApplication::activeModalWidget() != nullptr ? 0 : clearChecks_ + 1;
+        if (clearChecks_ * HeldNewsCheck >= HeldNewsDelay) {
+            heldNewsDue_.stop();
+            TellHeldNews();
+        }
+    });
 }
 
 BoardView::~BoardView() = default;
@@ -143,16 +162,51 @@ void BoardView::WithAccessibleBoard(
 }
 
 void BoardView::AnnounceAccessibleChanges() {
-    WithAccessibleBoard([](BoardAccessible& board, const BoardAccessible::Announcer& announce) {
+    WithAccessibleBoard([this](BoardAccessible& board, const BoardAccessible::Announcer& announce) {
         board.AnnounceChanges(announce);
+        if (const std::optional<Tick> due = board.WaitingNewsDue(); due && source_.Clock) {
+            newsDue_.start(static_cast<int>(std::max<Tick>(0, *due - source_.Clock->Now())));
+        }
     });
 }
 
+bool BoardView::HasTheKeyboard() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return QApplication::activeModalWidget() == nullptr && window()->isActiveWindow() &&
+           (focus == this || isAncestorOf(focus));
+}
+
 void BoardView::TellAccessibly(const QString& news) {
+    // A screen reader reads a box that opens, and the board as the keyboard comes back to it,
+    // cutting off what it was saying: while the board lacks the keyboard, news waits, in turn.
+    if (!heldNews_.contains(news)) {
+        heldNews_ << news;
+    }
+    if (HasTheKeyboard()) {
+        TellHeldNews();
+    } else {
+        clearChecks_ = 0;
+        heldNewsDue_.start();
+    }
+}
+
+void BoardView::TellHeldNews() {
+    if (heldNews_.isEmpty()) {
+        return;
+    }
+    const QString news = heldNews_.join(QCoreApplication::translate(
+        "zoruka::BoardAccessible", QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "。")));
+    heldNews_.clear();
     WithAccessibleBoard(
         [&news](BoardAccessible& board, const BoardAccessible::Announcer& announce) {
             board.Tell(news, announce);
         });
+}
+
+void BoardView::TellOnDemand(BoardAccessible::OnDemand what) {
+    WithAccessibleBoard([what](BoardAccessible& board, const BoardAccessible::Announcer& announce) {
+        board.TellOnDemand(what, announce);
+    });
 }
 
 void BoardView::DrawShownAhead() {

@@ -49,8 +49,15 @@ class BoardView : public QWidget {
         announcer_ = std::move(announcer);
     }
     // Tells assistive technology news from outside the board (the network status and its
-    // notices) the way the board tells its own.
+    // notices) the way the board tells its own: at once while the board has the keyboard,
+    // otherwise, together with what else came meanwhile, once no box or dialog has been open
+    // for a moment.
     void TellAccessibly(const QString& news);
+    // Says again what the player asks for, at once.
+    void TellOnDemand(BoardAccessible::OnDemand what);
+    // Where the accessible board reads the match from; at first the record and the settings.
+    void SetAccessibleSource(BoardSource source) { source_ = std::move(source); }
+    const BoardSource& AccessibleSource() const { return source_; }
 
     // Starts drawing the pictures the scene shows now on other threads, so that the first
     // paint finds them drawn: for a board whose window is still being made.
@@ -103,6 +110,9 @@ class BoardView : public QWidget {
     void PaintControl(QPainter& painter, int control, const QRect& dirty);
     void SyncStartButton();
     void AnnounceAccessibleChanges();
+    // The keyboard is on the board or its Start button, in the active window, with no box open.
+    bool HasTheKeyboard() const;
+    void TellHeldNews();
     // The board's accessible interface and where its events go, while someone listens.
     void WithAccessibleBoard(
         const std::function<void(BoardAccessible&, const BoardAccessible::Announcer&)>& use);
@@ -129,6 +139,12 @@ class BoardView : public QWidget {
     int countFontPoints_ = 0;
     QFont countFont_;
     BoardAccessible::Announcer announcer_;
+    BoardSource source_;
+    // Tells the news that waits once it is due.
+    QTimer newsDue_;
+    QStringList heldNews_;
+    QTimer heldNewsDue_;
+    int clearChecks_ = 0;
     QFont keyCapFont_;
     std::vector<KeyCap> keyCaps_;
     bool painted_ = false;

@@ -36,21 +36,6 @@ bool IsEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// A key a side plays with: a field key of a side at the keyboard, or the isse key.
-bool IsPlayedKey(const GameSettings& settings, int code) {
-    if (code == NoVirtualKey) {
-        return false;
-    }
-    for (int side = 0; side < SideCount; ++side) {
-        const auto& keys = settings.KeyCode[static_cast<std::size_t>(side)];
-        if (PlaysWithKeys(settings, side) &&
-            std::find(keys.begin(), keys.end(), code) != keys.end()) {
-            return true;
-        }
-    }
-    return code == settings.Isse;
-}
-
 constexpr double TwipsPerInch = 1440.0;
 
 // How long after a network match ends Enter starts no other, in milliseconds.
@@ -71,6 +56,18 @@ BoardWindow::BoardWindow(GameSettings& settings, const WindowServices& services,
 
     // The card images come first: the board draws them all as it is made.
     view_ = new BoardView(scene_, table_.Record, settings_, this);
+    // A guest's board runs no rules: it tells the host's match as it shows it. The news is for
+    // the people who press at this board.
+    view_->SetAccessibleSource({[this] {
+                                    return IsGuest() ? FactsShownOn(scene_, link_->ShownState())
+                                                     : FactsOfMatch(table_.Record);
+                                },
+                                [this](int side) {
+                                    const Presser here = PresserHere();
+                                    return !here.Remote[static_cast<std::size_t>(side)] &&
+                                           IsHumanSide(here.Settings, side);
+                                },
+                                &services_.Clock});
     setCentralWidget(view_);
     // The first frame does not show the icon: it is drawn once the board is on the screen.
     connect(view_, &BoardView::FirstPainted, this, &BoardWindow::ShowProgramIcon,
@@ -304,7 +301,7 @@ void BoardWindow::SetLink(BoardLink* link) {
 void BoardWindow::ShowNetworkStatus(const NetworkStatus& status) {
     // The corner has no focus during play: the board tells its changes, as it tells its own.
     if (networkStatus_->Show(status)) {
-        view_->TellAccessibly(networkStatus_->text());
+        view_->TellAccessibly(networkStatus_->accessibleName());
     }
 }
 
@@ -460,7 +457,13 @@ void BoardWindow::OnKeyCaps(bool shown) {
 
 void BoardWindow::ShowKeyCaps() {
     const GameSettings shown = ShownSettings();
-    view_->SetKeyCaps(KeyCapsOn(shown) ? KeyCaps(shown) : std::vector<KeyCap>{});
+    std::vector<KeyCap> caps;
+    if (KeyCapsOn(shown)) {
+        caps = KeyCaps(shown);
+        const std::vector<KeyCap> hearing = HearingKeyCaps(shown);
+        caps.insert(caps.end(), hearing.begin(), hearing.end());
+    }
+    view_->SetKeyCaps(std::move(caps));
 }
 
 void BoardWindow::ShowProgramIcon() {
@@ -553,6 +556,12 @@ bool BoardWindow::PreviewKey(QKeyEvent& key) {
         return true;
     }
     const int code = VirtualKeyFromQt(key.key(), key.modifiers());
+    // The keys that say the cards again, unless a side plays with them.
+    if ((code == HearFieldKey || code == HearPilesKey) && !IsPlayedKey(settings_, code)) {
+        view_->TellOnDemand(code == HearFieldKey ? BoardAccessible::OnDemand::OwnField
+                                                 : BoardAccessible::OnDemand::BothPiles);
+        return true;
+    }
     Press(CommandForKey(PresserHere(),
                         code == NoVirtualKey ? std::nullopt : std::optional<std::int32_t>(code)));
     // Keys for the menus go on to the menu bar; every other key ends here.

@@ -26,6 +26,15 @@ QString WithRoundTrip(const QString& text, const std::optional<std::int64_t>& ro
 
 }  // namespace
 
+QString NetworkStatusSpoken(const NetworkStatus& status) {
+    if (status.Kind == NetworkStatusKind::Waiting) {
+        return Translated(
+                   QT_TRANSLATE_NOOP("zoruka::NetworkStatus", "参加を待っています（番号 %1）"))
+            .arg(SpokenDigits(status.Code));
+    }
+    return NetworkStatusText(status);
+}
+
 QString NetworkStatusText(const NetworkStatus& status) {
     switch (status.Kind) {
         case NetworkStatusKind::None:
@@ -86,7 +95,7 @@ bool NetworkStatusLabel::Show(const NetworkStatus& status) {
     if (text != this->text()) {
         MeasureMenus();
         setText(text);
-        setAccessibleName(text);
+        setAccessibleName(NetworkStatusSpoken(status));
         setVisible(!text.isEmpty());
         // The menu bar places its corner only as it is resized or its menus change; a text of
         // another width is laid out as a resize to the same size would lay it.

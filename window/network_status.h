@@ -33,6 +33,17 @@ struct NetworkStatus {
 
 // The status as the corner reads it, in the interface's language.
 QString NetworkStatusText(const NetworkStatus& status);
+// The same as a screen reader says it: the join code digit by digit.
+QString NetworkStatusSpoken(const NetworkStatus& status);
+// A join code as a player reads it out to a friend, digit by digit: "0 4 2 9 1 7".
+inline QString SpokenDigits(std::uint32_t code) {
+    const QString digits = QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0'));
+    QString spoken;
+    for (const QChar digit : digits) {
+        spoken += spoken.isEmpty() ? QString(digit) : QStringLiteral(" ") + digit;
+    }
+    return spoken;
+}
 
 // The notices of network play, each shown once in a box opened from the event loop.
 enum class NetworkNotice {
@@ -51,8 +62,8 @@ class NetworkStatusLabel : public QLabel {
   public:
     explicit NetworkStatusLabel(QWidget* parent = nullptr);
 
-    // Shows the status; true when it came to a new state that a player should hear of (a new
-    // round trip alone is not news).
+    // Shows the status, with its spoken form as the accessible name; true when it came to a
+    // new state that a player should hear of (a new round trip alone is not news).
     bool Show(const NetworkStatus& status);
 
     QSize sizeHint() const override;

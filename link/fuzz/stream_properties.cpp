@@ -174,7 +174,7 @@ std::string CheckDoorStream(std::span<const std::uint8_t> input) {
             host.Connected();
             host.Receive(bytes.subspan(reading.Read));
         }
-        host.Door().Pulse();
+        host.Door().Beat();
         for (const HostDoor::Frame& frame : host.Door().TakeOutgoing()) {
             if (std::find(sentAway.begin(), sentAway.end(), frame.To) != sentAway.end()) {
                 problem = "the door wrote to a caller it had sent away";

@@ -3,6 +3,7 @@
 // end of a match send.
 
 #include <QAccessible>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -11,10 +12,13 @@
 #include "engine/match_clock.h"
 #include "engine/match_commands.h"
 #include "engine/match_end.h"
+#include "link/board_link.h"
+#include "link/board_picture.h"
 #include "tests/support/window_fakes.h"
 #include "window/board_accessibility.h"
 #include "window/board_view.h"
 #include "window/board_window.h"
+#include "window/network_commands.h"
 
 namespace zoruka {
 namespace {
@@ -75,6 +79,30 @@ struct Harness : testing::WindowOnFakes {
     std::vector<Heard> Announcements;
 };
 
+// A guest's link as its board sees it: no rules here, the host's match state shown, its own
+// person below and the host's above.
+struct ShowingLink final : BoardLink {
+    explicit ShowingLink(Table& table) : Own(table) {}
+    void SetBoardWatcher(std::function<void()> /*boardChanged*/) override {}
+    bool RunsRules() const override { return false; }
+    void MatchStarting() override {}
+    void MasterClockBeat() override {}
+    void BoardChanged() override {}
+    Presser PresserHere() const override { return {Own.Settings, {false, true}, Own.Scene}; }
+    void Press(const BoardCommand& /*command*/) override {}
+    void StopAsked() override {}
+    MatchState ShownState() const override { return State; }
+    Table& Own;
+    MatchState State = StateIdle;
+};
+
+struct NoNetwork final : NetworkCommands {
+    void HostMatch() override {}
+    void JoinMatch() override {}
+    void LeaveMatch() override {}
+    std::optional<int> HostLevel() const override { return std::nullopt; }
+};
+
 }  // namespace
 
 class BoardAccessibilityTest : public QObject {
@@ -87,6 +115,10 @@ class BoardAccessibilityTest : public QObject {
     void aPlayACountdownStepAndTheEndAreAnnounced();
     void aPersonHearsTheirFoulsTheirCardsAndTheResult();
     void countsAndResultsAreReadFromTheMatch();
+    void theNewsWaitsItsTurnAndKeepsUp();
+    void aGuestsBoardTellsTheMatchItShows();
+    void keysSayTheFieldAndThePilesAgain();
+    void theJoinCodeIsToldDigitByDigit();
     void theBoardSpeaksEnglishUnderEnglish();
 };
 
@@ -215,25 +247,37 @@ void BoardAccessibilityTest::aPlayACountdownStepAndTheEndAreAnnounced() {
              qPrintable(last));
 }
 
-// The lower side at the mouse: the countdown, the deal of its own cards, a card it plays, a
-// foul and the end of the lock-out are told through the notification; the computer's field
-// cards are not.
+// The lower side at the mouse: the deal of its own cards, the flip, a foul, the end of the
+// lock-out and a card it plays are told through the notification, card first; the countdown
+// and the computer's field cards are not.
 void BoardAccessibilityTest::aPersonHearsTheirFoulsTheirCardsAndTheResult() {
     Harness h;
     h.MatchTable().Settings.Right = FlagOn;
     h.Window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(h.Window.get()));
-    h.StartAndPlay();
-    QVERIFY(h.Told(QStringLiteral("信号 黄")));
-    QVERIFY(h.Told(QStringLiteral("信号 赤")));
+    h.Window->Menus().Start->trigger();
+    QStringList own;
     for (int slot = 0; slot < SlotCount; ++slot) {
-        QVERIFY(
-            h.Told(QStringLiteral("下手の場札 %1 %2")
-                       .arg(slot + 1)
-                       .arg(CardName(h.Record().FieldCard[0][static_cast<std::size_t>(slot)]))));
-        QVERIFY(!h.Told(QStringLiteral("上手の場札 %1").arg(slot + 1)));
+        own << RankOnlyName(h.Record().FieldCard[0][static_cast<std::size_t>(slot)]);
     }
-    QVERIFY(h.Told(QStringLiteral("左の台札 %1").arg(CardName(h.Record().PileTop[0]))));
+    QCOMPARE(h.News(), QStringList{QStringLiteral("場札 ") + own.join(QStringLiteral("、"))});
+    const Tick dealSaid = SpeakingTime(h.News().last());
+    h.Announcements.clear();
+    for (int step = 0; step < 4; ++step) {
+        h.Fakes.Clock.Advance(CountdownStepTime);
+        h.Tick();
+    }
+    QCOMPARE(h.Record().State, StatePlaying);
+    // Nothing under the countdown, and the flip only once the deal has been said; then both
+    // cards turned up, each with its pile.
+    if (dealSaid > 4 * CountdownStepTime) {
+        QCOMPARE(h.News(), QStringList{});
+        h.Fakes.Clock.Advance(dealSaid - 4 * CountdownStepTime);
+        h.Tick();
+    }
+    QCOMPARE(h.News(), QStringList{QStringLiteral("めくり %1、左。%2、右")
+                                       .arg(RankOnlyName(h.Record().PileTop[0]),
+                                            RankOnlyName(h.Record().PileTop[1]))});
     // The notification is a child of the board with the last news as its name.
     QAccessibleInterface* board = h.BoardInterface();
     QAccessibleInterface* news = nullptr;
@@ -251,11 +295,14 @@ void BoardAccessibilityTest::aPersonHearsTheirFoulsTheirCardsAndTheResult() {
     h.Record().FieldCard[0][0] = 19;
     h.MatchTable().Scene.ShowCard(BaPic(0), 19);
     h.Window->ShowChanges();
+    h.Fakes.Clock.Advance(SpeakingTime(h.News().last()));
+    h.Window->ShowChanges();
     h.Announcements.clear();
+    // A foul is told at once, while the last news is still being said.
     PressFieldCard(h.MatchTable(), LocalPress({0, 0}, h.MatchTable().Scene.ShownCard(BaPic(0)),
                                               PileChoice::Right, PressDevice::Mouse));
     h.Window->ShowChanges();
-    QCOMPARE(h.News(), QStringList{QStringLiteral("下手 お手つき")});
+    QCOMPARE(h.News(), QStringList{QStringLiteral("お手つき")});
     QAccessibleInterface* foul = nullptr;
     for (int i = 0; i < board->childCount(); ++i) {
         if (board->child(i)->role() == QAccessible::Notification) {
@@ -268,14 +315,108 @@ void BoardAccessibilityTest::aPersonHearsTheirFoulsTheirCardsAndTheResult() {
         h.Fakes.Clock.Advance(MasterClockPeriod);
         h.Tick();
     }
-    QVERIFY(h.Told(QStringLiteral("下手 お手つき おわり")));
+    h.Fakes.Clock.Advance(SpeakingTime(QStringLiteral("お手つき")));
+    h.Tick();
+    QVERIFY2(h.Told(QStringLiteral("お手つき おわり")), qPrintable(h.News().join('|')));
     // A reader that asks for the foul's news only now, after the next news, still hears it.
-    QCOMPARE(foul->text(QAccessible::Name), QStringLiteral("下手 お手つき"));
+    QCOMPARE(foul->text(QAccessible::Name), QStringLiteral("お手つき"));
+    h.Fakes.Clock.Advance(SpeakingTime(h.News().last()));
     h.Announcements.clear();
     PressFieldCard(h.MatchTable(), LocalPress({0, 0}, h.MatchTable().Scene.ShownCard(BaPic(0)),
                                               PileChoice::Left, PressDevice::Mouse));
     h.Window->ShowChanges();
-    QVERIFY2(h.Told(QStringLiteral("左の台札 ハートの6")), qPrintable(h.News().join('|')));
+    // The player's own play: the card, then its pile.
+    QVERIFY2(h.Told(QStringLiteral("6、左")), qPrintable(h.News().join('|')));
+}
+
+// While a news is being said the next waits; the new tops of a pile are told in turn, and
+// what waits is told, merged, once the last news has been said; the cards by rank, all the
+// rules look at. A foul or the result does not wait.
+void BoardAccessibilityTest::theNewsWaitsItsTurnAndKeepsUp() {
+    Harness h;
+    h.StartAndPlay();
+    // The flip is told once the deal has been said.
+    if (!h.News().last().startsWith(QStringLiteral("めくり "))) {
+        h.Fakes.Clock.Advance(SpeakingTime(h.News().last()));
+        h.Window->ShowChanges();
+    }
+    const QString flip = h.News().last();
+    QVERIFY2(flip.startsWith(QStringLiteral("めくり ")), qPrintable(flip));
+    h.Announcements.clear();
+    h.Record().PileTop[0] = 20;  // the upper side plays the 7 of hearts, then the 8
+    h.Window->ShowChanges();
+    h.Record().PileTop[0] = 21;
+    h.Window->ShowChanges();
+    h.Record().PileTop[1] = 30;
+    h.Window->ShowChanges();
+    QCOMPARE(h.News(), QStringList{});
+    h.Fakes.Clock.Advance(SpeakingTime(flip) + 1);
+    h.Window->ShowChanges();
+    QCOMPARE(h.News(), QStringList{QStringLiteral("7 8、左。4、右")});
+
+    // Told at once: a foul, with what waits after it, and the result.
+    h.Announcements.clear();
+    h.Record().PileTop[1] = 31;
+    h.Window->ShowChanges();
+    QCOMPARE(h.News(), QStringList{});
+    h.Record().Fouled[0] = true;
+    h.MatchTable().Scene.SetVisible(FoulPic(0), true);
+    h.Window->ShowChanges();
+    QCOMPARE(h.News(), QStringList{QStringLiteral("お手つき。5、右")});
+    FinishGame(h.MatchTable(), MatchResult::LowerWon);
+    h.Window->ShowChanges();
+    QVERIFY2(h.News().last().startsWith(QStringLiteral("下手の勝ち")),
+             qPrintable(h.News().join('|')));
+}
+
+// A guest's board runs no rules: what it says of the piles, the hands, its own fouls and the
+// result comes from the host's picture it shows, turned so that its own side is below.
+void BoardAccessibilityTest::aGuestsBoardTellsTheMatchItShows() {
+    Harness host;
+    host.StartAndPlay();
+    host.Record().HandCount = {21, 22};
+    host.MatchTable().Scene.UpdateHandDisplay(0, 21, true);
+    host.MatchTable().Scene.UpdateHandDisplay(1, 22, true);
+    host.Window->ShowChanges();
+
+    Harness guest;
+    NoNetwork network;
+    ShowingLink link(guest.MatchTable());
+    guest.Window->SetNetwork(&network);
+    guest.Window->SetLink(&link);
+    const auto show = [&](MatchState state) {
+        link.State = state;
+        ShowMirrored(TakePicture(host.MatchTable().Scene, static_cast<std::uint8_t>(state)),
+                     guest.MatchTable().Scene);
+        guest.Window->ShowChanges();
+    };
+    show(StatePlaying);
+    QVERIFY(guest.Item(QStringLiteral("下手の手札 残り 22 枚")) != nullptr);
+    QVERIFY(guest.Item(QStringLiteral("上手の手札 残り 21 枚")) != nullptr);
+    QCOMPARE(guest.Item(QStringLiteral("左の台札"))->text(QAccessible::Name),
+             CardName(host.Record().PileTop[1]));
+    QCOMPARE(guest.Item(QStringLiteral("右の台札"))->text(QAccessible::Name),
+             CardName(host.Record().PileTop[0]));
+
+    // A new top of the host's left pile is the guest's right; a foul of the host's upper side
+    // is the guest's own.
+    guest.Fakes.Clock.Advance(10000);
+    guest.Announcements.clear();
+    host.Record().PileTop[0] = 20;
+    host.MatchTable().Scene.ShowCard(DaiPic(host.Record().PileFace[0]), 20);
+    host.MatchTable().Scene.BringToFront(DaiPic(host.Record().PileFace[0]));
+    host.Record().Fouled[1] = true;
+    host.MatchTable().Scene.SetVisible(FoulPic(1), true);
+    host.Window->ShowChanges();
+    show(StatePlaying);
+    QCOMPARE(guest.News(), QStringList{QStringLiteral("お手つき。7、右")});
+
+    FinishGame(host.MatchTable(), MatchResult::UpperWon);
+    host.Window->ShowChanges();
+    show(StateIdle);
+    QVERIFY2(guest.Told(QStringLiteral("下手の勝ち")), qPrintable(guest.News().join('|')));
+    QVERIFY(guest.Item(QStringLiteral("上手の負け")) != nullptr);
+    guest.Window->SetLink(nullptr);
 }
 
 // The count a hand item says, a pile's top card and the result are the record's, wherever the
@@ -293,13 +434,76 @@ void BoardAccessibilityTest::countsAndResultsAreReadFromTheMatch() {
 
     FinishGame(h.MatchTable(), MatchResult::UpperWon);
     h.Window->ShowChanges();
-    QVERIFY(h.Told(QStringLiteral("上手の勝ち")));
+    // The player at the lower side hears their own result.
+    QCOMPARE(h.News().last(), QStringLiteral("下手の負け"));
     for (const int picture : {MsgWinPic, MsgLosePic, MsgDrawPic}) {
         h.MatchTable().Scene.MoveControl(picture, 0, 0, false);
     }
     h.Window->ShowChanges();
     QVERIFY(h.Item(QStringLiteral("上手の勝ち")) != nullptr);
     QVERIFY(h.Item(QStringLiteral("下手の負け")) != nullptr);
+}
+
+// F5 says the player's own field cards, F6 both pile tops, at once and without touching the
+// match; a side that plays with one of those keys keeps its play.
+void BoardAccessibilityTest::keysSayTheFieldAndThePilesAgain() {
+    Harness h;
+    h.MatchTable().Settings.Device = {DeviceKeybd, DevicePaso};
+    h.StartAndPlay();
+    h.Record().FieldCard[0][1] = NoCard;
+    h.MatchTable().Scene.SetVisible(BaPic(1), false);
+    h.Window->ShowChanges();
+    const Match before = h.Record();
+    const auto card = [&h](int slot) {
+        return CardName(h.Record().FieldCard[0][static_cast<std::size_t>(slot)]);
+    };
+    const auto press = [&h](Qt::Key key) {
+        h.Announcements.clear();
+        QTest::keyClick(h.Window->Board(), key);
+    };
+    press(Qt::Key_F5);
+    QCOMPARE(h.News(),
+             QStringList{QStringLiteral("場札 %1、なし、%2、%3").arg(card(0), card(2), card(3))});
+    press(Qt::Key_F6);
+    QCOMPARE(h.News(), QStringList{QStringLiteral("%1、左。%2、右")
+                                       .arg(CardName(h.Record().PileTop[0]),
+                                            CardName(h.Record().PileTop[1]))});
+    QVERIFY(h.Record() == before);
+
+    // F6 as the lower side's first key plays that card.
+    h.MatchTable().Settings.KeyCode[0][0] = HearPilesKey;
+    h.Record().FieldCard[0][0] = 19;  // the 6 of hearts onto the 5 of spades
+    h.MatchTable().Scene.ShowCard(BaPic(0), 19);
+    h.Record().PileTop[0] = 5;
+    h.Window->ShowChanges();
+    press(Qt::Key_F6);
+    QCOMPARE(h.Record().FieldCard[0][0], NoCard);
+}
+
+// The corner shows the code as one number; a screen reader hears it as a player reads it out,
+// and only once the board has the keyboard: not while a box is open over it, and a moment after
+// the keyboard has come back, when the reader has said where it is.
+void BoardAccessibilityTest::theJoinCodeIsToldDigitByDigit() {
+    Harness h;
+    h.Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(h.Window.get()));
+    h.Window->Board()->setFocus();
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ゾルカ"),
+                    QStringLiteral("相手との接続が切れました"), QMessageBox::Ok, h.Window.get());
+    box.open();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    h.Window->ShowNetworkStatus({NetworkStatusKind::Waiting, 42917, std::nullopt});
+    QCOMPARE(h.Window->NetworkStatusCorner()->text(),
+             QStringLiteral("参加を待っています（番号 042917）"));
+    QTest::qWait(600);
+    QCOMPARE(h.News(), QStringList{});
+    box.accept();
+    h.Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(h.Window.get()));
+    h.Window->Board()->setFocus();
+    QCOMPARE(h.News(), QStringList{});
+    QTRY_COMPARE(h.News(), QStringList{QStringLiteral("参加を待っています（番号 0 4 2 9 1 7）")});
+    QCOMPARE(h.Window->NetworkStatusCorner()->accessibleName(), h.News().last());
 }
 
 void BoardAccessibilityTest::theBoardSpeaksEnglishUnderEnglish() {

@@ -25,6 +25,8 @@
 #include "dialogs/timing_dialog.h"
 #include "engine/sound_rules.h"
 #include "media/help_window.h"
+#include "settings/key_caps.h"
+#include "settings/key_names.h"
 #include "tests/support/readable_text.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/window_fakes.h"
@@ -405,14 +407,46 @@ void InterfaceCaptionsTest::everyMenuItemAndDialogIsInTheHelp() {
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(" | "))));
 
     // The index leads to the View menu, the zoom, full screen, the key caps and the records.
-    const QStringList entries =
-        lang.startsWith("en")
-            ? QStringList{"View menu", "Zoom",    "Full screen",   "Key caps",
-                          "Streak",    "Records", "Screen reader", "Key clash"}
-            : QStringList{"表示メニュー", "拡大・縮小", "全画面表示",         "キーの表示",
-                          "連勝",         "記録",       "スクリーンリーダー", "キーの重複"};
+    const QStringList entries = lang.startsWith("en")
+                                    ? QStringList{"View menu",
+                                                  "Zoom",
+                                                  "Full screen",
+                                                  "Key caps",
+                                                  "Streak",
+                                                  "Records",
+                                                  "Screen reader",
+                                                  "Key clash",
+                                                  "Hearing your cards again (F5, F6)",
+                                                  "News a screen reader is told",
+                                                  "Network match by ear"}
+                                    : QStringList{"表示メニュー",
+                                                  "拡大・縮小",
+                                                  "全画面表示",
+                                                  "キーの表示",
+                                                  "連勝",
+                                                  "記録",
+                                                  "スクリーンリーダー",
+                                                  "キーの重複",
+                                                  "場札と台札をもう一度聞く（F5・F6）",
+                                                  "読み上げる知らせ",
+                                                  "ネットワーク対戦を耳で遊ぶ"};
     for (const QString& entry : entries) {
         QVERIFY2(index.contains(entry), qPrintable(entry));
+    }
+    // A player who listens finds the keys that say the cards again, and what the news says:
+    // each news the board tells of a match is quoted in the help as it is told.
+    const QString body = text.left(text.size() - index.size());
+    for (const std::int32_t key : {HearFieldKey, HearPilesKey}) {
+        QVERIFY(body.contains(QString::fromStdString(KeyPrintedName(key))));
+    }
+    const QStringList news =
+        lang.startsWith("en")
+            ? QStringList{"Your cards: ", "Flip: ",    ", left",         "8, left",
+                          "Foul",         "Foul over", "Lower side wins"}
+            : QStringList{"場札 ",    "めくり ",         "、左",      "8、左",
+                          "お手つき", "お手つき おわり", "下手の勝ち"};
+    for (const QString& each : news) {
+        QVERIFY2(body.contains(each), qPrintable(each));
     }
 }
 

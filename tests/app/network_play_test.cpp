@@ -312,6 +312,23 @@ class NetworkPlayTest : public QObject {
         QVERIFY(guest.Window().Link() != nullptr);
     }
 
+    // In a match the host's link beats with the master clock, so that the program wakes once
+    // a tick: its driver waits for no beat of its own, and the two machines still hear each
+    // other for longer than a lost link's silence.
+    void theHostsLinkBeatsWithTheMasterClockInAMatch() {
+        Player host(HostSettings);
+        Player guest(GuestSettings);
+        Link(host, guest);
+        QVERIFY(host.Play->Connection()->BeatAwaited());
+        StartAndWaitForPlay(host, guest);
+        QVERIFY(host.Window().MasterClockRunning());
+        QVERIFY(!host.Play->Connection()->BeatAwaited());
+        QTest::qWait(static_cast<int>(Quick().LostSilence) + 500);
+        QCOMPARE(host.Play->Host()->State(), HostState::Joined);
+        QCOMPARE(guest.Play->Guest()->State(), GuestState::Joined);
+        QVERIFY(host.Boxes().empty() && guest.Boxes().empty());
+    }
+
     void theRoundTripShownIsTwiceTheOneWayDelay() {
         Player host(HostSettings);
         Player guest(GuestSettings);
@@ -415,11 +432,16 @@ class NetworkPlayTest : public QObject {
         QCOMPARE(host.Play->Host()->State(), HostState::Listening);
         QCOMPARE(host.Play->Host()->JoinCode(), code);
         QVERIFY(host.Status().contains(QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0'))));
-        // Each heard the state change into play and the notice, once.
+        // Each heard the state change into play and the notice, once; news that waited for a
+        // box to close is told together.
         for (const std::vector<QString>* heard : {&heardOnHost, &heardOnGuest}) {
-            QCOMPARE(std::count(heard->begin(), heard->end(), QString::fromStdString(notice)), 1);
+            QTRY_COMPARE(std::count_if(heard->begin(), heard->end(),
+                                       [&notice](const QString& text) {
+                                           return text.contains(QString::fromStdString(notice));
+                                       }),
+                         1);
             QVERIFY(std::any_of(heard->begin(), heard->end(), [](const QString& text) {
-                return text.startsWith(QStringLiteral("対戦中"));
+                return text.contains(QStringLiteral("対戦中"));
             }));
         }
         relay.Stall(false);
@@ -658,7 +680,7 @@ class NetworkPlayTest : public QObject {
         const auto pongs = std::count_if(said.begin(), said.end(), [](const GuestMessage& m) {
             return std::holds_alternative<PongMessage>(m);
         });
-        QVERIFY2(pongs <= static_cast<long>(MostHostFramesPerSecond), "a flood is cut off");
+        QVERIFY2(pongs <= static_cast<long>(LinkTimings{}.MostHostFrames), "a flood is cut off");
     }
 
     // A guest whose every byte comes on its own still joins and sees the match.

@@ -83,7 +83,8 @@ void NetworkStatusCornerTest::theWholeTextShowsOrItsStartWithTheRestAsTooltip() 
         bar->grab().save(shots + QStringLiteral("/%1-%2.png").arg(row).arg(step++));
 
         QCOMPARE(corner->text(), text);
-        QCOMPARE(corner->accessibleName(), text);
+        // A screen reader hears the whole status, the join code digit by digit.
+        QCOMPARE(corner->accessibleName(), NetworkStatusSpoken(status));
         QVERIFY(corner->isVisible());
         // Off the menus and inside the bar.
         QVERIFY2(corner->geometry().left() >= menusEnd, qPrintable(text));

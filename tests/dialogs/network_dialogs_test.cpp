@@ -71,7 +71,8 @@ class NetworkDialogsTest : public QObject {
         dialog.ShowWaiting(42917);
         auto* code = Child<QLabel>(dialog, QStringLiteral("TxtCode"));
         QCOMPARE(code->text(), QStringLiteral("042 917"));
-        QCOMPARE(code->accessibleName(), QStringLiteral("参加番号 042917"));
+        // Said digit by digit, as a player reads it to a friend.
+        QCOMPARE(code->accessibleName(), QStringLiteral("参加番号 0 4 2 9 1 7"));
         QVERIFY(code->font().pointSizeF() > 2 * dialog.font().pointSizeF());
         QCOMPARE(StatusOf(dialog), QStringLiteral("参加を待っています…"));
         QVERIFY(!Child<QRadioButton>(dialog, QStringLiteral("SelMouse"))->isEnabled());

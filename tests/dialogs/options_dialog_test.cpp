@@ -2,6 +2,7 @@
 // Cancel and the close box, checked against the settings record and the settings file.
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,6 +123,14 @@ void OptionsDialogTest::showsTheBuiltInSettings() {
     }
     QCOMPARE(List(dialog, 8)->currentText(), QStringLiteral("Return"));
     QVERIFY(List(dialog, 8)->isEnabled());
+    // A screen reader hears each key as it is printed on the keyboard.
+    const QStringList heard{"J", "K", "L", ";"};
+    for (int slot = 0; slot < 4; ++slot) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List(dialog, slot));
+        QCOMPARE(list->role(), QAccessible::ComboBox);
+        QCOMPARE(list->text(QAccessible::Name), heard[slot]);
+        QCOMPARE(list->text(QAccessible::Value), heard[slot]);
+    }
     // Every other list's free entry starts as "(0)".
     QCOMPARE(List(dialog, 8)->itemText(84), QStringLiteral("(0)"));
     QCOMPARE(List(dialog, 4)->itemText(84), QStringLiteral("(0)"));

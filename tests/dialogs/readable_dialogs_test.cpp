@@ -2,9 +2,14 @@
 // under a dark scheme alike: every caption they draw is sampled from a picture of the dialog.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QtTest>
 #include <memory>
 
@@ -85,6 +90,8 @@ class ReadableDialogsTest : public QObject {
   private slots:
     void everyCaptionReads_data();
     void everyCaptionReads();
+    void greyedControlsRead_data();
+    void greyedControlsRead();
 };
 
 void ReadableDialogsTest::everyCaptionReads_data() {
@@ -121,6 +128,72 @@ void ReadableDialogsTest::everyCaptionReads() {
     qInfo().noquote()
         << QStringLiteral("lowest contrast %1:1, of \"%2\"").arg(lowest, 0, 'f', 2).arg(worst);
     QVERIFY2(lowest >= ReadableContrast, qPrintable(worst));
+}
+
+void ReadableDialogsTest::greyedControlsRead_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("dark");
+    // The Host dialog once it listens: its port, its button and the device choices greyed out.
+    for (const char* dialog : {"HostGame"}) {
+        QTest::addRow("%s, light desktop", dialog) << QString::fromLatin1(dialog) << false;
+        QTest::addRow("%s, dark desktop", dialog) << QString::fromLatin1(dialog) << true;
+    }
+}
+
+// A greyed-out control looks greyed, and its text still reads on what it is drawn on: the
+// caption of a button, the number in a box, the key in a list, the words of an option.
+void ReadableDialogsTest::greyedControlsRead() {
+    QFETCH(QString, dialog);
+    QFETCH(bool, dark);
+    const ApplicationPalette palette(dark ? DarkerDesktopPalette() : QApplication::palette());
+    TempSettings t;
+    const std::unique_ptr<QDialog> shown = MakeDialog(dialog, t);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    const QImage picture = shown->grab().toImage();
+    // Where a line of text of the widget is drawn, centred or left in a part of it.
+    const auto textIn = [&](const QWidget* widget, const QRect& part, const QString& text,
+                            bool centred) {
+        const QFontMetrics metrics(widget->font());
+        QRect place(0, 0, std::min(metrics.horizontalAdvance(text), part.width()),
+                    metrics.height());
+        place.moveCenter(part.center());
+        if (!centred) {
+            place.moveLeft(part.left());
+        }
+        return QRect(widget->mapTo(shown.get(), place.topLeft()), place.size());
+    };
+    QList<Caption> greyed;
+    for (const QWidget* widget : shown->findChildren<QWidget*>()) {
+        if (widget->isEnabled() || !widget->isVisibleTo(shown.get())) {
+            continue;
+        }
+        if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+            greyed.append({button->text(), textIn(button, button->rect(), button->text(), true)});
+        } else if (const auto* box = qobject_cast<const QSpinBox*>(widget)) {
+            const QLineEdit* edit = box->findChild<QLineEdit*>();
+            greyed.append({box->text(), textIn(edit, edit->rect().adjusted(2, 0, 0, 0), box->text(),
+                                               box->alignment() & Qt::AlignHCenter)});
+        } else if (const auto* list = qobject_cast<const QComboBox*>(widget)) {
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                              QStyle::SC_ComboBoxEditField, list);
+            greyed.append({list->currentText(), textIn(list, field, list->currentText(), false)});
+        } else if (const auto* option = qobject_cast<const QRadioButton*>(widget)) {
+            QStyleOptionButton style;
+            style.initFrom(option);
+            const QRect words =
+                option->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, option);
+            greyed.append({option->text(), textIn(option, words, option->text(), false)});
+        }
+    }
+    QVERIFY(greyed.size() >= 3);
+    for (const Caption& caption : greyed) {
+        const double contrast = TextContrast(picture, caption.Place);
+        QVERIFY2(contrast >= ReadableContrast,
+                 qPrintable(QStringLiteral("\"%1\" at %2:1").arg(caption.Name).arg(contrast)));
+    }
 }
 
 }  // namespace zoruka::testing

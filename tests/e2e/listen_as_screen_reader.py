@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Plays one match of the real program at the keyboard while listening on the accessibility
-bus as a screen reader does, and checks that a player who cannot see hears the countdown, a
-foul and the result.
+bus as a screen reader does, and checks that a player who cannot see hears the cards dealt,
+the flip, a new pile top, a foul and the result, card first, and no countdown step.
 
     listen_as_screen_reader.py <zoruka executable> <log file>
 
@@ -65,12 +65,27 @@ def heard(test):
     return any(test(text) for _, how, text in spoken if how != "focus")
 
 
-def countdown_step(text):
-    return any(lamp in text for lamp in ("Signal green", "Signal yellow", "Signal red"))
+def dealt(text):
+    return text.startswith("Your cards: ")
+
+
+def flip(text):
+    pieces = text.split(". ")
+    return any(piece.startswith("Flip: ") and piece.endswith(", left") and
+               i + 1 < len(pieces) and pieces[i + 1].endswith(", right")
+               for i, piece in enumerate(pieces))
+
+
+def pile_top(text):
+    return any(piece.endswith((", left", ", right")) for piece in text.split(". "))
 
 
 def foul(text):
-    return "Lower side: foul" in text and "foul over" not in text
+    return any(piece == "Foul" for piece in text.split(". "))
+
+
+def countdown_step(text):
+    return "Signal" in text
 
 
 def result(text):
@@ -137,11 +152,16 @@ def main():
             log.write("%7.2f s  %-13s %s\n" % (at, how, text))
     print("heard %d times; the whole list is in %s" % (len(spoken), LOG))
     failures = 0
-    for what, test in (("a countdown step", countdown_step), ("a foul of the player", foul),
+    for what, test in (("the cards dealt", dealt), ("the flip", flip),
+                       ("a new pile top", pile_top), ("a foul of the player", foul),
                        ("the result", result)):
         ok = heard(test)
         print("%s: %s is spoken" % ("ok  " if ok else "FAIL", what))
         failures += 0 if ok else 1
+    # The countdown has its sound; its steps would cut off the cards dealt.
+    ok = not any(countdown_step(text) for _, how, text in spoken if how == "notification")
+    print("%s: no countdown step is told" % ("ok  " if ok else "FAIL"))
+    failures += 0 if ok else 1
     print("key presses sent: %d" % presses["count"])
     return 1 if failures else 0
 

@@ -11,6 +11,8 @@
 //   hook: <ms> cpu: TICKS               as a match starts and ends: the program's CPU time
 //
 // ZORUKA_HOOK_ROLE is host, guest or local (a match against the computer, no network);
+// ZORUKA_HOOK_BOX_MS, when given, is how long a box stays open before the hook closes it, as a
+// player who listens lets the screen reader say it (otherwise it closes at once);
 // ZORUKA_HOOK_DIR is a folder both programs share: the host writes the join code there and the
 // boards go there as pictures; the hook makes its program quit when a file "quit" appears in
 // it. ZORUKA_HOOK_PORT is the port the host listens on.
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSpinBox>
@@ -107,8 +110,30 @@ class Player final : public QObject {
         Say(QStringLiteral("cpu: %1").arg(used.tms_utime + used.tms_stime));
     }
 
+    // Says each box as it shows and closes it once it has been open the reading time.
+    void CloseBoxes() {
+        if (boxReading_ <= 0) {
+            ReportBoxes(Say);
+            return;
+        }
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr || !box->isVisible()) {
+                continue;
+            }
+            if (box != readBox_) {
+                readBox_ = box;
+                Say(QStringLiteral("box: ") + box->text());
+                boxShown_.start();
+            } else if (boxShown_.elapsed() >= boxReading_) {
+                readBox_ = nullptr;
+                box->done(QMessageBox::Ok);
+            }
+        }
+    }
+
     void Step() {
-        ReportBoxes(Say);
+        CloseBoxes();
         if (!folder_.isEmpty() && QFile::exists(QDir(folder_).filePath(QStringLiteral("quit")))) {
             timer_.stop();
             board_->close();
@@ -204,6 +229,9 @@ class Player final : public QObject {
 
     QString role_;
     QString folder_;
+    int boxReading_ = Env("ZORUKA_HOOK_BOX_MS").toInt();
+    QElapsedTimer boxShown_;
+    QMessageBox* readBox_ = nullptr;
     QString code_;
     QTimer timer_;
     QElapsedTimer since_;

@@ -255,14 +255,14 @@ void Duel::Step() {
     }
     // As the driver wakes the host when a held press is due.
     if (const std::optional<Tick> wake = Host.NextWakeIn(); wake && *wake == 0) {
-        Host.Wake();
+        Host.Beat();
     }
     if (now % MasterClockPeriod == 0 && HostOutside.ClockOn) {
         MasterClockTick(HostTable);
         Host.BoardChanged();
     }
     if (now % beatEvery_ == 0) {
-        Host.Door().Pulse();
+        Host.Door().Beat();
         Host.Beat();
         Guest.Beat();
     }

@@ -139,7 +139,7 @@ TEST(LinkFaults, TheGuestClosesOnceOnEachFaultOfTheHost) {
         {"an empty frame", true, {{0, 0}}, LinkFault::EmptyFrame},
         {"a trailing byte", true, {{0, 2, 0x46, 0}}, LinkFault::TrailingBytes},
         {"four hundred and one pings in a second", true,
-         std::vector<Bytes>(MostHostFramesPerSecond + 1, EncodeHostFrame(PingMessage{7})),
+         std::vector<Bytes>(LinkTimings{}.MostHostFrames + 1, EncodeHostFrame(PingMessage{7})),
          LinkFault::Flood},
     };
     for (const Case& c : cases) {

@@ -2,8 +2,8 @@
 // ::1): a hello a byte at a time is welcomed, a peer that says nothing is closed at its first
 // bytes' deadline, garbage and a web browser's request are closed at once with little read,
 // a peer that vanishes mid-frame leaves the host listening, strangers who call again and
-// again keep no guest out, a second guest hears it is busy, and a guest that floods pings is
-// closed for the flood.
+// again keep no guest out, a second guest hears it is busy, a guest that floods pings is
+// closed for the flood, and the link is beaten only while it has a guest to watch.
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -370,6 +370,25 @@ class LinkSocketsTest : public QObject {
         });
         QVERIFY2(pongs < pingsPerBurst, "a flood is cut off, not answered");
         QTRY_COMPARE(host.Link->State(), HostState::Listening);
+    }
+
+    // A host that waits for a guest, or whose guest has left, has nothing to beat its link
+    // for; a joined guest is watched, and pinged.
+    void aLinkIsBeatenOnlyWhileItHasAGuest() {
+        Host host;
+        QVERIFY(host.Sockets->Listen(0));
+        const LinkConnection& connection = host.Sockets->Connection();
+        QTest::qWait(50);
+        QVERIFY2(!connection.BeatAwaited(), "waiting for a guest");
+        Peer guest(QHostAddress::LocalHost, host.Sockets->Port());
+        QVERIFY(guest.Socket.waitForConnected(2000));
+        guest.Socket.write(Hello(Code));
+        QTRY_COMPARE(host.Link->State(), HostState::Joined);
+        QVERIFY2(connection.BeatAwaited(), "joined");
+        QTRY_VERIFY(Holds<PingMessage>(Decode(guest.Read)));
+        guest.Socket.write(Bytes(EncodeGuestFrame(ByeMessage{})));
+        QTRY_COMPARE(host.Link->State(), HostState::Listening);
+        QTRY_VERIFY2(!connection.BeatAwaited(), "the guest has left");
     }
 };
 

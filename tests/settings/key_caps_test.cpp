@@ -17,6 +17,28 @@ GameSettings WithDevices(std::int32_t lower, std::int32_t upper) {
     return s;
 }
 
+// F5 and F6 say the cards again: their caps show right of the lower row while a side plays
+// with the keyboard, each unless a side plays with that key.
+TEST(KeyCaps, TheHearingKeysShowWhereTheyAreFree) {
+    const KeyCap field{0, HearFieldCapSlot, 548, 412, "F5"};
+    const KeyCap piles{0, HearPilesCapSlot, 598, 412, "F6"};
+    EXPECT_TRUE(HearingKeyCaps(WithDevices(DeviceMouse, DevicePaso)).empty());
+    EXPECT_EQ(HearingKeyCaps(WithDevices(DeviceKeybd, DevicePaso)),
+              (std::vector<KeyCap>{field, piles}));
+    EXPECT_EQ(HearingKeyCaps(WithDevices(DeviceMouse, DeviceKeybd)),
+              (std::vector<KeyCap>{field, piles}));
+    GameSettings isseOnF6 = WithDevices(DeviceKeybd, DevicePaso);
+    isseOnF6.Isse = HearPilesKey;
+    EXPECT_EQ(HearingKeyCaps(isseOnF6), std::vector<KeyCap>{field});
+    GameSettings slotOnF5 = WithDevices(DeviceMouse, DeviceKeybd);
+    slotOnF5.KeyCode[1][2] = HearFieldKey;
+    EXPECT_EQ(HearingKeyCaps(slotOnF5), std::vector<KeyCap>{piles});
+    // A mouse side's keys are not played with.
+    GameSettings mouseOnF5 = WithDevices(DeviceKeybd, DeviceMouse);
+    mouseOnF5.KeyCode[1][0] = HearFieldKey;
+    EXPECT_EQ(HearingKeyCaps(mouseOnF5), (std::vector<KeyCap>{field, piles}));
+}
+
 TEST(KeyCaps, OnlyKeyboardSidesShowTheirKeys) {
     for (std::int32_t other : {DevicePaso, DeviceMouse, 7}) {
         EXPECT_TRUE(KeyCaps(WithDevices(other, DevicePaso)).empty());
