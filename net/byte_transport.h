@@ -25,6 +25,9 @@ enum class TransportEnd {
     WrongKey,   // the peer holds another key of the match (or its hello was changed)
     Tampered,   // a byte was changed, cut or added on the way
     NotSealed,  // the peer does not speak the sealed protocol
+    // An ICE transport's own ends:
+    Unreachable,      // no pair of the two sides' addresses answered: a relay is needed
+    LoopWithoutGlib,  // this program's event loop does not run GLib's, on which ICE runs
 };
 
 class ByteTransport : public QObject {

@@ -13,7 +13,7 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev libqt6svg6
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   libgtest-dev googletest libbenchmark-dev
-  libssl-dev libminiupnpc-dev libnatpmp-dev
+  libssl-dev libminiupnpc-dev libnatpmp-dev libnice-dev
   fonts-ipafont-gothic fonts-dejavu-core
   xvfb xauth x11-utils x11-apps pulseaudio pulseaudio-utils
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool

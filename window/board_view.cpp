@@ -176,10 +176,16 @@ bool BoardView::HasTheKeyboard() const {
            (focus == this || isAncestorOf(focus));
 }
 
-void BoardView::TellAccessibly(const QString& news) {
+void BoardView::TellAccessibly(const QString& news, NewsKind kind) {
     // A screen reader reads a box that opens, and the board as the keyboard comes back to it,
     // cutting off what it was saying: while the board lacks the keyboard, news waits, in turn.
-    if (!heldNews_.contains(news)) {
+    // A newer state takes the place of one that waits: only where the game now stands is news.
+    if (kind == NewsKind::Status && heldStatus_ >= 0) {
+        heldNews_[heldStatus_] = news;
+    } else if (!heldNews_.contains(news)) {
+        if (kind == NewsKind::Status) {
+            heldStatus_ = static_cast<int>(heldNews_.size());
+        }
         heldNews_ << news;
     }
     if (HasTheKeyboard()) {
@@ -197,6 +203,7 @@ void BoardView::TellHeldNews() {
     const QString news = heldNews_.join(QCoreApplication::translate(
         "zoruka::BoardAccessible", QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "。")));
     heldNews_.clear();
+    heldStatus_ = -1;
     WithAccessibleBoard(
         [&news](BoardAccessible& board, const BoardAccessible::Announcer& announce) {
             board.Tell(news, announce);

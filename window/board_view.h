@@ -52,7 +52,9 @@ class BoardView : public QWidget {
     // notices) the way the board tells its own: at once while the board has the keyboard,
     // otherwise, together with what else came meanwhile, once no box or dialog has been open
     // for a moment.
-    void TellAccessibly(const QString& news);
+    enum class NewsKind { Notice, Status };
+    // A status (where a network match stands) that waits gives way to a newer one.
+    void TellAccessibly(const QString& news, NewsKind kind = NewsKind::Notice);
     // Says again what the player asks for, at once.
     void TellOnDemand(BoardAccessible::OnDemand what);
     // Where the accessible board reads the match from; at first the record and the settings.
@@ -143,6 +145,7 @@ class BoardView : public QWidget {
     // Tells the news that waits once it is due.
     QTimer newsDue_;
     QStringList heldNews_;
+    int heldStatus_ = -1;  // the status among them, if one waits
     QTimer heldNewsDue_;
     int clearChecks_ = 0;
     QFont keyCapFont_;

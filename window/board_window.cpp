@@ -301,7 +301,7 @@ void BoardWindow::SetLink(BoardLink* link) {
 void BoardWindow::ShowNetworkStatus(const NetworkStatus& status) {
     // The corner has no focus during play: the board tells its changes, as it tells its own.
     if (networkStatus_->Show(status)) {
-        view_->TellAccessibly(networkStatus_->accessibleName());
+        view_->TellAccessibly(networkStatus_->accessibleName(), BoardView::NewsKind::Status);
     }
 }
 

@@ -1,4 +1,4 @@
-// libFuzzer entry: any text pasted as an invitation.
+// libFuzzer entry: any text pasted as an invitation or as a reply.
 
 #include <cstdint>
 #include <cstdio>

@@ -8,8 +8,27 @@
 
 namespace zoruka {
 
-std::string CheckInvitationText(std::span<const std::uint8_t> input) {
-    const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
+namespace {
+
+std::string CheckReplyText(std::string_view text) {
+    const DecodedReply decoded = DecodeReply(text);
+    switch (decoded.Problem) {
+        case InvitationProblem::None:
+            if (EncodeReply(decoded.Value) != text) {
+                return "a reply decoded from a text that is not its one spelling";
+            }
+            return IsValidIceOffer(decoded.Value.Ice) ? "" : "an offer no reply may carry";
+        case InvitationProblem::OtherVersion:
+            return decoded.Version == ReplyVersion ? "the reply's own version taken for another"
+                                                   : "";
+        case InvitationProblem::NotAnInvitation:
+        case InvitationProblem::Damaged:
+            return "";
+    }
+    return "an unknown problem";
+}
+
+std::string CheckInvitationOnly(std::string_view text) {
     const DecodedInvitation decoded = DecodeInvitation(text);
     switch (decoded.Problem) {
         case InvitationProblem::None:
@@ -30,6 +49,14 @@ std::string CheckInvitationText(std::span<const std::uint8_t> input) {
             return "";
     }
     return "an unknown problem";
+}
+
+}  // namespace
+
+std::string CheckInvitationText(std::span<const std::uint8_t> input) {
+    const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
+    const std::string problem = CheckInvitationOnly(text);
+    return problem.empty() ? CheckReplyText(text) : problem;
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-// What must hold whatever text is pasted as an invitation and whatever bytes a sealed channel
-// is fed: the fuzzers' checks, and the replay of their corpus in the normal build. Each returns
-// what went wrong, or an empty text.
+// What must hold whatever text is pasted as an invitation or a reply and whatever bytes a sealed
+// channel is fed: the fuzzers' checks, and the replay of their corpus in the normal build. Each
+// returns what went wrong, or an empty text.
 
 #include <cstdint>
 #include <span>
@@ -9,7 +9,8 @@
 
 namespace zoruka {
 
-// The bytes as a pasted invitation: what decodes spells back to the very same text.
+// The bytes as a pasted invitation, and as a pasted reply: what decodes spells back to the very
+// same text.
 std::string CheckInvitationText(std::span<const std::uint8_t> input);
 
 // The first byte picks the channel fed (0: a host before its guest's hello, 1: a guest that sent

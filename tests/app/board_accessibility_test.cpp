@@ -492,6 +492,8 @@ void BoardAccessibilityTest::theJoinCodeIsToldDigitByDigit() {
                     QStringLiteral("相手との接続が切れました"), QMessageBox::Ok, h.Window.get());
     box.open();
     QVERIFY(QTest::qWaitForWindowActive(&box));
+    // A state that came and went while the box was open is old news.
+    h.Window->ShowNetworkStatus({NetworkStatusKind::Joined, 0, std::nullopt});
     h.Window->ShowNetworkStatus({NetworkStatusKind::Waiting, 42917, std::nullopt});
     QCOMPARE(h.Window->NetworkStatusCorner()->text(),
              QStringLiteral("参加を待っています（番号 042917）"));

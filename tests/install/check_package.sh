@@ -52,7 +52,7 @@ dpkg-deb -c "$PACKAGE" | awk '$2 != "root/root" { print; bad = 1 } END { exit ba
 depends="$(dpkg-deb -f "$PACKAGE" Depends)"
 echo "Depends: $depends"
 for needed in fonts-ipafont-gothic fonts-dejavu-core libqt6widgets6 libqt6multimedia6 libc6 \
-  libssl3 libminiupnpc17 libnatpmp1; do
+  libssl3 libminiupnpc17 libnatpmp1 libnice10; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "the package does not depend on $needed"
 done
 [ "$(dpkg-deb -f "$PACKAGE" Section)" = games ] || fail "the package is not in section games"

@@ -1,5 +1,6 @@
-// The invitation: what a host encodes the guest decodes to the same, in one spelling only, and
-// every other text is told apart as not an invitation, of another version, or damaged.
+// The invitation and the guest's reply: what one side encodes the other decodes to the same, in
+// one spelling only, and every other text is told apart as not an invitation (or not a reply),
+// of another version, or damaged.
 
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
@@ -177,6 +178,212 @@ TEST(Invitation, EveryOtherTextIsToldApartAndNeverTakenForAnInvitation) {
         if (c.Problem == P::OtherVersion) {
             EXPECT_NE(decoded.Version, InvitationVersion) << c.Name;
         }
+    }
+}
+
+IceCandidate Candidate(IceCandidateKind kind, InvitationEndpoint endpoint, std::uint32_t priority,
+                       std::string foundation) {
+    return {kind, endpoint, priority, std::move(foundation)};
+}
+
+// As an agent gathers them: a host address, the NAT's outside address, a relay.
+InvitationReply ExampleReply() {
+    InvitationReply reply;
+    reply.Ice.Credentials = {"Vx3q", "k9+Zr/8bT2mWqLx0pA4cYe"};
+    reply.Ice.Candidates = {
+        Candidate(IceCandidateKind::Host, V4(192, 168, 1, 20, 50123), 2130706431, "1"),
+        Candidate(IceCandidateKind::ServerReflexive, V4(203, 0, 113, 9, 61000), 1694498815, "2"),
+        Candidate(IceCandidateKind::Relayed, V6(0x20, 0x01, 49152), 16777215, "3"),
+    };
+    return reply;
+}
+
+TEST(InvitationReply, WhatIsEncodedDecodesToTheSameInOneLine) {
+    InvitationReply longest;
+    longest.Ice.Credentials = {std::string(32, 'u'), std::string(64, '/')};
+    for (std::uint8_t i = 0; i < MostIceCandidates; ++i) {
+        longest.Ice.Candidates.push_back(Candidate(
+            IceCandidateKind::PeerReflexive, V6(0xfd, static_cast<std::uint8_t>(i + 1), 65535),
+            0x7fffffff, std::string(32, '+')));
+    }
+    InvitationReply fewest;
+    fewest.Ice.Credentials = {"abcd", std::string(22, 'Z')};
+    fewest.Ice.Candidates = {Candidate(IceCandidateKind::Host, V4(10, 0, 0, 1, 1), 1, "0")};
+    struct Case {
+        InvitationReply Reply;
+        std::size_t MostChars;
+    };
+    // A usual reply is short enough to paste into a chat line.
+    const std::vector<Case> cases = {{ExampleReply(), 140}, {fewest, 70}, {longest, 760}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(IsValidIceOffer(c.Reply.Ice));
+        const std::string text = EncodeReply(c.Reply);
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(text.starts_with("ZRKR1-"));
+        EXPECT_LE(text.size(), c.MostChars);
+        const DecodedReply decoded = DecodeReply(text);
+        ASSERT_EQ(decoded.Problem, InvitationProblem::None);
+        EXPECT_EQ(decoded.Version, ReplyVersion);
+        EXPECT_EQ(decoded.Value, c.Reply);
+    }
+}
+
+TEST(InvitationReply, AnInvitationAndAReplyAreNeverTakenForEachOther) {
+    const std::string invitation = EncodeInvitation(Example(123456, {V4(203, 0, 113, 9, 51000)}));
+    const std::string reply = EncodeReply(ExampleReply());
+    EXPECT_EQ(DecodeReply(invitation).Problem, InvitationProblem::NotAnInvitation);
+    EXPECT_EQ(DecodeInvitation(reply).Problem, InvitationProblem::NotAnInvitation);
+}
+
+// The layout of ExampleReply with one part replaced.
+struct ReplyParts {
+    Bytes Version = {1};
+    Bytes Ufrag = {4, 'V', 'x', '3', 'q'};
+    Bytes Password = With({22}, Bytes{'k', '9', '+', 'Z', 'r', '/', '8', 'b', 'T', '2', 'm',
+                                      'W', 'q', 'L', 'x', '0', 'p', 'A', '4', 'c', 'Y', 'e'});
+    Bytes Count = {3};
+    std::vector<Bytes> Candidates = {
+        {0, 4, 192, 168, 1, 20, 0xc3, 0xcb, 0x7e, 0xff, 0xff, 0xff, 1, '1'},
+        {1, 4, 203, 0, 113, 9, 0xee, 0x48, 0x64, 0xff, 0xff, 0xff, 1, '2'},
+        {3, 6, 0x20, 0, 0, 0,    0,    0,    0,    0,    0,    0, 0,
+         0, 0, 0,    0, 1, 0xc0, 0x00, 0x00, 0xff, 0xff, 0xff, 1, '3'},
+    };
+
+    std::string Text() const {
+        Bytes layout = With(With(With(Version, Ufrag), Password), Count);
+        for (const Bytes& candidate : Candidates) {
+            layout = With(layout, candidate);
+        }
+        return TextOf(layout, "ZRKR1-");
+    }
+};
+
+TEST(InvitationReply, TheTestsOwnSpellingOfALayoutIsTheEncodersOwn) {
+    EXPECT_EQ(ReplyParts().Text(), EncodeReply(ExampleReply()));
+}
+
+TEST(InvitationReply, EveryOtherTextIsToldApartAndNeverTakenForAReply) {
+    const std::string good = EncodeReply(ExampleReply());
+    const std::string body = good.substr(6);
+    std::string oneCharChanged = good;
+    oneCharChanged[30] = oneCharChanged[30] == 'A' ? 'B' : 'A';
+    const auto with = [](auto change) {
+        ReplyParts parts;
+        change(parts);
+        return parts.Text();
+    };
+    const Bytes host = ReplyParts().Candidates[0];
+    const auto candidateWith = [&](std::size_t at, std::uint8_t value) {
+        return with([&](ReplyParts& parts) { parts.Candidates[0][at] = value; });
+    };
+
+    struct Case {
+        const char* Name;
+        std::string Text;
+        InvitationProblem Problem;
+    };
+    using P = InvitationProblem;
+    const std::vector<Case> cases = {
+        {"empty", "", P::NotAnInvitation},
+        {"a sentence", "Here is my reply", P::NotAnInvitation},
+        {"no version", "ZRKR-" + body, P::NotAnInvitation},
+        {"a version with a leading zero", "ZRKR01-" + body, P::NotAnInvitation},
+        {"lower case mark", "zrkr1-" + body, P::NotAnInvitation},
+        {"another version", "ZRKR2-" + body, P::OtherVersion},
+        {"nothing after the dash", "ZRKR1-", P::Damaged},
+        {"one character changed", oneCharChanged, P::Damaged},
+        {"last character cut", good.substr(0, good.size() - 1), P::Damaged},
+        {"a character added", good + "A", P::Damaged},
+        {"a space at the end", good + " ", P::Damaged},
+        {"far too long", good + std::string(100000, 'A'), P::Damaged},
+        {"version inside differs", with([](ReplyParts& p) { p.Version = {2}; }), P::Damaged},
+        {"ufrag of three", with([](ReplyParts& p) {
+             p.Ufrag = {3, 'a', 'b', 'c'};
+         }),
+         P::Damaged},
+        {"ufrag of 33", with([](ReplyParts& p) { p.Ufrag = With({33}, Bytes(33, 'a')); }),
+         P::Damaged},
+        {"ufrag with a dash", with([](ReplyParts& p) { p.Ufrag[2] = '-'; }), P::Damaged},
+        {"ufrag with a zero byte", with([](ReplyParts& p) { p.Ufrag[2] = 0; }), P::Damaged},
+        {"password of 21", with([](ReplyParts& p) { p.Password = With({21}, Bytes(21, 'p')); }),
+         P::Damaged},
+        {"password of 65", with([](ReplyParts& p) { p.Password = With({65}, Bytes(65, 'p')); }),
+         P::Damaged},
+        {"password with a space", with([](ReplyParts& p) { p.Password[5] = ' '; }), P::Damaged},
+        {"no candidates", with([](ReplyParts& p) {
+             p.Count = {0};
+             p.Candidates.clear();
+         }),
+         P::Damaged},
+        {"nine candidates", with([&](ReplyParts& p) {
+             p.Count = {9};
+             p.Candidates.clear();
+             for (std::uint8_t i = 1; i <= 9; ++i) {
+                 Bytes each = host;
+                 each[5] = i;
+                 p.Candidates.push_back(each);
+             }
+         }),
+         P::Damaged},
+        {"count beyond the candidates", with([](ReplyParts& p) { p.Count = {4}; }), P::Damaged},
+        {"kind 4", candidateWith(0, 4), P::Damaged},
+        {"family 5", candidateWith(1, 5), P::Damaged},
+        {"port 0", with([](ReplyParts& p) {
+             p.Candidates[0][6] = 0;
+             p.Candidates[0][7] = 0;
+         }),
+         P::Damaged},
+        {"priority 0", with([](ReplyParts& p) { std::fill_n(p.Candidates[0].begin() + 8, 4, 0); }),
+         P::Damaged},
+        {"priority of 2^31", with([](ReplyParts& p) {
+             p.Candidates[0][8] = 0x80;
+             std::fill_n(p.Candidates[0].begin() + 9, 3, 0);
+         }),
+         P::Damaged},
+        {"empty foundation", with([](ReplyParts& p) {
+             p.Candidates[0].resize(12);
+             p.Candidates[0].push_back(0);
+         }),
+         P::Damaged},
+        {"foundation with a dot", candidateWith(13, '.'), P::Damaged},
+        {"two candidates at one endpoint", with([](ReplyParts& p) {
+             p.Candidates[1] = p.Candidates[0];
+             p.Candidates[1][0] = 1;
+             p.Candidates[1][13] = '2';
+         }),
+         P::Damaged},
+        {"a byte after the layout", with([](ReplyParts& p) { p.Candidates[2].push_back(0); }),
+         P::Damaged},
+        {"the layout cut short", with([](ReplyParts& p) { p.Candidates[2].pop_back(); }),
+         P::Damaged},
+    };
+    ASSERT_EQ(DecodeReply(good).Problem, P::None);
+    for (const Case& c : cases) {
+        const DecodedReply decoded = DecodeReply(c.Text);
+        EXPECT_EQ(decoded.Problem, c.Problem) << c.Name;
+    }
+}
+
+TEST(InvitationReply, OnlyAValidOfferIsOneToEncode) {
+    const auto with = [](auto change) {
+        InvitationReply reply = ExampleReply();
+        change(reply.Ice);
+        return reply.Ice;
+    };
+    EXPECT_TRUE(IsValidIceOffer(ExampleReply().Ice));
+    const std::vector<IceOffer> invalid = {
+        with([](IceOffer& o) { o.Credentials.Ufrag = "abc"; }),
+        with([](IceOffer& o) { o.Credentials.Password = "short"; }),
+        with([](IceOffer& o) { o.Candidates.clear(); }),
+        with([](IceOffer& o) { o.Candidates.resize(MostIceCandidates + 1, o.Candidates[0]); }),
+        with([](IceOffer& o) { o.Candidates[1].Endpoint = o.Candidates[0].Endpoint; }),
+        with([](IceOffer& o) { o.Candidates[0].Endpoint.Port = 0; }),
+        with([](IceOffer& o) { o.Candidates[0].Priority = 0x80000000; }),
+        with([](IceOffer& o) { o.Candidates[0].Foundation = ""; }),
+        with([](IceOffer& o) { o.Candidates[0].Kind = static_cast<IceCandidateKind>(7); }),
+    };
+    for (std::size_t i = 0; i < invalid.size(); ++i) {
+        EXPECT_FALSE(IsValidIceOffer(invalid[i])) << "case " << i;
     }
 }
 

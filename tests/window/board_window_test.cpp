@@ -4,12 +4,15 @@
 
 #include "window/board_window.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "engine/match_clock.h"
@@ -52,6 +55,7 @@ class BoardWindowTest : public QObject {
     void aWinIsCountedOnceBehindItsSoundErrorBox_data();
     void aWinIsCountedOnceBehindItsSoundErrorBox();
     void theBoardIsPaintedBeforeTheSoundErrorBoxOpens();
+    void boxesOpenOneAfterAnother();
 };
 
 void BoardWindowTest::startUpLoadsSettingsAndShowsTheTitleScreen() {
@@ -423,6 +427,51 @@ void BoardWindowTest::theBoardIsPaintedBeforeTheSoundErrorBoxOpens() {
     h.Tick();
     QCOMPARE(h.Fakes.Boxes.Shown, std::vector<std::string>{"サウンド・エラー"});
     QCOMPARE(lampUnderTheBox, QColor(0, 255, 0));
+}
+
+// Boxes asked for while one is open wait for it, one at a time, and a text already open or
+// waiting is not shown twice: on the real boxes, never more than one on the screen.
+void BoardWindowTest::boxesOpenOneAfterAnother() {
+    PlainMessageBoxes plain;
+    OneBoxAtATime boxes(plain);
+    const std::string soundError = "サウンド・エラー";
+    const std::string helpError = "ヘルプエラー";
+    // Each box on the screen is read and, a moment later, closed with OK.
+    QStringList shown;
+    int mostOnScreen = 0;
+    std::map<QMessageBox*, QElapsedTimer> open;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        int onScreen = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr || !box->isVisible()) {
+                continue;
+            }
+            ++onScreen;
+            const auto seen = open.find(box);
+            if (seen == open.end()) {
+                shown << box->text();
+                open[box].start();
+            } else if (seen->second.elapsed() >= 100) {
+                open.erase(seen);
+                box->button(QMessageBox::Ok)->click();
+            }
+        }
+        mostOnScreen = std::max(mostOnScreen, onScreen);
+    });
+    watch.start();
+    // While the first is open: the same text again, another, and that one again.
+    QTimer::singleShot(50, [&] {
+        boxes.ShowMessage(soundError);
+        boxes.ShowMessage(helpError);
+        boxes.ShowMessage(helpError);
+    });
+    boxes.ShowMessage(soundError);
+    QCOMPARE(shown,
+             (QStringList{QString::fromStdString(soundError), QString::fromStdString(helpError)}));
+    QCOMPARE(mostOnScreen, 1);
 }
 
 }  // namespace zoruka
