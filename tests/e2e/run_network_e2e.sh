@@ -7,7 +7,8 @@
 #   2. the guest killed in the middle of a match: the host waits for it to come back through the
 #      longest interruption (30 s), then tells its player within 4 s more, no tally;
 #   3. the host stopped past the longest interruption a match waits out (30 s): the guest's
-#      notice, then the host's after it goes on, no crash, no tally;
+#      notice, then the host's within the longest interruption after it goes on, no crash, no
+#      tally;
 #   4. the same program in a match against the computer, for the CPU comparison.
 #   run_network_e2e.sh <zoruka executable> <network hook> <network_shots> <output folder>
 # Exits 77 (skipped) when there is no virtual X server to run on.
@@ -145,7 +146,9 @@ wait_for "$x/guest.log" "box: 相手との接続が切れました" 40
 check $? "the guest tells its player while the host stands still"
 sleep 2
 kill -CONT "$host_pid"
-wait_for "$x/host.log" "box: 相手との接続が切れました" 8
+# What the guest sent before it gave up still waits in the host's sockets, so the host hears it
+# as if just now and waits for the guest to come back, through the longest interruption.
+wait_for "$x/host.log" "box: 相手との接続が切れました" 40
 check $? "the host tells its player once it goes on"
 sleep 1
 kill -0 "$host_pid" 2> /dev/null && kill -0 "$guest_pid" 2> /dev/null
