@@ -180,9 +180,9 @@ PathFault FlipIn(Direction direction, int index, int at) {
     };
 }
 
-// The records each side's handshake sends, with the compatibility change-cipher-spec record
-// TLS 1.3 keeps for middleboxes: the guest's hello, its change-cipher-spec and its finished; the
-// host's hello, change-cipher-spec, encrypted extensions and finished. Data records follow.
+// The records each side's handshake sends, with the compatibility ChangeCipherSpec record
+// TLS 1.3 keeps for middleboxes: the guest's hello, its ChangeCipherSpec and its finished; the
+// host's hello, ChangeCipherSpec, encrypted extensions and finished. Data records follow.
 constexpr int GuestHello = 0;
 constexpr int GuestFinished = 2;
 constexpr int HostHello = 0;
@@ -230,7 +230,7 @@ std::vector<FaultCase> FaultCases() {
          HostToGuest,
          {F::Tampered},
          std::nullopt},
-        {"host's change cipher spec",
+        {"host's ChangeCipherSpec record",
          FlipIn(HostToGuest, HostChangeCipherSpec, 5),
          false,
          HostToGuest,

@@ -258,7 +258,7 @@ void BoardCommandsTest::aKeyThatEndsANetworkMatchStartsNoOther_data() {
 }
 
 // Enter is the isse key and, once a match ends, the Start button's key. At the keyboard of a
-// local match it starts the next match at once, for the one player there, as it always may.
+// local match it starts the next match at once, for the one player there.
 // A host still pressing it as the last card falls would deal the next match to a guest who
 // has not seen the result: there it starts nothing for a moment, and a key held down never.
 void BoardCommandsTest::aKeyThatEndsANetworkMatchStartsNoOther() {
