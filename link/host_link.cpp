@@ -75,11 +75,11 @@ Admission HostLink::Admit(const HelloMessage& hello) {
         if (table_.Record.State != StateIdle) {
             return Admission::Busy;
         }
-    } else if (fresh) {
+    } else if (fresh ||
+               Now() - (state_ == HostState::Awaiting ? awaitingSince_ : watch_.LastHeard()) >=
+                   Timings().LongestInterruption) {
+        // A fresh join waits for the match; past its limit the match is lost at the next beat.
         return Admission::Busy;
-    } else if (Now() - (state_ == HostState::Awaiting ? awaitingSince_ : watch_.LastHeard()) >=
-               Timings().LongestInterruption) {
-        return Admission::Busy;  // the match is lost, at this side's next beat
     } else if (!SameToken(hello.Token, token_)) {
         return Admission::WrongToken;
     }
