@@ -1,5 +1,6 @@
 #include "link/join_code.h"
 
+#include <algorithm>
 #include <random>
 
 namespace zoruka {
@@ -15,9 +16,8 @@ RejoinToken DrawRejoinToken() {
     std::uniform_int_distribution<unsigned int> byte(0, 255);
     RejoinToken token{};
     while (token == RejoinToken{}) {
-        for (std::uint8_t& b : token) {
-            b = static_cast<std::uint8_t>(byte(source));
-        }
+        std::generate(token.begin(), token.end(),
+                      [&] { return static_cast<std::uint8_t>(byte(source)); });
     }
     return token;
 }

@@ -1,5 +1,6 @@
 #include "link/messages.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "link/wire.h"
@@ -43,9 +44,7 @@ void WriteToken(WireWriter& out, const RejoinToken& token) {
 
 RejoinToken ReadToken(WireReader& in) {
     RejoinToken token{};
-    for (std::uint8_t& b : token) {
-        b = in.U8();
-    }
+    std::generate(token.begin(), token.end(), [&in] { return in.U8(); });
     return token;
 }
 
