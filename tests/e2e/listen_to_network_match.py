@@ -192,6 +192,9 @@ def main():
                    LD_PRELOAD=HOOK, ZORUKA_HOOK_ROLE=machine, ZORUKA_HOOK_DIR=EXCHANGE,
                    ZORUKA_HOOK_BOX_MS=str(int(BOX_READING_S * 1000)),
                    ZORUKA_HOOK_PORT=str(port))
+        # Under AddressSanitizer the preloaded hook comes before the sanitizer's runtime.
+        env["ASAN_OPTIONS"] = ":".join(
+            filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
         for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             env.pop(name, None)
         log = open(os.path.join(EXCHANGE, machine + ".log"), "w", encoding="utf-8")
