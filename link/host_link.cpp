@@ -97,16 +97,7 @@ void HostLink::Connected() {
     if (admittedBack_) {
         // The match goes on where it stood, after the countdown; the guest is shown it whole
         // again, and numbers its presses afresh on this connection.
-        pending_.clear();
-        effects_.clear();
-        lastPicture_.reset();
-        lastRules_.reset();
-        flood_.Clear();
-        lastSequence_ = 0;
-        appliedSequence_ = 0;
-        answeredSequence_ = 0;
-        lastStamp_ = 0;
-        peerToClose_ = false;
+        ResetConnection();
         StartReading(true);
         joined.Kind = NoticeKind::Rejoined;
     } else {
@@ -138,11 +129,16 @@ void HostLink::StopListening() {
 }
 
 void HostLink::ResetPeer() {
+    ResetConnection();
+    history_.Clear();
+}
+
+// What belongs to one connection; a guest that comes back keeps the pictures it was sent.
+void HostLink::ResetConnection() {
     pending_.clear();
     effects_.clear();
     lastPicture_.reset();
     lastRules_.reset();
-    history_.Clear();
     flood_.Clear();
     lastSequence_ = 0;
     appliedSequence_ = 0;

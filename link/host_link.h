@@ -143,6 +143,7 @@ class HostLink final : public PeerLink {
     void EndPeer(NoticeKind kind, LinkFault fault);
     void HaltMatch();
     void ResetPeer();
+    void ResetConnection();
     void AwaitGuest();
 
     Table& table_;
