@@ -38,6 +38,9 @@ std::string CheckInvitationOnly(std::string_view text) {
             if (decoded.Value.Endpoints.size() > MostInvitationEndpoints) {
                 return "more endpoints than an invitation holds";
             }
+            if (decoded.Value.Ice && !IsValidIceOffer(*decoded.Value.Ice)) {
+                return "an offer no invitation may carry";
+            }
             return std::all_of(decoded.Value.Endpoints.begin(), decoded.Value.Endpoints.end(),
                                IsValidEndpoint)
                        ? ""
