@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "dialogs/frame_box.h"
+#include "dialogs/internet_dialog.h"
 #include "dialogs/network_dialogs.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/scores_dialog.h"
@@ -41,6 +42,10 @@ std::unique_ptr<QDialog> MakeDialog(const QString& name, TempSettings& t) {
         auto join = std::make_unique<JoinDialog>(t.Settings, NetworkSettings{});
         join->ShowProblem(JoinProblem::WrongCode);
         return join;
+    }
+    if (name == QStringLiteral("Internet")) {
+        t.Settings.Internet.TurnPasswordProblem = PrivateFileProblem::OpenToOthers;
+        return std::make_unique<InternetDialog>(t.Settings, t.Storage);
     }
     return std::make_unique<TimingDialog>(t.Settings, t.Storage, t.Random);
 }
@@ -97,7 +102,7 @@ class ReadableDialogsTest : public QObject {
 void ReadableDialogsTest::everyCaptionReads_data() {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<bool>("dark");
-    for (const char* dialog : {"Setup", "Score", "Timer", "HostGame", "JoinGame"}) {
+    for (const char* dialog : {"Setup", "Score", "Timer", "HostGame", "JoinGame", "Internet"}) {
         QTest::addRow("%s, light desktop", dialog) << QString::fromLatin1(dialog) << false;
         QTest::addRow("%s, dark desktop", dialog) << QString::fromLatin1(dialog) << true;
     }
