@@ -29,7 +29,7 @@
 
 #include "link/join_code.h"
 #include "net/ice_servers.h"
-#include "net/ice_transport.h"
+#include "net/nice_ice_transport.h"
 #include "net/sealed_transport.h"
 #include "seal/invitation.h"
 
@@ -105,7 +105,7 @@ class End : public QObject {
     void Start(const zoruka::IceServers& resolved) {
         zoruka::IceOptions options;
         options.Servers = resolved;
-        Ice = new zoruka::IceTransport(role_, options);
+        Ice = new zoruka::NiceIceTransport(role_, options);
         Sealed = new zoruka::SealedTransport(Ice, role_, secret_, this);
         QObject::connect(Ice, &zoruka::IceTransport::Gathered, [this] { OnGathered(); });
         QObject::connect(Ice, &zoruka::IceTransport::Connected, [this] {
