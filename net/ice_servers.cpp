@@ -41,7 +41,7 @@ void IceServerLookup::Look(const std::string& name, QHostAddress& into) {
         return;
     }
     Pending pending{QString::fromStdString(name), &into, -1};
-    pending.LookupId = QHostInfo::lookupHost(text, this, &IceServerLookup::Answer);
+    pending.LookupId = QHostInfo::lookupHost(text, this, SLOT(Answer(QHostInfo)));
     pending_.push_back(pending);
     deadline_.start(MostLookupMs);
 }

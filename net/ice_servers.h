@@ -41,7 +41,9 @@ class IceServerLookup : public QObject {
         int LookupId = -1;
     };
     void Look(const std::string& name, QHostAddress& into);
-    void Answer(const QHostInfo& info);
+    // Named as a slot, not passed as a member pointer: the analyzer takes the slot object Qt's
+    // template makes for a leak.
+    Q_SLOT void Answer(const QHostInfo& info);
     void FinishIfDone();
 
     IceServers servers_;

@@ -79,7 +79,7 @@ class End : public QObject {
     End(zoruka::ChannelRole role, const zoruka::InternetSettings& servers,
         zoruka::MatchSecret secret)
         : role_(role), secret_(secret), lookup_(servers) {
-        clock_.start();
+        Clock.start();
         QObject::connect(&lookup_, &zoruka::IceServerLookup::Failed, [](const QString& name) {
             Say("ended lookup " + name);
             QCoreApplication::exit(1);
@@ -97,7 +97,7 @@ class End : public QObject {
     std::function<void()> OnOpen;
     zoruka::IceTransport* Ice = nullptr;
     zoruka::SealedTransport* Sealed = nullptr;
-    QElapsedTimer clock_;
+    QElapsedTimer Clock;
 
     void Send(const QByteArray& word) { Sealed->Send(word, zoruka::FrameKind::Other); }
 
@@ -111,7 +111,7 @@ class End : public QObject {
         QObject::connect(Ice, &zoruka::IceTransport::Connected, [this] {
             Say(QStringLiteral("connected %1 %2")
                     .arg(Ice->Path() == zoruka::IcePath::Relayed ? "relayed" : "direct")
-                    .arg(clock_.elapsed()));
+                    .arg(Clock.elapsed()));
         });
         QObject::connect(Sealed, &zoruka::ByteTransport::Ended, [](TransportEnd why) {
             Say("ended " + EndName(why));
@@ -159,7 +159,7 @@ int Host(const std::vector<std::string>& servers) {
             Say("problem reply");
             return;
         }
-        end.clock_.restart();
+        end.Clock.restart();
         end.Ice->SetRemote(reply.Value.Ice);
     });
     return QCoreApplication::exec();
@@ -173,7 +173,7 @@ int Guest(const std::string& text, const std::vector<std::string>& servers) {
     }
     End end(zoruka::ChannelRole::Guest, ServersOf(servers), decoded.Value.Secret);
     end.OnGathered = [&] {
-        end.clock_.restart();
+        end.Clock.restart();
         end.Ice->SetRemote(*decoded.Value.Ice);
         zoruka::InvitationReply reply;
         reply.Ice = end.Ice->LocalOffer();
