@@ -265,17 +265,22 @@ GuestSockets::GuestSockets(GuestLink& link, const TransportLimits& limits,
             transport->Close();
             return;
         }
+        emit Reached();
         if (secret_) {
-            connection_.Attach(SealedOver(transport, ChannelRole::Guest, *secret_, this,
-                                          [this](TransportEnd why) { emit SealBroken(why); }));
+            SealedTransport* sealed =
+                SealedOver(transport, ChannelRole::Guest, *secret_, this,
+                           [this](TransportEnd why) { emit SealBroken(why); });
+            connect(sealed, &SealedTransport::Opened, this, &GuestSockets::SealOpened);
+            connection_.Attach(sealed);
             return;
         }
         connection_.Attach(transport);
     });
     // A call again that fails is tried again; only the first call's failure is the player's.
     connect(&join_, &TcpJoin::Failed, this,
-            [this, onFailed = std::move(onFailed)](JoinFailure why, const QString&) {
+            [this, onFailed = std::move(onFailed)](JoinFailure why, const QString& detail) {
                 if (link_.State() == GuestState::Connecting) {
+                    emit JoinFailed(why, detail);
                     onFailed(why);
                 }
             });

@@ -10,26 +10,13 @@
 // its results arrive as signals on the thread that made the mapper.
 
 #include <QHostAddress>
-#include <QObject>
 #include <QString>
 #include <QThread>
 #include <cstdint>
 
+#include "net/router_port.h"
+
 namespace zoruka {
-
-enum class MappingMethod { Upnp, NatPmp };
-
-enum class MappingFailure {
-    NoRouter,   // no router answered either way
-    Refused,    // a router answered and would not open the port
-    NotPublic,  // the router opened it, but its own outside address is not public
-};
-
-struct PortMapping {
-    QHostAddress External;
-    std::uint16_t Port = 0;
-    MappingMethod Method = MappingMethod::Upnp;
-};
 
 struct PortMapperOptions {
     // How long UPnP discovery waits for routers to answer.
@@ -42,7 +29,7 @@ struct PortMapperOptions {
 
 class PortMapperWork;
 
-class PortMapper : public QObject {
+class PortMapper final : public RouterPort {
     Q_OBJECT
 
   public:
@@ -54,17 +41,11 @@ class PortMapper : public QObject {
 
     // Asks for the local TCP port to be reachable from outside; one mapping at a time, a
     // mapping held before is removed first.
-    void Map(std::uint16_t localPort);
+    void Map(std::uint16_t localPort) override;
     // Removes the mapping, if there is one; Removed follows.
-    void Remove();
+    void Remove() override;
 
   signals:
-    void Asking(zoruka::MappingMethod method);
-    void Mapped(const zoruka::PortMapping& mapping);
-    void Failed(zoruka::MappingFailure why, const QString& detail);
-    // A renewal was refused: the port is no longer open.
-    void Lost(const QString& detail);
-    void Removed();
     // Map and Remove, handed to the work on its thread.
     void MapWanted(std::uint16_t localPort);
     void RemoveWanted();
@@ -73,9 +54,5 @@ class PortMapper : public QObject {
     QThread thread_;
     PortMapperWork* work_;
 };
-
-// Whether an address can be reached from the whole internet: not private, shared (carrier-
-// grade NAT), loopback, link-local, multicast or reserved.
-bool IsPublicAddress(const QHostAddress& address);
 
 }  // namespace zoruka
