@@ -16,27 +16,10 @@
 #include <vector>
 
 #include "net/internet_parts.h"
+#include "net/internet_steps.h"
 #include "net/link_sockets.h"
 
 namespace zoruka {
-
-enum class HostingStep {
-    Listening,          // the match's port is opened on this machine
-    AskingRouter,       // the router is asked to open it to the internet
-    CheckingAddress,    // the outside address is checked to be public
-    WritingInvitation,  // a fresh secret is drawn and the invitation written
-    Waiting,            // waiting for the guest who holds it
-};
-
-enum class HostingFailure {
-    PortUnusable,     // this machine would not give the port
-    NoRouter,         // no router answered
-    Refused,          // the router would not open the port
-    NotPublic,        // the router's own outside address is not public: carrier-grade NAT
-    NoPublicAddress,  // without the router, this machine has no address the internet reaches
-    NoSecret,         // the system's generator gave no secret
-    PortLost,         // the router stopped renewing the port while hosting
-};
 
 struct HostingOptions {
     std::uint16_t Port = 0;  // 0: any free port

@@ -11,27 +11,10 @@
 #include <vector>
 
 #include "net/internet_parts.h"
+#include "net/internet_steps.h"
 #include "net/link_sockets.h"
 
 namespace zoruka {
-
-enum class JoiningStep {
-    ReadingInvitation,  // the pasted text is read
-    Connecting,         // the host is called at the invitation's addresses
-    Sealing,            // both sides prove they hold the invitation's key
-    Greeting,           // the host's link is asked in
-};
-
-enum class JoiningFailure {
-    NotAnInvitation,   // the text is no invitation
-    Damaged,           // the text was cut or changed
-    OtherVersion,      // an invitation of another version of the game
-    NoAddress,         // the invitation names no address to call
-    HostNotAnswering,  // no address of the host answered in time
-    WrongKey,          // the host holds another key: the invitation is not this hosting's
-    Tampered,          // the sealed bytes were changed on the way
-    NotSealed,         // whoever answered does not seal
-};
 
 class InternetJoining : public QObject {
     Q_OBJECT
