@@ -27,14 +27,14 @@ TransportLimits GuestLimits() {
 
 NetworkPlay::NetworkPlay(BoardWindow& window, GameSettings& settings, SettingsStorage& storage,
                          MessageBoxes& boxes, ProgramVersion program, const LinkTimings& timings,
-                         InternetParts& internet)
+                         InternetSource internet)
     : window_(window),
       settings_(settings),
       storage_(storage),
       boxes_(boxes),
       program_(program),
       timings_(timings),
-      internet_(internet) {
+      internet_(std::move(internet)) {
     roundTripDue_.setSingleShot(true);
     connect(&roundTripDue_, &QTimer::timeout, this, &NetworkPlay::RefreshStatus);
     window_.SetNetwork(this);
@@ -203,6 +203,15 @@ void NetworkPlay::StartHostingOverInternet(bool useRouter, std::int32_t device, 
         settings_.Internet.UseRouter = useRouter ? FlagOn : FlagOff;
         storage_.SaveInternet(settings_);
     }
+    std::string problem;
+    const InternetServices* internet = internet_ ? internet_(problem) : nullptr;
+    if (internet == nullptr) {
+        if (internetHostDialog_) {
+            internetHostDialog_->ShowFailure(HostingFailure::NoInternetModule,
+                                             QString::fromStdString(problem));
+        }
+        return;
+    }
     MakeHost(device, evenDelay);
     HostingOptions options;
     options.Port = static_cast<std::uint16_t>(settings_.Network.Port);
@@ -211,7 +220,7 @@ void NetworkPlay::StartHostingOverInternet(bool useRouter, std::int32_t device, 
         options.OwnAddresses.append(QHostAddress(address));
     }
     internetHosting_ =
-        std::make_unique<InternetHosting>(*hostSockets_, host_->JoinCode(), internet_, options);
+        std::make_unique<InternetHosting>(*hostSockets_, host_->JoinCode(), *internet, options);
     overInternet_ = true;
     InternetHosting& hosting = *internetHosting_;
     if (internetHostDialog_) {
@@ -276,7 +285,16 @@ void NetworkPlay::StartJoiningWithInvitation(const QString& invitation, std::int
     if (host_ || guest_) {
         return;
     }
-    internetJoining_ = std::make_unique<InternetJoining>(internet_);
+    std::string problem;
+    const InternetServices* internet = internet_ ? internet_(problem) : nullptr;
+    if (internet == nullptr) {
+        if (invitationDialog_) {
+            invitationDialog_->ShowFailure(JoiningFailure::NoInternetModule,
+                                           QString::fromStdString(problem));
+        }
+        return;
+    }
+    internetJoining_ = std::make_unique<InternetJoining>(*internet);
     InternetJoining& joining = *internetJoining_;
     if (invitationDialog_) {
         invitationDialog_->ShowSteps(joining.Steps());

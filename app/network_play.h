@@ -11,8 +11,10 @@
 #include <QString>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "dialogs/network_dialogs.h"
 #include "engine/game_settings.h"
@@ -23,12 +25,17 @@
 #include "link/link_timings.h"
 #include "net/internet_hosting.h"
 #include "net/internet_joining.h"
-#include "net/internet_parts.h"
+#include "net/internet_services.h"
 #include "net/link_sockets.h"
 #include "window/board_window.h"
 #include "window/network_commands.h"
 
 namespace zoruka {
+
+// Where network play finds the internet services the first time a player hosts or joins over
+// the internet (the internet module, loaded then): nothing, with the system's words in problem,
+// when they cannot be had. The services outlive network play.
+using InternetSource = std::function<const InternetServices*(std::string& problem)>;
 
 class NetworkPlay : public QObject, public NetworkCommands {
     Q_OBJECT
@@ -36,10 +43,11 @@ class NetworkPlay : public QObject, public NetworkCommands {
   public:
     // storage keeps the person's device choice as Options would, the port hosted on and the
     // address joined in the settings' Network section, and whether to ask the router in the
-    // Internet section. internet makes the router's port, the secret and the invitation.
+    // Internet section. internet gives the internet services (the router's port, the secret,
+    // the invitation and the seal) when hosting or joining over the internet first needs them.
     NetworkPlay(BoardWindow& window, GameSettings& settings, SettingsStorage& storage,
                 MessageBoxes& boxes, ProgramVersion program, const LinkTimings& timings = {},
-                InternetParts& internet = GameInternetParts());
+                InternetSource internet = {});
     ~NetworkPlay() override;
 
     // NetworkCommands: from the window's menus.
@@ -95,7 +103,7 @@ class NetworkPlay : public QObject, public NetworkCommands {
     std::shared_ptr<HostSockets> hostSockets_;
     std::shared_ptr<GuestLink> guest_;
     std::shared_ptr<GuestSockets> guestSockets_;
-    InternetParts& internet_;
+    InternetSource internet_;
     // After the sockets it drives, so that it goes first.
     std::unique_ptr<InternetHosting> internetHosting_;
     std::unique_ptr<InternetJoining> internetJoining_;

@@ -377,6 +377,13 @@ QString JoiningStepCaption(JoiningStep step) {
     return {};
 }
 
+QString NoModuleText(const QString& detail) {
+    return Translated(QT_TRANSLATE_NOOP("zoruka::NetworkDialogs",
+                                        "インターネット対戦に使う部品を読み込めませんでした（%1）。"
+                                        "ゾルカを入れ直してください。"))
+        .arg(detail);
+}
+
 QString HostingFailureText(HostingFailure why, const QString& detail) {
     switch (why) {
         case HostingFailure::PortUnusable:
@@ -409,6 +416,8 @@ QString HostingFailureText(HostingFailure why, const QString& detail) {
         case HostingFailure::NoSecret:
             return Translated(QT_TRANSLATE_NOOP("zoruka::NetworkDialogs",
                                                 "このパソコンが対戦の鍵を作れませんでした。"));
+        case HostingFailure::NoInternetModule:
+            return NoModuleText(detail);
         case HostingFailure::PortLost:
             return Translated(
                 QT_TRANSLATE_NOOP("zoruka::NetworkDialogs",
@@ -449,6 +458,8 @@ QString JoiningFailureText(JoiningFailure why, const QString& detail) {
         case JoiningFailure::Tampered:
             return Translated(QT_TRANSLATE_NOOP(
                 "zoruka::NetworkDialogs", "途中で通信が書き換えられたので、接続をやめました。"));
+        case JoiningFailure::NoInternetModule:
+            return NoModuleText(detail);
         case JoiningFailure::NotSealed:
             return Translated(QT_TRANSLATE_NOOP(
                 "zoruka::NetworkDialogs",

@@ -22,7 +22,9 @@ std::optional<InvitationEndpoint> EndpointOf(const QHostAddress& address, std::u
     } else {
         return std::nullopt;
     }
-    if (!IsValidEndpoint(endpoint)) {
+    // An invitation names no unspecified address and no port 0.
+    if (port == 0 || address == QHostAddress(QHostAddress::AnyIPv4) ||
+        address == QHostAddress(QHostAddress::AnyIPv6)) {
         return std::nullopt;
     }
     return endpoint;
@@ -39,12 +41,13 @@ QHostAddress AddressOf(const InvitationEndpoint& endpoint) {
     return QHostAddress(endpoint.Address.data());
 }
 
-InternetHosting::InternetHosting(HostSockets& sockets, std::uint32_t joinCode, InternetParts& parts,
-                                 HostingOptions options, QObject* parent)
+InternetHosting::InternetHosting(HostSockets& sockets, std::uint32_t joinCode,
+                                 const InternetServices& internet, HostingOptions options,
+                                 QObject* parent)
     : QObject(parent),
       sockets_(sockets),
       joinCode_(joinCode),
-      parts_(parts),
+      internet_(internet),
       options_(std::move(options)) {
     steps_.push_back(HostingStep::Listening);
     if (options_.UseRouter) {
@@ -55,7 +58,7 @@ InternetHosting::InternetHosting(HostSockets& sockets, std::uint32_t joinCode, I
     steps_.push_back(HostingStep::Waiting);
 }
 
-// The router port's own destructor removes its mapping.
+// The mapper's own destructor removes its mapping.
 InternetHosting::~InternetHosting() = default;
 
 void InternetHosting::Begin(HostingStep step) {
@@ -85,9 +88,9 @@ void InternetHosting::Start() {
         CheckOwnAddresses();
         return;
     }
-    router_ = parts_.MakeRouterPort();
-    connect(router_.get(), &RouterPort::Mapped, this, &InternetHosting::RouterAnswered);
-    connect(router_.get(), &RouterPort::Failed, this,
+    router_ = internet_.MakePortMapper(PortMapperOptions{});
+    connect(router_.get(), &PortMapper::Mapped, this, &InternetHosting::RouterAnswered);
+    connect(router_.get(), &PortMapper::Failed, this,
             [this](MappingFailure why, const QString& detail) {
                 if (why == MappingFailure::NotPublic) {
                     // The router answered: what it found is the address, and that is not public.
@@ -100,7 +103,7 @@ void InternetHosting::Start() {
                                                      : HostingFailure::Refused,
                      detail);
             });
-    connect(router_.get(), &RouterPort::Lost, this,
+    connect(router_.get(), &PortMapper::Lost, this,
             [this](const QString& detail) { Fail(HostingFailure::PortLost, detail); });
     Begin(HostingStep::AskingRouter);
     router_->Map(sockets_.Port());
@@ -161,7 +164,7 @@ void InternetHosting::CheckOwnAddresses() {
 
 void InternetHosting::Invite(std::vector<InvitationEndpoint> endpoints) {
     Begin(HostingStep::WritingInvitation);
-    const std::optional<MatchSecret> secret = parts_.DrawSecret();
+    const std::optional<MatchSecret> secret = internet_.DrawSecret();
     if (!secret) {
         Fail(HostingFailure::NoSecret, QString());
         return;
@@ -170,8 +173,8 @@ void InternetHosting::Invite(std::vector<InvitationEndpoint> endpoints) {
     invitation.Secret = *secret;
     invitation.JoinCode = joinCode_;
     invitation.Endpoints = std::move(endpoints);
-    sockets_.SealWith(*secret);
-    invitation_ = QString::fromStdString(parts_.WriteInvitation(invitation));
+    sockets_.SealWith(internet_, *secret);
+    invitation_ = QString::fromStdString(internet_.EncodeInvitation(invitation));
     emit StepDone(HostingStep::WritingInvitation, QString());
     emit InvitationReady(invitation_);
     Begin(HostingStep::Waiting);

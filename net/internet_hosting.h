@@ -5,6 +5,7 @@
 // invitation written; then the host waits for the guest who holds it. Each step is told as it
 // starts and ends, and the first that fails ends the hosting with its reason, so that the
 // dialog can show where it stands. The mapping is removed on Stop and when the hosting ends.
+// Whatever needs the internet's libraries is made by the internet services.
 
 #include <QHostAddress>
 #include <QList>
@@ -15,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "net/internet_parts.h"
+#include "net/internet_services.h"
 #include "net/internet_steps.h"
 #include "net/link_sockets.h"
 
@@ -33,8 +34,9 @@ class InternetHosting : public QObject {
     Q_OBJECT
 
   public:
-    // The sockets and their link's join code belong to the caller and outlive the hosting.
-    InternetHosting(HostSockets& sockets, std::uint32_t joinCode, InternetParts& parts,
+    // The sockets and their link's join code belong to the caller and outlive the hosting, as
+    // the internet services (the router's port, the secret, the invitation) do.
+    InternetHosting(HostSockets& sockets, std::uint32_t joinCode, const InternetServices& internet,
                     HostingOptions options, QObject* parent = nullptr);
     ~InternetHosting() override;
     InternetHosting(const InternetHosting&) = delete;
@@ -66,10 +68,10 @@ class InternetHosting : public QObject {
 
     HostSockets& sockets_;
     std::uint32_t joinCode_;
-    InternetParts& parts_;
+    const InternetServices& internet_;
     HostingOptions options_;
     std::vector<HostingStep> steps_;
-    std::unique_ptr<RouterPort> router_;
+    std::unique_ptr<PortMapper> router_;
     std::optional<PortMapping> mapping_;
     QString invitation_;
     bool over_ = false;

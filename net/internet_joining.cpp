@@ -4,9 +4,9 @@
 
 namespace zoruka {
 
-InternetJoining::InternetJoining(InternetParts& parts, QObject* parent)
+InternetJoining::InternetJoining(const InternetServices& internet, QObject* parent)
     : QObject(parent),
-      parts_(parts),
+      internet_(internet),
       steps_{JoiningStep::ReadingInvitation, JoiningStep::Connecting, JoiningStep::Sealing,
              JoiningStep::Greeting} {}
 
@@ -26,7 +26,7 @@ std::optional<Invitation> InternetJoining::Read(const QString& text) {
     over_ = false;
     Begin(JoiningStep::ReadingInvitation);
     // A paste may bring the blanks and line ends of the message it came in.
-    const DecodedInvitation decoded = parts_.ReadInvitation(text.trimmed().toStdString());
+    const DecodedInvitation decoded = internet_.DecodeInvitation(text.trimmed().toStdString());
     switch (decoded.Problem) {
         case InvitationProblem::None:
             break;
@@ -53,7 +53,7 @@ void InternetJoining::Join(GuestSockets& sockets, const Invitation& invitation, 
     endpoints_ = invitation.Endpoints;
     calling_ = 0;
     timeoutMs_ = timeoutMs;
-    sockets.SealWith(invitation.Secret);
+    sockets.SealWith(internet_, invitation.Secret);
     connect(&sockets, &GuestSockets::Reached, this, [this] {
         if (over_) {
             return;

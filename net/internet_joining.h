@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "net/internet_parts.h"
+#include "net/internet_services.h"
 #include "net/internet_steps.h"
 #include "net/link_sockets.h"
 
@@ -20,7 +20,8 @@ class InternetJoining : public QObject {
     Q_OBJECT
 
   public:
-    explicit InternetJoining(InternetParts& parts, QObject* parent = nullptr);
+    // The internet services (the invitation's reading, the seal) outlive the joining.
+    explicit InternetJoining(const InternetServices& internet, QObject* parent = nullptr);
 
     const std::vector<JoiningStep>& Steps() const { return steps_; }
     // Reads the pasted text; the invitation when it can be joined with, else Failed is told.
@@ -44,7 +45,7 @@ class InternetJoining : public QObject {
     void Fail(JoiningFailure why, const QString& detail);
     void CallNext();
 
-    InternetParts& parts_;
+    const InternetServices& internet_;
     std::vector<JoiningStep> steps_;
     GuestSockets* sockets_ = nullptr;
     std::vector<InvitationEndpoint> endpoints_;

@@ -14,13 +14,14 @@ enum class HostingStep {
 };
 
 enum class HostingFailure {
-    PortUnusable,     // this machine would not give the port
-    NoRouter,         // no router answered
-    Refused,          // the router would not open the port
-    NotPublic,        // the router's own outside address is not public: carrier-grade NAT
-    NoPublicAddress,  // without the router, this machine has no address the internet reaches
-    NoSecret,         // the system's generator gave no secret
-    PortLost,         // the router stopped renewing the port while hosting
+    PortUnusable,      // this machine would not give the port
+    NoRouter,          // no router answered
+    Refused,           // the router would not open the port
+    NotPublic,         // the router's own outside address is not public: carrier-grade NAT
+    NoPublicAddress,   // without the router, this machine has no address the internet reaches
+    NoSecret,          // the system's generator gave no secret
+    PortLost,          // the router stopped renewing the port while hosting
+    NoInternetModule,  // the part of the game that plays over the internet could not be loaded
 };
 
 enum class JoiningStep {
@@ -39,6 +40,7 @@ enum class JoiningFailure {
     WrongKey,          // the host holds another key: the invitation is not this hosting's
     Tampered,          // the sealed bytes were changed on the way
     NotSealed,         // whoever answered does not seal
+    NoInternetModule,  // the part of the game that plays over the internet could not be loaded
 };
 
 }  // namespace zoruka

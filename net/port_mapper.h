@@ -1,22 +1,33 @@
 #pragma once
-// Opens a port for a hosted match on the host's own router, so that a guest on the internet
-// can reach it: UPnP IGD first, then NAT-PMP. The router's answer is checked: an outside
-// address that is not public (the router sits behind the provider's carrier-grade NAT) opens
-// nothing anyone outside can reach, and is given up at once. The mapping is leased, so that the
-// router drops it by itself should this program die; it is renewed at half its lease while
-// hosting, and removed on Remove and when the mapper is destroyed.
-//
-// Discovery waits for the routers' answers for seconds, so the work runs on a thread of its own;
-// its results arrive as signals on the thread that made the mapper.
+// A port opened for a hosted match on the host's own router, so that a guest on the internet
+// can reach it, as the program sees it: the mapper itself lives in the internet module
+// (net/internet_services.h), and its results arrive as signals on the thread that made it.
+// The router's answer is checked: an outside address that is not public (the router sits behind
+// the provider's carrier-grade NAT) opens nothing anyone outside can reach, and is given up at
+// once. The mapping is leased, so that the router drops it by itself should this program die; it
+// is renewed at half its lease while hosting, and removed on Remove and when the mapper is
+// destroyed.
 
 #include <QHostAddress>
+#include <QObject>
 #include <QString>
-#include <QThread>
 #include <cstdint>
 
-#include "net/router_port.h"
-
 namespace zoruka {
+
+enum class MappingMethod { Upnp, NatPmp };
+
+enum class MappingFailure {
+    NoRouter,   // no router answered either way
+    Refused,    // a router answered and would not open the port
+    NotPublic,  // the router opened it, but its own outside address is not public
+};
+
+struct PortMapping {
+    QHostAddress External;
+    std::uint16_t Port = 0;
+    MappingMethod Method = MappingMethod::Upnp;
+};
 
 struct PortMapperOptions {
     // How long UPnP discovery waits for routers to answer.
@@ -27,32 +38,34 @@ struct PortMapperOptions {
     int LeaseSeconds = 3600;
 };
 
-class PortMapperWork;
-
-class PortMapper final : public RouterPort {
+class PortMapper : public QObject {
     Q_OBJECT
 
   public:
-    explicit PortMapper(const PortMapperOptions& options = {}, QObject* parent = nullptr);
+    explicit PortMapper(QObject* parent = nullptr) : QObject(parent) {}
     // Removes the mapping it holds, waiting for the router's answer.
-    ~PortMapper() override;
+    ~PortMapper() override = default;
     PortMapper(const PortMapper&) = delete;
     PortMapper& operator=(const PortMapper&) = delete;
 
     // Asks for the local TCP port to be reachable from outside; one mapping at a time, a
     // mapping held before is removed first.
-    void Map(std::uint16_t localPort) override;
+    virtual void Map(std::uint16_t localPort) = 0;
     // Removes the mapping, if there is one; Removed follows.
-    void Remove() override;
+    virtual void Remove() = 0;
 
   signals:
-    // Map and Remove, handed to the work on its thread.
-    void MapWanted(std::uint16_t localPort);
-    void RemoveWanted();
-
-  private:
-    QThread thread_;
-    PortMapperWork* work_;
+    void Asking(zoruka::MappingMethod method);
+    void Mapped(const zoruka::PortMapping& mapping);
+    void Failed(zoruka::MappingFailure why, const QString& detail);
+    // A renewal was refused: the port is no longer open.
+    void Lost(const QString& detail);
+    void Removed();
 };
+
+// Whether an address can be reached from the whole internet: not private, shared (carrier-
+// grade NAT), loopback, link-local, multicast or reserved. The program's own: the internet
+// module's mapper checks the router's answer with it too.
+bool IsPublicAddress(const QHostAddress& address);
 
 }  // namespace zoruka

@@ -613,7 +613,7 @@
     </message>
     <message>
         <source>この対戦の鍵を作り、招待状を書く</source>
-        <translation>Make this match's key and write the invitation</translation>
+        <translation>Make this match&apos;s key and write the invitation</translation>
     </message>
     <message>
         <source>相手の参加を待つ</source>
@@ -641,23 +641,23 @@
     </message>
     <message>
         <source>ルーターが答えませんでした。ルーターの設定で UPnP か NAT-PMP を有効にしてから、もう一度試してください。</source>
-        <translation>No router answered. Turn on UPnP or NAT-PMP in your router's settings, then try again.</translation>
+        <translation>No router answered. Turn on UPnP or NAT-PMP in your router&apos;s settings, then try again.</translation>
     </message>
     <message>
         <source>ルーターがポートを開けるのを断りました（%1）。ルーターの設定で UPnP か NAT-PMP を許してから、もう一度試してください。</source>
-        <translation>The router refused to open the port (%1). Allow UPnP or NAT-PMP in your router's settings, then try again.</translation>
+        <translation>The router refused to open the port (%1). Allow UPnP or NAT-PMP in your router&apos;s settings, then try again.</translation>
     </message>
     <message>
         <source>ルーターの外側のアドレスが公開されていません（プロバイダーのキャリアグレードNAT）。インターネットからこのパソコンには届きません。相手にホストになってもらうか、プロバイダーに公開のアドレスを頼んでください。</source>
-        <translation>Your router's outside address is not public (your provider's carrier-grade NAT): this computer cannot be reached from the internet. Let your opponent host instead, or ask your provider for a public address.</translation>
+        <translation>Your router&apos;s outside address is not public (your provider&apos;s carrier-grade NAT): this computer cannot be reached from the internet. Let your opponent host instead, or ask your provider for a public address.</translation>
     </message>
     <message>
         <source>このパソコンにはインターネットから届くアドレスがありません。「ルーターにポートを開けてもらう」を選んでください。</source>
-        <translation>This computer has no address the internet can reach. Choose "Ask my router to open a port".</translation>
+        <translation>This computer has no address the internet can reach. Choose &quot;Ask my router to open a port&quot;.</translation>
     </message>
     <message>
         <source>このパソコンが対戦の鍵を作れませんでした。</source>
-        <translation>This computer could not make the match's key.</translation>
+        <translation>This computer could not make the match&apos;s key.</translation>
     </message>
     <message>
         <source>ルーターがポートを閉じました。もう一度受付を始めてください。</source>
@@ -665,7 +665,7 @@
     </message>
     <message>
         <source>これは招待状ではありません。ホストから届いた「ZRK」で始まる一行を貼り付けてください。</source>
-        <translation>This is not an invitation. Paste the line starting with "ZRK" that the host sent you.</translation>
+        <translation>This is not an invitation. Paste the line starting with &quot;ZRK&quot; that the host sent you.</translation>
     </message>
     <message>
         <source>招待状がこわれています（途中で切れたか、変わっています）。届いた一行をそのまま貼り付けてください。</source>
@@ -685,7 +685,7 @@
     </message>
     <message>
         <source>鍵が合いません。この招待状は今の受付のものではありません。新しい招待状をもらってください。</source>
-        <translation>Wrong key: this invitation is not for the host's current match. Ask for a new invitation.</translation>
+        <translation>Wrong key: this invitation is not for the host&apos;s current match. Ask for a new invitation.</translation>
     </message>
     <message>
         <source>途中で通信が書き換えられたので、接続をやめました。</source>
@@ -714,6 +714,10 @@
     <message>
         <source>✗ %1：できませんでした</source>
         <translation>✗ %1: failed</translation>
+    </message>
+    <message>
+        <source>インターネット対戦に使う部品を読み込めませんでした（%1）。ゾルカを入れ直してください。</source>
+        <translation>The part of Zoruka that plays over the internet could not be loaded (%1). Install Zoruka again.</translation>
     </message>
 </context>
 <context>

@@ -47,13 +47,15 @@ struct Player {
               settings.Device[0] = DeviceMouse;
               settings.Network.Port = FreePort();
           }),
-          Play(std::make_unique<NetworkPlay>(*Board.Window, Board.Fakes.Settings,
-                                             Board.Fakes.Storage, Board.Fakes.BoxesInTurn,
-                                             ThisVersion, Quick(), Parts)) {}
+          Play(std::make_unique<NetworkPlay>(
+              *Board.Window, Board.Fakes.Settings, Board.Fakes.Storage, Board.Fakes.BoxesInTurn,
+              ThisVersion, Quick(), [this](std::string& /*problem*/) { return Services; })) {}
 
     QString Corner() const { return Board.Window->NetworkStatusCorner()->text(); }
 
-    testing::StandInParts Parts;
+    testing::StandInServices Parts;
+    // The services network play finds; a test may take them away, as a missing module would.
+    const InternetServices* Services = &Parts;
     testing::WindowOnFakes Board;
     std::unique_ptr<NetworkPlay> Play;
 };
@@ -145,6 +147,26 @@ class InternetDialogsTest : public QObject {
         QVERIFY(!host.Parts.Log->Open);
         QTRY_VERIFY(host.Play->Host() == nullptr);
         QVERIFY(host.Corner().isEmpty());
+    }
+
+    // Without the internet module neither side starts, and each dialog says so.
+    void withoutTheInternetModuleEachDialogSaysSo() {
+        Player host;
+        host.Services = nullptr;
+        InternetHostDialog* hostDialog = OpenHost(host);
+        QVERIFY(Status(*hostDialog).contains(QStringLiteral("部品を読み込めませんでした")));
+        QVERIFY(Button(*hostDialog, "CmdHost")->isEnabled());
+        QVERIFY(host.Play->Host() == nullptr);
+        Player guest;
+        guest.Services = nullptr;
+        guest.Play->JoinWithInvitation();
+        auto* joinDialog = guest.Board.Window->findChild<InvitationJoinDialog*>();
+        joinDialog->findChild<QLineEdit*>(QStringLiteral("TxtInvitation"))
+            ->setText(QStringLiteral("ZRK1-AAAA"));
+        Button(*joinDialog, "CmdJoin")->click();
+        QVERIFY(Status(*joinDialog).contains(QStringLiteral("部品を読み込めませんでした")));
+        QVERIFY(Button(*joinDialog, "CmdJoin")->isEnabled());
+        QVERIFY(guest.Play->Guest() == nullptr);
     }
 
     void theChoiceOfTheRouterIsKept() {

@@ -178,7 +178,7 @@ class InternetPlayTest : public QObject {
         QFETCH(bool, useRouter);
         QFETCH(bool, givesSecret);
         QFETCH(QStringList, told);
-        testing::StandInParts parts;
+        testing::StandInServices parts;
         parts.Answer = static_cast<RouterAnswer>(answer);
         parts.GivesSecret = givesSecret;
         Host host;
@@ -226,7 +226,7 @@ class InternetPlayTest : public QObject {
     }
     void theMappingGoesWhenTheHostingEnds() {
         QFETCH(QString, end);
-        testing::StandInParts parts;
+        testing::StandInServices parts;
         Host host;
         auto hosting =
             std::make_unique<InternetHosting>(*host.Sockets, Code, parts, HostingOptions{});
@@ -294,7 +294,7 @@ class InternetPlayTest : public QObject {
     void eachWayTheJoinGoesIsToldStepByStep() {
         QFETCH(QString, paste);
         QFETCH(QStringList, told);
-        testing::StandInParts parts;
+        testing::StandInServices parts;
         Host host;
         InternetHosting hosting(*host.Sockets, Code, parts, HostingOptions{});
         QSignalSpy invited(&hosting, &InternetHosting::InvitationReady);

@@ -1,14 +1,15 @@
 #pragma once
-// Internet parts with a router a test scripts: it maps whatever it is asked to at the outside
-// address it is given (loopback, so that a guest can really call it), or answers as a router
-// that is missing, refuses or sits behind carrier-grade NAT; it counts what it was asked. The
-// secret and the invitation are the game's own.
+// Internet services with a router a test scripts: it maps whatever it is asked to at the
+// outside address it is given (loopback, so that a guest can really call it), or answers as a
+// router that is missing, refuses or sits behind carrier-grade NAT; it counts what it was asked.
+// The secret may be withheld; everything else (the invitation, the seal, ICE) is the real
+// services', linked in (a test that includes this links zoruka_net_internet).
 
 #include <QTimer>
 #include <memory>
 #include <optional>
 
-#include "net/internet_parts.h"
+#include "net/linked_internet_services.h"
 
 namespace zoruka::testing {
 
@@ -23,7 +24,7 @@ struct RouterLog {
     bool Open = false;
 };
 
-class StandInRouter final : public RouterPort {
+class StandInRouter final : public PortMapper {
   public:
     StandInRouter(RouterAnswer answer, QHostAddress outside, std::shared_ptr<RouterLog> log)
         : answer_(answer), outside_(std::move(outside)), log_(std::move(log)) {
@@ -75,28 +76,48 @@ class StandInRouter final : public RouterPort {
     std::shared_ptr<RouterLog> log_;
 };
 
-class StandInParts final : public InternetParts {
+class StandInServices final : public InternetServices {
   public:
     RouterAnswer Answer = RouterAnswer::Maps;
     QHostAddress Outside{QHostAddress::LocalHost};
     bool GivesSecret = true;
     std::shared_ptr<RouterLog> Log = std::make_shared<RouterLog>();
-    StandInRouter* Last = nullptr;
+    // The last router made; it lives as long as the hosting that asked for it.
+    mutable StandInRouter* Last = nullptr;
 
-    std::unique_ptr<RouterPort> MakeRouterPort() override {
+    std::unique_ptr<PortMapper> MakePortMapper(
+        const PortMapperOptions& /*options*/) const override {
         auto router = std::make_unique<StandInRouter>(Answer, Outside, Log);
         Last = router.get();
         return router;
     }
-    std::optional<MatchSecret> DrawSecret() override {
-        return GivesSecret ? GameInternetParts().DrawSecret() : std::nullopt;
+    std::optional<MatchSecret> DrawSecret() const override {
+        return GivesSecret ? real_->DrawSecret() : std::nullopt;
     }
-    std::string WriteInvitation(const Invitation& invitation) override {
-        return GameInternetParts().WriteInvitation(invitation);
+    std::string EncodeInvitation(const Invitation& invitation) const override {
+        return real_->EncodeInvitation(invitation);
     }
-    DecodedInvitation ReadInvitation(std::string_view text) override {
-        return GameInternetParts().ReadInvitation(text);
+    DecodedInvitation DecodeInvitation(std::string_view text) const override {
+        return real_->DecodeInvitation(text);
     }
+    std::string EncodeReply(const InvitationReply& reply) const override {
+        return real_->EncodeReply(reply);
+    }
+    DecodedReply DecodeReply(std::string_view text) const override {
+        return real_->DecodeReply(text);
+    }
+    ByteTransport* SealOver(ByteTransport* inner, ChannelRole role, const MatchSecret& secret,
+                            QObject* parent) const override {
+        return real_->SealOver(inner, role, secret, parent);
+    }
+    IceTransport* MakeIceTransport(ChannelRole role, const IceOptions& options,
+                                   QObject* parent) const override {
+        return real_->MakeIceTransport(role, options, parent);
+    }
+    bool LoopRunsGlib() const override { return real_->LoopRunsGlib(); }
+
+  private:
+    std::unique_ptr<InternetServices> real_ = MakeLinkedInternetServices();
 };
 
 }  // namespace zoruka::testing
