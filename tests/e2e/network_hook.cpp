@@ -207,10 +207,10 @@ class Player final : public QObject {
                 }
                 return;
             case Stage::Opening:
-                if (QDialog* dialog = ShownDialog("HostInternetGame")) {
-                    SaveDialog(*dialog, QStringLiteral("choices.png"));
-                    dialog->findChild<QPushButton*>(QStringLiteral("CmdHost"))->click();
-                    SaveDialog(*dialog, QStringLiteral("steps.png"));
+                if (QDialog* internet = ShownDialog("HostInternetGame")) {
+                    SaveDialog(*internet, QStringLiteral("choices.png"));
+                    internet->findChild<QPushButton*>(QStringLiteral("CmdHost"))->click();
+                    SaveDialog(*internet, QStringLiteral("steps.png"));
                     stage_ = Stage::Inviting;
                 } else if (QDialog* dialog = ShownDialog("HostGame")) {
                     dialog->findChild<QSpinBox*>(QStringLiteral("TxtPort"))
