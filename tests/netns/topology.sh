@@ -315,12 +315,14 @@ netns_build_ice() {
   netns_check_nodes
   NETNS_RELAY_LOG="$work/coturn.log"
   # No configuration file, database or listener but the one UDP and TCP port on the public
-  # segment; a quota of allocations as a relay someone runs for a club would have.
+  # segment; two threads and a quota of allocations, as a relay someone runs for a club would
+  # have.
   netns_daemon "$NETNS_RELAY" "$NETNS_RELAY_LOG" turnserver -n --listening-ip="$NETNS_RELAY_ADDRESS" \
     --relay-ip="$NETNS_RELAY_ADDRESS" --listening-port="$NETNS_RELAY_PORT" --lt-cred-mech \
     --user="$NETNS_RELAY_USER:$NETNS_RELAY_PASSWORD" --realm=zoruka.test --no-tls --no-dtls \
     --no-cli --no-rfc5780 --fingerprint --log-file=stdout --simple-log --verbose \
     --pidfile="$work/coturn.pid" --userdb="$work/coturn.db" --min-port=49152 --max-port=49407 \
-    --user-quota=16 --total-quota=64 --denied-peer-ip=192.168.0.0-192.168.255.255 \
+    --relay-threads=2 --user-quota=16 --total-quota=64 \
+    --denied-peer-ip=192.168.0.0-192.168.255.255 \
     --denied-peer-ip=100.64.0.0-100.127.255.255
 }
