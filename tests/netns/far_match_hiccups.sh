@@ -19,6 +19,7 @@ shots_check="$3"
 out="$4"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/topology.sh"
+source "$here/far_programs.sh"
 for tool in Xvfb python3 ss; do
   if ! command -v "$tool" > /dev/null; then
     echo "$tool is not installed: the namespace test is skipped"
@@ -52,50 +53,16 @@ check $? "the link carries each way after 25 ms"
 
 rm -rf "$out"
 mkdir -p "$out"
-# The virtual X server, on its socket in /tmp, which the programs in the nodes reach.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1200x24 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-NETNS_PIDS+=("$!")
-netns_wait_for "$work/display" "[0-9]" 10 || { echo "FAIL: Xvfb did not start"; exit 1; }
-display=":$(head -n 1 "$work/display")"
-
-data="$(dirname "$program")"
-make_machine() {  # make_machine <name> <skill>
-  local dir="$work/$1"
-  mkdir -p "$dir/home/.config" "$dir/run"
-  chmod 700 "$dir/run"
-  cp "$program" "$dir/zoruka"
-  cp "$data"/*.wav "$data"/*.html "$dir/" 2> /dev/null || true
-  printf '[Setup]\r\nSound=0\r\nSkill=%s\r\nHuman=2,74,75,76,186,2214\r\n[Timer]\r\nTimer0=60,60,50,400,0,2371\r\nTimer1=60,60,50,400,0,2371\r\nTimer2=60,60,50,400,0,2371\r\n' \
-    "$2" > "$dir/zoruka.INI"
-}
-make_machine host 1
-make_machine guest 0
-x="$work/exchange"
-mkdir -p "$x"
-port=40700
-
-start() {  # start <machine> <node>; sets started_pid
-  local dir="$work/$1"
-  netns_daemon "$2" "$x/$1.log" env HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" \
-    XDG_RUNTIME_DIR="$dir/run" DISPLAY="$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
-    LD_PRELOAD="$hook" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
-    ZORUKA_HOOK_ROLE="$1" ZORUKA_HOOK_DIR="$x" ZORUKA_HOOK_PORT="$port" \
-    ZORUKA_HOOK_ADDRESS="$NETNS_FAR_HOST" ZORUKA_HOOK_MATCHES=2 "$dir/zoruka" < /dev/null
-  started_pid=$NETNS_STARTED
-}
-scores() { grep -a '^Score' "$work/$1/zoruka.INI" | cut -d, -f1-3 || true; }
-count() { grep -c -- "$2" "$x/$1.log" 2> /dev/null || true; }
-last_status() { grep -a ' status: ' "$x/$1.log" | tail -n 1 | sed 's/^hook: [0-9]* status: //'; }
-in_play() { case "$(last_status "$1")" in 対戦中*) return 0 ;; *) return 1 ;; esac; }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
+far_programs_prepare "$work" "$program" "$hook" 2
+x="$FAR_EXCHANGE"
 
 # hiccup <what> <cut: both|host-out> <seconds>: the link drops for that long; then, within 15 s,
 # both boards play again. Sets back_ms, from the link back to both boards in play.
 hiccup() {
   local what="$1" how="$2" seconds="$3" host_paused guest_paused
   local host_before guest_before
-  host_before="$(count host 'status: 相手の接続が途切れて')"
-  guest_before="$(count guest 'status: 相手の接続が途切れて')"
+  host_before="$(far_count host 'status: 相手の接続が途切れて')"
+  guest_before="$(far_count guest 'status: 相手の接続が途切れて')"
   echo "== $what"
   if [ "$how" = both ]; then
     netns_far_cut "$NETNS_FAR_GUEST_NODE" both "$NETNS_FAR_HOST"
@@ -103,17 +70,17 @@ hiccup() {
     netns_far_cut "$NETNS_FAR_HOST_NODE" out "$NETNS_FAR_GUEST"
   fi
   sleep "$seconds"
-  host_paused=$(($(count host 'status: 相手の接続が途切れて') - host_before))
-  guest_paused=$(($(count guest 'status: 相手の接続が途切れて') - guest_before))
+  host_paused=$(($(far_count host 'status: 相手の接続が途切れて') - host_before))
+  guest_paused=$(($(far_count guest 'status: 相手の接続が途切れて') - guest_before))
   netns_far_mend "$NETNS_FAR_GUEST_NODE"
   netns_far_mend "$NETNS_FAR_HOST_NODE"
-  local mended_at deadline=$((SECONDS + 15))
-  mended_at=$(now_ms)
+  local mended_at
+  mended_at=$(far_now_ms)
   sleep 0.1
-  until in_play host && in_play guest || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
-  back_ms=$(($(now_ms) - mended_at))
+  far_wait_in_play 15
+  back_ms=$(($(far_now_ms) - mended_at))
   echo "     host paused $host_paused, guest paused $guest_paused time(s); both in play ${back_ms} ms after the link was back"
-  in_play host && in_play guest
+  far_in_play host && far_in_play guest
   check $? "$what: both boards play on"
   if [ "${seconds%.*}" -ge 2 ]; then
     [ "$host_paused" -ge 1 ] && [ "$guest_paused" -ge 1 ]
@@ -122,8 +89,8 @@ hiccup() {
 }
 
 echo "== the match starts across the link"
-start host "$NETNS_FAR_HOST_NODE"; host_pid=$started_pid
-start guest "$NETNS_FAR_GUEST_NODE"; guest_pid=$started_pid
+far_program_start host; host_pid=$FAR_STARTED
+far_program_start guest; guest_pid=$FAR_STARTED
 netns_wait_for "$x/host.log" "match started" 60 && netns_wait_for "$x/guest.log" "match started" 10
 check $? "both programs play a match across the link"
 sleep 1
@@ -136,52 +103,48 @@ hiccup "a drop of 5 s" both 5
 hiccup "a drop of 2.5 s of what the host sends alone" host-out 2.5
 
 echo "== a connection reset"
-guest_joins="$(count guest 'joined')"
-reset_at=$(now_ms)
+guest_joins="$(far_count guest 'joined')"
+reset_at=$(far_now_ms)
 netns_far_reset "$NETNS_FAR_GUEST_NODE" "$NETNS_FAR_HOST"
 sleep 0.5
-deadline=$((SECONDS + 20))
-until in_play host && in_play guest || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
-echo "     both in play again $(($(now_ms) - reset_at)) ms after the reset"
-in_play host && in_play guest
+far_wait_in_play 20
+echo "     both in play again $(($(far_now_ms) - reset_at)) ms after the reset"
+far_in_play host && far_in_play guest
 check $? "after a reset the guest calls again and both boards play on"
-[ "$(count guest 'joined')" = "$guest_joins" ] && [ "$(count host 'match over')" = 0 ] &&
-  [ "$(count guest 'match over')" = 0 ] && [ "$(count host 'box:')" = 0 ] &&
-  [ "$(count guest 'box:')" = 0 ]
+[ "$(far_count guest 'joined')" = "$guest_joins" ] && [ "$(far_count host 'match over')" = 0 ] &&
+  [ "$(far_count guest 'match over')" = 0 ] && [ "$(far_count host 'box:')" = 0 ] &&
+  [ "$(far_count guest 'box:')" = 0 ]
 check $? "no hiccup ended the match or opened a box, and the guest never joined anew"
 
 echo "== the match to its result"
 rm -f "$x/hold"
 netns_wait_for "$x/host.log" "match over" 240 && netns_wait_for "$x/guest.log" "match over" 10
 check $? "both programs play the match to its result"
-DISPLAY="$display" "$shots_check" "$x/host-result.png" "$x/guest-result.png"
+DISPLAY="$FAR_DISPLAY" "$shots_check" "$x/host-result.png" "$x/guest-result.png"
 check $? "the two boards are each other's, turned"
-host_score="$(grep -a '^Score1=' "$work/host/zoruka.INI" | cut -d= -f2 | cut -d, -f1-3)"
-guest_score="$(grep -a '^Score1=' "$work/guest/zoruka.INI" | cut -d= -f2 | cut -d, -f1-3)"
-echo "     host Score1 $host_score, guest Score1 $guest_score (won, lost, drawn at the host's level)"
-IFS=, read -r hw hl hd <<< "${host_score:-0,0,0}"
-IFS=, read -r gw gl gd <<< "${guest_score:-0,0,0}"
-[ $((hw + hl + hd)) -eq 1 ] && [ "$hw" = "$gl" ] && [ "$hl" = "$gw" ] && [ "$hd" = "$gd" ]
+echo "     host Score1 $(far_score1 host), guest Score1 $(far_score1 guest) (won, lost, drawn at the host's level)"
+IFS=, read -r hw hl hd <<< "$(far_score1 host)"
+[ $((hw + hl + hd)) -eq 1 ] && far_tallies_mirrored
 check $? "each file counts the one match, as its own side saw it"
 
 echo "== a drop longer than the longest interruption"
 deadline=$((SECONDS + 60))
-until [ "$(count host 'match started')" -ge 2 ] && [ "$(count guest 'match started')" -ge 2 ] ||
+until [ "$(far_count host 'match started')" -ge 2 ] && [ "$(far_count guest 'match started')" -ge 2 ] ||
   [ $SECONDS -ge $deadline ]; do sleep 0.05; done
-[ "$(count host 'match started')" -ge 2 ] && [ "$(count guest 'match started')" -ge 2 ]
+[ "$(far_count host 'match started')" -ge 2 ] && [ "$(far_count guest 'match started')" -ge 2 ]
 check $? "the host starts the next match"
-counted_host="$(scores host)"; counted_guest="$(scores guest)"
+counted_host="$(far_scores host)"; counted_guest="$(far_scores guest)"
 netns_far_cut "$NETNS_FAR_GUEST_NODE" both "$NETNS_FAR_HOST"
-cut_at=$(now_ms)
+cut_at=$(far_now_ms)
 netns_wait_for "$x/host.log" "box: 相手との接続が切れました" 40 &&
   netns_wait_for "$x/guest.log" "box: 相手との接続が切れました" 10
 told=$?
-told_ms=$(($(now_ms) - cut_at))
+told_ms=$(($(far_now_ms) - cut_at))
 netns_far_mend "$NETNS_FAR_GUEST_NODE"
 echo "     both told ${told_ms} ms after the drop began"
 [ $told -eq 0 ] && [ "$told_ms" -ge 29000 ]
 check $? "both players are told the connection is lost once the longest interruption is over"
-[ "$(scores host)" = "$counted_host" ] && [ "$(scores guest)" = "$counted_guest" ]
+[ "$(far_scores host)" = "$counted_host" ] && [ "$(far_scores guest)" = "$counted_guest" ]
 check $? "the lost match counted nothing"
 kill -0 "$host_pid" 2> /dev/null && kill -0 "$guest_pid" 2> /dev/null
 check $? "neither program crashed"
