@@ -150,8 +150,10 @@ int Host(int port, bool evenOut, int races, const QString& folder) {
         SetPosition(host);
         RunFor(hostReaction);
         Click(host, BaPic(0));
-        // Long enough for the guest's press to come at the longest round trip, and more.
-        RunFor(guestReaction + 1200);
+        // Long enough for the position to reach the guest and its press to come back, twice
+        // over.
+        const Tick roundTrip = host.Play->Host()->RoundTripTime().value_or(0);
+        RunFor(guestReaction + 2 * roundTrip + 500);
         const CardCode top = table.Record.PileTop[0];
         hostWon += top == Six ? 1 : 0;
         guestWon += top == Four ? 1 : 0;
@@ -166,11 +168,9 @@ int Host(int port, bool evenOut, int races, const QString& folder) {
     return 0;
 }
 
+// The guest's own slot 0 holds its 4 and the host's (its upper row) the host's 6.
 bool PositionShown(const BoardScene& scene) {
-    const std::array<CardCode, 2> piles = {scene.ShownCard(DaiPic(0)), scene.ShownCard(DaiPic(1))};
-    return scene.ShownCard(BaPic(0)) == Four &&
-           std::is_permutation(piles.begin(), piles.end(),
-                               std::array<CardCode, 2>{LeftTop, RightTop}.begin());
+    return scene.ShownCard(BaPic(0)) == Four && scene.ShownCard(BaPic(4)) == Six;
 }
 
 int Guest(const QString& address, int port, int races, const QString& folder) {

@@ -34,13 +34,13 @@ RoundTrip::Answer RoundTrip::PongReceived(std::uint32_t nonce, Tick now) {
 }
 
 void RoundTrip::AnsweredUpTo(std::uint32_t nonce) {
-    unansweredSince_.reset();
-    for (const Awaited& later : awaited_) {
-        if (later.Waiting && later.Nonce > nonce &&
-            (!unansweredSince_ || later.SentAt < *unansweredSince_)) {
-            unansweredSince_ = later.SentAt;
-        }
-    }
+    const auto later = [nonce](const Awaited& ping) { return ping.Waiting && ping.Nonce > nonce; };
+    // The later pings first, the oldest of them the least.
+    const auto oldest = std::min_element(awaited_.begin(), awaited_.end(),
+                                         [&later](const Awaited& a, const Awaited& b) {
+                                             return later(a) && (!later(b) || a.SentAt < b.SentAt);
+                                         });
+    unansweredSince_ = later(*oldest) ? std::optional<Tick>(oldest->SentAt) : std::optional<Tick>();
 }
 
 std::optional<Tick> RoundTrip::Median() const {
