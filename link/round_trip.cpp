@@ -36,10 +36,10 @@ RoundTrip::Answer RoundTrip::PongReceived(std::uint32_t nonce, Tick now) {
 void RoundTrip::AnsweredUpTo(std::uint32_t nonce) {
     const auto later = [nonce](const Awaited& ping) { return ping.Waiting && ping.Nonce > nonce; };
     // The later pings first, the oldest of them the least.
-    const auto oldest = std::min_element(awaited_.begin(), awaited_.end(),
-                                         [&later](const Awaited& a, const Awaited& b) {
-                                             return later(a) && (!later(b) || a.SentAt < b.SentAt);
-                                         });
+    auto* const oldest = std::min_element(awaited_.begin(), awaited_.end(),
+                                          [&later](const Awaited& a, const Awaited& b) {
+                                              return later(a) && (!later(b) || a.SentAt < b.SentAt);
+                                          });
     unansweredSince_ = later(*oldest) ? std::optional<Tick>(oldest->SentAt) : std::optional<Tick>();
 }
 
