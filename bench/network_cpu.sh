@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# The CPU a network match costs against a match against the computer: three real programs at
-# once on one virtual X server (a host and its guest on loopback, and a third playing the
-# computer), each from a folder of its own with its own settings file, HOME and runtime
-# folder, each lower side played by the network hook of the two-program check as a hasty
-# keyboard player. For each program it measures, from the match's start to its result, the
-# CPU it used (all its threads, from the kernel's run-time counters) per second of play and
-# how often it woke (voluntary context switches); then the host's and the guest's CPU against
-# the local program's, each round and their median.
+# The CPU a network match costs against a match on one machine: three real programs at once on
+# one virtual X server (a host and its guest on loopback, and a third playing alone), each from
+# a folder of its own with its own settings file, HOME and runtime folder. The seats are of the
+# same kinds on both sides of the comparison: in the network match each side is a hasty
+# keyboard player (the network hook of the two-program check, pressing its four keys and the
+# isse key in turn, one key every 100 ms), and in the local match both sides are such players
+# too, on the lower and the upper side's keys. A local match against the computer would weigh
+# the computer's thinking, and one hasty player's presses, against two players' presses and
+# their pictures, and say nothing about the network.
+#
+# For each program it measures, from the match's start to the moment play ends (before the
+# hook saves its picture of the result), the CPU it used per second of play (all its threads,
+# from the kernel's nanosecond run-time counters in /proc/PID/task/*/schedstat: the clock ticks
+# of /proc/PID/stat are 10 ms, a tenth of what a whole match costs) and how often its main
+# thread woke (its voluntary context switches: each is a wait in the event loop that ended),
+# the hook's own 50 ms poll included on all three. The three start in a different order each
+# round. It prints each round, then the median and the range of the host's and the guest's CPU
+# against the local program's, of each program's wake-ups per second, and the machine's load.
 #   bench/network_cpu.sh [build dir] [rounds]     (default: build, 5)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -34,13 +44,19 @@ stop_all() {
 trap stop_all EXIT
 data="$(dirname "$program")"
 
-make_machine() {  # make_machine <folder> <skill>
+# The lower side plays with J K L ; and Enter; a local upper side with A S D F.
+readonly LowerKeyboard='Human=2,74,75,76,186,2214' UpperKeyboard='Rival=2,65,83,68,70,2089'
+
+make_machine() {  # make_machine <folder> <skill> [upper side's record]
   mkdir -p "$1/home/.config" "$1/run"
   chmod 700 "$1/run"
   cp "$program" "$1/zoruka"
   cp "$data"/*.wav "$data"/*.html "$1/" 2>/dev/null || true
-  printf '[Setup]\r\nSound=0\r\nSkill=%s\r\nHuman=2,74,75,76,186,2214\r\n[Timer]\r\nTimer0=60,60,50,400,0,2371\r\nTimer1=60,60,50,400,0,2371\r\nTimer2=60,60,50,400,0,2371\r\n' \
-    "$2" > "$1/zoruka.INI"
+  {
+    printf '[Setup]\r\nSound=0\r\nSkill=%s\r\n%s\r\n' "$2" "$LowerKeyboard"
+    [ -z "${3:-}" ] || printf '%s\r\n' "$3"
+    printf '[Timer]\r\nTimer0=60,60,50,400,0,2371\r\nTimer1=60,60,50,400,0,2371\r\nTimer2=60,60,50,400,0,2371\r\n'
+  } > "$1/zoruka.INI"
 }
 
 start() {  # start <folder> <role> <exchange folder> <port>; sets started_pid
@@ -52,14 +68,14 @@ start() {  # start <folder> <role> <exchange folder> <port>; sets started_pid
   pids+=("$started_pid")
 }
 
-# usage <pid>: nanoseconds on the CPU and voluntary context switches, summed over its threads.
+# usage <pid>: nanoseconds on the CPU summed over its threads, and its main thread's voluntary
+# context switches.
 usage() {
-  local ns=0 wakes=0 task
+  local ns=0 task
   for task in /proc/"$1"/task/*; do
     ns=$((ns + $(cut -d' ' -f1 "$task/schedstat")))
-    wakes=$((wakes + $(awk '/^voluntary_ctxt_switches/ {print $2}' "$task/status")))
   done
-  echo "$ns $wakes $(date +%s%N)"
+  echo "$ns $(awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/task/$1/status") $(date +%s%N)"
 }
 
 # wait_for <log> <text>: 0 once the log has the text, 1 after five minutes.
@@ -71,8 +87,8 @@ wait_for() {
   done
 }
 
-# measure <log> <pid> <result file>: waits for the match to start and to end, and writes
-# "cpu-share-% wake-ups-per-second seconds".
+# measure <log> <pid> <result file>: waits for the match to start and for its play to end, and
+# writes "cpu-share-% main-thread-wake-ups-per-second seconds".
 measure() {
   local log="$1" pid="$2" out="$3" start end
   if ! wait_for "$log" "match started"; then
@@ -80,7 +96,7 @@ measure() {
     return 1
   fi
   start="$(usage "$pid")"
-  if ! wait_for "$log" "match over"; then
+  if ! wait_for "$log" "play ended"; then
     echo "the match did not end: $log" >&2
     return 1
   fi
@@ -91,28 +107,34 @@ measure() {
     'BEGIN { printf "%.3f %.1f %.1f\n", 100 * c / t, w * 1e9 / t, t / 1e9 }' > "$out"
 }
 
-ratios=()
-echo "round  host: CPU %  wake/s   guest: CPU %  wake/s   local: CPU %  wake/s   host/local guest/local"
+rows=()
+echo "round  host: CPU %  wake/s   guest: CPU %  wake/s   local: CPU %  wake/s   host/local guest/local  load"
 for round in $(seq 1 "$rounds"); do
   x="$work/round$round"
   mkdir -p "$x"
   make_machine "$x/host" 1
   make_machine "$x/guest" 0
-  make_machine "$x/local" 1
+  make_machine "$x/local" 1 "$UpperKeyboard"
   port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-  start "$x/host" host "$x" "$port"; host_pid=$started_pid
-  start "$x/guest" guest "$x" "$port"; guest_pid=$started_pid
-  start "$x/local" local "$x" "$port"; local_pid=$started_pid
-  measure "$x/host.log" "$host_pid" "$x/host.cpu" &
-  m1=$!
-  measure "$x/guest.log" "$guest_pid" "$x/guest.cpu" &
-  m2=$!
-  measure "$x/local.log" "$local_pid" "$x/local.cpu" &
-  m3=$!
+  # The guest waits for the host's code, so the order only moves who starts its X connection
+  # and its first paint while another is busy.
+  declare -A pid_of=()
+  roles=(host guest local)
+  for k in 0 1 2; do
+    role="${roles[$(((k + round - 1) % 3))]}"
+    start "$x/$role" "$role" "$x" "$port"
+    pid_of[$role]=$started_pid
+  done
+  measurers=()
+  for role in host guest local; do
+    measure "$x/$role.log" "${pid_of[$role]}" "$x/$role.cpu" &
+    measurers+=($!)
+  done
   failed=0
-  for m in "$m1" "$m2" "$m3"; do wait "$m" || failed=1; done
+  for m in "${measurers[@]}"; do wait "$m" || failed=1; done
+  load="$(cut -d' ' -f1 /proc/loadavg)"
   touch "$x/quit"
-  wait "$host_pid" "$guest_pid" "$local_pid" 2>/dev/null || true
+  wait "${pid_of[host]}" "${pid_of[guest]}" "${pid_of[local]}" 2>/dev/null || true
   if [ "$failed" -ne 0 ]; then
     echo "round $round failed; the programs' logs:"
     tail -n 5 "$x"/*.log
@@ -122,12 +144,14 @@ for round in $(seq 1 "$rounds"); do
   read -r gc gw _ < "$x/guest.cpu"
   read -r lc lw _ < "$x/local.cpu"
   line="$(awk -v h="$hc" -v g="$gc" -v l="$lc" 'BEGIN { printf "%.3f %.3f", h / l, g / l }')"
-  ratios+=("$line")
-  printf '%5d  %11s  %6s   %12s  %6s   %12s  %6s   %s\n' "$round" "$hc" "$hw" "$gc" "$gw" \
-    "$lc" "$lw" "$line"
+  rows+=("$line $hw $gw $lw $load")
+  printf '%5d  %11s  %6s   %12s  %6s   %12s  %6s   %10s %11s  %4s\n' "$round" "$hc" "$hw" "$gc" \
+    "$gw" "$lc" "$lw" ${line} "$load"
 done
-median() {  # median <column>: the middle ratio of the rounds, the lower one of an even count
-  printf '%s\n' "${ratios[@]}" | awk -v c="$1" '{ print $c }' | sort -g |
-    awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+summary() {  # summary <column>: the median (the lower middle of an even count) and the range
+  printf '%s\n' "${rows[@]}" | awk -v c="$1" '{ print $c }' | sort -g |
+    awk '{ v[NR] = $1 } END { printf "%s (%s-%s)", v[int((NR + 1) / 2)], v[1], v[NR] }'
 }
-echo "median of $rounds rounds: host $(median 1) x, guest $(median 2) x a local match"
+echo "median (range) of $rounds rounds: host $(summary 1) x, guest $(summary 2) x a local match"
+echo "main-thread wake-ups per second: host $(summary 3), guest $(summary 4), local $(summary 5)"
+echo "load average during the rounds: $(summary 6)"

@@ -118,7 +118,7 @@ class BoardView : public QWidget {
     // The board's accessible interface and where its events go, while someone listens.
     void WithAccessibleBoard(
         const std::function<void(BoardAccessible&, const BoardAccessible::Announcer&)>& use);
-    void PaintKeyCap(QPainter& painter, const KeyCap& cap, const QRect& dirty);
+    void PaintKeyCap(QPainter& painter, const KeyCap& cap, const Rect& place, const QRect& dirty);
     void PaintPressedMark(QPainter& painter, const QRect& card);
     void PaintCountPlate(QPainter& painter, const Control& count, const QRect& bounds);
     void SettleZoom();
@@ -150,6 +150,7 @@ class BoardView : public QWidget {
     int clearChecks_ = 0;
     QFont keyCapFont_;
     std::vector<KeyCap> keyCaps_;
+    std::vector<Rect> keyCapPlaces_;  // each cap's KeyCapPlace
     bool painted_ = false;
 };
 

@@ -6,11 +6,14 @@
 //
 //   hook: <ms> joined                   the dialog closed on a joined link
 //   hook: <ms> match started            the match is in play on this board
+//   hook: <ms> play ended               the board is no longer in play
 //   hook: <ms> match over               the result is shown; the board is saved as a picture
 //   hook: <ms> box: TEXT                a message box, which the hook then closes
 //   hook: <ms> cpu: TICKS               as a match starts and ends: the program's CPU time
 //
-// ZORUKA_HOOK_ROLE is host, guest or local (a match against the computer, no network);
+// ZORUKA_HOOK_ROLE is host, guest or local (a match on one machine, no network: against the
+// computer, or, where the settings give the upper side the keyboard, against a second hasty
+// keyboard player on the upper side's keys, who presses with the first);
 // ZORUKA_HOOK_BOX_MS, when given, is how long a box stays open before the hook closes it, as a
 // player who listens lets the screen reader say it (otherwise it closes at once);
 // ZORUKA_HOOK_DIR is a folder both programs share: the host writes the join code there and the
@@ -46,6 +49,9 @@ constexpr int PollMilliseconds = 50;
 // Two polls a key: each key comes after the lock-out of a foul the one before may have made.
 constexpr Qt::Key PlayerKeys[] = {Qt::Key_J, Qt::Key_K, Qt::Key_L, Qt::Key_Semicolon,
                                   Qt::Key_Return};
+// The upper side's keys in a local match between two keyboard players, pressed with the lower
+// side's: the isse key serves both.
+constexpr Qt::Key UpperPlayerKeys[] = {Qt::Key_A, Qt::Key_S, Qt::Key_D, Qt::Key_F, Qt::Key_Return};
 constexpr int PollsPerKey = 2;
 // After the result shows, the last picture from the other machine has this long to arrive.
 constexpr int SettleMilliseconds = 1500;
@@ -210,10 +216,16 @@ class Player final : public QObject {
                 return;
             case Stage::Playing:
                 if (!InPlay()) {
+                    Say(QStringLiteral("play ended"));
                     since_.start();
                     stage_ = Stage::Settling;
                 } else if (++polls_ % PollsPerKey == 0) {
-                    PressKey(board_, PlayerKeys[(polls_ / PollsPerKey) % std::size(PlayerKeys)]);
+                    const std::size_t key = (polls_ / PollsPerKey) % std::size(PlayerKeys);
+                    PressKey(board_, PlayerKeys[key]);
+                    if (role_ == QLatin1String("local") &&
+                        UpperPlayerKeys[key] != PlayerKeys[key]) {
+                        PressKey(board_, UpperPlayerKeys[key]);
+                    }
                 }
                 return;
             case Stage::Settling:
