@@ -1,28 +1,32 @@
 #!/usr/bin/env bash
 # The CPU a network match costs against a match on one machine: three real programs at once on
 # one virtual X server (a host and its guest on loopback, and a third playing alone), each from
-# a folder of its own with its own settings file, HOME and runtime folder. The seats are of the
-# same kinds on both sides of the comparison: in the network match each side is a hasty
-# keyboard player (the network hook of the two-program check, pressing its four keys and the
-# isse key in turn, one key every 100 ms), and in the local match both sides are such players
-# too, on the lower and the upper side's keys. A local match against the computer would weigh
-# the computer's thinking, and one hasty player's presses, against two players' presses and
-# their pictures, and say nothing about the network.
+# a folder of its own with its own settings file, HOME and runtime folder.
 #
-# For each program it measures, from the match's start to the moment play ends (before the
-# hook saves its picture of the result), the CPU it used per second of play (all its threads,
-# from the kernel's nanosecond run-time counters in /proc/PID/task/*/schedstat: the clock ticks
-# of /proc/PID/stat are 10 ms, a tenth of what a whole match costs) and how often its main
-# thread woke (its voluntary context switches: each is a wait in the event loop that ended),
-# the hook's own 50 ms poll included on all three. The three start in a different order each
-# round. It prints each round, then the median and the range of the host's and the guest's CPU
-# against the local program's, of each program's wake-ups per second, and the machine's load.
-#   bench/network_cpu.sh [build dir] [rounds]     (default: build, 5)
+# The seats are of the same kinds on both sides of the comparison. In the network match each
+# side is a hasty keyboard player (the network hook of the two-program check, pressing its four
+# keys and the isse key in turn, a key every 100 ms); in the local match both sides are such
+# players too, on the lower and the upper side's keys, the upper one pressing between the lower
+# one's presses, as two players at two machines press at moments of their own. A local match
+# against the computer would weigh the computer's thinking and one player's presses against
+# two players' presses and their pictures, and say little about what the network costs.
+#
+# Each round plays several matches one after the other, the three programs started in a
+# different order each round. For each program it sums, over each match from its start to the
+# moment its play ends (before the hook saves its picture of the result), the CPU of all its
+# threads (the kernel's nanosecond run-time counters, /proc/PID/task/*/schedstat: the 10 ms
+# clock ticks of /proc/PID/stat are a tenth of a whole match's CPU) and its main thread's
+# wake-ups (voluntary context switches: each is a wait of the event loop that ended; the hook's
+# own 50 ms poll counts on all three). It prints each round, then the median and the range of
+# the host's and the guest's CPU per second of play against the local program's, of each
+# program's wake-ups per second, and of the machine's load.
+#   bench/network_cpu.sh [build dir] [rounds] [matches a round]     (default: build, 5, 3)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-build}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 rounds="${2:-5}"
+matches="${3:-3}"
 program="$build/app/zoruka"
 hook="$build/tests/e2e/libzoruka_network_hook.so"
 for needed in "$program" "$hook"; do
@@ -62,7 +66,7 @@ make_machine() {  # make_machine <folder> <skill> [upper side's record]
 start() {  # start <folder> <role> <exchange folder> <port>; sets started_pid
   env HOME="$1/home" XDG_CONFIG_HOME="$1/home/.config" XDG_RUNTIME_DIR="$1/run" \
     QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LD_PRELOAD="$hook" \
-    ZORUKA_HOOK_ROLE="$2" ZORUKA_HOOK_DIR="$3" ZORUKA_HOOK_PORT="$4" \
+    ZORUKA_HOOK_ROLE="$2" ZORUKA_HOOK_DIR="$3" ZORUKA_HOOK_PORT="$4" ZORUKA_HOOK_MATCHES="$matches" \
     "$1/zoruka" > "$3/$2.log" 2>&1 &
   started_pid=$!
   pids+=("$started_pid")
@@ -78,32 +82,41 @@ usage() {
   echo "$ns $(awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/task/$1/status") $(date +%s%N)"
 }
 
-# wait_for <log> <text>: 0 once the log has the text, 1 after five minutes.
+# wait_for <log> <text> [count]: 0 once the log has the text that many times (once unless
+# given), 1 after five minutes.
 wait_for() {
-  local deadline=$((SECONDS + 300))
-  until grep -q -- "$2" "$1" 2>/dev/null; do
+  local deadline=$((SECONDS + 300)) seen
+  while :; do
+    seen="$(grep -c -- "$2" "$1" 2>/dev/null || true)"
+    [ "${seen:-0}" -lt "${3:-1}" ] || return 0
     [ $SECONDS -lt $deadline ] || return 1
     sleep 0.02
   done
 }
 
-# measure <log> <pid> <result file>: waits for the match to start and for its play to end, and
-# writes "cpu-share-% main-thread-wake-ups-per-second seconds".
+# measure <log> <pid> <result file>: sums, over the round's matches, the CPU, the main thread's
+# wake-ups and the time from each match's start to the end of its play, and writes
+# "cpu-share-% main-thread-wake-ups-per-second seconds-of-play".
 measure() {
-  local log="$1" pid="$2" out="$3" start end
-  if ! wait_for "$log" "match started"; then
-    echo "no match started: $log" >&2
-    return 1
-  fi
-  start="$(usage "$pid")"
-  if ! wait_for "$log" "play ended"; then
-    echo "the match did not end: $log" >&2
-    return 1
-  fi
-  end="$(usage "$pid")"
-  read -r ns0 w0 t0 <<< "$start"
-  read -r ns1 w1 t1 <<< "$end"
-  awk -v c="$((ns1 - ns0))" -v w="$((w1 - w0))" -v t="$((t1 - t0))" \
+  local log="$1" pid="$2" out="$3" match start end ns=0 wakes=0 time=0
+  for match in $(seq 1 "$matches"); do
+    if ! wait_for "$log" "match started" "$match"; then
+      echo "match $match did not start: $log" >&2
+      return 1
+    fi
+    start="$(usage "$pid")"
+    if ! wait_for "$log" "play ended" "$match"; then
+      echo "match $match did not end: $log" >&2
+      return 1
+    fi
+    end="$(usage "$pid")"
+    read -r ns0 w0 t0 <<< "$start"
+    read -r ns1 w1 t1 <<< "$end"
+    ns=$((ns + ns1 - ns0))
+    wakes=$((wakes + w1 - w0))
+    time=$((time + t1 - t0))
+  done
+  awk -v c="$ns" -v w="$wakes" -v t="$time" \
     'BEGIN { printf "%.3f %.1f %.1f\n", 100 * c / t, w * 1e9 / t, t / 1e9 }' > "$out"
 }
 
@@ -152,6 +165,6 @@ summary() {  # summary <column>: the median (the lower middle of an even count) 
   printf '%s\n' "${rows[@]}" | awk -v c="$1" '{ print $c }' | sort -g |
     awk '{ v[NR] = $1 } END { printf "%s (%s-%s)", v[int((NR + 1) / 2)], v[1], v[NR] }'
 }
-echo "median (range) of $rounds rounds: host $(summary 1) x, guest $(summary 2) x a local match"
+echo "median (range) of $rounds rounds of $matches matches: host $(summary 1) x, guest $(summary 2) x a local match"
 echo "main-thread wake-ups per second: host $(summary 3), guest $(summary 4), local $(summary 5)"
 echo "load average during the rounds: $(summary 6)"

@@ -424,7 +424,8 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
                                    QRectF(0, 0, bounds.width() * ratio, bounds.height() * ratio));
             }
             if (control == scene_.PressedMark()) {
-                PaintPressedMark(painter, bounds);
+                const QPixmap& mark = PressedMarkFor(bounds.size());
+                painter.drawPixmap(QRectF(bounds), mark, QRectF(mark.rect()));
             }
             break;
         case ControlKind::Label:
@@ -460,6 +461,24 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
         case ControlKind::Button:
             break;  // the real push button draws itself
     }
+}
+
+const QPixmap& BoardView::PressedMarkFor(const QSize& card) {
+    // Drawn once for the card's size at the pictures' density: a stroked, smoothed frame costs
+    // far more than a copy, and the mark stays on its card for a whole round trip of repaints.
+    const qreal ratio = art_->Ratio();
+    if (pressedMark_.isNull() || pressedMark_.devicePixelRatio() != ratio ||
+        pressedMark_.deviceIndependentSize().toSize() != card) {
+        QPixmap mark(QSize(static_cast<int>(std::ceil(card.width() * ratio)),
+                           static_cast<int>(std::ceil(card.height() * ratio))));
+        mark.setDevicePixelRatio(ratio);
+        mark.fill(Qt::transparent);
+        QPainter painter(&mark);
+        PaintPressedMark(painter, QRect(QPoint(0, 0), card));
+        painter.end();
+        pressedMark_ = mark;
+    }
+    return pressedMark_;
 }
 
 void BoardView::PaintPressedMark(QPainter& painter, const QRect& card) {

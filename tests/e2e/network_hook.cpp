@@ -13,12 +13,14 @@
 //
 // ZORUKA_HOOK_ROLE is host, guest or local (a match on one machine, no network: against the
 // computer, or, where the settings give the upper side the keyboard, against a second hasty
-// keyboard player on the upper side's keys, who presses with the first);
+// keyboard player on the upper side's keys);
 // ZORUKA_HOOK_BOX_MS, when given, is how long a box stays open before the hook closes it, as a
 // player who listens lets the screen reader say it (otherwise it closes at once);
 // ZORUKA_HOOK_DIR is a folder both programs share: the host writes the join code there and the
 // boards go there as pictures; the hook makes its program quit when a file "quit" appears in
-// it. ZORUKA_HOOK_PORT is the port the host listens on.
+// it. ZORUKA_HOOK_PORT is the port the host listens on. ZORUKA_HOOK_MATCHES, when given, is how
+// many matches the host (or the local program) starts, each once the last one's result has
+// settled; otherwise one.
 
 #include <sys/times.h>
 #include <QApplication>
@@ -33,6 +35,7 @@
 #include <QSaveFile>
 #include <QSpinBox>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -49,8 +52,8 @@ constexpr int PollMilliseconds = 50;
 // Two polls a key: each key comes after the lock-out of a foul the one before may have made.
 constexpr Qt::Key PlayerKeys[] = {Qt::Key_J, Qt::Key_K, Qt::Key_L, Qt::Key_Semicolon,
                                   Qt::Key_Return};
-// The upper side's keys in a local match between two keyboard players, pressed with the lower
-// side's: the isse key serves both.
+// The upper side's keys in a local match between two keyboard players, pressed between the
+// lower side's, as two players at two machines press each at their own moments.
 constexpr Qt::Key UpperPlayerKeys[] = {Qt::Key_A, Qt::Key_S, Qt::Key_D, Qt::Key_F, Qt::Key_Return};
 constexpr int PollsPerKey = 2;
 // After the result shows, the last picture from the other machine has this long to arrive.
@@ -220,12 +223,10 @@ class Player final : public QObject {
                     since_.start();
                     stage_ = Stage::Settling;
                 } else if (++polls_ % PollsPerKey == 0) {
-                    const std::size_t key = (polls_ / PollsPerKey) % std::size(PlayerKeys);
-                    PressKey(board_, PlayerKeys[key]);
-                    if (role_ == QLatin1String("local") &&
-                        UpperPlayerKeys[key] != PlayerKeys[key]) {
-                        PressKey(board_, UpperPlayerKeys[key]);
-                    }
+                    PressKey(board_, PlayerKeys[(polls_ / PollsPerKey) % std::size(PlayerKeys)]);
+                } else if (role_ == QLatin1String("local")) {
+                    PressKey(board_,
+                             UpperPlayerKeys[(polls_ / PollsPerKey) % std::size(UpperPlayerKeys)]);
                 }
                 return;
             case Stage::Settling:
@@ -234,6 +235,10 @@ class Player final : public QObject {
                     Say(QStringLiteral("match over"));
                     SayCpu();
                     stage_ = Stage::Linked;
+                    if (role_ != QLatin1String("guest") && ++matchesPlayed_ < matchesWanted_) {
+                        QMetaObject::invokeMethod(start_, &QPushButton::click,
+                                                  Qt::QueuedConnection);
+                    }
                 }
                 return;
         }
@@ -242,6 +247,8 @@ class Player final : public QObject {
     QString role_;
     QString folder_;
     int boxReading_ = Env("ZORUKA_HOOK_BOX_MS").toInt();
+    int matchesWanted_ = std::max(1, Env("ZORUKA_HOOK_MATCHES").toInt());
+    int matchesPlayed_ = 0;
     QElapsedTimer boxShown_;
     QMessageBox* readBox_ = nullptr;
     QString code_;
