@@ -1,6 +1,6 @@
-#include "net/port_mapper.h"
+#include "net/router_port_mapper.h"
 
-#include "net/port_mapper_work.h"
+#include "net/router_port_mapper_work.h"
 
 #include <miniupnpc/miniupnpc.h>
 #include <miniupnpc/upnpcommands.h>
@@ -225,8 +225,8 @@ void PortMapperWork::Forget() {
     }
 }
 
-PortMapper::PortMapper(const PortMapperOptions& options, QObject* parent)
-    : QObject(parent), work_(new PortMapperWork(options)) {
+RouterPortMapper::RouterPortMapper(const PortMapperOptions& options, QObject* parent)
+    : PortMapper(parent), work_(new PortMapperWork(options)) {
     qRegisterMetaType<PortMapping>();
     qRegisterMetaType<MappingMethod>();
     qRegisterMetaType<MappingFailure>();
@@ -239,23 +239,23 @@ PortMapper::PortMapper(const PortMapperOptions& options, QObject* parent)
     connect(work_, &PortMapperWork::Removed, this, &PortMapper::Removed);
     thread_.setObjectName(QStringLiteral("port mapper"));
     thread_.start();
-    connect(this, &PortMapper::MapWanted, work_, &PortMapperWork::Map);
-    connect(this, &PortMapper::RemoveWanted, work_, &PortMapperWork::Remove);
+    connect(this, &RouterPortMapper::MapWanted, work_, &PortMapperWork::Map);
+    connect(this, &RouterPortMapper::RemoveWanted, work_, &PortMapperWork::Remove);
     QMetaObject::invokeMethod(work_, "Start", Qt::QueuedConnection);
 }
 
-PortMapper::~PortMapper() {
+RouterPortMapper::~RouterPortMapper() {
     // Waits for any discovery under way, then for the router to drop the mapping.
     QMetaObject::invokeMethod(work_, "Remove", Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
 }
 
-void PortMapper::Map(std::uint16_t localPort) {
+void RouterPortMapper::Map(std::uint16_t localPort) {
     emit MapWanted(localPort);
 }
 
-void PortMapper::Remove() {
+void RouterPortMapper::Remove() {
     emit RemoveWanted();
 }
 
