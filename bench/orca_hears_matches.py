@@ -43,7 +43,9 @@ def rank(card):
 
 
 def fits(card, top):
-    return card == 99 or top == 99 or abs(card - top) == 1
+    # One rank up or down, the Joker on anything and anything on it, and the Ace and the King
+    # next to each other, as the settings the bench plays with have it.
+    return card == 99 or top == 99 or abs(card - top) in (1, 12)
 
 
 def now():
@@ -301,6 +303,8 @@ def score(work):
     totals = {}
     report = []
     for run in sorted(os.listdir(work)):
+        if ".void" in run:  # a match that did not finish, kept to be looked at
+            continue
         path = os.path.join(work, run)
         if not os.path.exists(os.path.join(path, "shown.json")):
             continue

@@ -697,6 +697,14 @@ void BoardAccessible::AnnounceChanges(const Announcer& announce) {
         }
     }
     lastState_ = facts.State;
+    if (flip) {
+        // The flip turns new cards onto both piles and answers the call for it: what waited
+        // of the piles and of the flip's marks is out of date.
+        std::erase_if(waiting_, [](const Waiting& w) {
+            return w.Pile >= 0 || Within(w.Item, BoardItem::GoHand0, SideCount) ||
+                   Within(w.Item, BoardItem::GoField0, SideCount);
+        });
+    }
     // The deal and the flip come before anything else that waits, but after what is being
     // said: a flip that came at once would cut off the cards dealt.
     std::vector<Waiting> first;

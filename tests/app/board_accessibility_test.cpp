@@ -366,6 +366,22 @@ void BoardAccessibilityTest::theNewsWaitsItsTurnAndKeepsUp() {
     h.Window->ShowChanges();
     QCOMPARE(h.News(), QStringList{QStringLiteral("7 8、左。4、右")});
 
+    // A flip makes what waited of the piles out of date: only the flip's cards are told.
+    h.Announcements.clear();
+    h.Record().PileTop[0] = 22;
+    h.Window->ShowChanges();
+    h.Record().State = StateCountdown;
+    h.Window->ShowChanges();
+    h.Record().PileTop = {40, 2};
+    h.Record().State = StatePlaying;
+    h.Window->ShowChanges();
+    QCOMPARE(h.News(), QStringList{});
+    h.Fakes.Clock.Advance(SpeakingTime(QStringLiteral("7 8、左。4、右")) + 1);
+    h.Window->ShowChanges();
+    QCOMPARE(h.News(),
+             QStringList{
+                 QStringLiteral("めくり %1、左。%2、右").arg(RankOnlyName(40), RankOnlyName(2))});
+
     // Told at once: a foul, with what waits after it, and the result.
     h.Announcements.clear();
     h.Record().PileTop[1] = 31;
