@@ -747,8 +747,27 @@ void BoardAccessible::AnnounceChanges(const Announcer& announce) {
     }
     const bool due = source.Clock == nullptr || Now() >= quietAt_;
     if (!urgent.isEmpty() || (due && !waiting_.empty())) {
-        QStringList told = urgent;
+        // Three or more cards that came into a side's field while the news waited are told as
+        // the side's whole field, left to right, in one piece shorter than theirs.
+        std::array<int, SideCount> refills{};
         for (const Waiting& each : waiting_) {
+            if (Within(each.Item, BoardItem::FieldCard0, 2 * SlotCount)) {
+                ++refills[At(Offset(each.Item, BoardItem::FieldCard0) / SlotCount)];
+            }
+        }
+        QStringList told = urgent;
+        std::array<bool, SideCount> fieldTold{};
+        for (const Waiting& each : waiting_) {
+            if (Within(each.Item, BoardItem::FieldCard0, 2 * SlotCount)) {
+                const int side = Offset(each.Item, BoardItem::FieldCard0) / SlotCount;
+                if (refills[At(side)] >= 3) {
+                    if (!fieldTold[At(side)]) {
+                        told << sideWord(FieldNews(facts, side, FieldWords::Ranks), side);
+                        fieldTold[At(side)] = true;
+                    }
+                    continue;
+                }
+            }
             told << (each.Pile >= 0 ? OnPile(each.Cards.join(QLatin1Char(' ')), each.Pile)
                                     : each.Text);
         }
@@ -783,17 +802,7 @@ void BoardAccessible::TellOnDemand(OnDemand what, const Announcer& announce) {
             if (!source.PlaysHere(side)) {
                 continue;
             }
-            QStringList cards;
-            for (int slot = 0; slot < SlotCount; ++slot) {
-                const auto card = DescribeBoardItem(
-                    Scene(), facts,
-                    static_cast<int>(BoardItem::FieldCard0) + side * SlotCount + slot);
-                cards << (card ? card->Name
-                               : Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "なし")));
-            }
-            const QString field =
-                QCoreApplication::translate("zoruka::BoardAccessible", "場札 %1")
-                    .arg(cards.join(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "、"))));
+            const QString field = FieldNews(facts, side, FieldWords::Names);
             told << (bothHere ? QCoreApplication::translate("zoruka::BoardAccessible", "%1 %2")
                                     .arg(SideName(side), field)
                               : field);
@@ -802,6 +811,25 @@ void BoardAccessible::TellOnDemand(OnDemand what, const Announcer& announce) {
     if (!told.isEmpty()) {
         Tell(told.join(between), announce);
     }
+}
+
+QString BoardAccessible::FieldNews(const BoardFacts& facts, int side, FieldWords words) const {
+    QStringList cards;
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        const int item = static_cast<int>(BoardItem::FieldCard0) + side * SlotCount + slot;
+        const auto card = DescribeBoardItem(Scene(), facts, item);
+        if (!card) {
+            cards << Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "なし"));
+        } else if (words == FieldWords::Ranks) {
+            cards << RankOnlyName(Scene().ShownCard(BaPic(side * SlotCount + slot)));
+        } else {
+            cards << card->Name;
+        }
+    }
+    return QCoreApplication::translate("zoruka::BoardAccessible", "場札 %1")
+        .arg(words == FieldWords::Ranks
+                 ? cards.join(QLatin1Char(' '))
+                 : cards.join(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "、"))));
 }
 
 std::optional<Tick> BoardAccessible::WaitingNewsDue() const {

@@ -135,6 +135,10 @@ class BoardAccessible final : public QAccessibleWidget {
     std::vector<int> ShownItems() const;
     QAccessibleInterface* ItemInterface(int item) const;
     void TellNews(const QString& news);
+    // A side's field cards, left to right, as one news: by their names, as a player asks for
+    // them, or by their ranks alone, short, as news of the match.
+    enum class FieldWords { Names, Ranks };
+    QString FieldNews(const BoardFacts& facts, int side, FieldWords words) const;
     const BoardSource& Source() const;
     Tick Now() const;
 

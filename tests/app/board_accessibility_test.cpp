@@ -136,6 +136,8 @@ class BoardAccessibilityTest : public QObject {
     void aPersonHearsTheirFoulsTheirCardsAndTheResult();
     void countsAndResultsAreReadFromTheMatch();
     void theNewsWaitsItsTurnAndKeepsUp();
+    void manyRefillsAreToldAsTheWholeField_data();
+    void manyRefillsAreToldAsTheWholeField();
     void aGuestsBoardTellsTheMatchItShows();
     void keysSayTheFieldAndThePilesAgain();
     void theJoinCodeIsToldDigitByDigit();
@@ -395,6 +397,49 @@ void BoardAccessibilityTest::theNewsWaitsItsTurnAndKeepsUp() {
     h.Window->ShowChanges();
     QVERIFY2(h.News().last().startsWith(QStringLiteral("下手の勝ち")),
              qPrintable(h.News().join('|')));
+}
+
+void BoardAccessibilityTest::manyRefillsAreToldAsTheWholeField_data() {
+    QTest::addColumn<int>("refills");
+    QTest::newRow("two, each with its place") << 2;
+    QTest::newRow("three, the whole field") << 3;
+    QTest::newRow("four, the whole field") << 4;
+}
+
+void BoardAccessibilityTest::manyRefillsAreToldAsTheWholeField() {
+    QFETCH(int, refills);
+    Harness h;
+    h.StartAndPlay();
+    // Once the deal and the flip have been said, a play is told at once, and what comes while
+    // it is being said waits.
+    for (int i = 0; i < 2; ++i) {
+        h.Fakes.Clock.Advance(SpeakingTime(h.News().last()) + 1);
+        h.Window->ShowChanges();
+    }
+    h.Fakes.Clock.Advance(SpeakingTime(h.News().last()) + 1);
+    h.Announcements.clear();
+    h.Record().PileTop[0] = 20;
+    h.Window->ShowChanges();
+    QCOMPARE(h.News().size(), 1);
+    const QString play = h.News().last();
+    h.Announcements.clear();
+    QStringList field;
+    QStringList each;
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        auto& card = h.Record().FieldCard[0][static_cast<std::size_t>(slot)];
+        if (slot < refills) {
+            card = static_cast<CardCode>(40 + slot);
+            h.MatchTable().Scene.ShowCard(BaPic(slot), card);
+            each << QStringLiteral("%1 %2番").arg(RankOnlyName(card)).arg(slot + 1);
+        }
+        field << RankOnlyName(card);
+    }
+    h.Window->ShowChanges();
+    QCOMPARE(h.News(), QStringList{});
+    h.Fakes.Clock.Advance(SpeakingTime(play) + 1);
+    h.Window->ShowChanges();
+    QCOMPARE(h.News(), QStringList{refills >= 3 ? QStringLiteral("場札 ") + field.join(' ')
+                                                : each.join(QStringLiteral("。"))});
 }
 
 // A guest's board runs no rules: what it says of the piles, the hands, its own fouls and the
