@@ -24,6 +24,7 @@ import datetime
 import json
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -306,8 +307,13 @@ def start_orca(run, env):
         if subprocess.run(["pactl", "info"], capture_output=True).returncode == 0:
             break
         time.sleep(0.1)
-    orca = subprocess.Popen(["orca", "-u", os.path.join(run, "orca"), "--debug-file",
-                             os.path.join(run, "orca-debug.log")],
+    # Orca ends at once where it finds another Orca of the same user, such as the other
+    # machine's of a network match or one of another session on this computer: as root it runs
+    # in a process namespace of its own, where it sees none.
+    alone = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child=SIGTERM"] \
+        if os.geteuid() == 0 and shutil.which("unshare") else []
+    orca = subprocess.Popen(alone + ["orca", "-u", os.path.join(run, "orca"), "--debug-file",
+                                     os.path.join(run, "orca-debug.log")],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     time.sleep(4)
     return pulse, orca

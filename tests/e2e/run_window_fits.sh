@@ -31,7 +31,7 @@ for run in "1 800x600" "1 1024x768" "2 1920x1080"; do
   # On each screen: openbox, then the program; the whole frame must lie on the screen.
   HOME="$folder/home" XDG_CONFIG_HOME="$folder/home/.config" XDG_RUNTIME_DIR="$folder/run" \
     QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" SCREEN="$screen" FOLDER="$folder" \
-    xvfb-run -a -s "-screen 0 ${screen}x24 -nolisten tcp" bash -c '
+    xvfb-run -a -n $((200 + $$ % 500)) -s "-screen 0 ${screen}x24 -nolisten tcp" bash -c '
       set -u
       openbox --sm-disable > "$FOLDER/openbox.log" 2>&1 &
       wm=$!
@@ -43,10 +43,15 @@ for run in "1 800x600" "1 1024x768" "2 1920x1080"; do
       }
       trap stop EXIT
       # openbox owns the screen once it has set its check window on the root window.
+      managed=""
       for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && break
+        xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && managed=1 && break
         sleep 0.1
       done
+      if [ -z "$managed" ]; then
+        echo "FAIL: openbox did not take the screen"
+        exit 1
+      fi
       "$FOLDER/game/zoruka" > "$FOLDER/game.log" 2>&1 &
       game=$!
       window=""
@@ -80,6 +85,10 @@ for run in "1 800x600" "1 1024x768" "2 1920x1080"; do
         sleep 0.3
       done
       xwd -root -silent | convert xwd:- "$FOLDER/screen.png"
+      if [ -z "$now" ]; then
+        echo "FAIL: the window manager gave the window no frame"
+        exit 1
+      fi
       read -r left top width height <<< "$now"
       screen_width="${SCREEN%x*}"
       screen_height="${SCREEN#*x}"
