@@ -10,6 +10,10 @@
 //   hook: <ms> match over               the result is shown; the board is saved as a picture
 //   hook: <ms> box: TEXT                a message box, which the hook then closes
 //   hook: <ms> cpu: TICKS               as a match starts and ends: the program's CPU time
+//   hook: <ms> status: TEXT             the network status in the menu bar's corner changed
+//
+// The first time a match stands still on this board, and the first time its countdown to go
+// on shows, the whole window is saved as <role>-paused.png and <role>-resuming.png.
 //
 //   hook: <ms> invitation TEXT          the internet host's invitation, copied to the clipboard
 //   hook: <ms> pasted TEXT              what the internet guest pasted into its dialog
@@ -25,10 +29,11 @@
 // player who listens lets the screen reader say it (otherwise it closes at once);
 // ZORUKA_HOOK_DIR is a folder both programs share: the host writes the join code there and the
 // boards go there as pictures; the hook makes its program quit when a file "quit" appears in
-// it; the internet host writes a file "invited" there once its invitation is on the clipboard.
-// ZORUKA_HOOK_PORT is the port the host listens on. ZORUKA_HOOK_MATCHES, when given, is how many
-// matches the host (or the local program) starts, each once the last one's result has settled;
-// otherwise one.
+// it, and holds its keys while a file "hold" is there; the internet host writes a file
+// "invited" there once its invitation is on the clipboard. ZORUKA_HOOK_PORT is the port the
+// host listens on; ZORUKA_HOOK_ADDRESS the host's address the guest joins (127.0.0.1 when not
+// given); ZORUKA_HOOK_MATCHES how many matches the host (or the local program) starts, one
+// after the other (one when not given).
 
 #include <sys/times.h>
 #include <QApplication>
@@ -121,13 +126,42 @@ class Player final : public QObject {
         return label != nullptr ? label->text() : QString();
     }
 
+    // A match that stands still, or counts down to go on, is still in play.
     bool InPlay() const {
         if (role_.endsWith(QLatin1String("guest"))) {
-            return Status().startsWith(QStringLiteral("対戦中")) ||
-                   Status().startsWith(QStringLiteral("通信が遅れて"));
+            const QString status = Status();
+            return status.startsWith(QStringLiteral("対戦中")) ||
+                   status.startsWith(QStringLiteral("通信が遅れて")) || Paused(status) ||
+                   Resuming(status);
         }
         return !start_->isVisible();
     }
+
+    static bool Paused(const QString& status) {
+        return status.startsWith(QStringLiteral("相手の接続が途切れて"));
+    }
+    static bool Resuming(const QString& status) {
+        return status.endsWith(QStringLiteral("秒後に再開します"));
+    }
+
+    // Tells each new status, and saves the first paused and the first resuming window.
+    void WatchStatus() {
+        const QString status = Status();
+        if (status == status_) {
+            return;
+        }
+        status_ = status;
+        Say(QStringLiteral("status: ") + status);
+        bool& saved = Paused(status) ? pausedSaved_ : resumingSaved_;
+        if ((Paused(status) || Resuming(status)) && !saved) {
+            saved = true;
+            board_->grab().save(
+                QDir(folder_).filePath(role_ + (Paused(status) ? QStringLiteral("-paused.png")
+                                                               : QStringLiteral("-resuming.png"))));
+        }
+    }
+
+    bool Holding() const { return QFile::exists(QDir(folder_).filePath(QStringLiteral("hold"))); }
 
     void SaveBoard(const QString& name) {
         board_->centralWidget()->grab().save(QDir(folder_).filePath(name));
@@ -191,6 +225,9 @@ class Player final : public QObject {
             timer_.stop();
             board_->close();
             return;
+        }
+        if (board_ != nullptr) {
+            WatchStatus();
         }
         switch (stage_) {
             case Stage::WaitForBoard:
@@ -267,8 +304,7 @@ class Player final : public QObject {
                         joinAsked_ = true;
                     }
                 } else if (dialog != nullptr && !joinClicked_) {
-                    dialog->findChild<QLineEdit*>(QStringLiteral("TxtAddress"))
-                        ->setText(QStringLiteral("127.0.0.1"));
+                    dialog->findChild<QLineEdit*>(QStringLiteral("TxtAddress"))->setText(address_);
                     dialog->findChild<QSpinBox*>(QStringLiteral("TxtPort"))
                         ->setValue(Env("ZORUKA_HOOK_PORT").toInt());
                     dialog->findChild<QLineEdit*>(QStringLiteral("TxtCode"))->setText(code_);
@@ -321,9 +357,9 @@ class Player final : public QObject {
                     Say(QStringLiteral("play ended"));
                     since_.start();
                     stage_ = Stage::Settling;
-                } else if (++polls_ % PollsPerKey == 0) {
+                } else if (++polls_ % PollsPerKey == 0 && !Holding()) {
                     PressKey(board_, PlayerKeys[(polls_ / PollsPerKey) % std::size(PlayerKeys)]);
-                } else if (role_ == QLatin1String("local")) {
+                } else if (role_ == QLatin1String("local") && polls_ % PollsPerKey != 0) {
                     PressKey(board_,
                              UpperPlayerKeys[(polls_ / PollsPerKey) % std::size(UpperPlayerKeys)]);
                 }
@@ -334,10 +370,11 @@ class Player final : public QObject {
                     Say(QStringLiteral("match over"));
                     SayCpu();
                     stage_ = Stage::Linked;
-                    if (!role_.endsWith(QLatin1String("guest")) &&
-                        ++matchesPlayed_ < matchesWanted_) {
-                        QMetaObject::invokeMethod(start_, &QPushButton::click,
-                                                  Qt::QueuedConnection);
+                    // The next match once the guest has surely saved this one's result.
+                    if ((role_.endsWith(QLatin1String("host")) ||
+                         role_ == QLatin1String("local")) &&
+                        ++played_ < matches_) {
+                        QTimer::singleShot(SettleMilliseconds, start_, &QPushButton::click);
                     }
                 }
                 return;
@@ -348,10 +385,16 @@ class Player final : public QObject {
     QString folder_;
     const char* hostDialog_ = "HostGame";
     int boxReading_ = Env("ZORUKA_HOOK_BOX_MS").toInt();
-    int matchesWanted_ = std::max(1, Env("ZORUKA_HOOK_MATCHES").toInt());
-    int matchesPlayed_ = 0;
     QElapsedTimer boxShown_;
     QMessageBox* readBox_ = nullptr;
+    QString address_ = qEnvironmentVariableIsEmpty("ZORUKA_HOOK_ADDRESS")
+                           ? QStringLiteral("127.0.0.1")
+                           : Env("ZORUKA_HOOK_ADDRESS");
+    int matches_ = std::max(1, Env("ZORUKA_HOOK_MATCHES").toInt());
+    int played_ = 0;
+    QString status_;
+    bool pausedSaved_ = false;
+    bool resumingSaved_ = false;
     QString code_;
     QTimer timer_;
     QElapsedTimer since_;
