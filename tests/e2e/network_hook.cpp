@@ -30,7 +30,10 @@
 // ZORUKA_HOOK_DIR is a folder both programs share: the host writes the join code there and the
 // boards go there as pictures; the hook makes its program quit when a file "quit" appears in
 // it, and holds its keys while a file "hold" is there; the internet host writes a file
-// "invited" there once its invitation is on the clipboard. ZORUKA_HOOK_PORT is the port the
+// "invited" there once its invitation is on the clipboard. A host still waiting for its guest
+// leaves, pressing its dialog's cancel button, when a file "leave" appears, says "left" and
+// hosts again in the same way when a file "rehost" appears (the hook takes each file away as
+// it acts on it). ZORUKA_HOOK_PORT is the port the
 // host listens on; ZORUKA_HOOK_ADDRESS the host's address the guest joins (127.0.0.1 when not
 // given); ZORUKA_HOOK_MATCHES how many matches the host (or the local program) starts, one
 // after the other (one when not given).
@@ -113,6 +116,7 @@ class Player final : public QObject {
         Opening,
         Inviting,
         Waiting,
+        Left,
         Joining,
         JoiningByInvitation,
         Linked,
@@ -176,6 +180,11 @@ class Player final : public QObject {
         if (file.open(QIODevice::WriteOnly)) {
             file.commit();
         }
+    }
+
+    // True once, when the named file has appeared in the shared folder, which it leaves.
+    bool Take(const QString& name) {
+        return !folder_.isEmpty() && QFile::remove(QDir(folder_).filePath(name));
     }
 
     // An internet dialog that failed says so in red and offers its button again.
@@ -288,10 +297,24 @@ class Player final : public QObject {
                 }
                 return;
             case Stage::Waiting:
-                if (ShownDialog(hostDialog_) == nullptr) {
+                if (QDialog* dialog = ShownDialog(hostDialog_);
+                    dialog != nullptr && Take(QStringLiteral("leave"))) {
+                    dialog->findChild<QPushButton*>(QStringLiteral("CmdCancel"))->click();
+                    Say(QStringLiteral("left"));
+                    stage_ = Stage::Left;
+                } else if (dialog == nullptr) {
                     Say(QStringLiteral("joined"));
                     QMetaObject::invokeMethod(start_, &QPushButton::click, Qt::QueuedConnection);
                     stage_ = Stage::Linked;
+                }
+                return;
+            case Stage::Left:
+                if (Take(QStringLiteral("rehost"))) {
+                    Trigger(board_,
+                            qstrcmp(hostDialog_, "HostInternetGame") == 0 ? "MenuHostInternet"
+                                                                          : "MenuHost",
+                            Say);
+                    stage_ = Stage::Opening;
                 }
                 return;
             case Stage::Joining: {

@@ -6,9 +6,12 @@
 # chooses Join with an Invitation and presses Paste, so that the invitation travels on the X
 # clipboard as a player carries it. It requires:
 #   1. the invitation made with the router's port, the port mapped on router A while hosting;
-#   2. the whole match played to its result, with both settings files' tallies one higher;
-#   3. the mapping gone once the host's program has ended;
-#   4. a host in home C, behind carrier-grade NAT, told inside its dialog that it cannot be
+#   2. the mapping gone within a few seconds of the host pressing Leave, and made again, with a
+#      fresh invitation, when the host hosts again;
+#   3. the whole match played to its result from that invitation, with both settings files'
+#      tallies one higher;
+#   4. the mapping gone once the host's program has ended;
+#   5. a host in home C, behind carrier-grade NAT, told inside its dialog that it cannot be
 #      reached from outside, with nothing mapped.
 # Pictures of both dialogs at their steps and of the failure go to the output folder.
 #   internet_match_on_xvfb.sh <zoruka executable> <network hook> <output folder>
@@ -73,9 +76,29 @@ start() {
   started_pid=$NETNS_STARTED
 }
 
-mapped_on() {  # mapped_on <router> <port>: 0 when the router forwards the port
+# mapped_on <router> [port]: 0 when the router forwards the port (any port when none is given)
+mapped_on() {
   ip netns exec "$1" nft list chain inet zoruka_nat prerouting_miniupnpd 2> /dev/null |
-    grep -q "dport $2 "
+    grep -q "dport ${2:-[0-9][0-9]*} "
+}
+
+# unmapped_within <router> <seconds>: 0 once the router forwards no port at all (neither the
+# match's nor any other its host asked for)
+unmapped_within() {
+  local deadline=$((SECONDS + $2))
+  while mapped_on "$1"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
+
+said() {  # said <log> <text> <count> <seconds>: 0 once the log has the text that many times
+  local deadline=$((SECONDS + $4))
+  local seen
+  while seen="$(grep -c -- "$2" "$1" 2> /dev/null)"; [ "${seen:-0}" -lt "$3" ]; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
 }
 
 tally() {  # tally <machine>: won, lost and drawn at level 1
@@ -94,11 +117,26 @@ check $? "the host's dialog shows an invitation"
 mapped_on "$NETNS_HOME_A_ROUTER" "$port"
 check $? "router A forwards the match's port while the host waits"
 
-echo "== 2. a whole match from the pasted invitation"
+echo "== 2. the host leaves, and hosts again"
+touch "$x/leave"
+netns_wait_for "$x/host.log" "left" 10
+check $? "the host presses Leave while waiting"
+unmapped_within "$NETNS_HOME_A_ROUTER" 5
+check $? "router A forwards nothing within 5 s of Leave"
+touch "$x/rehost"
+said "$x/host.log" "invitation ZRK1-" 2 20
+check $? "hosting again shows an invitation"
+mapped_on "$NETNS_HOME_A_ROUTER" "$port"
+check $? "router A forwards the port again"
+invitations="$(sed -n 's/^hook: [0-9]* invitation //p' "$x/host.log")"
+[ "$(sort -u <<< "$invitations" | wc -l)" -eq 2 ]
+check $? "the second hosting's invitation is not the first one's"
+
+echo "== 3. a whole match from the pasted invitation"
 start "$NETNS_HOME_B_GUEST" guest internetguest; guest_pid=$started_pid
 netns_wait_for "$x/guest.log" "pasted ZRK1-" 10
 check $? "the guest's dialog has the invitation from the clipboard"
-invitation="$(sed -n 's/^hook: [0-9]* invitation //p' "$x/host.log")"
+invitation="$(tail -n 1 <<< "$invitations")"
 pasted="$(sed -n 's/^hook: [0-9]* pasted //p' "$x/guest.log")"
 [ -n "$invitation" ] && [ "$invitation" = "$pasted" ]
 check $? "what the guest pasted is the host's invitation"
@@ -120,12 +158,12 @@ echo "     host Score1 ${hw:-}-${hl:-}-${hd:-}, guest Score1 ${gw:-}-${gl:-}-${g
   [ "${hl:-}" = "${gw:-}" ] && [ "${hd:-}" = "${gd:-}" ]
 check $? "each settings file counts the one match, as its own side saw it"
 
-echo "== 3. the mapping after the program ended"
+echo "== 4. the mapping after the program ended"
 ! mapped_on "$NETNS_HOME_A_ROUTER" "$port"
 check $? "router A no longer forwards the port"
 cp "$x"/*.png "$x"/*.log "$out/" 2> /dev/null || true
 
-echo "== 4. a host behind carrier-grade NAT"
+echo "== 5. a host behind carrier-grade NAT"
 x="$work/carrier"; mkdir -p "$x"
 start "$NETNS_HOME_C_HOST" hostc internethost; hostc_pid=$started_pid
 netns_wait_for "$x/hostc.log" "failed: " 20
