@@ -73,6 +73,15 @@ struct NetworkSettings {
     friend bool operator==(const NetworkSettings&, const NetworkSettings&) = default;
 };
 
+// How this machine hosts a match over the internet: whether it asks its router to open the
+// match's port (UPnP IGD, then NAT-PMP). Off, the invitation holds only the addresses this
+// machine itself has that can be reached from the whole internet.
+struct InternetSettings {
+    std::int32_t UseRouter = FlagOn;
+
+    friend bool operator==(const InternetSettings&, const InternetSettings&) = default;
+};
+
 struct GameSettings {
     std::string HelpPath;
     std::string IniPath;
@@ -101,6 +110,7 @@ struct GameSettings {
     // Whether the board shows the keys of the sides that play with the keyboard.
     std::int32_t KeyCaps = FlagOn;
     NetworkSettings Network;
+    InternetSettings Internet;
 
     friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };
@@ -159,6 +169,9 @@ inline bool KeyCapsOn(const GameSettings& s) {
 }
 inline bool FullScreenOn(const GameSettings& s) {
     return s.FullScreen != 0;
+}
+inline bool UseRouterOn(const GameSettings& s) {
+    return s.Internet.UseRouter != 0;
 }
 inline bool SkipSoundErrorOn(const GameSettings& s) {
     return s.SkipSoundError == FlagOn;

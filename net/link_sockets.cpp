@@ -265,17 +265,21 @@ GuestSockets::GuestSockets(GuestLink& link, const TransportLimits& limits,
             transport->Close();
             return;
         }
+        emit Reached();
         if (seal_) {
-            connection_.Attach(SealedOver(transport, ChannelRole::Guest, *seal_, this,
-                                          [this](TransportEnd why) { emit SealBroken(why); }));
+            ByteTransport* sealed = SealedOver(transport, ChannelRole::Guest, *seal_, this,
+                                               [this](TransportEnd why) { emit SealBroken(why); });
+            connect(sealed, &ByteTransport::Opened, this, &GuestSockets::SealOpened);
+            connection_.Attach(sealed);
             return;
         }
         connection_.Attach(transport);
     });
     // A call again that fails is tried again; only the first call's failure is the player's.
     connect(&join_, &TcpJoin::Failed, this,
-            [this, onFailed = std::move(onFailed)](JoinFailure why, const QString&) {
+            [this, onFailed = std::move(onFailed)](JoinFailure why, const QString& detail) {
                 if (link_.State() == GuestState::Connecting) {
+                    emit JoinFailed(why, detail);
                     onFailed(why);
                 }
             });

@@ -152,6 +152,12 @@ class GuestSockets : public QObject {
     LinkConnection& Connection() { return connection_; }
 
   signals:
+    // A call reached the host: sealed, the handshake follows.
+    void Reached();
+    // The handshake proved that the host holds the match's key.
+    void SealOpened();
+    // The first call failed, as onFailed is told, with the system's words.
+    void JoinFailed(zoruka::JoinFailure why, const QString& detail);
     // The seal ended the connection: a wrong key, a changed byte, or a host that does not seal.
     void SealBroken(zoruka::TransportEnd why);
 

@@ -63,4 +63,9 @@ class PortMapper : public QObject {
     void Removed();
 };
 
+// Whether an address can be reached from the whole internet: not private, shared (carrier-
+// grade NAT), loopback, link-local, multicast or reserved. The program's own: the internet
+// module's mapper checks the router's answer with it too.
+bool IsPublicAddress(const QHostAddress& address);
+
 }  // namespace zoruka

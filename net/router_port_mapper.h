@@ -35,8 +35,4 @@ class RouterPortMapper final : public PortMapper {
     PortMapperWork* work_;
 };
 
-// Whether an address can be reached from the whole internet: not private, shared (carrier-
-// grade NAT), loopback, link-local, multicast or reserved.
-bool IsPublicAddress(const QHostAddress& address);
-
 }  // namespace zoruka

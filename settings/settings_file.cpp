@@ -22,6 +22,8 @@ constexpr std::string_view KeyCapsKey = "KeyCaps";
 constexpr std::string_view NetworkSection = "Network";
 constexpr std::string_view PortKey = "Port";
 constexpr std::string_view AddressKey = "Address";
+constexpr std::string_view InternetSection = "Internet";
+constexpr std::string_view UseRouterKey = "UseRouter";
 constexpr std::string_view FullScreenKey = "FullScreen";
 constexpr std::array<std::string_view, SideCount> SideKeys = {"Human", "Rival"};
 
@@ -381,6 +383,24 @@ void SaveNetwork(const GameSettings& settings) {
     WriteSection(settings.IniPath, NetworkSection, entries);
 }
 
+namespace {
+
+void LoadInternetFrom(const ProfileText& file, GameSettings& settings) {
+    settings.Internet.UseRouter = file.ReadInt(InternetSection, UseRouterKey, FlagOn);
+}
+
+}  // namespace
+
+void LoadInternet(GameSettings& settings) {
+    LoadInternetFrom(ReadProfileFile(settings.IniPath), settings);
+}
+
+void SaveInternet(const GameSettings& settings) {
+    const ProfileEntry entries[] = {
+        {std::string(UseRouterKey), std::to_string(UseRouterOn(settings) ? FlagOn : FlagOff)}};
+    WriteSection(settings.IniPath, InternetSection, entries);
+}
+
 void LoadSettingsFile(GameSettings& settings) {
     const ProfileText file = ReadProfileFile(settings.IniPath);
     LoadSetupFrom(file, settings);
@@ -389,6 +409,7 @@ void LoadSettingsFile(GameSettings& settings) {
     LoadRecordsFrom(file, settings);
     LoadViewFrom(file, settings);
     LoadNetworkFrom(file, settings);
+    LoadInternetFrom(file, settings);
 }
 
 void ClearScores(GameSettings& settings, int level) {

@@ -81,8 +81,8 @@ void SaveScores(GameSettings& settings, RandomSource& random);
 void LoadTimes(GameSettings& settings);
 void SaveTimes(GameSettings& settings, RandomSource& random);
 
-// Start-up: LoadSetup, LoadTimes, LoadScores, LoadRecords, LoadView and LoadNetwork in this
-// order, from one reading of the file.
+// Start-up: LoadSetup, LoadTimes, LoadScores, LoadRecords, LoadView, LoadNetwork and
+// LoadInternet in this order, from one reading of the file.
 void LoadSettingsFile(GameSettings& settings);
 
 // Section "Record", one entry per level beside the Score section: on a passed check a level's
@@ -104,6 +104,11 @@ inline constexpr std::int32_t HighestPort = 65535;
 inline constexpr int LongestAddress = 199;
 void LoadNetwork(GameSettings& settings);
 void SaveNetwork(const GameSettings& settings);
+
+// Section "Internet": whether a match hosted over the internet asks the router to open its
+// port (UseRouter). It is on unless switched off, as the key caps are.
+void LoadInternet(GameSettings& settings);
+void SaveInternet(const GameSettings& settings);
 
 // Sets Win, Lose and Draw of level 0, 1 or 2, or of every level for 3, to 0, and the level's
 // records with them. Writes nothing: the caller saves.

@@ -214,6 +214,16 @@ void BoardWindow::ConnectMenus() {
             network_->JoinMatch();
         }
     });
+    connect(menus_.HostInternet, &QAction::triggered, this, [this] {
+        if (network_ != nullptr && link_ == nullptr && table_.Record.State == StateIdle) {
+            network_->HostOverInternet();
+        }
+    });
+    connect(menus_.JoinInvitation, &QAction::triggered, this, [this] {
+        if (network_ != nullptr && link_ == nullptr && table_.Record.State == StateIdle) {
+            network_->JoinWithInvitation();
+        }
+    });
     connect(menus_.Leave, &QAction::triggered, this, [this] {
         if (network_ != nullptr && link_ != nullptr) {
             network_->LeaveMatch();
