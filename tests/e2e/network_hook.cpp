@@ -9,8 +9,13 @@
 //   hook: <ms> match over               the result is shown; the board is saved as a picture
 //   hook: <ms> box: TEXT                a message box, which the hook then closes
 //   hook: <ms> cpu: TICKS               as a match starts and ends: the program's CPU time
+//   hook: <ms> internet libraries: LIST the libraries of internet play the program has mapped
+//   hook: <ms> invitation status: TEXT  what the invitation's dialog says of a pasted line
 //
-// ZORUKA_HOOK_ROLE is host, guest or local (a match against the computer, no network);
+// ZORUKA_HOOK_ROLE is host, guest or local (a match against the computer, no network), or
+// invitation: with the board shown, it opens Join with an Invitation, pastes a line that is no
+// invitation, which nothing is sent for, says what the dialog says and quits, telling the
+// internet libraries mapped before and after;
 // ZORUKA_HOOK_BOX_MS, when given, is how long a box stays open before the hook closes it, as a
 // player who listens lets the screen reader say it (otherwise it closes at once);
 // ZORUKA_HOOK_DIR is a folder both programs share: the host writes the join code there and the
@@ -65,6 +70,22 @@ QString Env(const char* name) {
     return QString::fromLocal8Bit(qgetenv(name));
 }
 
+// The libraries of internet play this process has mapped, by name, or "none".
+QString MappedInternetLibraries() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("(no /proc/self/maps)");
+    }
+    const QString mapped = QString::fromLocal8Bit(maps.readAll());
+    QStringList found;
+    for (const char* name : {"libssl", "libcrypto", "libminiupnpc", "libnatpmp", "libnice"}) {
+        if (mapped.contains(QStringLiteral("/%1.so").arg(QLatin1String(name)))) {
+            found << QLatin1String(name);
+        }
+    }
+    return found.isEmpty() ? QStringLiteral("none") : found.join(QLatin1Char(' '));
+}
+
 QDialog* ShownDialog(const char* name) {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<QDialog*>(widget);
@@ -85,7 +106,17 @@ class Player final : public QObject {
     }
 
   private:
-    enum class Stage { WaitForBoard, Opening, Waiting, Joining, Linked, Playing, Settling };
+    enum class Stage {
+        WaitForBoard,
+        Opening,
+        Waiting,
+        Joining,
+        Linked,
+        Playing,
+        Settling,
+        PastingInvitation,
+        ReadingInvitation
+    };
 
     QString Status() const {
         auto* label = board_->findChild<QLabel*>(QStringLiteral("NetworkStatus"));
@@ -151,6 +182,10 @@ class Player final : public QObject {
                     stage_ = Stage::Opening;
                 } else if (role_ == QLatin1String("guest")) {
                     stage_ = Stage::Joining;
+                } else if (role_ == QLatin1String("invitation")) {
+                    Say(QStringLiteral("internet libraries: ") + MappedInternetLibraries());
+                    Trigger(board_, "MenuJoinInvitation", Say);
+                    stage_ = Stage::PastingInvitation;
                 } else {
                     Trigger(board_, "MenuStart", Say);
                     stage_ = Stage::Linked;
@@ -214,6 +249,27 @@ class Player final : public QObject {
                     stage_ = Stage::Settling;
                 } else if (++polls_ % PollsPerKey == 0) {
                     PressKey(board_, PlayerKeys[(polls_ / PollsPerKey) % std::size(PlayerKeys)]);
+                }
+                return;
+            case Stage::PastingInvitation:
+                if (QDialog* dialog = ShownDialog("JoinInternetGame")) {
+                    dialog->findChild<QLineEdit*>(QStringLiteral("TxtInvitation"))
+                        ->setText(QStringLiteral("no invitation at all"));
+                    dialog->findChild<QPushButton*>(QStringLiteral("CmdJoin"))->click();
+                    stage_ = Stage::ReadingInvitation;
+                }
+                return;
+            case Stage::ReadingInvitation:
+                if (QDialog* dialog = ShownDialog("JoinInternetGame")) {
+                    const QString status =
+                        dialog->findChild<QLabel*>(QStringLiteral("TxtStatus"))->text();
+                    if (!status.isEmpty()) {
+                        Say(QStringLiteral("internet libraries: ") + MappedInternetLibraries());
+                        Say(QStringLiteral("invitation status: ") + status);
+                        timer_.stop();
+                        dialog->reject();
+                        board_->close();
+                    }
                 }
                 return;
             case Stage::Settling:
