@@ -247,15 +247,21 @@ void NetworkPlay::StartHostingOverInternet(bool useRouter, std::int32_t device, 
             internetHostDialog_->ShowInvitation(text);
         }
     });
-    connect(&hosting, &InternetHosting::Failed, this,
-            [this](HostingFailure why, const QString& detail) {
-                if (internetHostDialog_) {
-                    internetHostDialog_->ShowFailure(why, detail);
-                } else if (why == HostingFailure::PortLost) {
-                    TellPlayer(NetworkNotice::Lost);
-                }
-                EndHosting();
-            });
+    connect(
+        &hosting, &InternetHosting::Failed, this,
+        [this](HostingFailure why, const QString& detail) {
+            // A connection that stands needs no port on the router: the guest's match
+            // goes on, though no new guest can reach the host any more.
+            if (why == HostingFailure::PortLost && host_ && host_->State() == HostState::Joined) {
+                return;
+            }
+            if (internetHostDialog_) {
+                internetHostDialog_->ShowFailure(why, detail);
+            } else if (why == HostingFailure::PortLost) {
+                TellPlayer(NetworkNotice::Lost);
+            }
+            EndHosting();
+        });
     connect(hostSockets_.get(), &HostSockets::SealBroken, this, [this](TransportEnd why) {
         if (internetHostDialog_ && why == TransportEnd::WrongKey) {
             internetHostDialog_->ShowWrongKeyCaller();

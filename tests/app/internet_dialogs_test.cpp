@@ -191,6 +191,29 @@ class InternetDialogsTest : public QObject {
         QVERIFY(!dialog->findChild<QCheckBox*>(QStringLiteral("ChkUseRouter"))->isChecked());
     }
 
+    // The router stops renewing the port in a match: the connection that stands goes on, and
+    // the match with it.
+    void aPortTheRouterDropsInAMatchLeavesTheMatchOn() {
+        Player host;
+        Player guest;
+        InternetHostDialog* hostDialog = OpenHost(host);
+        auto* invitationBox = hostDialog->findChild<QLineEdit*>(QStringLiteral("TxtInvitation"));
+        QTRY_VERIFY(!invitationBox->text().isEmpty());
+        QGuiApplication::clipboard()->setText(invitationBox->text());
+        guest.Play->JoinWithInvitation();
+        auto* dialog = guest.Board.Window->findChild<InvitationJoinDialog*>();
+        Button(*dialog, "CmdPaste")->click();
+        Button(*dialog, "CmdJoin")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            host.Board.Window->Link() != nullptr && host.Play->Host()->State() == HostState::Joined,
+            5000);
+        host.Parts.Last->Lose();
+        QTest::qWait(100);
+        QVERIFY(host.Board.Window->Link() != nullptr);
+        QVERIFY(guest.Board.Window->Link() != nullptr);
+        QVERIFY(host.Board.Fakes.Boxes.Shown.empty());
+    }
+
     void theJoinDialogShowsEachStepAndFailure_data() {
         QTest::addColumn<QString>("paste");
         QTest::addColumn<QString>("marks");
