@@ -73,11 +73,32 @@ struct NetworkSettings {
     friend bool operator==(const NetworkSettings&, const NetworkSettings&) = default;
 };
 
-// How this machine hosts a match over the internet: whether it asks its router to open the
-// match's port (UPnP IGD, then NAT-PMP). Off, the invitation holds only the addresses this
-// machine itself has that can be reached from the whole internet.
+// The port STUN and TURN servers answer on unless their operator says otherwise.
+inline constexpr std::int32_t DefaultIceServerPort = 3478;
+
+// Why a file that must be the player's alone was not used.
+enum class PrivateFileProblem : std::uint8_t {
+    None,          // read, or there is none
+    OpenToOthers,  // its mode lets another user read or change it
+    NotOwn,        // it belongs to another user
+    NotAFile,      // a link, a folder or a device stands at its name
+    Unreadable,    // it could not be read whole, or holds what no password does
+};
+
+// How this machine plays over the internet: whether a host asks its router to open the match's
+// port (UPnP IGD, then NAT-PMP), and the servers that help two sides through their NATs: a
+// STUN server tells a side its address outside its NAT, a TURN server relays when no pair goes
+// directly. Both are blank unless the player names servers someone runs for them.
 struct InternetSettings {
     std::int32_t UseRouter = FlagOn;
+    std::string StunServer;
+    std::int32_t StunPort = DefaultIceServerPort;
+    std::string TurnServer;
+    std::int32_t TurnPort = DefaultIceServerPort;
+    std::string TurnUser;
+    // Kept apart from the settings file, in a file of the player's alone (TurnPasswordPath).
+    std::string TurnPassword;
+    PrivateFileProblem TurnPasswordProblem = PrivateFileProblem::None;
 
     friend bool operator==(const InternetSettings&, const InternetSettings&) = default;
 };
@@ -85,6 +106,8 @@ struct InternetSettings {
 struct GameSettings {
     std::string HelpPath;
     std::string IniPath;
+    // The file of the TURN password, in the player's own settings folder; none when empty.
+    std::string TurnPasswordPath;
     // Counted once in a run, when the first sound is due with Sound on; 0 until then.
     std::int32_t WaveDevices = 0;
     std::int32_t Sound = 0;

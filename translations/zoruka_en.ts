@@ -402,6 +402,69 @@
     </message>
 </context>
 <context>
+    <name>zoruka::InternetDialog</name>
+    <message>
+        <source>インターネット対戦の設定</source>
+        <translation>Internet Play Settings</translation>
+    </message>
+    <message>
+        <source>ホストするときルーターにポートを開けてもらう（UPnP・NAT-PMP）</source>
+        <translation>Ask the router to open a port when hosting (UPnP, NAT-PMP)</translation>
+    </message>
+    <message>
+        <source>STUN サーバー（外から見たアドレスを調べる）</source>
+        <translation>STUN server (finds your address as the internet sees it)</translation>
+    </message>
+    <message>
+        <source>アドレス</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>ポート</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>TURN サーバー（つながらないときの中継）</source>
+        <translation>TURN server (relays when nothing else gets through)</translation>
+    </message>
+    <message>
+        <source>ユーザー名</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>パスワード</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>どちらも空欄のままでかまいません。サーバーはゲームの側にはなく、クラブやコミュニティ、グローバルアドレスを持つ友だちなど、だれかが運営するものを入れます。パスワードは設定ファイルとは別の、あなただけが読めるファイルに保存します。</source>
+        <translation>Both may stay blank. The game runs no server of its own: enter one that someone runs for you, such as a club, a community or a friend with a public address. The password is kept apart from the settings, in a file only you can read.</translation>
+    </message>
+    <message>
+        <source>保存されたパスワードは、ほかの人にも読めるファイルなどにあったので使いませんでした。入れなおしてください。</source>
+        <translation>The saved password was not used: others could read its file. Please enter it again.</translation>
+    </message>
+    <message>
+        <source>ＯＫ</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>サーバーのアドレスには、英数字と「. : % - _ [ ]」だけが使えます</source>
+        <translation>A server address may hold only letters, digits and &quot;. : % - _ [ ]&quot;</translation>
+    </message>
+    <message>
+        <source>ユーザー名とパスワードには、空白のない半角の英数字と記号だけが使えます</source>
+        <translation>The user name and password may hold only ASCII letters, digits and symbols, no blanks</translation>
+    </message>
+    <message>
+        <source>TURN サーバーにはユーザー名とパスワードも入れてください</source>
+        <translation>A TURN server also needs a user name and a password</translation>
+    </message>
+</context>
+<context>
     <name>zoruka::InternetHostDialog</name>
     <message>
         <source>インターネット対戦をひらく</source>
@@ -902,6 +965,10 @@
         <source>いっせのせキー</source>
         <comment>the last job a clashing key has</comment>
         <translation>the flip key</translation>
+    </message>
+    <message>
+        <source>インターネット…</source>
+        <translation>Internet...</translation>
     </message>
 </context>
 <context>

@@ -110,6 +110,7 @@ void BoardWindow::InitProgram() {
     //: The end of the help document's name, after the program's: each language has its own.
     settings_.HelpPath = FindGameFile(folders, ProgramBaseName() + tr(".html").toStdString());
     settings_.IniPath = ProgramSettingsFile(folders);
+    settings_.TurnPasswordPath = ProgramTurnPasswordFile();
     services_.Storage.Load(settings_);
     table_.Record.State = StateIdle;
     // The font rules of the layout need the screen's resolution before the first layout.

@@ -15,6 +15,7 @@
 
 #include "app/interface_translators.h"
 #include "art/card_art.h"
+#include "dialogs/internet_dialog.h"
 #include "dialogs/network_dialogs.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/scores_dialog.h"
@@ -82,6 +83,14 @@ int main(int argc, char** argv) {
     clashing.Isse = 74;
     zoruka::OptionsDialog warned(clashing, storage, random);
     Save(warned, folder, "options-clash");
+
+    // A relay filled in, its password file found open to others: the longest the dialog says.
+    zoruka::GameSettings relayed = settings;
+    relayed.Internet.TurnServer = "relay.club.example";
+    relayed.Internet.TurnUser = "member";
+    relayed.Internet.TurnPasswordProblem = zoruka::PrivateFileProblem::OpenToOthers;
+    zoruka::InternetDialog internet(relayed, storage);
+    Save(internet, folder, "internet");
 
     zoruka::ScoresDialog scores(settings, storage, random);
     Save(scores, folder, "scores");

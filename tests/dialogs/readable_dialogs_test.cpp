@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "dialogs/frame_box.h"
+#include "dialogs/internet_dialog.h"
 #include "dialogs/network_dialogs.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/scores_dialog.h"
@@ -41,6 +42,10 @@ std::unique_ptr<QDialog> MakeDialog(const QString& name, TempSettings& t) {
         auto join = std::make_unique<JoinDialog>(t.Settings, NetworkSettings{});
         join->ShowProblem(JoinProblem::WrongCode);
         return join;
+    }
+    if (name == QStringLiteral("Internet")) {
+        t.Settings.Internet.TurnPasswordProblem = PrivateFileProblem::OpenToOthers;
+        return std::make_unique<InternetDialog>(t.Settings, t.Storage);
     }
     if (name == QStringLiteral("HostInternetGame")) {
         auto host = std::make_unique<InternetHostDialog>(t.Settings);
@@ -116,7 +121,7 @@ void ReadableDialogsTest::everyCaptionReads_data() {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<bool>("dark");
     for (const char* dialog : {"Setup", "Score", "Timer", "HostGame", "JoinGame",
-                               "HostInternetGame", "JoinInternetGame"}) {
+                               "HostInternetGame", "JoinInternetGame", "Internet"}) {
         QTest::addRow("%s, light desktop", dialog) << QString::fromLatin1(dialog) << false;
         QTest::addRow("%s, dark desktop", dialog) << QString::fromLatin1(dialog) << true;
     }

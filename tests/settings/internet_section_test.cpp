@@ -57,11 +57,14 @@ TEST(InternetSection, IsSavedInItsOwnSectionAndSurvivesARestart) {
     const std::string before =
         "; mine\r\n[Setup]\r\nSound=1\r\n\r\n[Network]\r\nPort=50123\r\nAddress=\r\n";
     testing::PutBytes(path, before);
+    // The servers' entries, blank as they are at first (tests/settings/relay_settings_test.cpp).
+    const std::string servers =
+        "StunServer=\r\nStunPort=3478\r\nTurnServer=\r\nTurnPort=3478\r\nTurnUser=\r\n";
     SaveInternet(FileAt(path, FlagOff));
-    EXPECT_EQ(testing::FileBytes(path), before + "[Internet]\r\nUseRouter=0\r\n");
+    EXPECT_EQ(testing::FileBytes(path), before + "[Internet]\r\nUseRouter=0\r\n" + servers);
     // Any value that reads as on is written as the one spelling of on.
     SaveInternet(FileAt(path, 7));
-    EXPECT_EQ(testing::FileBytes(path), before + "[Internet]\r\nUseRouter=-1\r\n");
+    EXPECT_EQ(testing::FileBytes(path), before + "[Internet]\r\nUseRouter=-1\r\n" + servers);
     GameSettings again = FileAt(path, FlagOff);
     LoadInternet(again);
     EXPECT_TRUE(UseRouterOn(again));
