@@ -39,7 +39,13 @@ GameSession::GameSession()
     : waveOutput_(ProgramModule(SoundModuleFile), GameSoundFiles()),
       window_(settings_, {storage_, help_, waveOutput_, boxes_, *this, clock_, random_}),
       dialogs_(&window_, settings_, storage_, random_),
-      network_(window_, settings_, storage_, boxes_, ThisProgram()) {}
+      internetModule_(ProgramModule(InternetModuleFile)),
+      network_(window_, settings_, storage_, boxes_, ThisProgram(), {},
+               [this](std::string& problem) -> const InternetServices* {
+                   const InternetServices* services = internetModule_.Services();
+                   problem = internetModule_.Problem();
+                   return services;
+               }) {}
 
 void GameSession::Show() {
     window_.show();

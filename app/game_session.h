@@ -11,6 +11,7 @@
 #include "engine/sources.h"
 #include "media/help_viewer.h"
 #include "media/module_wave_output.h"
+#include "net/internet_module.h"
 #include "settings/file_settings_storage.h"
 #include "window/board_window.h"
 #include "window/message_boxes.h"
@@ -46,6 +47,8 @@ class GameSession final : public GameDialogs {
     OneBoxAtATime boxes_{plainBoxes_};
     BoardWindow window_;
     SettingsDialogs dialogs_;
+    // Loaded when a player first hosts or joins over the internet.
+    InternetModule internetModule_;
     NetworkPlay network_;
 };
 

@@ -26,13 +26,15 @@ TransportLimits GuestLimits() {
 }  // namespace
 
 NetworkPlay::NetworkPlay(BoardWindow& window, GameSettings& settings, SettingsStorage& storage,
-                         MessageBoxes& boxes, ProgramVersion program, const LinkTimings& timings)
+                         MessageBoxes& boxes, ProgramVersion program, const LinkTimings& timings,
+                         InternetSource internet)
     : window_(window),
       settings_(settings),
       storage_(storage),
       boxes_(boxes),
       program_(program),
-      timings_(timings) {
+      timings_(timings),
+      internet_(std::move(internet)) {
     roundTripDue_.setSingleShot(true);
     connect(&roundTripDue_, &QTimer::timeout, this, &NetworkPlay::RefreshStatus);
     window_.SetNetwork(this);
@@ -58,8 +60,13 @@ void NetworkPlay::UseDevice(std::int32_t device) {
     }
 }
 
+bool NetworkPlay::Busy() const {
+    return host_ || guest_ || hostDialog_ || joinDialog_ || internetHostDialog_ ||
+           invitationDialog_;
+}
+
 void NetworkPlay::HostMatch() {
-    if (host_ || guest_ || hostDialog_ || joinDialog_) {
+    if (Busy()) {
         return;
     }
     auto* dialog = new HostDialog(settings_, settings_.Network, OwnAddresses(), &window_);
@@ -75,34 +82,37 @@ void NetworkPlay::HostMatch() {
     dialog->open();
 }
 
-void NetworkPlay::StartHosting(int port, std::int32_t device, bool evenDelay) {
-    if (host_ || guest_) {
-        return;
-    }
+void NetworkPlay::MakeHost(std::int32_t device, bool evenDelay) {
     UseDevice(NetworkDevice(device));
     HostOptions options;
     options.Timings = timings_;
     options.Program = program_;
     options.JoinCode = DrawJoinCode();
     options.EvenOutDelay = evenDelay;
-    auto link =
-        std::make_shared<HostLink>(window_.MatchTable(), window_.Relay(), linkClock_, options);
-    HostLink* identity = link.get();
-    auto sockets = std::make_shared<HostSockets>(*link, HostLimits(),
+    host_ = std::make_shared<HostLink>(window_.MatchTable(), window_.Relay(), linkClock_, options);
+    HostLink* identity = host_.get();
+    hostSockets_ = std::make_shared<HostSockets>(*host_, HostLimits(),
                                                  [this, identity](const LinkNotice& notice) {
                                                      if (host_.get() == identity) {
                                                          OnHostNotice(notice);
                                                      }
                                                  });
-    if (!sockets->Listen(static_cast<std::uint16_t>(port))) {
-        if (hostDialog_) {
-            hostDialog_->ShowPortUnusable(sockets->ErrorText());
-        }
+    hostSockets_->Connection().SetStatusWatcher([this] { RefreshStatus(); });
+}
+
+void NetworkPlay::StartHosting(int port, std::int32_t device, bool evenDelay) {
+    if (host_ || guest_) {
         return;
     }
-    sockets->Connection().SetStatusWatcher([this] { RefreshStatus(); });
-    host_ = std::move(link);
-    hostSockets_ = std::move(sockets);
+    MakeHost(device, evenDelay);
+    if (!hostSockets_->Listen(static_cast<std::uint16_t>(port))) {
+        if (hostDialog_) {
+            hostDialog_->ShowPortUnusable(hostSockets_->ErrorText());
+        }
+        hostSockets_.reset();
+        host_.reset();
+        return;
+    }
     if (port != 0 && settings_.Network.Port != port) {
         settings_.Network.Port = port;
         storage_.SaveNetwork(settings_);
@@ -115,7 +125,7 @@ void NetworkPlay::StartHosting(int port, std::int32_t device, bool evenDelay) {
 }
 
 void NetworkPlay::JoinMatch() {
-    if (host_ || guest_ || hostDialog_ || joinDialog_) {
+    if (Busy()) {
         return;
     }
     auto* dialog = new JoinDialog(settings_, settings_.Network, &window_);
@@ -130,39 +140,199 @@ void NetworkPlay::JoinMatch() {
     dialog->open();
 }
 
-void NetworkPlay::StartJoining(const QString& address, int port, int code, std::int32_t device) {
-    if (host_ || guest_) {
-        return;
-    }
+void NetworkPlay::MakeGuest(std::int32_t device, std::uint32_t code,
+                            std::function<void(JoinFailure)> onFailed) {
     UseDevice(NetworkDevice(device));
     GuestOptions options;
     options.Timings = timings_;
     options.Program = program_;
-    options.JoinCode = static_cast<std::uint32_t>(code);
-    auto link = std::make_shared<GuestLink>(settings_, window_.MatchTable().Scene,
-                                            window_.Outside(), linkClock_, options);
-    GuestLink* identity = link.get();
-    auto sockets = std::make_shared<GuestSockets>(
-        *link, GuestLimits(),
+    options.JoinCode = code;
+    guest_ = std::make_shared<GuestLink>(settings_, window_.MatchTable().Scene, window_.Outside(),
+                                         linkClock_, options);
+    GuestLink* identity = guest_.get();
+    guestSockets_ = std::make_shared<GuestSockets>(
+        *guest_, GuestLimits(),
         [this, identity](const LinkNotice& notice) {
             if (guest_.get() == identity) {
                 OnGuestNotice(notice);
             }
         },
-        [this, identity](JoinFailure why) {
+        [this, identity, onFailed = std::move(onFailed)](JoinFailure why) {
             if (guest_.get() == identity) {
-                OnJoinFailed(why);
+                onFailed(why);
             }
         });
-    sockets->Connection().SetStatusWatcher([this] { RefreshStatus(); });
-    guest_ = std::move(link);
-    guestSockets_ = std::move(sockets);
+    guestSockets_->Connection().SetStatusWatcher([this] { RefreshStatus(); });
     guestJoined_ = false;
+}
+
+void NetworkPlay::StartJoining(const QString& address, int port, int code, std::int32_t device) {
+    if (host_ || guest_) {
+        return;
+    }
+    MakeGuest(device, static_cast<std::uint32_t>(code),
+              [this](JoinFailure why) { OnJoinFailed(why); });
     joining_ = {port, address.toStdString()};
     if (joinDialog_) {
         joinDialog_->ShowConnecting();
     }
     guestSockets_->Join(address, static_cast<std::uint16_t>(port), JoinTimeoutMs);
+}
+
+void NetworkPlay::HostOverInternet() {
+    if (Busy()) {
+        return;
+    }
+    auto* dialog = new InternetHostDialog(settings_, &window_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    internetHostDialog_ = dialog;
+    connect(dialog, &InternetHostDialog::HostAsked, this, &NetworkPlay::StartHostingOverInternet);
+    connect(dialog, &QDialog::rejected, this, [this] {
+        if (host_ && host_->State() != HostState::Joined) {
+            EndHosting();
+        }
+    });
+    dialog->open();
+}
+
+void NetworkPlay::StartHostingOverInternet(bool useRouter, std::int32_t device, bool evenDelay) {
+    if (host_ || guest_) {
+        return;
+    }
+    if (UseRouterOn(settings_) != useRouter) {
+        settings_.Internet.UseRouter = useRouter ? FlagOn : FlagOff;
+        storage_.SaveInternet(settings_);
+    }
+    std::string problem;
+    const InternetServices* internet = internet_ ? internet_(problem) : nullptr;
+    if (internet == nullptr) {
+        if (internetHostDialog_) {
+            internetHostDialog_->ShowFailure(HostingFailure::NoInternetModule,
+                                             QString::fromStdString(problem));
+        }
+        return;
+    }
+    MakeHost(device, evenDelay);
+    HostingOptions options;
+    options.Port = static_cast<std::uint16_t>(settings_.Network.Port);
+    options.UseRouter = useRouter;
+    for (const QString& address : OwnAddresses()) {
+        options.OwnAddresses.append(QHostAddress(address));
+    }
+    internetHosting_ =
+        std::make_unique<InternetHosting>(*hostSockets_, host_->JoinCode(), *internet, options);
+    overInternet_ = true;
+    InternetHosting& hosting = *internetHosting_;
+    if (internetHostDialog_) {
+        internetHostDialog_->ShowSteps(hosting.Steps());
+    }
+    connect(&hosting, &InternetHosting::StepStarted, this, [this](HostingStep step) {
+        if (internetHostDialog_) {
+            internetHostDialog_->ShowStepStarted(step);
+        }
+        // Waiting: the hosting stands, and the corner says so.
+        if (step == HostingStep::Waiting) {
+            window_.SetLink(host_.get());
+            RefreshStatus();
+        }
+    });
+    connect(&hosting, &InternetHosting::StepDone, this,
+            [this](HostingStep step, const QString& detail) {
+                if (internetHostDialog_) {
+                    internetHostDialog_->ShowStepDone(step, detail);
+                }
+            });
+    connect(&hosting, &InternetHosting::InvitationReady, this, [this](const QString& text) {
+        if (internetHostDialog_) {
+            internetHostDialog_->ShowInvitation(text);
+        }
+    });
+    connect(
+        &hosting, &InternetHosting::Failed, this,
+        [this](HostingFailure why, const QString& detail) {
+            // A connection that stands needs no port on the router: the guest's match
+            // goes on, though no new guest can reach the host any more.
+            if (why == HostingFailure::PortLost && host_ && host_->State() == HostState::Joined) {
+                return;
+            }
+            if (internetHostDialog_) {
+                internetHostDialog_->ShowFailure(why, detail);
+            } else if (why == HostingFailure::PortLost) {
+                TellPlayer(NetworkNotice::Lost);
+            }
+            EndHosting();
+        });
+    connect(hostSockets_.get(), &HostSockets::SealBroken, this, [this](TransportEnd why) {
+        if (internetHostDialog_ && why == TransportEnd::WrongKey) {
+            internetHostDialog_->ShowWrongKeyCaller();
+        }
+    });
+    hosting.Start();
+}
+
+void NetworkPlay::JoinWithInvitation() {
+    if (Busy()) {
+        return;
+    }
+    auto* dialog = new InvitationJoinDialog(settings_, &window_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    invitationDialog_ = dialog;
+    connect(dialog, &InvitationJoinDialog::JoinAsked, this,
+            &NetworkPlay::StartJoiningWithInvitation);
+    connect(dialog, &QDialog::rejected, this, [this] {
+        if (guest_ && !guestJoined_) {
+            EndJoining();
+        }
+    });
+    dialog->open();
+}
+
+void NetworkPlay::StartJoiningWithInvitation(const QString& invitation, std::int32_t device) {
+    if (host_ || guest_) {
+        return;
+    }
+    std::string problem;
+    const InternetServices* internet = internet_ ? internet_(problem) : nullptr;
+    if (internet == nullptr) {
+        if (invitationDialog_) {
+            invitationDialog_->ShowFailure(JoiningFailure::NoInternetModule,
+                                           QString::fromStdString(problem));
+        }
+        return;
+    }
+    internetJoining_ = std::make_unique<InternetJoining>(*internet);
+    InternetJoining& joining = *internetJoining_;
+    if (invitationDialog_) {
+        invitationDialog_->ShowSteps(joining.Steps());
+    }
+    connect(&joining, &InternetJoining::StepStarted, this, [this](JoiningStep step) {
+        if (invitationDialog_) {
+            invitationDialog_->ShowStepStarted(step);
+        }
+    });
+    connect(&joining, &InternetJoining::StepDone, this,
+            [this](JoiningStep step, const QString& detail) {
+                if (invitationDialog_) {
+                    invitationDialog_->ShowStepDone(step, detail);
+                }
+            });
+    connect(&joining, &InternetJoining::Failed, this,
+            [this](JoiningFailure why, const QString& detail) {
+                if (invitationDialog_) {
+                    invitationDialog_->ShowFailure(why, detail);
+                }
+                if (guest_) {
+                    EndJoining();
+                }
+            });
+    const std::optional<Invitation> read = joining.Read(invitation);
+    if (!read) {
+        return;
+    }
+    // The orchestration tells why a call failed, after each address was tried.
+    MakeGuest(device, read->JoinCode, [](JoinFailure /*why*/) {});
+    overInternet_ = true;
+    joining.Join(*guestSockets_, *read, JoinTimeoutMs);
 }
 
 void NetworkPlay::LeaveMatch() {
@@ -201,6 +371,9 @@ void NetworkPlay::OnHostNotice(const LinkNotice& notice) {
             if (hostDialog_) {
                 hostDialog_->accept();
             }
+            if (internetHostDialog_) {
+                internetHostDialog_->accept();
+            }
             break;
         case NoticeKind::PeerLeft:
         case NoticeKind::Faulted:
@@ -232,27 +405,31 @@ void NetworkPlay::OnGuestNotice(const LinkNotice& notice) {
     switch (notice.Kind) {
         case NoticeKind::Joined:
             guestJoined_ = true;
-            settings_.Network = joining_;
-            storage_.SaveNetwork(settings_);
+            if (internetJoining_) {
+                internetJoining_->Joined();
+            } else {
+                settings_.Network = joining_;
+                storage_.SaveNetwork(settings_);
+            }
             window_.SetLink(guest_.get());
             if (joinDialog_) {
                 joinDialog_->accept();
             }
+            if (invitationDialog_) {
+                invitationDialog_->accept();
+            }
             break;
         case NoticeKind::Refused:
-            if (joinDialog_) {
-                switch (notice.Refusal) {
-                    case RefusalReason::WrongCode:
-                        joinDialog_->ShowProblem(JoinProblem::WrongCode);
-                        break;
-                    case RefusalReason::Busy:
-                        joinDialog_->ShowProblem(JoinProblem::Busy);
-                        break;
-                    case RefusalReason::Version:
-                        joinDialog_->ShowProblem(JoinProblem::VersionsDiffer, notice.PeerProgram,
-                                                 program_);
-                        break;
-                }
+            switch (notice.Refusal) {
+                case RefusalReason::WrongCode:
+                    ShowJoinProblem(JoinProblem::WrongCode);
+                    break;
+                case RefusalReason::Busy:
+                    ShowJoinProblem(JoinProblem::Busy);
+                    break;
+                case RefusalReason::Version:
+                    ShowJoinProblem(JoinProblem::VersionsDiffer, notice.PeerProgram);
+                    break;
             }
             EndJoining();
             return;
@@ -260,9 +437,7 @@ void NetworkPlay::OnGuestNotice(const LinkNotice& notice) {
         case NoticeKind::Faulted:
         case NoticeKind::Lost:
             if (!guestJoined_) {
-                if (joinDialog_) {
-                    joinDialog_->ShowProblem(JoinProblem::Lost);
-                }
+                ShowJoinProblem(JoinProblem::Lost);
             } else if (notice.MatchHalted || notice.Kind != NoticeKind::PeerLeft) {
                 TellPlayer(NetworkNotice::Lost);
             } else {
@@ -280,6 +455,15 @@ void NetworkPlay::OnGuestNotice(const LinkNotice& notice) {
     RefreshStatus();
 }
 
+void NetworkPlay::ShowJoinProblem(JoinProblem problem, ProgramVersion host) {
+    if (joinDialog_) {
+        joinDialog_->ShowProblem(problem, host, program_);
+    }
+    if (invitationDialog_) {
+        invitationDialog_->ShowProblem(problem, host, program_);
+    }
+}
+
 void NetworkPlay::OnJoinFailed(JoinFailure why) {
     if (joinDialog_) {
         joinDialog_->ShowProblem(why == JoinFailure::BadAddress ? JoinProblem::BadAddress
@@ -291,10 +475,17 @@ void NetworkPlay::OnJoinFailed(JoinFailure why) {
 void NetworkPlay::EndHosting() {
     window_.SetLink(nullptr);
     ForgetStatus();
+    overInternet_ = false;
+    // The router's port is closed at once, on Leave as on a failure.
+    if (internetHosting_) {
+        internetHosting_->Stop();
+    }
     // The sockets and the link go once the call that got here has returned: it may be one of
     // theirs.
     QTimer::singleShot(0, this,
-                       [link = std::move(host_), sockets = std::move(hostSockets_)]() mutable {
+                       [link = std::move(host_), sockets = std::move(hostSockets_),
+                        hosting = std::move(internetHosting_)]() mutable {
+                           hosting.reset();
                            sockets.reset();
                            link.reset();
                        });
@@ -305,8 +496,14 @@ void NetworkPlay::EndJoining() {
     window_.SetLink(nullptr);
     ForgetStatus();
     guestJoined_ = false;
+    overInternet_ = false;
+    if (internetJoining_) {
+        internetJoining_->Abandon();
+    }
     QTimer::singleShot(0, this,
-                       [link = std::move(guest_), sockets = std::move(guestSockets_)]() mutable {
+                       [link = std::move(guest_), sockets = std::move(guestSockets_),
+                        joining = std::move(internetJoining_)]() mutable {
+                           joining.reset();
                            sockets.reset();
                            link.reset();
                        });
@@ -364,6 +561,7 @@ NetworkStatus NetworkPlay::CurrentStatus() const {
     } else if (guest_ && guestJoined_) {
         linked(*guest_, NetworkStatusKind::WaitingForHost);
     }
+    status.OverInternet = overInternet_ && status.Kind != NetworkStatusKind::None;
     return status;
 }
 

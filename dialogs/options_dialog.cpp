@@ -15,6 +15,7 @@
 #include "dialogs/dialog_parts.h"
 #include "dialogs/frame_box.h"
 #include "dialogs/icon_image.h"
+#include "dialogs/internet_dialog.h"
 #include "dialogs/key_list.h"
 #include "dialogs/timing_dialog.h"
 #include "settings/key_clashes.h"
@@ -249,6 +250,13 @@ void OptionsDialog::BuildFoot() {
     icon->setGeometry(232, 352, 32, 32);
     connect(icon, &QAbstractButton::clicked, this, &OptionsDialog::OpenTimingDialog);
 
+    // After the icon in the tab order, which follows the isse key's list.
+    auto* internet = new QPushButton(tr("インターネット…"), this);
+    internet->setObjectName(QStringLiteral("CmdInternet"));
+    internet->setGeometry(120, 352, 105, 33);
+    internet->setAutoDefault(false);
+    connect(internet, &QPushButton::clicked, this, &OptionsDialog::OpenInternetDialog);
+
     // Neither button is the default or the cancel button: Return and Esc belong to the
     // focused control, so that a key list can take them.
     auto* okay = new QPushButton(tr("ＯＫ"), this);
@@ -335,6 +343,12 @@ void OptionsDialog::Okay() {
     settings_.Isse = keyLists_[IsseList]->ReadKeyChoice();
     storage_.SaveSetup(settings_);
     accept();
+}
+
+void OptionsDialog::OpenInternetDialog() {
+    // Saved by the internet dialog's own OK, as the timings are.
+    InternetDialog internet(settings_, storage_, this);
+    internet.exec();
 }
 
 void OptionsDialog::OpenTimingDialog() {

@@ -1,8 +1,9 @@
 #pragma once
 // The Options dialog: the eight option flags, the device and the four field-slot keys of
 // each side, and the isse key. OK stores and saves them; Cancel and the close box change
-// nothing. The program icon at its foot opens the timing dialog. A key chosen for two jobs is
-// named in a warning below the foot, which the dialog grows to hold.
+// nothing. The program icon at its foot opens the timing dialog, the button beside it the
+// internet settings. A key chosen for two jobs is named in a warning below the foot, which the
+// dialog grows to hold.
 
 #include <array>
 
@@ -45,6 +46,7 @@ class OptionsDialog : public FixedDialog {
     KeyList* SlotList(int side, int slot) const;
     void Okay();
     void OpenTimingDialog();
+    void OpenInternetDialog();
 
     GameSettings& settings_;
     SettingsStorage& storage_;

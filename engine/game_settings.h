@@ -73,9 +73,41 @@ struct NetworkSettings {
     friend bool operator==(const NetworkSettings&, const NetworkSettings&) = default;
 };
 
+// The port STUN and TURN servers answer on unless their operator says otherwise.
+inline constexpr std::int32_t DefaultIceServerPort = 3478;
+
+// Why a file that must be the player's alone was not used.
+enum class PrivateFileProblem : std::uint8_t {
+    None,          // read, or there is none
+    OpenToOthers,  // its mode lets another user read or change it
+    NotOwn,        // it belongs to another user
+    NotAFile,      // a link, a folder or a device stands at its name
+    Unreadable,    // it could not be read whole, or holds what no password does
+};
+
+// How this machine plays over the internet: whether a host asks its router to open the match's
+// port (UPnP IGD, then NAT-PMP), and the servers that help two sides through their NATs: a
+// STUN server tells a side its address outside its NAT, a TURN server relays when no pair goes
+// directly. Both are blank unless the player names servers someone runs for them.
+struct InternetSettings {
+    std::int32_t UseRouter = FlagOn;
+    std::string StunServer;
+    std::int32_t StunPort = DefaultIceServerPort;
+    std::string TurnServer;
+    std::int32_t TurnPort = DefaultIceServerPort;
+    std::string TurnUser;
+    // Kept apart from the settings file, in a file of the player's alone (TurnPasswordPath).
+    std::string TurnPassword;
+    PrivateFileProblem TurnPasswordProblem = PrivateFileProblem::None;
+
+    friend bool operator==(const InternetSettings&, const InternetSettings&) = default;
+};
+
 struct GameSettings {
     std::string HelpPath;
     std::string IniPath;
+    // The file of the TURN password, in the player's own settings folder; none when empty.
+    std::string TurnPasswordPath;
     // Counted once in a run, when the first sound is due with Sound on; 0 until then.
     std::int32_t WaveDevices = 0;
     std::int32_t Sound = 0;
@@ -101,6 +133,7 @@ struct GameSettings {
     // Whether the board shows the keys of the sides that play with the keyboard.
     std::int32_t KeyCaps = FlagOn;
     NetworkSettings Network;
+    InternetSettings Internet;
 
     friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };
@@ -159,6 +192,9 @@ inline bool KeyCapsOn(const GameSettings& s) {
 }
 inline bool FullScreenOn(const GameSettings& s) {
     return s.FullScreen != 0;
+}
+inline bool UseRouterOn(const GameSettings& s) {
+    return s.Internet.UseRouter != 0;
 }
 inline bool SkipSoundErrorOn(const GameSettings& s) {
     return s.SkipSoundError == FlagOn;

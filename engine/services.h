@@ -44,12 +44,14 @@ class SettingsStorage {
   public:
     virtual ~SettingsStorage() = default;
     // Setup, then timings, then scores and records, then how the board is shown, then how
-    // this machine plays over a network.
+    // this machine plays over a network and over the internet.
     virtual void Load(GameSettings& settings) = 0;
     virtual void SaveSetup(const GameSettings& settings) = 0;
     virtual void SaveView(const GameSettings& settings) = 0;
     // The port hosted on and the address joined last.
     virtual void SaveNetwork(const GameSettings& settings) = 0;
+    // How this machine hosts over the internet.
+    virtual void SaveInternet(const GameSettings& settings) = 0;
     // The timings of every level, each with a fresh salt.
     virtual void SaveTimes(GameSettings& settings, RandomSource& random) = 0;
     // The tallies and the records together, as a match ends or the scores are cleared.

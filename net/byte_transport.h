@@ -57,6 +57,10 @@ class ByteTransport : public QObject {
     virtual QString PeerText() const = 0;
 
   signals:
+    // Once, when a transport that must first prove something before it carries the link's
+    // bytes (the seal's handshake) has proved it; a plain transport is open from the start and
+    // never says so.
+    void Opened();
     // Once, when the connection is over for whatever reason; the owner then calls deleteLater.
     void Ended(zoruka::TransportEnd why);
 };

@@ -166,9 +166,9 @@ bool HostSockets::Listen(std::uint16_t port) {
 namespace {
 
 // A sealed transport over the one that arrived, whose seal's own ends are told.
-SealedTransport* SealedOver(ByteTransport* transport, ChannelRole role, const MatchSecret& secret,
-                            QObject* owner, const std::function<void(TransportEnd)>& onBroken) {
-    auto* sealed = new SealedTransport(transport, role, secret, owner);
+ByteTransport* SealedOver(ByteTransport* transport, ChannelRole role, const SealOfMatch& seal,
+                          QObject* owner, const std::function<void(TransportEnd)>& onBroken) {
+    ByteTransport* sealed = seal.Internet->SealOver(transport, role, seal.Secret, owner);
     QObject::connect(sealed, &ByteTransport::Ended, owner, [onBroken](TransportEnd why) {
         if (why == TransportEnd::WrongKey || why == TransportEnd::Tampered ||
             why == TransportEnd::NotSealed) {
@@ -184,15 +184,15 @@ SealedTransport* SealedOver(ByteTransport* transport, ChannelRole role, const Ma
 void HostSockets::Arrived(ByteTransport* transport) {
     if (!link_.WantsPeer()) {
         // A sealed hosting tells a caller without the key nothing, not even that it is busy.
-        if (!secret_) {
+        if (!seal_) {
             transport->Send(Bytes(link_.BusyRefusal()), FrameKind::Other);
         }
         transport->Close();
         return;
     }
-    if (secret_) {
+    if (seal_) {
         // Each caller proves the key before the door hears a byte of it.
-        transport = SealedOver(transport, ChannelRole::Host, *secret_, this,
+        transport = SealedOver(transport, ChannelRole::Host, *seal_, this,
                                [this](TransportEnd why) { emit SealBroken(why); });
     }
     const CallerId caller = link_.Door().Arrived();
@@ -265,17 +265,21 @@ GuestSockets::GuestSockets(GuestLink& link, const TransportLimits& limits,
             transport->Close();
             return;
         }
-        if (secret_) {
-            connection_.Attach(SealedOver(transport, ChannelRole::Guest, *secret_, this,
-                                          [this](TransportEnd why) { emit SealBroken(why); }));
+        emit Reached();
+        if (seal_) {
+            ByteTransport* sealed = SealedOver(transport, ChannelRole::Guest, *seal_, this,
+                                               [this](TransportEnd why) { emit SealBroken(why); });
+            connect(sealed, &ByteTransport::Opened, this, &GuestSockets::SealOpened);
+            connection_.Attach(sealed);
             return;
         }
         connection_.Attach(transport);
     });
     // A call again that fails is tried again; only the first call's failure is the player's.
     connect(&join_, &TcpJoin::Failed, this,
-            [this, onFailed = std::move(onFailed)](JoinFailure why, const QString&) {
+            [this, onFailed = std::move(onFailed)](JoinFailure why, const QString& detail) {
                 if (link_.State() == GuestState::Connecting) {
+                    emit JoinFailed(why, detail);
                     onFailed(why);
                 }
             });

@@ -22,7 +22,7 @@
 #include "link/link_io.h"
 #include "link/peer_link.h"
 #include "net/byte_transport.h"
-#include "net/sealed_transport.h"
+#include "net/internet_services.h"
 #include "net/tcp_host.h"
 #include "net/tcp_join.h"
 
@@ -30,6 +30,12 @@ namespace zoruka {
 
 // How often a guest that lost its connection in a match calls its host again.
 inline constexpr int RedialEveryMs = 1000;
+
+// What seals a match's connections: the internet services and the match's key.
+struct SealOfMatch {
+    const InternetServices* Internet = nullptr;
+    MatchSecret Secret;
+};
 
 // One transport at a time, driven against one link.
 class LinkConnection : public QObject, private LinkDriver {
@@ -95,9 +101,12 @@ class HostSockets : public QObject {
     ~HostSockets() override;
 
     bool Listen(std::uint16_t port);
-    // From now on a guest must prove the match's key through the seal, and what it sends is
-    // read only once it has; a caller when no guest is wanted is closed without a word.
-    void SealWith(const MatchSecret& secret) { secret_ = secret; }
+    // From now on a guest must prove the match's key through the seal the internet services
+    // make, and what it sends is read only once it has; a caller when no guest is wanted is
+    // closed without a word. The services outlive the sockets.
+    void SealWith(const InternetServices& internet, const MatchSecret& secret) {
+        seal_ = SealOfMatch{&internet, secret};
+    }
     QString ErrorText() const { return host_.ErrorText(); }
     std::uint16_t Port() const { return host_.Port(); }
     void StopListening() { host_.StopListening(); }
@@ -119,7 +128,7 @@ class HostSockets : public QObject {
     LinkConnection connection_;
     std::map<CallerId, QPointer<ByteTransport>> callers_;
     QTimer doorBeat_;
-    std::optional<MatchSecret> secret_;
+    std::optional<SealOfMatch> seal_;
 };
 
 // A guest link's one connection to its host at a time: once the link has lost one in a match,
@@ -135,11 +144,20 @@ class GuestSockets : public QObject {
     ~GuestSockets() override;
 
     void Join(const QString& address, std::uint16_t port, int timeoutMs);
-    // The connection Join makes is sealed with the match's key.
-    void SealWith(const MatchSecret& secret) { secret_ = secret; }
+    // The connection Join makes is sealed with the match's key, by the internet services, which
+    // outlive the sockets.
+    void SealWith(const InternetServices& internet, const MatchSecret& secret) {
+        seal_ = SealOfMatch{&internet, secret};
+    }
     LinkConnection& Connection() { return connection_; }
 
   signals:
+    // A call reached the host: sealed, the handshake follows.
+    void Reached();
+    // The handshake proved that the host holds the match's key.
+    void SealOpened();
+    // The first call failed, as onFailed is told, with the system's words.
+    void JoinFailed(zoruka::JoinFailure why, const QString& detail);
     // The seal ended the connection: a wrong key, a changed byte, or a host that does not seal.
     void SealBroken(zoruka::TransportEnd why);
 
@@ -152,7 +170,7 @@ class GuestSockets : public QObject {
     QString address_;
     std::uint16_t port_ = 0;
     LinkConnection connection_;
-    std::optional<MatchSecret> secret_;
+    std::optional<SealOfMatch> seal_;
 };
 
 }  // namespace zoruka

@@ -1,18 +1,16 @@
 #pragma once
-// Opens a port for a hosted match on the host's own router, so that a guest on the internet
-// can reach it: UPnP IGD first, then NAT-PMP. The router's answer is checked: an outside
-// address that is not public (the router sits behind the provider's carrier-grade NAT) opens
-// nothing anyone outside can reach, and is given up at once. The mapping is leased, so that the
-// router drops it by itself should this program die; it is renewed at half its lease while
-// hosting, and removed on Remove and when the mapper is destroyed.
-//
-// Discovery waits for the routers' answers for seconds, so the work runs on a thread of its own;
-// its results arrive as signals on the thread that made the mapper.
+// A port opened for a hosted match on the host's own router, so that a guest on the internet
+// can reach it, as the program sees it: the mapper itself lives in the internet module
+// (net/internet_services.h), and its results arrive as signals on the thread that made it.
+// The router's answer is checked: an outside address that is not public (the router sits behind
+// the provider's carrier-grade NAT) opens nothing anyone outside can reach, and is given up at
+// once. The mapping is leased, so that the router drops it by itself should this program die; it
+// is renewed at half its lease while hosting, and removed on Remove and when the mapper is
+// destroyed.
 
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
-#include <QThread>
 #include <cstdint>
 
 namespace zoruka {
@@ -40,23 +38,21 @@ struct PortMapperOptions {
     int LeaseSeconds = 3600;
 };
 
-class PortMapperWork;
-
 class PortMapper : public QObject {
     Q_OBJECT
 
   public:
-    explicit PortMapper(const PortMapperOptions& options = {}, QObject* parent = nullptr);
+    explicit PortMapper(QObject* parent = nullptr) : QObject(parent) {}
     // Removes the mapping it holds, waiting for the router's answer.
-    ~PortMapper() override;
+    ~PortMapper() override = default;
     PortMapper(const PortMapper&) = delete;
     PortMapper& operator=(const PortMapper&) = delete;
 
     // Asks for the local TCP port to be reachable from outside; one mapping at a time, a
     // mapping held before is removed first.
-    void Map(std::uint16_t localPort);
+    virtual void Map(std::uint16_t localPort) = 0;
     // Removes the mapping, if there is one; Removed follows.
-    void Remove();
+    virtual void Remove() = 0;
 
   signals:
     void Asking(zoruka::MappingMethod method);
@@ -65,17 +61,11 @@ class PortMapper : public QObject {
     // A renewal was refused: the port is no longer open.
     void Lost(const QString& detail);
     void Removed();
-    // Map and Remove, handed to the work on its thread.
-    void MapWanted(std::uint16_t localPort);
-    void RemoveWanted();
-
-  private:
-    QThread thread_;
-    PortMapperWork* work_;
 };
 
 // Whether an address can be reached from the whole internet: not private, shared (carrier-
-// grade NAT), loopback, link-local, multicast or reserved.
+// grade NAT), loopback, link-local, multicast or reserved. The program's own: the internet
+// module's mapper checks the router's answer with it too.
 bool IsPublicAddress(const QHostAddress& address);
 
 }  // namespace zoruka

@@ -39,10 +39,6 @@ class SealedTransport final : public ByteTransport {
     // The inner transport's limit above which pictures wait.
     void SetPictureBacklog(std::int64_t bytes) { pictureBacklog_ = bytes; }
 
-  signals:
-    // Once, when the handshake proved the key.
-    void Opened();
-
   private:
     bool Arrived(std::span<const std::uint8_t> wire);
     void Seal(const QByteArray& frame);

@@ -16,9 +16,6 @@ constexpr std::string_view InvitationMark = "ZRK";
 constexpr std::string_view ReplyMark = "ZRKR";
 constexpr std::size_t CheckBytes = 4;
 constexpr std::size_t MostEndpointBytes = 1 + 16 + 2;
-// version, secret, code, count, two IPv6 endpoints, check.
-constexpr std::size_t MostInvitationBytes =
-    1 + MatchSecretBytes + 4 + 1 + MostInvitationEndpoints * MostEndpointBytes + CheckBytes;
 // The ICE texts' lengths: RFC 8445 allows more, which no agent the game uses makes.
 constexpr std::size_t FewestUfragChars = 4;
 constexpr std::size_t MostUfragChars = 32;
@@ -26,10 +23,16 @@ constexpr std::size_t FewestPasswordChars = 22;
 constexpr std::size_t MostPasswordChars = 64;
 constexpr std::size_t MostFoundationChars = 32;
 constexpr std::uint32_t HighestPriority = 0x7fffffff;
-// version, ufrag, password, count, eight candidates of the longest, check.
-constexpr std::size_t MostReplyBytes =
-    1 + (1 + MostUfragChars) + (1 + MostPasswordChars) + 1 +
-    MostIceCandidates * (1 + MostEndpointBytes + 4 + 1 + MostFoundationChars) + CheckBytes;
+// ufrag, password, count, eight candidates of the longest.
+constexpr std::size_t MostOfferBytes =
+    (1 + MostUfragChars) + (1 + MostPasswordChars) + 1 +
+    MostIceCandidates * (1 + MostEndpointBytes + 4 + 1 + MostFoundationChars);
+// version, secret, code, count, two IPv6 endpoints, whether an offer follows, the offer, check.
+constexpr std::size_t MostInvitationBytes = 1 + MatchSecretBytes + 4 + 1 +
+                                            MostInvitationEndpoints * MostEndpointBytes + 1 +
+                                            MostOfferBytes + CheckBytes;
+// version, the offer, check.
+constexpr std::size_t MostReplyBytes = 1 + MostOfferBytes + CheckBytes;
 // The version is read from at most this many digits, so that no text is read long.
 constexpr std::size_t MostVersionDigits = 4;
 
@@ -202,6 +205,50 @@ std::optional<std::string> ReadIceText(WireReader& reader, std::size_t fewest, s
     return text;
 }
 
+void WriteOffer(WireWriter& writer, const IceOffer& offer) {
+    WriteText(writer, offer.Credentials.Ufrag);
+    WriteText(writer, offer.Credentials.Password);
+    writer.U8(static_cast<std::uint8_t>(offer.Candidates.size()));
+    for (const IceCandidate& candidate : offer.Candidates) {
+        writer.U8(static_cast<std::uint8_t>(candidate.Kind));
+        WriteEndpoint(writer, candidate.Endpoint);
+        writer.U32(candidate.Priority);
+        WriteText(writer, candidate.Foundation);
+    }
+}
+
+// An offer as WriteOffer lays it out, and only a valid one.
+std::optional<IceOffer> ReadOffer(WireReader& reader) {
+    IceOffer offer;
+    std::optional<std::string> ufrag = ReadIceText(reader, FewestUfragChars, MostUfragChars);
+    std::optional<std::string> password =
+        ReadIceText(reader, FewestPasswordChars, MostPasswordChars);
+    const std::size_t count = reader.U8();
+    if (!ufrag || !password || count == 0 || count > MostIceCandidates) {
+        return std::nullopt;
+    }
+    offer.Credentials = {std::move(*ufrag), std::move(*password)};
+    for (std::size_t i = 0; i < count; ++i) {
+        IceCandidate candidate;
+        const std::uint8_t kind = reader.U8();
+        const std::optional<InvitationEndpoint> endpoint = ReadEndpoint(reader);
+        candidate.Priority = reader.U32();
+        std::optional<std::string> foundation = ReadIceText(reader, 1, MostFoundationChars);
+        if (kind > static_cast<std::uint8_t>(IceCandidateKind::Relayed) || !endpoint ||
+            !foundation) {
+            return std::nullopt;
+        }
+        candidate.Kind = static_cast<IceCandidateKind>(kind);
+        candidate.Endpoint = *endpoint;
+        candidate.Foundation = std::move(*foundation);
+        offer.Candidates.push_back(std::move(candidate));
+    }
+    if (!IsValidIceOffer(offer)) {
+        return std::nullopt;
+    }
+    return offer;
+}
+
 }  // namespace
 
 bool IsValidEndpoint(const InvitationEndpoint& endpoint) {
@@ -226,6 +273,10 @@ std::string EncodeInvitation(const Invitation& invitation) {
     writer.U8(static_cast<std::uint8_t>(invitation.Endpoints.size()));
     for (const InvitationEndpoint& endpoint : invitation.Endpoints) {
         WriteEndpoint(writer, endpoint);
+    }
+    writer.U8(invitation.Ice ? 1 : 0);
+    if (invitation.Ice) {
+        WriteOffer(writer, *invitation.Ice);
     }
     return Spell(InvitationMark, InvitationVersion, writer.Take());
 }
@@ -260,6 +311,16 @@ DecodedInvitation DecodeInvitation(std::string_view text) {
         }
         value.Endpoints.push_back(*endpoint);
     }
+    const std::uint8_t offered = reader.U8();
+    if (offered > 1) {
+        return decoded;
+    }
+    if (offered == 1) {
+        value.Ice = ReadOffer(reader);
+        if (!value.Ice) {
+            return decoded;
+        }
+    }
     if (!reader.Finish()) {
         return decoded;
     }
@@ -291,15 +352,7 @@ bool IsValidIceOffer(const IceOffer& offer) {
 std::string EncodeReply(const InvitationReply& reply) {
     WireWriter writer;
     writer.U8(ReplyVersion);
-    WriteText(writer, reply.Ice.Credentials.Ufrag);
-    WriteText(writer, reply.Ice.Credentials.Password);
-    writer.U8(static_cast<std::uint8_t>(reply.Ice.Candidates.size()));
-    for (const IceCandidate& candidate : reply.Ice.Candidates) {
-        writer.U8(static_cast<std::uint8_t>(candidate.Kind));
-        WriteEndpoint(writer, candidate.Endpoint);
-        writer.U32(candidate.Priority);
-        WriteText(writer, candidate.Foundation);
-    }
+    WriteOffer(writer, reply.Ice);
     return Spell(ReplyMark, ReplyVersion, writer.Take());
 }
 
@@ -316,33 +369,11 @@ DecodedReply DecodeReply(std::string_view text) {
     if (reader.U8() != ReplyVersion) {
         return decoded;
     }
-    IceOffer& offer = decoded.Value.Ice;
-    std::optional<std::string> ufrag = ReadIceText(reader, FewestUfragChars, MostUfragChars);
-    std::optional<std::string> password =
-        ReadIceText(reader, FewestPasswordChars, MostPasswordChars);
-    const std::size_t count = reader.U8();
-    if (!ufrag || !password || count == 0 || count > MostIceCandidates) {
+    std::optional<IceOffer> offer = ReadOffer(reader);
+    if (!offer || !reader.Finish()) {
         return decoded;
     }
-    offer.Credentials = {std::move(*ufrag), std::move(*password)};
-    for (std::size_t i = 0; i < count; ++i) {
-        IceCandidate candidate;
-        const std::uint8_t kind = reader.U8();
-        const std::optional<InvitationEndpoint> endpoint = ReadEndpoint(reader);
-        candidate.Priority = reader.U32();
-        std::optional<std::string> foundation = ReadIceText(reader, 1, MostFoundationChars);
-        if (kind > static_cast<std::uint8_t>(IceCandidateKind::Relayed) || !endpoint ||
-            !foundation) {
-            return decoded;
-        }
-        candidate.Kind = static_cast<IceCandidateKind>(kind);
-        candidate.Endpoint = *endpoint;
-        candidate.Foundation = std::move(*foundation);
-        offer.Candidates.push_back(std::move(candidate));
-    }
-    if (!reader.Finish() || !IsValidIceOffer(offer)) {
-        return decoded;
-    }
+    decoded.Value.Ice = std::move(*offer);
     decoded.Problem = InvitationProblem::None;
     return decoded;
 }

@@ -8,6 +8,8 @@
 //   join code    4 bytes, 0 to 999999, given in the hello as on a local network
 //   endpoints    1 byte of count (0 to 2), then each: family (4 or 6), 4 or 16 address bytes,
 //                2 bytes of port (not 0)
+//   ICE          1 byte, 0 when the host offers no ICE, or 1 and then the host's offer, laid
+//                out as in the reply below (ufrag, password, candidates)
 //   check        4 bytes, the start of the SHA-256 of everything before it
 //
 // Each invitation has exactly one spelling: a decoder accepts no other, and nothing longer
@@ -29,6 +31,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,14 +53,6 @@ struct InvitationEndpoint {
     std::uint16_t Port = 0;
 
     friend bool operator==(const InvitationEndpoint&, const InvitationEndpoint&) = default;
-};
-
-struct Invitation {
-    MatchSecret Secret;
-    std::uint32_t JoinCode = 0;
-    std::vector<InvitationEndpoint> Endpoints;
-
-    friend bool operator==(const Invitation&, const Invitation&) = default;
 };
 
 // What one side's ICE agent tells the other: how its connectivity checks are authenticated,
@@ -93,6 +88,16 @@ struct IceOffer {
     friend bool operator==(const IceOffer&, const IceOffer&) = default;
 };
 
+struct Invitation {
+    MatchSecret Secret;
+    std::uint32_t JoinCode = 0;
+    std::vector<InvitationEndpoint> Endpoints;
+    // How the guest can try the host over UDP through NATs, when the host gathered it.
+    std::optional<IceOffer> Ice;
+
+    friend bool operator==(const Invitation&, const Invitation&) = default;
+};
+
 // The guest's answer to an invitation whose host could not be reached directly.
 struct InvitationReply {
     IceOffer Ice;
@@ -121,7 +126,7 @@ struct DecodedReply {
 };
 
 // The invitation's one spelling. It must be valid: a join code up to 999999, at most two
-// endpoints of family 4 or 6, no port 0.
+// distinct endpoints of family 4 or 6, no port 0, and an ICE offer, if any, that is valid.
 std::string EncodeInvitation(const Invitation& invitation);
 DecodedInvitation DecodeInvitation(std::string_view text);
 

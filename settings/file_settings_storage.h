@@ -12,6 +12,7 @@ class FileSettingsStorage final : public SettingsStorage {
     void SaveSetup(const GameSettings& settings) override { zoruka::SaveSetup(settings); }
     void SaveView(const GameSettings& settings) override { zoruka::SaveView(settings); }
     void SaveNetwork(const GameSettings& settings) override { zoruka::SaveNetwork(settings); }
+    void SaveInternet(const GameSettings& settings) override { zoruka::SaveInternet(settings); }
     void SaveTimes(GameSettings& settings, RandomSource& random) override {
         zoruka::SaveTimes(settings, random);
     }

@@ -368,6 +368,62 @@ std::error_code RewriteFile(const std::string& path,
     return {};
 }
 
+PrivateFileRead ReadPrivateFile(const std::string& path, std::size_t mostBytes) {
+    PrivateFileRead read;
+    const Descriptor fd(::open(path.c_str(), ReadFlags | O_NOFOLLOW));
+    if (!fd.Valid()) {
+        read.Problem = errno == ENOENT  ? PrivateFileProblem::None
+                       : errno == ELOOP ? PrivateFileProblem::NotAFile
+                                        : PrivateFileProblem::Unreadable;
+        return read;
+    }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0) {
+        read.Problem = PrivateFileProblem::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        read.Problem = PrivateFileProblem::NotAFile;
+    } else if (info.st_uid != ::geteuid()) {
+        read.Problem = PrivateFileProblem::NotOwn;
+    } else if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        read.Problem = PrivateFileProblem::OpenToOthers;
+    } else if (static_cast<std::size_t>(info.st_size) > mostBytes ||
+               !ReadAll(fd.Get(), info, read.Bytes) || read.Bytes.size() > mostBytes) {
+        read.Bytes.clear();
+        read.Problem = PrivateFileProblem::Unreadable;
+    }
+    return read;
+}
+
+std::error_code WritePrivateFile(const std::string& path, const std::string& bytes) {
+    if (bytes.empty()) {
+        return ::unlink(path.c_str()) == 0 || errno == ENOENT ? std::error_code() : LastError();
+    }
+    std::error_code made;
+    const std::filesystem::path folder = FolderOf(path);
+    if (!std::filesystem::exists(folder, made)) {
+        std::filesystem::create_directories(folder, made);
+        if (made) {
+            return made;
+        }
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, made);
+    }
+    int rawFd = -1;
+    // Made for the owner alone (an umask can only take permissions away).
+    const std::optional<std::string> temporary = CreateTemporary(path, true, rawFd);
+    if (!temporary) {
+        return LastError();
+    }
+    Descriptor fd(rawFd);
+    if (!WriteAll(fd.Get(), bytes) || ::fchmod(fd.Get(), S_IRUSR | S_IWUSR) != 0 ||
+        ::fsync(fd.Get()) != 0 || !fd.Close() || ::rename(temporary->c_str(), path.c_str()) != 0) {
+        const std::error_code failed = LastError();
+        ::unlink(temporary->c_str());
+        return failed;
+    }
+    SyncFolder(FolderOf(path));
+    return {};
+}
+
 void SetSaveStepHook(SaveStepHook hook) {
     saveStepHook = hook;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "engine/game_settings.h"
+
 namespace zoruka {
 
 // The file's bytes; nothing when it is missing, unreadable or not a regular file.
@@ -40,6 +42,23 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 // link leads) is a regular file this process may read and write and that has a write bit, or
 // it is missing and its folder takes a new file.
 bool MayRewriteFile(const std::string& path);
+
+// A file that must stay the player's alone, such as a password: its bytes, or why it was not
+// read. A missing file reads as empty, without a problem. Only a regular file of the player's
+// own, at the name itself (no link is followed) and with no permission for anyone else, is
+// read, and at most mostBytes of it; anything else is refused and its bytes are never looked at.
+struct PrivateFileRead {
+    std::string Bytes;
+    PrivateFileProblem Problem = PrivateFileProblem::None;
+};
+PrivateFileRead ReadPrivateFile(const std::string& path, std::size_t mostBytes);
+
+// Puts bytes in the private file at path, readable and writable by the player alone from the
+// moment the new file exists, whatever the process's umask, and in one rename, so that a crash
+// leaves the old bytes or the new ones. Whatever stood at the name, a wider file or a link
+// included, is replaced. Empty bytes remove the file. Its folder is made, for the player alone,
+// when it is missing. Gives the reason when the bytes could not be put there.
+[[nodiscard]] std::error_code WritePrivateFile(const std::string& path, const std::string& bytes);
 
 // The moments of a replacement after which the disk has changed, in order: the temporary file
 // is made, it is filled and on the disk, it has taken the old file's name.

@@ -8,6 +8,7 @@
 
 #include "settings/number_reading.h"
 #include "settings/profile_file.h"
+#include "settings/safe_file.h"
 
 namespace zoruka {
 namespace {
@@ -22,6 +23,13 @@ constexpr std::string_view KeyCapsKey = "KeyCaps";
 constexpr std::string_view NetworkSection = "Network";
 constexpr std::string_view PortKey = "Port";
 constexpr std::string_view AddressKey = "Address";
+constexpr std::string_view InternetSection = "Internet";
+constexpr std::string_view UseRouterKey = "UseRouter";
+constexpr std::string_view StunServerKey = "StunServer";
+constexpr std::string_view StunPortKey = "StunPort";
+constexpr std::string_view TurnServerKey = "TurnServer";
+constexpr std::string_view TurnPortKey = "TurnPort";
+constexpr std::string_view TurnUserKey = "TurnUser";
 constexpr std::string_view FullScreenKey = "FullScreen";
 constexpr std::array<std::string_view, SideCount> SideKeys = {"Human", "Rival"};
 
@@ -345,17 +353,17 @@ void SaveView(const GameSettings& settings) {
 
 static_assert(LongestAddress == ProfileValueLimit);
 
-namespace {
-
-bool IsPort(std::int32_t port) {
-    return port >= LowestPort && port <= HighestPort;
-}
-
 bool IsAddressText(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                std::string_view(".:%-_[]").find(c) != std::string_view::npos;
     });
+}
+
+namespace {
+
+bool IsPort(std::int32_t port) {
+    return port >= LowestPort && port <= HighestPort;
 }
 
 void LoadNetworkFrom(const ProfileText& file, GameSettings& settings) {
@@ -381,6 +389,90 @@ void SaveNetwork(const GameSettings& settings) {
     WriteSection(settings.IniPath, NetworkSection, entries);
 }
 
+bool IsIceServerPort(std::int32_t port) {
+    return port >= 1 && port <= HighestPort;
+}
+
+bool IsTurnText(std::string_view text) {
+    return text.size() <= LongestTurnText &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
+namespace {
+
+// A server's name as the file may hold it: an address's characters, or nothing.
+std::string ServerName(std::string text) {
+    return IsAddressText(text) ? std::move(text) : std::string();
+}
+
+std::int32_t ServerPort(std::int32_t port) {
+    return IsIceServerPort(port) ? port : DefaultIceServerPort;
+}
+
+std::string TurnText(std::string text) {
+    return IsTurnText(text) ? std::move(text) : std::string();
+}
+
+void LoadInternetFrom(const ProfileText& file, GameSettings& settings) {
+    InternetSettings& internet = settings.Internet;
+    internet.UseRouter = file.ReadInt(InternetSection, UseRouterKey, FlagOn);
+    internet.StunServer = ServerName(file.ReadString(InternetSection, StunServerKey, ""));
+    internet.StunPort =
+        ServerPort(file.ReadInt(InternetSection, StunPortKey, DefaultIceServerPort));
+    internet.TurnServer = ServerName(file.ReadString(InternetSection, TurnServerKey, ""));
+    internet.TurnPort =
+        ServerPort(file.ReadInt(InternetSection, TurnPortKey, DefaultIceServerPort));
+    internet.TurnUser = TurnText(file.ReadString(InternetSection, TurnUserKey, ""));
+    internet.TurnPassword.clear();
+    internet.TurnPasswordProblem = PrivateFileProblem::None;
+    if (settings.TurnPasswordPath.empty()) {
+        return;
+    }
+    PrivateFileRead password = ReadPrivateFile(settings.TurnPasswordPath, LongestTurnText + 1);
+    // The file holds the password and a line break.
+    if (password.Bytes.ends_with('\n')) {
+        password.Bytes.pop_back();
+    }
+    if (password.Problem == PrivateFileProblem::None && !IsTurnText(password.Bytes)) {
+        password.Problem = PrivateFileProblem::Unreadable;
+    }
+    internet.TurnPasswordProblem = password.Problem;
+    if (password.Problem == PrivateFileProblem::None) {
+        internet.TurnPassword = std::move(password.Bytes);
+    }
+}
+
+}  // namespace
+
+void LoadInternet(GameSettings& settings) {
+    LoadInternetFrom(ReadProfileFile(settings.IniPath), settings);
+}
+
+void SaveInternet(const GameSettings& settings) {
+    const InternetSettings& internet = settings.Internet;
+    const ProfileEntry entries[] = {
+        {std::string(UseRouterKey), std::to_string(UseRouterOn(settings) ? FlagOn : FlagOff)},
+        {std::string(StunServerKey), ServerName(internet.StunServer)},
+        {std::string(StunPortKey), std::to_string(ServerPort(internet.StunPort))},
+        {std::string(TurnServerKey), ServerName(internet.TurnServer)},
+        {std::string(TurnPortKey), std::to_string(ServerPort(internet.TurnPort))},
+        {std::string(TurnUserKey), TurnText(internet.TurnUser)}};
+    WriteSection(settings.IniPath, InternetSection, entries);
+    // A refused file stays as it is until the player gives a password to put in its place.
+    if (settings.TurnPasswordPath.empty() ||
+        (internet.TurnPasswordProblem != PrivateFileProblem::None &&
+         internet.TurnPassword.empty())) {
+        return;
+    }
+    const std::string password = TurnText(internet.TurnPassword);
+    const std::error_code failed =
+        WritePrivateFile(settings.TurnPasswordPath, password.empty() ? "" : password + "\n");
+    if (failed) {
+        std::fprintf(stderr, "zoruka: the relay password was not saved to %s: %s\n",
+                     settings.TurnPasswordPath.c_str(), failed.message().c_str());
+    }
+}
+
 void LoadSettingsFile(GameSettings& settings) {
     const ProfileText file = ReadProfileFile(settings.IniPath);
     LoadSetupFrom(file, settings);
@@ -389,6 +481,7 @@ void LoadSettingsFile(GameSettings& settings) {
     LoadRecordsFrom(file, settings);
     LoadViewFrom(file, settings);
     LoadNetworkFrom(file, settings);
+    LoadInternetFrom(file, settings);
 }
 
 void ClearScores(GameSettings& settings, int level) {

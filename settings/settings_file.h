@@ -81,8 +81,8 @@ void SaveScores(GameSettings& settings, RandomSource& random);
 void LoadTimes(GameSettings& settings);
 void SaveTimes(GameSettings& settings, RandomSource& random);
 
-// Start-up: LoadSetup, LoadTimes, LoadScores, LoadRecords, LoadView and LoadNetwork in this
-// order, from one reading of the file.
+// Start-up: LoadSetup, LoadTimes, LoadScores, LoadRecords, LoadView, LoadNetwork and
+// LoadInternet in this order, from one reading of the file.
 void LoadSettingsFile(GameSettings& settings);
 
 // Section "Record", one entry per level beside the Score section: on a passed check a level's
@@ -102,8 +102,30 @@ inline constexpr std::int32_t LowestPort = 1024;
 inline constexpr std::int32_t HighestPort = 65535;
 // As much of an address as the file keeps (the profile form reads 199 characters of a value).
 inline constexpr int LongestAddress = 199;
+// Whether the text holds only what an IP address or a host name is spelt with.
+bool IsAddressText(std::string_view text);
 void LoadNetwork(GameSettings& settings);
 void SaveNetwork(const GameSettings& settings);
+
+// Section "Internet": whether a match hosted over the internet asks the router to open its
+// port (UseRouter, on unless switched off, as the key caps are), and the STUN and TURN servers
+// with their ports and the TURN user. A server's name reads as empty unless it holds only an
+// address's characters (as the Network section's address), a port outside 1..65535 as
+// DefaultIceServerPort, a user with a blank or a control character as empty.
+//
+// The TURN password is never in the settings file, which may lie beside the program or be
+// read by others. It has a file of its own at TurnPasswordPath, the password and a line break,
+// readable and writable by the player alone: a file that others may read or change, that is
+// another user's, or that is no plain file is not used (TurnPasswordProblem says why); a save
+// with a password puts a private file in its place, one without leaves it as it is. Otherwise
+// an empty password removes the file.
+inline constexpr std::size_t LongestTurnText = 128;
+bool IsIceServerPort(std::int32_t port);
+// Whether a TURN user or password may be kept: up to LongestTurnText printable ASCII
+// characters, no blank among them.
+bool IsTurnText(std::string_view text);
+void LoadInternet(GameSettings& settings);
+void SaveInternet(const GameSettings& settings);
 
 // Sets Win, Lose and Draw of level 0, 1 or 2, or of every level for 3, to 0, and the level's
 // records with them. Writes nothing: the caller saves.

@@ -302,6 +302,14 @@
         <source>ネット対戦をやめる(&amp;L)</source>
         <translation>&amp;Leave the Network Match</translation>
     </message>
+    <message>
+        <source>インターネット対戦をひらく(&amp;I)</source>
+        <translation>Host over the &amp;Internet...</translation>
+    </message>
+    <message>
+        <source>招待状でくわわる(&amp;V)</source>
+        <translation>Join with an In&amp;vitation...</translation>
+    </message>
 </context>
 <context>
     <name>zoruka::HelpWindow</name>
@@ -391,6 +399,143 @@
     <message>
         <source>まちがった番号が3回続いたので、受付をやめました</source>
         <translation>Hosting stopped after three wrong codes</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::InternetDialog</name>
+    <message>
+        <source>インターネット対戦の設定</source>
+        <translation>Internet Play Settings</translation>
+    </message>
+    <message>
+        <source>ホストするときルーターにポートを開けてもらう（UPnP・NAT-PMP）</source>
+        <translation>Ask the router to open a port when hosting (UPnP, NAT-PMP)</translation>
+    </message>
+    <message>
+        <source>STUN サーバー（外から見たアドレスを調べる）</source>
+        <translation>STUN server (finds your address as the internet sees it)</translation>
+    </message>
+    <message>
+        <source>アドレス</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>ポート</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>TURN サーバー（つながらないときの中継）</source>
+        <translation>TURN server (relays when nothing else gets through)</translation>
+    </message>
+    <message>
+        <source>ユーザー名</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>パスワード</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>どちらも空欄のままでかまいません。サーバーはゲームの側にはなく、クラブやコミュニティ、グローバルアドレスを持つ友だちなど、だれかが運営するものを入れます。パスワードは設定ファイルとは別の、あなただけが読めるファイルに保存します。</source>
+        <translation>Both may stay blank. The game runs no server of its own: enter one that someone runs for you, such as a club, a community or a friend with a public address. The password is kept apart from the settings, in a file only you can read.</translation>
+    </message>
+    <message>
+        <source>保存されたパスワードは、ほかの人にも読めるファイルなどにあったので使いませんでした。入れなおしてください。</source>
+        <translation>The saved password was not used: others could read its file. Please enter it again.</translation>
+    </message>
+    <message>
+        <source>ＯＫ</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>サーバーのアドレスには、英数字と「. : % - _ [ ]」だけが使えます</source>
+        <translation>A server address may hold only letters, digits and &quot;. : % - _ [ ]&quot;</translation>
+    </message>
+    <message>
+        <source>ユーザー名とパスワードには、空白のない半角の英数字と記号だけが使えます</source>
+        <translation>The user name and password may hold only ASCII letters, digits and symbols, no blanks</translation>
+    </message>
+    <message>
+        <source>TURN サーバーにはユーザー名とパスワードも入れてください</source>
+        <translation>A TURN server also needs a user name and a password</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::InternetHostDialog</name>
+    <message>
+        <source>インターネット対戦をひらく</source>
+        <translation>Host over the Internet</translation>
+    </message>
+    <message>
+        <source>ルーターにポートを開けてもらう（UPnP、NAT-PMP）</source>
+        <translation>Ask my router to open a port (UPnP, NAT-PMP)</translation>
+    </message>
+    <message>
+        <source>遅れをそろえる（自分の操作も往復の時間だけ遅らせる）</source>
+        <translation>Even out the delay (hold my own presses for the round trip)</translation>
+    </message>
+    <message>
+        <source>招待状</source>
+        <translation>Invitation</translation>
+    </message>
+    <message>
+        <source>コピー</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>招待状をコピーしました</source>
+        <translation>The invitation is copied</translation>
+    </message>
+    <message>
+        <source>これを相手に送ってください。これを持っている人は誰でもこの対戦に参加できます。</source>
+        <translation>Send this to your opponent; anyone who has it can join this match.</translation>
+    </message>
+    <message>
+        <source>受付を始める</source>
+        <translation>Start Hosting</translation>
+    </message>
+    <message>
+        <source>やめる</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>まちがった番号が3回続いたので、受付をやめました</source>
+        <translation>Three wrong codes in a row: hosting stopped</translation>
+    </message>
+    <message>
+        <source>ちがう鍵を持つ相手がつなごうとしたので、断りました。受付は続いています。</source>
+        <translation>Someone with another key tried to connect and was turned away. Still hosting.</translation>
+    </message>
+</context>
+<context>
+    <name>zoruka::InvitationJoinDialog</name>
+    <message>
+        <source>招待状で対戦にくわわる</source>
+        <translation>Join with an Invitation</translation>
+    </message>
+    <message>
+        <source>招待状（ホストから届いた一行を貼り付けてください）</source>
+        <translation>Invitation (paste the line the host sent you)</translation>
+    </message>
+    <message>
+        <source>貼り付け</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>参加する</source>
+        <translation>Join</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>ホストから届いた招待状を貼り付けてください</source>
+        <translation>Paste the invitation the host sent you</translation>
     </message>
 </context>
 <context>
@@ -517,6 +662,126 @@
         <source>、</source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>このパソコンでポートを開く</source>
+        <translation>Open a port on this computer</translation>
+    </message>
+    <message>
+        <source>ルーターにポートを開けてもらう</source>
+        <translation>Ask the router to open it to the internet</translation>
+    </message>
+    <message>
+        <source>外から届くアドレスか確かめる</source>
+        <translation>Check the outside address</translation>
+    </message>
+    <message>
+        <source>この対戦の鍵を作り、招待状を書く</source>
+        <translation>Make this match&apos;s key and write the invitation</translation>
+    </message>
+    <message>
+        <source>相手の参加を待つ</source>
+        <translation>Wait for your opponent</translation>
+    </message>
+    <message>
+        <source>招待状を読む</source>
+        <translation>Read the invitation</translation>
+    </message>
+    <message>
+        <source>ホストにつなぐ</source>
+        <translation>Connect to the host</translation>
+    </message>
+    <message>
+        <source>おたがいが同じ鍵を持つか確かめる</source>
+        <translation>Check that both hold the same key</translation>
+    </message>
+    <message>
+        <source>参加を申し込む</source>
+        <translation>Ask to join</translation>
+    </message>
+    <message>
+        <source>このパソコンのポートが使えません: %1</source>
+        <translation>This computer cannot use the port: %1</translation>
+    </message>
+    <message>
+        <source>ルーターが答えませんでした。ルーターの設定で UPnP か NAT-PMP を有効にしてから、もう一度試してください。</source>
+        <translation>No router answered. Turn on UPnP or NAT-PMP in your router&apos;s settings, then try again.</translation>
+    </message>
+    <message>
+        <source>ルーターがポートを開けるのを断りました（%1）。ルーターの設定で UPnP か NAT-PMP を許してから、もう一度試してください。</source>
+        <translation>The router refused to open the port (%1). Allow UPnP or NAT-PMP in your router&apos;s settings, then try again.</translation>
+    </message>
+    <message>
+        <source>ルーターの外側のアドレスが公開されていません（プロバイダーのキャリアグレードNAT）。インターネットからこのパソコンには届きません。相手にホストになってもらうか、プロバイダーに公開のアドレスを頼んでください。</source>
+        <translation>Your router&apos;s outside address is not public (your provider&apos;s carrier-grade NAT): this computer cannot be reached from the internet. Let your opponent host instead, or ask your provider for a public address.</translation>
+    </message>
+    <message>
+        <source>このパソコンにはインターネットから届くアドレスがありません。「ルーターにポートを開けてもらう」を選んでください。</source>
+        <translation>This computer has no address the internet can reach. Choose &quot;Ask my router to open a port&quot;.</translation>
+    </message>
+    <message>
+        <source>このパソコンが対戦の鍵を作れませんでした。</source>
+        <translation>This computer could not make the match&apos;s key.</translation>
+    </message>
+    <message>
+        <source>ルーターがポートを閉じました。もう一度受付を始めてください。</source>
+        <translation>The router closed the port. Start hosting again.</translation>
+    </message>
+    <message>
+        <source>これは招待状ではありません。ホストから届いた「ZRK」で始まる一行を貼り付けてください。</source>
+        <translation>This is not an invitation. Paste the line starting with &quot;ZRK&quot; that the host sent you.</translation>
+    </message>
+    <message>
+        <source>招待状がこわれています（途中で切れたか、変わっています）。届いた一行をそのまま貼り付けてください。</source>
+        <translation>The invitation is damaged (cut short or changed). Paste the whole line exactly as it came.</translation>
+    </message>
+    <message>
+        <source>別のバージョンのゾルカの招待状です（招待状の版 %1）。同じバージョンどうしで遊んでください。</source>
+        <translation>This invitation is from another version of Zoruka (invitation version %1). Play with the same version on both sides.</translation>
+    </message>
+    <message>
+        <source>招待状にホストのアドレスがありません。</source>
+        <translation>The invitation holds no address of the host.</translation>
+    </message>
+    <message>
+        <source>ホストが答えません。ホストがまだ受付中か確かめてください。</source>
+        <translation>The host does not answer. Check that the host is still hosting.</translation>
+    </message>
+    <message>
+        <source>鍵が合いません。この招待状は今の受付のものではありません。新しい招待状をもらってください。</source>
+        <translation>Wrong key: this invitation is not for the host&apos;s current match. Ask for a new invitation.</translation>
+    </message>
+    <message>
+        <source>途中で通信が書き換えられたので、接続をやめました。</source>
+        <translation>The connection was changed on the way, so it was closed.</translation>
+    </message>
+    <message>
+        <source>答えた相手は暗号化した対戦ができません。ゾルカのホストではないかもしれません。</source>
+        <translation>Whoever answered cannot play a sealed match; it may not be a Zoruka host.</translation>
+    </message>
+    <message>
+        <source>・%1</source>
+        <translation>· %1</translation>
+    </message>
+    <message>
+        <source>▶ %1…</source>
+        <translation>▶ %1...</translation>
+    </message>
+    <message>
+        <source>✓ %1</source>
+        <translation>✓ %1</translation>
+    </message>
+    <message>
+        <source>✓ %1（%2）</source>
+        <translation>✓ %1 (%2)</translation>
+    </message>
+    <message>
+        <source>✗ %1：できませんでした</source>
+        <translation>✗ %1: failed</translation>
+    </message>
+    <message>
+        <source>インターネット対戦に使う部品を読み込めませんでした（%1）。ゾルカを入れ直してください。</source>
+        <translation>The part of Zoruka that plays over the internet could not be loaded (%1). Install Zoruka again.</translation>
+    </message>
 </context>
 <context>
     <name>zoruka::NetworkStatus</name>
@@ -563,6 +828,14 @@
     <message>
         <source>%1 秒後に再開します</source>
         <translation>Resuming in %1 s</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;インターネットで接続中、往復 %2 ms</source>
+        <translation>%1 · connected over the internet, round trip %2 ms</translation>
+    </message>
+    <message>
+        <source>招待状を持つ相手を待っています</source>
+        <translation>Waiting for whoever holds the invitation</translation>
     </message>
 </context>
 <context>
@@ -692,6 +965,10 @@
         <source>いっせのせキー</source>
         <comment>the last job a clashing key has</comment>
         <translation>the flip key</translation>
+    </message>
+    <message>
+        <source>インターネット…</source>
+        <translation>Internet...</translation>
     </message>
 </context>
 <context>

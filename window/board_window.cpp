@@ -110,6 +110,7 @@ void BoardWindow::InitProgram() {
     //: The end of the help document's name, after the program's: each language has its own.
     settings_.HelpPath = FindGameFile(folders, ProgramBaseName() + tr(".html").toStdString());
     settings_.IniPath = ProgramSettingsFile(folders);
+    settings_.TurnPasswordPath = ProgramTurnPasswordFile();
     services_.Storage.Load(settings_);
     table_.Record.State = StateIdle;
     // The font rules of the layout need the screen's resolution before the first layout.
@@ -212,6 +213,16 @@ void BoardWindow::ConnectMenus() {
     connect(menus_.Join, &QAction::triggered, this, [this] {
         if (network_ != nullptr && link_ == nullptr && table_.Record.State == StateIdle) {
             network_->JoinMatch();
+        }
+    });
+    connect(menus_.HostInternet, &QAction::triggered, this, [this] {
+        if (network_ != nullptr && link_ == nullptr && table_.Record.State == StateIdle) {
+            network_->HostOverInternet();
+        }
+    });
+    connect(menus_.JoinInvitation, &QAction::triggered, this, [this] {
+        if (network_ != nullptr && link_ == nullptr && table_.Record.State == StateIdle) {
+            network_->JoinWithInvitation();
         }
     });
     connect(menus_.Leave, &QAction::triggered, this, [this] {

@@ -49,6 +49,11 @@ GameMenus BuildGameMenus(QMenuBar& bar) {
                      QT_TRANSLATE_NOOP("zoruka::GameMenus", "ネット対戦をひらく(&N)"));
     m.Join = AddItem(*m.Game, "MenuJoin",
                      QT_TRANSLATE_NOOP("zoruka::GameMenus", "ネット対戦にくわわる(&J)"));
+    m.HostInternet =
+        AddItem(*m.Game, "MenuHostInternet",
+                QT_TRANSLATE_NOOP("zoruka::GameMenus", "インターネット対戦をひらく(&I)"));
+    m.JoinInvitation = AddItem(*m.Game, "MenuJoinInvitation",
+                               QT_TRANSLATE_NOOP("zoruka::GameMenus", "招待状でくわわる(&V)"));
     m.Leave = AddItem(*m.Game, "MenuLeave",
                       QT_TRANSLATE_NOOP("zoruka::GameMenus", "ネット対戦をやめる(&L)"));
     m.Game->addSeparator();
@@ -113,6 +118,8 @@ void RefreshNetworkItems(const GameMenus& menus, MatchState shown,
     const bool free = network.Offered && !network.Linked && shown == StateIdle;
     menus.Host->setEnabled(free);
     menus.Join->setEnabled(free);
+    menus.HostInternet->setEnabled(free);
+    menus.JoinInvitation->setEnabled(free);
     menus.Leave->setEnabled(network.Linked);
     menus.Start->setVisible(!network.Guest);
     menus.Start->setEnabled(!network.Guest);

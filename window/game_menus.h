@@ -18,6 +18,8 @@ struct GameMenus {
     std::array<QAction*, LevelCount> Skill{};
     QAction* Host = nullptr;
     QAction* Join = nullptr;
+    QAction* HostInternet = nullptr;
+    QAction* JoinInvitation = nullptr;
     QAction* Leave = nullptr;
     QAction* Setup = nullptr;
     QAction* Score = nullptr;

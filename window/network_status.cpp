@@ -15,19 +15,22 @@ QString Translated(const char* text) {
     return QCoreApplication::translate("zoruka::NetworkStatus", text);
 }
 
-QString WithRoundTrip(const QString& text, const std::optional<std::int64_t>& roundTripMs) {
-    if (!roundTripMs) {
+QString WithRoundTrip(const QString& text, const NetworkStatus& status) {
+    if (!status.RoundTripMs) {
         return text;
     }
-    return Translated(QT_TRANSLATE_NOOP("zoruka::NetworkStatus", "%1　往復 %2 ms"))
+    return (status.OverInternet
+                ? Translated(QT_TRANSLATE_NOOP("zoruka::NetworkStatus",
+                                               "%1　インターネットで接続中、往復 %2 ms"))
+                : Translated(QT_TRANSLATE_NOOP("zoruka::NetworkStatus", "%1　往復 %2 ms")))
         .arg(text)
-        .arg(*roundTripMs);
+        .arg(*status.RoundTripMs);
 }
 
 }  // namespace
 
 QString NetworkStatusSpoken(const NetworkStatus& status) {
-    if (status.Kind == NetworkStatusKind::Waiting) {
+    if (status.Kind == NetworkStatusKind::Waiting && !status.OverInternet) {
         return Translated(
                    QT_TRANSLATE_NOOP("zoruka::NetworkStatus", "参加を待っています（番号 %1）"))
             .arg(SpokenDigits(status.Code));
@@ -40,20 +43,24 @@ QString NetworkStatusText(const NetworkStatus& status) {
         case NetworkStatusKind::None:
             return {};
         case NetworkStatusKind::Waiting:
+            if (status.OverInternet) {
+                return Translated(
+                    QT_TRANSLATE_NOOP("zoruka::NetworkStatus", "招待状を持つ相手を待っています"));
+            }
             return Translated(
                        QT_TRANSLATE_NOOP("zoruka::NetworkStatus", "参加を待っています（番号 %1）"))
                 .arg(status.Code, 6, 10, QLatin1Char('0'));
         case NetworkStatusKind::Joined:
             return WithRoundTrip(
                 Translated(QT_TRANSLATE_NOOP("zoruka::NetworkStatus", "相手がくわわりました")),
-                status.RoundTripMs);
+                status);
         case NetworkStatusKind::WaitingForHost:
             return WithRoundTrip(Translated(QT_TRANSLATE_NOOP("zoruka::NetworkStatus",
                                                               "ホストのスタートを待っています")),
-                                 status.RoundTripMs);
+                                 status);
         case NetworkStatusKind::InPlay:
             return WithRoundTrip(Translated(QT_TRANSLATE_NOOP("zoruka::NetworkStatus", "対戦中")),
-                                 status.RoundTripMs);
+                                 status);
         case NetworkStatusKind::Slow:
             return Translated(QT_TRANSLATE_NOOP("zoruka::NetworkStatus", "通信が遅れています…"));
         case NetworkStatusKind::Interrupted:

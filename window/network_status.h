@@ -29,6 +29,9 @@ struct NetworkStatus {
     std::uint32_t Code = 0;                   // Waiting: the join code
     std::optional<std::int64_t> RoundTripMs;  // when measured
     std::int64_t ResumeInSeconds = 0;         // Resuming: the countdown's seconds left
+    // Linked over the internet through the seal: the host waits for whoever holds the
+    // invitation, and the round trip is told as the internet's.
+    bool OverInternet = false;
 };
 
 // The status as the corner reads it, in the interface's language.

@@ -27,12 +27,24 @@ std::string ProgramBaseName() {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
 }
 
-std::string ProgramSettingsFile(const GameFolders& folders) {
+namespace {
+
+std::string PlayerFolder() {
     const std::string home = HomeFolder(std::getenv("HOME"), ::getuid());
+    return PlayerSettingsFolder(std::getenv("XDG_CONFIG_HOME"), home.c_str());
+}
+
+}  // namespace
+
+std::string ProgramSettingsFile(const GameFolders& folders) {
     return SettingsFileFor(folders.Program + "/" + ProgramBaseName() + ".INI",
-                           IsInstalledTree(folders),
-                           PlayerSettingsFolder(std::getenv("XDG_CONFIG_HOME"), home.c_str()),
+                           IsInstalledTree(folders), PlayerFolder(),
                            SharedSettingsFolders(std::getenv("XDG_CONFIG_DIRS")));
+}
+
+std::string ProgramTurnPasswordFile() {
+    const std::string folder = PlayerFolder();
+    return folder.empty() ? std::string() : folder + "/turn-password";
 }
 
 }  // namespace zoruka

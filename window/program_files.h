@@ -22,4 +22,8 @@ std::string ProgramBaseName();
 // The settings file of this run and of the player who runs it.
 std::string ProgramSettingsFile(const GameFolders& folders);
 
+// The file of the TURN password, in the player's own settings folder whichever settings file
+// the run uses; empty when the player has no folder.
+std::string ProgramTurnPasswordFile();
+
 }  // namespace zoruka

@@ -14,6 +14,7 @@ class NoSettingsStorage final : public SettingsStorage {
     void SaveSetup(const GameSettings& /*settings*/) override {}
     void SaveView(const GameSettings& /*settings*/) override {}
     void SaveNetwork(const GameSettings& /*settings*/) override {}
+    void SaveInternet(const GameSettings& /*settings*/) override {}
     void SaveTimes(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
     void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
 };

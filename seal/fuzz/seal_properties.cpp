@@ -1,7 +1,11 @@
 #include "seal/fuzz/seal_properties.h"
 
+#include <openssl/sha.h>
+
 #include <algorithm>
+#include <array>
 #include <string_view>
+#include <vector>
 
 #include "seal/invitation.h"
 #include "seal/psk_channel.h"
@@ -38,6 +42,9 @@ std::string CheckInvitationOnly(std::string_view text) {
             if (decoded.Value.Endpoints.size() > MostInvitationEndpoints) {
                 return "more endpoints than an invitation holds";
             }
+            if (decoded.Value.Ice && !IsValidIceOffer(*decoded.Value.Ice)) {
+                return "an offer no invitation may carry";
+            }
             return std::all_of(decoded.Value.Endpoints.begin(), decoded.Value.Endpoints.end(),
                                IsValidEndpoint)
                        ? ""
@@ -53,10 +60,48 @@ std::string CheckInvitationOnly(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// A layout as a text of the mark: base64url without padding of the layout and its check, the
+// start of its SHA-256.
+std::string Spelt(std::string mark, std::span<const std::uint8_t> layout) {
+    std::vector<std::uint8_t> bytes(layout.begin(), layout.end());
+    std::array<std::uint8_t, SHA256_DIGEST_LENGTH> digest{};
+    SHA256(bytes.data(), bytes.size(), digest.data());
+    bytes.insert(bytes.end(), digest.begin(), digest.begin() + 4);
+    constexpr std::string_view alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::uint32_t bits = 0;
+    int held = 0;
+    for (const std::uint8_t byte : bytes) {
+        bits = (bits << 8) | byte;
+        held += 8;
+        for (; held >= 6; held -= 6) {
+            mark += alphabet[(bits >> (held - 6)) & 0x3f];
+        }
+    }
+    if (held > 0) {
+        mark += alphabet[(bits << (6 - held)) & 0x3f];
+    }
+    return mark;
+}
+
+}  // namespace
+
 std::string CheckInvitationText(std::span<const std::uint8_t> input) {
     const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
-    const std::string problem = CheckInvitationOnly(text);
-    return problem.empty() ? CheckReplyText(text) : problem;
+    for (const std::string& each :
+         {std::string(text), Spelt("ZRK" + std::to_string(InvitationVersion) + "-", input),
+          Spelt("ZRKR" + std::to_string(ReplyVersion) + "-", input)}) {
+        std::string problem = CheckInvitationOnly(each);
+        if (problem.empty()) {
+            problem = CheckReplyText(each);
+        }
+        if (!problem.empty()) {
+            return problem;
+        }
+    }
+    return "";
 }
 
 namespace {

@@ -10,7 +10,9 @@
 namespace zoruka {
 
 // The bytes as a pasted invitation, and as a pasted reply: what decodes spells back to the very
-// same text.
+// same text. The bytes are also taken as the layout inside an invitation and inside a reply,
+// spelt with its mark and a check value that holds, so that the reading of the layout is
+// reached by more than the one input in four billion whose check happens to hold.
 std::string CheckInvitationText(std::span<const std::uint8_t> input);
 
 // The first byte picks the channel fed (0: a host before its guest's hello, 1: a guest that sent

@@ -98,6 +98,8 @@ struct ShowingLink final : BoardLink {
 
 struct NoNetwork final : NetworkCommands {
     void HostMatch() override {}
+    void HostOverInternet() override {}
+    void JoinWithInvitation() override {}
     void JoinMatch() override {}
     void LeaveMatch() override {}
     std::optional<int> HostLevel() const override { return std::nullopt; }

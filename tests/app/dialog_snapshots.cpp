@@ -15,6 +15,7 @@
 
 #include "app/interface_translators.h"
 #include "art/card_art.h"
+#include "dialogs/internet_dialog.h"
 #include "dialogs/network_dialogs.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/scores_dialog.h"
@@ -83,6 +84,14 @@ int main(int argc, char** argv) {
     zoruka::OptionsDialog warned(clashing, storage, random);
     Save(warned, folder, "options-clash");
 
+    // A relay filled in, its password file found open to others: the longest the dialog says.
+    zoruka::GameSettings relayed = settings;
+    relayed.Internet.TurnServer = "relay.club.example";
+    relayed.Internet.TurnUser = "member";
+    relayed.Internet.TurnPasswordProblem = zoruka::PrivateFileProblem::OpenToOthers;
+    zoruka::InternetDialog internet(relayed, storage);
+    Save(internet, folder, "internet");
+
     zoruka::ScoresDialog scores(settings, storage, random);
     Save(scores, folder, "scores");
     zoruka::TimingDialog timing(settings, storage, random);
@@ -107,5 +116,43 @@ int main(int argc, char** argv) {
     zoruka::JoinDialog join(settings, {zoruka::DefaultPort, "[::1]"});
     join.ShowProblem(zoruka::JoinProblem::VersionsDiffer, {2, 1}, {2, 0});
     Save(join, folder, "join");
+
+    // The internet dialogs at each step, with the invitation, and with a failure.
+    const std::vector<zoruka::HostingStep> hostingSteps = {
+        zoruka::HostingStep::Listening, zoruka::HostingStep::AskingRouter,
+        zoruka::HostingStep::CheckingAddress, zoruka::HostingStep::WritingInvitation,
+        zoruka::HostingStep::Waiting};
+    zoruka::InternetHostDialog internetHost(settings);
+    internetHost.ShowSteps(hostingSteps);
+    Save(internetHost, folder, "internet-host-0-choices");
+    internetHost.ShowStepDone(zoruka::HostingStep::Listening, "47352");
+    internetHost.ShowStepStarted(zoruka::HostingStep::AskingRouter);
+    Save(internetHost, folder, "internet-host-1-router");
+    internetHost.ShowStepDone(zoruka::HostingStep::AskingRouter, "UPnP");
+    internetHost.ShowStepDone(zoruka::HostingStep::CheckingAddress, "192.0.2.80:47352");
+    internetHost.ShowStepDone(zoruka::HostingStep::WritingInvitation, "");
+    internetHost.ShowStepStarted(zoruka::HostingStep::Waiting);
+    internetHost.ShowInvitation("ZRK1-AQVbdmNn2ZHU5OZ5b0QSg3JvAAZ0rgEEwAACUEuYwkHwGBtr");
+    Save(internetHost, folder, "internet-host-2-invitation");
+    zoruka::InternetHostDialog behindCarrierNat(settings);
+    behindCarrierNat.ShowSteps(hostingSteps);
+    behindCarrierNat.ShowStepDone(zoruka::HostingStep::Listening, "47352");
+    behindCarrierNat.ShowStepDone(zoruka::HostingStep::AskingRouter, "");
+    behindCarrierNat.ShowStepStarted(zoruka::HostingStep::CheckingAddress);
+    behindCarrierNat.ShowFailure(zoruka::HostingFailure::NotPublic, "");
+    Save(behindCarrierNat, folder, "internet-host-3-carrier-grade-nat");
+
+    const std::vector<zoruka::JoiningStep> joiningSteps = {
+        zoruka::JoiningStep::ReadingInvitation, zoruka::JoiningStep::Connecting,
+        zoruka::JoiningStep::Sealing, zoruka::JoiningStep::Greeting};
+    zoruka::InvitationJoinDialog invitationJoin(settings);
+    Save(invitationJoin, folder, "invitation-join-0-empty");
+    invitationJoin.ShowSteps(joiningSteps);
+    invitationJoin.ShowStepDone(zoruka::JoiningStep::ReadingInvitation, "");
+    invitationJoin.ShowStepDone(zoruka::JoiningStep::Connecting, "192.0.2.80:47352");
+    invitationJoin.ShowStepStarted(zoruka::JoiningStep::Sealing);
+    Save(invitationJoin, folder, "invitation-join-1-sealing");
+    invitationJoin.ShowFailure(zoruka::JoiningFailure::WrongKey, "");
+    Save(invitationJoin, folder, "invitation-join-2-wrong-key");
     return 0;
 }

@@ -184,12 +184,14 @@ struct Interface {
         Timing = std::make_unique<TimingDialog>(Settings, Fakes.Storage, Random);
         Host = std::make_unique<HostDialog>(Settings, NetworkSettings{}, QStringList{});
         Join = std::make_unique<JoinDialog>(Settings, NetworkSettings{});
+        InternetHost = std::make_unique<InternetHostDialog>(Settings);
+        InvitationJoin = std::make_unique<InvitationJoinDialog>(Settings);
     }
 
     QWidget* Window(const QString& name) const {
-        for (QWidget* window :
-             std::initializer_list<QWidget*>{Board.get(), About.get(), Options.get(), Scores.get(),
-                                             Timing.get(), Host.get(), Join.get()}) {
+        for (QWidget* window : std::initializer_list<QWidget*>{
+                 Board.get(), About.get(), Options.get(), Scores.get(), Timing.get(), Host.get(),
+                 Join.get(), InternetHost.get(), InvitationJoin.get()}) {
             if (window->objectName() == name) {
                 return window;
             }
@@ -216,6 +218,8 @@ struct Interface {
     std::unique_ptr<TimingDialog> Timing;
     std::unique_ptr<HostDialog> Host;
     std::unique_ptr<JoinDialog> Join;
+    std::unique_ptr<InternetHostDialog> InternetHost;
+    std::unique_ptr<InvitationJoinDialog> InvitationJoin;
 };
 
 // Starts as the program does under the given LANG, with no other locale variable set.
@@ -338,7 +342,8 @@ void InterfaceCaptionsTest::everyControlHasAnAccessibleName() {
              english ? QStringLiteral("Flip key") : QStringLiteral("いっせのせキー"));
 
     // Whatever takes the keyboard focus says what it is.
-    for (const char* name : {"About", "Setup", "Score", "Timer", "HostGame", "JoinGame"}) {
+    for (const char* name : {"About", "Setup", "Score", "Timer", "HostGame", "JoinGame",
+                             "HostInternetGame", "JoinInternetGame"}) {
         for (QWidget* control : ui.Window(QLatin1String(name))->findChildren<QWidget*>()) {
             // A key list's drop-down is a window of its own, spoken as the list.
             if (control->focusPolicy() == Qt::NoFocus ||
@@ -398,8 +403,9 @@ void InterfaceCaptionsTest::everyMenuItemAndDialogIsInTheHelp() {
         QVERIFY(top->menu() != nullptr);
         walk(*top->menu());
     }
-    for (QWidget* dialog : std::initializer_list<QWidget*>{ui.About.get(), ui.Options.get(),
-                                                           ui.Scores.get(), ui.Timing.get()}) {
+    for (QWidget* dialog : std::initializer_list<QWidget*>{
+             ui.About.get(), ui.Options.get(), ui.Scores.get(), ui.Timing.get(),
+             ui.InternetHost.get(), ui.InvitationJoin.get()}) {
         if (!text.contains(dialog->windowTitle())) {
             missing << dialog->windowTitle();
         }

@@ -1,4 +1,5 @@
-// The Host and Join dialogs in both languages: every caption fits its place.
+// The Host and Join dialogs and their internet counterparts in both languages: every caption
+// fits its place, each step and each failure too.
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -35,6 +36,16 @@ void ExpectCaptionsFit(const QWidget& dialog) {
     }
 }
 
+// Every caption that wraps fits its place in height.
+void ExpectWrappedTextFits(const QWidget& dialog) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->wordWrap()) {
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                     qPrintable(QStringLiteral("%1: %2").arg(label->objectName(), label->text())));
+        }
+    }
+}
+
 }  // namespace
 
 class NetworkDialogCaptionsTest : public QObject {
@@ -64,15 +75,44 @@ class NetworkDialogCaptionsTest : public QObject {
         HostDialog host(t.Settings, {}, {QStringLiteral("127.0.0.1")});
         host.ShowPortUnusable(QStringLiteral("The bound address is already in use"));
         ExpectCaptionsFit(host);
-        for (const QLabel* label : host.findChildren<QLabel*>()) {
-            if (label->wordWrap()) {
-                QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
-                         qPrintable(label->objectName()));
-            }
-        }
         JoinDialog join(t.Settings, {});
         join.ShowProblem(JoinProblem::VersionsDiffer, {2, 1}, {2, 0});
         ExpectCaptionsFit(join);
+        ExpectWrappedTextFits(host);
+
+        // Every step done with the longest detail it may show, and the longest failures.
+        InternetHostDialog internetHost(t.Settings);
+        internetHost.ShowSteps({HostingStep::Listening, HostingStep::AskingRouter,
+                                HostingStep::CheckingAddress, HostingStep::WritingInvitation,
+                                HostingStep::Waiting});
+        internetHost.ShowStepDone(HostingStep::Listening, QStringLiteral("65535"));
+        internetHost.ShowStepDone(HostingStep::AskingRouter, QStringLiteral("NAT-PMP"));
+        internetHost.ShowStepDone(HostingStep::CheckingAddress,
+                                  QStringLiteral("255.255.255.255:65535"));
+        internetHost.ShowStepDone(HostingStep::WritingInvitation, QString());
+        internetHost.ShowStepStarted(HostingStep::Waiting);
+        ExpectCaptionsFit(internetHost);
+        for (const HostingFailure why : {HostingFailure::NotPublic, HostingFailure::Refused}) {
+            internetHost.ShowStepStarted(HostingStep::CheckingAddress);
+            internetHost.ShowFailure(why, QStringLiteral("501 Action Failed"));
+            ExpectCaptionsFit(internetHost);
+            ExpectWrappedTextFits(internetHost);
+        }
+        InvitationJoinDialog invitationJoin(t.Settings);
+        invitationJoin.ShowSteps({JoiningStep::ReadingInvitation, JoiningStep::Connecting,
+                                  JoiningStep::Sealing, JoiningStep::Greeting});
+        invitationJoin.ShowStepDone(JoiningStep::ReadingInvitation, QString());
+        invitationJoin.ShowStepDone(JoiningStep::Connecting,
+                                    QStringLiteral("255.255.255.255:65535"));
+        invitationJoin.ShowStepStarted(JoiningStep::Sealing);
+        ExpectCaptionsFit(invitationJoin);
+        for (const JoiningFailure why :
+             {JoiningFailure::OtherVersion, JoiningFailure::NotAnInvitation,
+              JoiningFailure::Damaged, JoiningFailure::WrongKey, JoiningFailure::NotSealed}) {
+            invitationJoin.ShowFailure(why, QStringLiteral("255"));
+            ExpectCaptionsFit(invitationJoin);
+            ExpectWrappedTextFits(invitationJoin);
+        }
         QCOMPARE(host.windowTitle(), english ? QStringLiteral("Host a Network Match")
                                              : QStringLiteral("ネット対戦をひらく"));
     }

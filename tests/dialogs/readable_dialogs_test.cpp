@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "dialogs/frame_box.h"
+#include "dialogs/internet_dialog.h"
 #include "dialogs/network_dialogs.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/scores_dialog.h"
@@ -40,6 +41,28 @@ std::unique_ptr<QDialog> MakeDialog(const QString& name, TempSettings& t) {
     if (name == QStringLiteral("JoinGame")) {
         auto join = std::make_unique<JoinDialog>(t.Settings, NetworkSettings{});
         join->ShowProblem(JoinProblem::WrongCode);
+        return join;
+    }
+    if (name == QStringLiteral("Internet")) {
+        t.Settings.Internet.TurnPasswordProblem = PrivateFileProblem::OpenToOthers;
+        return std::make_unique<InternetDialog>(t.Settings, t.Storage);
+    }
+    if (name == QStringLiteral("HostInternetGame")) {
+        auto host = std::make_unique<InternetHostDialog>(t.Settings);
+        host->ShowSteps({HostingStep::Listening, HostingStep::AskingRouter,
+                         HostingStep::CheckingAddress, HostingStep::WritingInvitation,
+                         HostingStep::Waiting});
+        host->ShowStepDone(HostingStep::Listening, QStringLiteral("47352"));
+        host->ShowStepStarted(HostingStep::AskingRouter);
+        host->ShowFailure(HostingFailure::NotPublic, QString());
+        return host;
+    }
+    if (name == QStringLiteral("JoinInternetGame")) {
+        auto join = std::make_unique<InvitationJoinDialog>(t.Settings);
+        join->ShowSteps({JoiningStep::ReadingInvitation, JoiningStep::Connecting,
+                         JoiningStep::Sealing, JoiningStep::Greeting});
+        join->ShowStepDone(JoiningStep::ReadingInvitation, QString());
+        join->ShowStepStarted(JoiningStep::Connecting);
         return join;
     }
     return std::make_unique<TimingDialog>(t.Settings, t.Storage, t.Random);
@@ -97,7 +120,8 @@ class ReadableDialogsTest : public QObject {
 void ReadableDialogsTest::everyCaptionReads_data() {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<bool>("dark");
-    for (const char* dialog : {"Setup", "Score", "Timer", "HostGame", "JoinGame"}) {
+    for (const char* dialog : {"Setup", "Score", "Timer", "HostGame", "JoinGame",
+                               "HostInternetGame", "JoinInternetGame", "Internet"}) {
         QTest::addRow("%s, light desktop", dialog) << QString::fromLatin1(dialog) << false;
         QTest::addRow("%s, dark desktop", dialog) << QString::fromLatin1(dialog) << true;
     }

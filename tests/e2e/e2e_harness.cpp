@@ -160,6 +160,7 @@ class QuickMatchSettings final : public SettingsStorage {
     void SaveSetup(const GameSettings& /*settings*/) override {}
     void SaveView(const GameSettings& /*settings*/) override {}
     void SaveNetwork(const GameSettings& /*settings*/) override {}
+    void SaveInternet(const GameSettings& /*settings*/) override {}
     void SaveTimes(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
     void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
 };
@@ -174,6 +175,7 @@ class LargeBoardSettings final : public SettingsStorage {
     void SaveSetup(const GameSettings& /*settings*/) override {}
     void SaveView(const GameSettings& /*settings*/) override {}
     void SaveNetwork(const GameSettings& /*settings*/) override {}
+    void SaveInternet(const GameSettings& /*settings*/) override {}
     void SaveTimes(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
     void SaveScores(GameSettings& /*settings*/, RandomSource& /*random*/) override {}
 };

@@ -10,15 +10,24 @@
 //   hook: <ms> box: TEXT                a message box, which the hook then closes
 //   hook: <ms> cpu: TICKS               as a match starts and ends: the program's CPU time
 //
-// ZORUKA_HOOK_ROLE is host, guest or local (a match against the computer, no network);
+//   hook: <ms> invitation TEXT          the internet host's invitation, copied to the clipboard
+//   hook: <ms> pasted TEXT              what the internet guest pasted into its dialog
+//   hook: <ms> failed: TEXT             what an internet dialog says went wrong
+//
+// ZORUKA_HOOK_ROLE is host, guest or local (a match against the computer, no network), or
+// internethost and internetguest: over the internet, through Host over the Internet and Join
+// with an Invitation, the invitation carried on the clipboard as a player carries it (the host
+// presses Copy, the guest Paste) and each dialog saved as a picture as it shows its steps;
 // ZORUKA_HOOK_BOX_MS, when given, is how long a box stays open before the hook closes it, as a
 // player who listens lets the screen reader say it (otherwise it closes at once);
 // ZORUKA_HOOK_DIR is a folder both programs share: the host writes the join code there and the
 // boards go there as pictures; the hook makes its program quit when a file "quit" appears in
-// it. ZORUKA_HOOK_PORT is the port the host listens on.
+// it; the internet host writes a file "invited" there once its invitation is on the clipboard.
+// ZORUKA_HOOK_PORT is the port the host listens on.
 
 #include <sys/times.h>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -85,7 +94,18 @@ class Player final : public QObject {
     }
 
   private:
-    enum class Stage { WaitForBoard, Opening, Waiting, Joining, Linked, Playing, Settling };
+    enum class Stage {
+        WaitForBoard,
+        Opening,
+        Inviting,
+        Waiting,
+        Joining,
+        JoiningByInvitation,
+        Linked,
+        Playing,
+        Settling,
+        Failed,
+    };
 
     QString Status() const {
         auto* label = board_->findChild<QLabel*>(QStringLiteral("NetworkStatus"));
@@ -93,7 +113,7 @@ class Player final : public QObject {
     }
 
     bool InPlay() const {
-        if (role_ == QLatin1String("guest")) {
+        if (role_.endsWith(QLatin1String("guest"))) {
             return Status().startsWith(QStringLiteral("対戦中")) ||
                    Status().startsWith(QStringLiteral("通信が遅れて"));
         }
@@ -102,6 +122,30 @@ class Player final : public QObject {
 
     void SaveBoard(const QString& name) {
         board_->centralWidget()->grab().save(QDir(folder_).filePath(name));
+    }
+
+    void SaveDialog(QWidget& dialog, const QString& name) {
+        dialog.grab().save(QDir(folder_).filePath(role_ + QLatin1Char('-') + name));
+    }
+
+    void Touch(const QString& name) {
+        QSaveFile file(QDir(folder_).filePath(name));
+        if (file.open(QIODevice::WriteOnly)) {
+            file.commit();
+        }
+    }
+
+    // An internet dialog that failed says so in red and offers its button again.
+    bool FailedIn(QWidget& dialog, const char* button) {
+        const QString status = dialog.findChild<QLabel*>(QStringLiteral("TxtStatus"))->text();
+        if (status.isEmpty() ||
+            !dialog.findChild<QPushButton*>(QLatin1String(button))->isEnabled()) {
+            return false;
+        }
+        SaveDialog(dialog, QStringLiteral("failed.png"));
+        Say(QStringLiteral("failed: ") + status);
+        stage_ = Stage::Failed;
+        return true;
     }
 
     void SayCpu() {
@@ -149,15 +193,26 @@ class Player final : public QObject {
                 if (role_ == QLatin1String("host")) {
                     Trigger(board_, "MenuHost", Say);
                     stage_ = Stage::Opening;
+                } else if (role_ == QLatin1String("internethost")) {
+                    hostDialog_ = "HostInternetGame";
+                    Trigger(board_, "MenuHostInternet", Say);
+                    stage_ = Stage::Opening;
                 } else if (role_ == QLatin1String("guest")) {
                     stage_ = Stage::Joining;
+                } else if (role_ == QLatin1String("internetguest")) {
+                    stage_ = Stage::JoiningByInvitation;
                 } else {
                     Trigger(board_, "MenuStart", Say);
                     stage_ = Stage::Linked;
                 }
                 return;
             case Stage::Opening:
-                if (QDialog* dialog = ShownDialog("HostGame")) {
+                if (QDialog* internet = ShownDialog("HostInternetGame")) {
+                    SaveDialog(*internet, QStringLiteral("choices.png"));
+                    internet->findChild<QPushButton*>(QStringLiteral("CmdHost"))->click();
+                    SaveDialog(*internet, QStringLiteral("steps.png"));
+                    stage_ = Stage::Inviting;
+                } else if (QDialog* dialog = ShownDialog("HostGame")) {
                     dialog->findChild<QSpinBox*>(QStringLiteral("TxtPort"))
                         ->setValue(Env("ZORUKA_HOOK_PORT").toInt());
                     dialog->findChild<QPushButton*>(QStringLiteral("CmdListen"))->click();
@@ -171,8 +226,23 @@ class Player final : public QObject {
                     stage_ = Stage::Waiting;
                 }
                 return;
+            case Stage::Inviting:
+                if (QDialog* dialog = ShownDialog("HostInternetGame")) {
+                    const QString invitation =
+                        dialog->findChild<QLineEdit*>(QStringLiteral("TxtInvitation"))->text();
+                    if (!invitation.isEmpty()) {
+                        dialog->findChild<QPushButton*>(QStringLiteral("CmdCopy"))->click();
+                        SaveDialog(*dialog, QStringLiteral("invitation.png"));
+                        Say(QStringLiteral("invitation ") + invitation);
+                        Touch(QStringLiteral("invited"));
+                        stage_ = Stage::Waiting;
+                    } else {
+                        FailedIn(*dialog, "CmdHost");
+                    }
+                }
+                return;
             case Stage::Waiting:
-                if (ShownDialog("HostGame") == nullptr) {
+                if (ShownDialog(hostDialog_) == nullptr) {
                     Say(QStringLiteral("joined"));
                     QMetaObject::invokeMethod(start_, &QPushButton::click, Qt::QueuedConnection);
                     stage_ = Stage::Linked;
@@ -201,6 +271,35 @@ class Player final : public QObject {
                 }
                 return;
             }
+            case Stage::JoiningByInvitation: {
+                QDialog* dialog = ShownDialog("JoinInternetGame");
+                if (dialog == nullptr && !joinAsked_) {
+                    if (QFile::exists(QDir(folder_).filePath(QStringLiteral("invited")))) {
+                        Trigger(board_, "MenuJoinInvitation", Say);
+                        joinAsked_ = true;
+                    }
+                } else if (dialog != nullptr && !joinClicked_) {
+                    dialog->findChild<QPushButton*>(QStringLiteral("CmdPaste"))->click();
+                    const QString pasted =
+                        dialog->findChild<QLineEdit*>(QStringLiteral("TxtInvitation"))->text();
+                    // The host's copy reaches this program's clipboard through the X server.
+                    if (pasted.isEmpty()) {
+                        return;
+                    }
+                    Say(QStringLiteral("pasted ") + pasted);
+                    dialog->findChild<QPushButton*>(QStringLiteral("CmdJoin"))->click();
+                    SaveDialog(*dialog, QStringLiteral("steps.png"));
+                    joinClicked_ = true;
+                } else if (dialog != nullptr) {
+                    FailedIn(*dialog, "CmdJoin");
+                } else if (joinClicked_) {
+                    Say(QStringLiteral("joined"));
+                    stage_ = Stage::Linked;
+                }
+                return;
+            }
+            case Stage::Failed:
+                return;
             case Stage::Linked:
                 if (InPlay()) {
                     Say(QStringLiteral("match started"));
@@ -229,6 +328,7 @@ class Player final : public QObject {
 
     QString role_;
     QString folder_;
+    const char* hostDialog_ = "HostGame";
     int boxReading_ = Env("ZORUKA_HOOK_BOX_MS").toInt();
     QElapsedTimer boxShown_;
     QMessageBox* readBox_ = nullptr;

@@ -75,12 +75,21 @@ wait_for() {  # wait_for <log> <text> <seconds>: 0 once the log has the text
 
 scores() { grep -a '^Score' "$work/$1/zoruka.INI" | cut -d, -f1-3 || true; }
 
+# The libraries of internet play a running program has mapped: none until a player opens it.
+internet_libraries() {  # internet_libraries <pid>
+  [ -r "/proc/$1/maps" ] || { echo "(the maps of $1 cannot be read)"; return; }
+  grep -oE '/lib(ssl|crypto|miniupnpc|natpmp|nice)\.so[^ ]*' "/proc/$1/maps" | sort -u | tr '\n' ' '
+}
+
 echo "== 1. a whole match"
 x="$work/x1"; mkdir -p "$x"
 start host host "$x"; host_pid=$started_pid
 start guest guest "$x"; guest_pid=$started_pid
 wait_for "$x/host.log" "match over" 240 && wait_for "$x/guest.log" "match over" 10
 check $? "both programs play the match to its result"
+mapped="$(internet_libraries "$host_pid")$(internet_libraries "$guest_pid")"
+[ -z "$mapped" ]
+check $? "neither program of a match on the local network has loaded a library of internet play${mapped:+: $mapped}"
 # Boxes are looked for before the programs quit: a guest whose host quits first is rightly told
 # that the host has left.
 sleep 1

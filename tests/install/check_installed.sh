@@ -22,6 +22,8 @@ USR="$ROOT/usr"
 echo "== the installed tree"
 (cd "$USR" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) > "$WORK/tree.txt"
 diff -u "$HERE/expected_tree.txt" "$WORK/tree.txt" || fail "the installed tree differs"
+"$HERE/../net/check_module_needs.sh" "$USR/games/zoruka" "$USR/lib/games/zoruka/zoruka_internet.so" ||
+  fail "the installed internet module cannot be loaded by the installed game"
 
 echo "== desktop entry, metadata, icons and manual page"
 desktop-file-validate "$USR/share/applications/zoruka.desktop" || fail "desktop entry"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "net/ice_transport.h"
+#include "net/nice_ice_transport.h"
 #include "net/sealed_transport.h"
 
 Q_DECLARE_METATYPE(zoruka::TransportEnd)
@@ -48,8 +48,8 @@ struct End {
 
 struct IcePair {
     explicit IcePair(const IceOptions& options = LoopbackOptions())
-        : Host(new IceTransport(ChannelRole::Host, options)),
-          Guest(new IceTransport(ChannelRole::Guest, options)) {
+        : Host(new NiceIceTransport(ChannelRole::Host, options)),
+          Guest(new NiceIceTransport(ChannelRole::Guest, options)) {
         HostEnd.Take(Host.get());
         GuestEnd.Take(Guest.get());
     }
@@ -79,7 +79,7 @@ class IceTransportTest : public QObject {
   private slots:
     void initTestCase() {
         qRegisterMetaType<TransportEnd>();
-        QVERIFY2(IceTransport::LoopRunsGlib() || qEnvironmentVariableIsSet("QT_NO_GLIB"),
+        QVERIFY2(NiceIceTransport::LoopRunsGlib() || qEnvironmentVariableIsSet("QT_NO_GLIB"),
                  "this test's event loop should run GLib's main context");
     }
 
@@ -232,12 +232,12 @@ class IceTransportTest : public QObject {
 
     void tellsWhenTheLoopCannotRunAnAgent() {
         // Run twice by ctest: on Qt's GLib loop, and with QT_NO_GLIB=1 on Qt's own.
-        IceTransport transport(ChannelRole::Host, LoopbackOptions());
+        NiceIceTransport transport(ChannelRole::Host, LoopbackOptions());
         End end;
         end.Take(&transport);
         QSignalSpy gathered(&transport, &IceTransport::Gathered);
         if (qEnvironmentVariableIsSet("QT_NO_GLIB")) {
-            QVERIFY(!IceTransport::LoopRunsGlib());
+            QVERIFY(!NiceIceTransport::LoopRunsGlib());
             QVERIFY(!end.Why);  // told on the loop's next round, once the owner listens
             QTRY_COMPARE_WITH_TIMEOUT(end.Why, TransportEnd::LoopWithoutGlib, WaitMs);
             QVERIFY(!transport.IsOpen());

@@ -16,6 +16,7 @@
 #include "link/host_link.h"
 #include "link/messages.h"
 #include "net/link_sockets.h"
+#include "net/linked_internet_services.h"
 #include "net/sealed_transport.h"
 #include "net/tcp_transport.h"
 #include "tests/net/fault_relay.h"
@@ -109,7 +110,7 @@ struct SealedHost {
         Sockets = std::make_unique<HostSockets>(
             *Link, TransportLimits{},
             [this](const LinkNotice& notice) { Notices.push_back(notice); });
-        Sockets->SealWith(SecretOf(9));
+        Sockets->SealWith(*Internet, SecretOf(9));
     }
     GameSettings Settings = InitialSettings();
     BoardScene Scene;
@@ -119,6 +120,7 @@ struct SealedHost {
     RelayingOutside Relay{Inner};
     Table MatchTable{Settings, Scene, Clock, Random, Relay};
     SteadyTickSource LinkClock;
+    std::unique_ptr<InternetServices> Internet = MakeLinkedInternetServices();
     std::unique_ptr<HostLink> Link;
     std::unique_ptr<HostSockets> Sockets;
     std::vector<LinkNotice> Notices;

@@ -29,7 +29,7 @@
 #include <string>
 
 #include "link/join_code.h"
-#include "net/port_mapper.h"
+#include "net/router_port_mapper.h"
 #include "net/sealed_transport.h"
 #include "net/tcp_transport.h"
 #include "seal/invitation.h"
@@ -86,7 +86,7 @@ zoruka::InvitationEndpoint EndpointOf(const zoruka::PortMapping& mapping) {
 int Host(int leaseSeconds, bool sealed) {
     zoruka::PortMapperOptions options;
     options.LeaseSeconds = leaseSeconds;
-    auto mapper = std::make_unique<zoruka::PortMapper>(options);
+    auto mapper = std::make_unique<zoruka::RouterPortMapper>(options);
     zoruka::Invitation invitation;
     invitation.Secret = zoruka::DrawMatchSecret().value();
     invitation.JoinCode = zoruka::DrawJoinCode();

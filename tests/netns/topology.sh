@@ -10,6 +10,11 @@
 #   home C   host C  192.168.3.2 -- router C (UPnP IGD and NAT-PMP) 100.64.0.2             |  public
 #                                   -- the provider's carrier-grade NAT         11.0.0.3 --+  segment
 #
+# netns_build_ice adds, for the tests of the ways through NATs:
+#   home D   guest D 192.168.4.2 -- router D (cone NAT, no UPnP)                11.0.0.4 --+
+#   home E   guest E 192.168.5.2 -- router E (symmetric NAT, no UPnP)           11.0.0.5 --+
+#   the relay: coturn, STUN and TURN on UDP port 3478                           11.0.0.9 --+
+#
 # The public segment is a bridge in a node of its own, where a capture sees every packet between
 # the homes. Its addresses must be ones miniupnpd takes for public (it refuses private and
 # reserved ones); they exist only inside these namespaces. Routers drop unsolicited packets from
@@ -31,6 +36,16 @@ NETNS_GUEST_B=192.168.2.2
 NETNS_ROUTER_C_LAN=192.168.3.1
 NETNS_HOST_C=192.168.3.2
 NETNS_HOME_C=192.168.3.0/24
+NETNS_ROUTER_D_WAN=11.0.0.4
+NETNS_ROUTER_D_LAN=192.168.4.1
+NETNS_GUEST_D=192.168.4.2
+NETNS_ROUTER_E_WAN=11.0.0.5
+NETNS_ROUTER_E_LAN=192.168.5.1
+NETNS_GUEST_E=192.168.5.2
+NETNS_RELAY_ADDRESS=11.0.0.9
+NETNS_RELAY_PORT=3478
+NETNS_RELAY_USER=zoruka
+NETNS_RELAY_PASSWORD=relay-for-tests
 
 # The nodes, by role; each is a network namespace of that name inside the sandbox.
 NETNS_INTERNET=zk-internet
@@ -41,6 +56,11 @@ NETNS_HOME_B_ROUTER=zk-router-b
 NETNS_HOME_C_HOST=zk-host-c
 NETNS_HOME_C_ROUTER=zk-router-c
 NETNS_CARRIER=zk-carrier
+NETNS_HOME_D_GUEST=zk-guest-d
+NETNS_HOME_D_ROUTER=zk-router-d
+NETNS_HOME_E_GUEST=zk-guest-e
+NETNS_HOME_E_ROUTER=zk-router-e
+NETNS_RELAY=zk-relay
 
 NETNS_NODES=()
 NETNS_PIDS=()
@@ -264,4 +284,41 @@ netns_wait_for() {
     sleep 0.05
   done
   return 1
+}
+
+# netns_home <router node> <host node> <router WAN> <router LAN> <host> <symmetric: yes|no>: one
+# more home on the public segment, behind a router without UPnP.
+netns_home() {
+  local port="p-${1#zk-}"
+  netns_node "$1"
+  netns_node "$2"
+  netns_cable "$NETNS_INTERNET" "$port" - "$1" wan "$3/$NETNS_PUBLIC_PREFIX"
+  ip -n "$NETNS_INTERNET" link set "$port" master public
+  netns_cable "$1" lan "$4/$NETNS_HOME_PREFIX" "$2" eth0 "$5/$NETNS_HOME_PREFIX"
+  ip -n "$2" route add default via "$4"
+  netns_router "$1" "$6"
+}
+
+# netns_build_ice <work folder>: after netns_build, homes D and E and the relay, checked, with
+# coturn running; sets NETNS_RELAY_LOG.
+netns_build_ice() {
+  local work="$1"
+  netns_home "$NETNS_HOME_D_ROUTER" "$NETNS_HOME_D_GUEST" "$NETNS_ROUTER_D_WAN" \
+    "$NETNS_ROUTER_D_LAN" "$NETNS_GUEST_D" no
+  netns_home "$NETNS_HOME_E_ROUTER" "$NETNS_HOME_E_GUEST" "$NETNS_ROUTER_E_WAN" \
+    "$NETNS_ROUTER_E_LAN" "$NETNS_GUEST_E" yes
+  netns_node "$NETNS_RELAY"
+  netns_cable "$NETNS_INTERNET" p-relay - "$NETNS_RELAY" wan "$NETNS_RELAY_ADDRESS/$NETNS_PUBLIC_PREFIX"
+  ip -n "$NETNS_INTERNET" link set p-relay master public
+  netns_check_nodes
+  NETNS_RELAY_LOG="$work/coturn.log"
+  # No configuration file, database or listener but the one UDP and TCP port on the public
+  # segment; a quota of allocations as a relay someone runs for a club would have.
+  netns_daemon "$NETNS_RELAY" "$NETNS_RELAY_LOG" turnserver -n --listening-ip="$NETNS_RELAY_ADDRESS" \
+    --relay-ip="$NETNS_RELAY_ADDRESS" --listening-port="$NETNS_RELAY_PORT" --lt-cred-mech \
+    --user="$NETNS_RELAY_USER:$NETNS_RELAY_PASSWORD" --realm=zoruka.test --no-tls --no-dtls \
+    --no-cli --no-rfc5780 --fingerprint --log-file=stdout --simple-log --verbose \
+    --pidfile="$work/coturn.pid" --userdb="$work/coturn.db" --min-port=49152 --max-port=49407 \
+    --user-quota=16 --total-quota=64 --denied-peer-ip=192.168.0.0-192.168.255.255 \
+    --denied-peer-ip=100.64.0.0-100.127.255.255
 }

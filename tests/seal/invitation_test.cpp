@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,27 +35,66 @@ InvitationEndpoint V6(std::uint8_t first, std::uint8_t last, std::uint16_t port)
 }
 
 Invitation Example(std::uint32_t code, std::vector<InvitationEndpoint> endpoints,
-                   std::uint8_t fill = 0xa5) {
+                   std::uint8_t fill = 0xa5, std::optional<IceOffer> ice = std::nullopt) {
     Invitation invitation;
     invitation.Secret.Bytes.fill(fill);
     invitation.Secret.Bytes[0] = 1;
     invitation.JoinCode = code;
     invitation.Endpoints = std::move(endpoints);
+    invitation.Ice = std::move(ice);
     return invitation;
 }
 
-TEST(Invitation, WhatIsEncodedDecodesToTheSameInOneShortLine) {
-    const std::vector<Invitation> cases = {
-        Example(0, {}),
-        Example(999999, {V4(203, 0, 113, 9, 51000)}, 0xff),
-        Example(123456, {V4(198, 51, 100, 1, 1), V6(0x20, 0x01, 65535)}, 0x00),
-        Example(42, {V6(0xfe, 0x80, 4000), V4(192, 0, 2, 7, 4000)}),
+IceCandidate Candidate(IceCandidateKind kind, InvitationEndpoint endpoint, std::uint32_t priority,
+                       std::string foundation) {
+    return {kind, endpoint, priority, std::move(foundation)};
+}
+
+// As an agent gathers them: a host address, the NAT's outside address, a relay.
+InvitationReply ExampleReply() {
+    InvitationReply reply;
+    reply.Ice.Credentials = {"Vx3q", "k9+Zr/8bT2mWqLx0pA4cYe"};
+    reply.Ice.Candidates = {
+        Candidate(IceCandidateKind::Host, V4(192, 168, 1, 20, 50123), 2130706431, "1"),
+        Candidate(IceCandidateKind::ServerReflexive, V4(203, 0, 113, 9, 61000), 1694498815, "2"),
+        Candidate(IceCandidateKind::Relayed, V6(0x20, 0x01, 49152), 16777215, "3"),
     };
-    for (const Invitation& invitation : cases) {
+    return reply;
+}
+
+// The longest offer there is: every text at its longest, every candidate at an IPv6 address.
+IceOffer LongestOffer() {
+    IceOffer offer;
+    offer.Credentials = {std::string(32, 'u'), std::string(64, '/')};
+    for (std::uint8_t i = 0; i < MostIceCandidates; ++i) {
+        offer.Candidates.push_back(Candidate(IceCandidateKind::PeerReflexive,
+                                             V6(0xfd, static_cast<std::uint8_t>(i + 1), 65535),
+                                             0x7fffffff, std::string(32, '+')));
+    }
+    return offer;
+}
+
+TEST(Invitation, WhatIsEncodedDecodesToTheSameInOneShortLine) {
+    struct Case {
+        Invitation Value;
+        std::size_t MostChars;
+    };
+    // Without ICE it fits a chat line; with a usual offer (a host address, the NAT's outside
+    // address, a relay) it is still short enough to paste.
+    const std::vector<Case> cases = {
+        {Example(0, {}), 100},
+        {Example(999999, {V4(203, 0, 113, 9, 51000)}, 0xff), 100},
+        {Example(123456, {V4(198, 51, 100, 1, 1), V6(0x20, 0x01, 65535)}, 0x00), 100},
+        {Example(42, {V6(0xfe, 0x80, 4000), V4(192, 0, 2, 7, 4000)}), 100},
+        {Example(7, {}, 0x5a, ExampleReply().Ice), 180},
+        {Example(8, {V4(203, 0, 113, 9, 51000)}, 0x5a, ExampleReply().Ice), 190},
+        {Example(999999, {V6(0xfd, 1, 65535), V6(0xfd, 2, 65535)}, 0xff, LongestOffer()), 835},
+    };
+    for (const auto& [invitation, mostChars] : cases) {
         const std::string text = EncodeInvitation(invitation);
         SCOPED_TRACE(text);
         EXPECT_TRUE(text.starts_with("ZRK1-"));
-        EXPECT_LE(text.size(), 100U);
+        EXPECT_LE(text.size(), mostChars);
         EXPECT_EQ(text.find_first_not_of("ZRK1-ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
                                          "0123456789_"),
                   std::string::npos);
@@ -102,10 +142,13 @@ Bytes With(Bytes layout, const Bytes& more) {
     return layout;
 }
 
+// What follows the endpoints when the host offers no ICE.
+const Bytes NoOffer = {0};
+
 TEST(Invitation, TheTestsOwnSpellingOfALayoutIsTheEncodersOwn) {
     // So that the malformed layouts below differ from good ones only where they mean to.
     const Bytes v4 = {4, 203, 0, 113, 9, 0xc7, 0x38};
-    EXPECT_EQ(TextOf(With(LayoutStart(1, 7, 1), v4)), [] {
+    EXPECT_EQ(TextOf(With(With(LayoutStart(1, 7, 1), v4), NoOffer)), [] {
         Invitation invitation;
         invitation.Secret.Bytes.fill(0x33);
         invitation.JoinCode = 7;
@@ -157,21 +200,30 @@ TEST(Invitation, EveryOtherTextIsToldApartAndNeverTakenForAnInvitation) {
         {"unused bits set", unusedBitsSet, P::Damaged},
         {"a standard base64 letter", good.substr(0, 20) + "+" + good.substr(21), P::Damaged},
         {"far too long", good + std::string(100000, 'A'), P::Damaged},
-        {"version inside differs", TextOf(LayoutStart(2, 1, 0)), P::Damaged},
-        {"join code too high", TextOf(LayoutStart(1, 1000000, 0)), P::Damaged},
-        {"three endpoints", TextOf(With(With(With(LayoutStart(1, 1, 3), v4), v6), v4)), P::Damaged},
-        {"count beyond the endpoints", TextOf(With(LayoutStart(1, 1, 2), v4)), P::Damaged},
-        {"family 5", TextOf(With(LayoutStart(1, 1, 1), {5, 1, 2, 3, 4, 0, 80})), P::Damaged},
-        {"port 0", TextOf(With(LayoutStart(1, 1, 1), {4, 1, 2, 3, 4, 0, 0})), P::Damaged},
-        {"unspecified address", TextOf(With(LayoutStart(1, 1, 1), {4, 0, 0, 0, 0, 0, 80})),
+        {"version inside differs", TextOf(With(LayoutStart(2, 1, 0), NoOffer)), P::Damaged},
+        {"join code too high", TextOf(With(LayoutStart(1, 1000000, 0), NoOffer)), P::Damaged},
+        {"three endpoints",
+         TextOf(With(With(With(With(LayoutStart(1, 1, 3), v4), v6), v4), NoOffer)), P::Damaged},
+        {"count beyond the endpoints", TextOf(With(With(LayoutStart(1, 1, 2), v4), NoOffer)),
          P::Damaged},
-        {"the same endpoint twice", TextOf(With(With(LayoutStart(1, 1, 2), v4), v4)), P::Damaged},
-        {"a byte after the layout", TextOf(With(With(LayoutStart(1, 1, 1), v4), {0})), P::Damaged},
+        {"family 5", TextOf(With(With(LayoutStart(1, 1, 1), {5, 1, 2, 3, 4, 0, 80}), NoOffer)),
+         P::Damaged},
+        {"port 0", TextOf(With(With(LayoutStart(1, 1, 1), {4, 1, 2, 3, 4, 0, 0}), NoOffer)),
+         P::Damaged},
+        {"unspecified address",
+         TextOf(With(With(LayoutStart(1, 1, 1), {4, 0, 0, 0, 0, 0, 80}), NoOffer)), P::Damaged},
+        {"the same endpoint twice", TextOf(With(With(With(LayoutStart(1, 1, 2), v4), v4), NoOffer)),
+         P::Damaged},
+        {"a byte after the layout",
+         TextOf(With(With(With(LayoutStart(1, 1, 1), v4), NoOffer), {0})), P::Damaged},
         {"the layout cut short", TextOf(shortLayout), P::Damaged},
+        {"no word on an offer", TextOf(With(LayoutStart(1, 1, 1), v4)), P::Damaged},
         {"no layout at all", TextOf({}), P::Damaged},
     };
     ASSERT_EQ(DecodeInvitation(good).Problem, P::None);
-    ASSERT_EQ(DecodeInvitation(TextOf(With(With(LayoutStart(1, 1, 2), v4), v6))).Problem, P::None);
+    ASSERT_EQ(
+        DecodeInvitation(TextOf(With(With(With(LayoutStart(1, 1, 2), v4), v6), NoOffer))).Problem,
+        P::None);
     for (const Case& c : cases) {
         const DecodedInvitation decoded = DecodeInvitation(c.Text);
         EXPECT_EQ(decoded.Problem, c.Problem) << c.Name;
@@ -181,31 +233,9 @@ TEST(Invitation, EveryOtherTextIsToldApartAndNeverTakenForAnInvitation) {
     }
 }
 
-IceCandidate Candidate(IceCandidateKind kind, InvitationEndpoint endpoint, std::uint32_t priority,
-                       std::string foundation) {
-    return {kind, endpoint, priority, std::move(foundation)};
-}
-
-// As an agent gathers them: a host address, the NAT's outside address, a relay.
-InvitationReply ExampleReply() {
-    InvitationReply reply;
-    reply.Ice.Credentials = {"Vx3q", "k9+Zr/8bT2mWqLx0pA4cYe"};
-    reply.Ice.Candidates = {
-        Candidate(IceCandidateKind::Host, V4(192, 168, 1, 20, 50123), 2130706431, "1"),
-        Candidate(IceCandidateKind::ServerReflexive, V4(203, 0, 113, 9, 61000), 1694498815, "2"),
-        Candidate(IceCandidateKind::Relayed, V6(0x20, 0x01, 49152), 16777215, "3"),
-    };
-    return reply;
-}
-
 TEST(InvitationReply, WhatIsEncodedDecodesToTheSameInOneLine) {
     InvitationReply longest;
-    longest.Ice.Credentials = {std::string(32, 'u'), std::string(64, '/')};
-    for (std::uint8_t i = 0; i < MostIceCandidates; ++i) {
-        longest.Ice.Candidates.push_back(Candidate(
-            IceCandidateKind::PeerReflexive, V6(0xfd, static_cast<std::uint8_t>(i + 1), 65535),
-            0x7fffffff, std::string(32, '+')));
-    }
+    longest.Ice = LongestOffer();
     InvitationReply fewest;
     fewest.Ice.Credentials = {"abcd", std::string(22, 'Z')};
     fewest.Ice.Candidates = {Candidate(IceCandidateKind::Host, V4(10, 0, 0, 1, 1), 1, "0")};
@@ -249,13 +279,14 @@ struct ReplyParts {
          0, 0, 0,    0, 1, 0xc0, 0x00, 0x00, 0xff, 0xff, 0xff, 1, '3'},
     };
 
-    std::string Text() const {
-        Bytes layout = With(With(With(Version, Ufrag), Password), Count);
+    Bytes Offer() const {
+        Bytes offer = With(With(Ufrag, Password), Count);
         for (const Bytes& candidate : Candidates) {
-            layout = With(layout, candidate);
+            offer = With(offer, candidate);
         }
-        return TextOf(layout, "ZRKR1-");
+        return offer;
     }
+    std::string Text() const { return TextOf(With(Version, Offer()), "ZRKR1-"); }
 };
 
 TEST(InvitationReply, TheTestsOwnSpellingOfALayoutIsTheEncodersOwn) {
@@ -361,6 +392,60 @@ TEST(InvitationReply, EveryOtherTextIsToldApartAndNeverTakenForAReply) {
     for (const Case& c : cases) {
         const DecodedReply decoded = DecodeReply(c.Text);
         EXPECT_EQ(decoded.Problem, c.Problem) << c.Name;
+    }
+}
+
+// The host's offer inside an invitation is held to everything a reply's is; what the reply's
+// table shows of the offer's own parts holds here through the same reading.
+TEST(Invitation, AnOfferInsideIsReadAsStrictlyAsInAReply) {
+    const Bytes v4 = {4, 203, 0, 113, 9, 0xc7, 0x38};
+    const Bytes start = With(LayoutStart(1, 1, 1), v4);
+    const auto offerWith = [](auto change) {
+        ReplyParts parts;
+        change(parts);
+        return parts.Offer();
+    };
+    const Bytes offer = ReplyParts().Offer();
+    Bytes offerCut = offer;
+    offerCut.pop_back();
+
+    struct Case {
+        const char* Name;
+        std::string Text;
+        InvitationProblem Problem;
+    };
+    using P = InvitationProblem;
+    const std::vector<Case> cases = {
+        {"an offer", TextOf(With(With(start, {1}), offer)), P::None},
+        {"an offer and no endpoint", TextOf(With(With(LayoutStart(1, 1, 0), {1}), offer)), P::None},
+        {"a word of 2 on the offer", TextOf(With(With(start, {2}), offer)), P::Damaged},
+        {"an offer promised, none there", TextOf(With(start, {1})), P::Damaged},
+        {"no offer promised, one there", TextOf(With(With(start, {0}), offer)), P::Damaged},
+        {"the offer cut short", TextOf(With(With(start, {1}), offerCut)), P::Damaged},
+        {"a byte after the offer", TextOf(With(With(With(start, {1}), offer), {0})), P::Damaged},
+        {"an offer without candidates", TextOf(With(With(start, {1}), offerWith([](ReplyParts& p) {
+                                                        p.Count = {0};
+                                                        p.Candidates.clear();
+                                                    }))),
+         P::Damaged},
+        {"an offer with a short ufrag", TextOf(With(With(start, {1}), offerWith([](ReplyParts& p) {
+                                                        p.Ufrag = {3, 'a', 'b', 'c'};
+                                                    }))),
+         P::Damaged},
+        {"an offer with two candidates at one endpoint",
+         TextOf(With(With(start, {1}), offerWith([](ReplyParts& p) {
+                         p.Candidates[1] = p.Candidates[0];
+                         p.Candidates[1][13] = '2';
+                     }))),
+         P::Damaged},
+    };
+    for (const Case& c : cases) {
+        const DecodedInvitation decoded = DecodeInvitation(c.Text);
+        EXPECT_EQ(decoded.Problem, c.Problem) << c.Name;
+        if (c.Problem == P::None) {
+            EXPECT_EQ(decoded.Value.Ice, ExampleReply().Ice) << c.Name;
+            EXPECT_EQ(EncodeInvitation(decoded.Value), c.Text) << c.Name;
+        }
     }
 }
 

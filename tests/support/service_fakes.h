@@ -18,6 +18,7 @@ class FakeStorage final : public SettingsStorage {
     std::vector<GameSettings> SavedViews;
     std::vector<GameSettings> SavedNetworks;
     std::vector<GameSettings> SavedTimes;
+    std::vector<GameSettings> SavedInternets;
     int ScoreSaves = 0;
 
     void Load(GameSettings& settings) override {
@@ -29,6 +30,7 @@ class FakeStorage final : public SettingsStorage {
     void SaveSetup(const GameSettings& settings) override { SavedSetups.push_back(settings); }
     void SaveView(const GameSettings& settings) override { SavedViews.push_back(settings); }
     void SaveNetwork(const GameSettings& settings) override { SavedNetworks.push_back(settings); }
+    void SaveInternet(const GameSettings& settings) override { SavedInternets.push_back(settings); }
     void SaveTimes(GameSettings& settings, RandomSource& /*random*/) override {
         SavedTimes.push_back(settings);
     }

@@ -70,6 +70,8 @@ void CompareGameItems(const GameMenus& menus, MatchState shown, int level) {
 class StandInNetwork final : public NetworkCommands {
   public:
     void HostMatch() override {}
+    void HostOverInternet() override {}
+    void JoinWithInvitation() override {}
     void JoinMatch() override {}
     void LeaveMatch() override {}
     std::optional<int> HostLevel() const override { return Level; }

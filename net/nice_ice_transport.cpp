@@ -2,7 +2,7 @@
 // name would rename.
 #include <nice/agent.h>
 
-#include "net/ice_transport.h"
+#include "net/nice_ice_transport.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -163,28 +163,28 @@ struct Lingering {
 // libnice calls these with the transport they were connected for.
 struct IceCallbacks {
     static void GatheringDone(NiceAgent* /*agent*/, guint /*stream*/, gpointer transport) {
-        static_cast<IceTransport*>(transport)->OnGatheringDone();
+        static_cast<NiceIceTransport*>(transport)->OnGatheringDone();
     }
     static void StateChanged(NiceAgent* /*agent*/, guint /*stream*/, guint /*component*/,
                              guint state, gpointer transport) {
-        static_cast<IceTransport*>(transport)->OnStateChanged(state);
+        static_cast<NiceIceTransport*>(transport)->OnStateChanged(state);
     }
     static void PairSelected(NiceAgent* /*agent*/, guint /*stream*/, guint /*component*/,
                              NiceCandidate* /*local*/, NiceCandidate* /*remote*/,
                              gpointer transport) {
-        static_cast<IceTransport*>(transport)->OnPairSelected();
+        static_cast<NiceIceTransport*>(transport)->OnPairSelected();
     }
     static void Writable(NiceAgent* /*agent*/, guint /*stream*/, guint /*component*/,
                          gpointer transport) {
-        static_cast<IceTransport*>(transport)->WriteOut();
+        static_cast<NiceIceTransport*>(transport)->WriteOut();
     }
     static void Received(NiceAgent* /*agent*/, guint /*stream*/, guint /*component*/, guint length,
                          gchar* bytes, gpointer transport) {
-        static_cast<IceTransport*>(transport)->OnReceived(bytes, length);
+        static_cast<NiceIceTransport*>(transport)->OnReceived(bytes, length);
     }
 };
 
-bool IceTransport::LoopRunsGlib() {
+bool NiceIceTransport::LoopRunsGlib() {
     const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     // Qt runs GLib's default context only on its main thread; other threads get contexts of
     // their own.
@@ -193,8 +193,8 @@ bool IceTransport::LoopRunsGlib() {
            QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-IceTransport::IceTransport(ChannelRole role, const IceOptions& options, QObject* parent)
-    : ByteTransport(parent), limits_(options.Limits) {
+NiceIceTransport::NiceIceTransport(ChannelRole role, const IceOptions& options, QObject* parent)
+    : IceTransport(parent), limits_(options.Limits) {
     undrained_.setSingleShot(true);
     undrained_.setInterval(limits_.UndrainedMs);
     connect(&undrained_, &QTimer::timeout, this, [this] { Finish(TransportEnd::Undrained); });
@@ -261,11 +261,11 @@ IceTransport::IceTransport(ChannelRole role, const IceOptions& options, QObject*
     }
 }
 
-IceTransport::~IceTransport() {
+NiceIceTransport::~NiceIceTransport() {
     ReleaseAgent(false);
 }
 
-void IceTransport::ReleaseAgent(bool linger) {
+void NiceIceTransport::ReleaseAgent(bool linger) {
     if (agent_ == nullptr) {
         return;
     }
@@ -280,7 +280,7 @@ void IceTransport::ReleaseAgent(bool linger) {
     }
 }
 
-IceOffer IceTransport::LocalOffer() const {
+IceOffer NiceIceTransport::LocalOffer() const {
     IceOffer offer;
     if (agent_ == nullptr) {
         return offer;
@@ -322,7 +322,7 @@ IceOffer IceTransport::LocalOffer() const {
     return offer;
 }
 
-void IceTransport::SetRemote(const IceOffer& offer) {
+void NiceIceTransport::SetRemote(const IceOffer& offer) {
     if (agent_ == nullptr || !open_) {
         return;
     }
@@ -349,7 +349,7 @@ void IceTransport::SetRemote(const IceOffer& offer) {
     FreeCandidates(list);
 }
 
-void IceTransport::OnGatheringDone() {
+void NiceIceTransport::OnGatheringDone() {
     if (gathered_) {
         return;
     }
@@ -358,7 +358,7 @@ void IceTransport::OnGatheringDone() {
     announceGathered_.start();
 }
 
-void IceTransport::OnStateChanged(unsigned state) {
+void NiceIceTransport::OnStateChanged(unsigned state) {
     if (!open_) {
         return;
     }
@@ -380,7 +380,7 @@ void IceTransport::OnStateChanged(unsigned state) {
     }
 }
 
-void IceTransport::OnPairSelected() {
+void NiceIceTransport::OnPairSelected() {
     NiceCandidate* local = nullptr;
     NiceCandidate* remote = nullptr;
     if (agent_ == nullptr ||
@@ -395,7 +395,7 @@ void IceTransport::OnPairSelected() {
     peerText_ = endpoint ? EndpointText(*endpoint) : QString();
 }
 
-void IceTransport::OnReceived(const char* bytes, unsigned length) {
+void NiceIceTransport::OnReceived(const char* bytes, unsigned length) {
     if (!open_ || length == 0) {
         return;
     }
@@ -415,7 +415,7 @@ void IceTransport::OnReceived(const char* bytes, unsigned length) {
     }
 }
 
-void IceTransport::SetSink(ByteSink sink) {
+void NiceIceTransport::SetSink(ByteSink sink) {
     sink_ = std::move(sink);
     if (unsunk_.isEmpty() || !open_) {
         return;
@@ -429,7 +429,7 @@ void IceTransport::SetSink(ByteSink sink) {
     }
 }
 
-void IceTransport::Send(const QByteArray& frame, FrameKind /*kind*/) {
+void NiceIceTransport::Send(const QByteArray& frame, FrameKind /*kind*/) {
     // A transport that seals this one keeps only the newest board picture while this one is
     // backed up, so every frame here goes out.
     if (!open_) {
@@ -445,7 +445,7 @@ void IceTransport::Send(const QByteArray& frame, FrameKind /*kind*/) {
     }
 }
 
-void IceTransport::WriteOut() {
+void NiceIceTransport::WriteOut() {
     while (agent_ != nullptr && connected_ && !unsent_.isEmpty()) {
         const gint taken = nice_agent_send(agent_, streamId_, OnlyComponent,
                                            static_cast<guint>(unsent_.size()), unsent_.constData());
@@ -464,11 +464,11 @@ void IceTransport::WriteOut() {
     }
 }
 
-void IceTransport::Close() {
+void NiceIceTransport::Close() {
     Finish(TransportEnd::ClosedHere);
 }
 
-void IceTransport::Finish(TransportEnd why) {
+void NiceIceTransport::Finish(TransportEnd why) {
     if (!open_) {
         return;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The port mapper's work on its thread, apart from the mapper itself: net/port_mapper.h.
+// The port mapper's work on its thread, apart from the mapper itself: net/router_port_mapper.h.
 
 #include <miniupnpc/miniupnpc.h>
 
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "net/port_mapper.h"
+#include "net/router_port_mapper.h"
 
 namespace zoruka {
 
