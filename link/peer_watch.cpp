@@ -25,9 +25,20 @@ bool PeerWatch::Interrupt() {
     return !std::exchange(interrupted_, true);
 }
 
+Tick PeerWatch::HeardBothWays() const {
+    // A pong is due a round trip after its ping: a slow link is not a silent one.
+    const std::optional<Tick> unanswered = roundTrip_.UnansweredSince();
+    return unanswered ? std::min(lastHeard_, *unanswered + roundTrip_.Median().value_or(0))
+                      : lastHeard_;
+}
+
+Tick PeerWatch::WatchedSince(bool inMatch) const {
+    return inMatch ? HeardBothWays() : lastHeard_;
+}
+
 PeerWatch::Beat PeerWatch::Check(Tick now, const LinkTimings& timings, bool leaving, bool inMatch) {
     Beat beat;
-    const Tick silent = now - lastHeard_;
+    const Tick silent = now - WatchedSince(inMatch);
     if (!leaving && silent >= (inMatch ? timings.LongestInterruption : timings.LostSilence)) {
         beat.Lost = true;
         return beat;
@@ -75,7 +86,8 @@ bool PeerWatch::SlowNow(Tick now, const LinkTimings& timings) const {
 Tick PeerWatch::NextCheckIn(Tick now, const LinkTimings& timings, bool leaving,
                             bool inMatch) const {
     const bool watchingMatch = inMatch && !leaving;
-    const bool heardAgain = now - lastHeard_ < timings.InterruptedSilence;
+    const Tick since = WatchedSince(inMatch);
+    const bool heardAgain = now - since < timings.InterruptedSilence;
     // Slow or steady again, an interruption to end, a countdown to start, or to start over.
     if (SlowNow(now, timings) != slow_ || (interrupted_ && !watchingMatch) ||
         (interrupted_ && heardAgain == !resumeAt_)) {
@@ -87,10 +99,10 @@ Tick PeerWatch::NextCheckIn(Tick now, const LinkTimings& timings, bool leaving,
     }
     if (!leaving) {
         const Tick lostAfter = inMatch ? timings.LongestInterruption : timings.LostSilence;
-        in = std::min(in, lastHeard_ + lostAfter - now);
+        in = std::min(in, since + lostAfter - now);
     }
     if (watchingMatch && (!interrupted_ || resumeAt_)) {
-        in = std::min(in, lastHeard_ + timings.InterruptedSilence - now);
+        in = std::min(in, since + timings.InterruptedSilence - now);
     }
     if (interrupted_ && resumeAt_) {
         in = std::min(in, *resumeAt_ - now);

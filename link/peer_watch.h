@@ -2,7 +2,9 @@
 // How a link keeps watch on its peer, the host's and the guest's alike: when the peer was
 // last heard, the pings that measure the round trip, and whether silence or delay makes the
 // link slow or lost. During a match, silence is first an interruption, which ends with a
-// countdown once the peer is heard again.
+// countdown once the peer is heard again. In a match, a peer is heard only while it also hears
+// this side, as its pongs tell: a link that carries one way alone stands the match still on
+// both boards, not only on the one that hears nothing.
 
 #include <cstdint>
 #include <optional>
@@ -59,6 +61,11 @@ class PeerWatch {
 
   private:
     bool SlowNow(Tick now, const LinkTimings& timings) const;
+    // Since when the peer has been silent, or has not answered a ping that a round trip would
+    // have answered, whichever is longer.
+    Tick HeardBothWays() const;
+    // What silence is counted from: in a match, both ways; otherwise the peer's own bytes.
+    Tick WatchedSince(bool inMatch) const;
 
     RoundTrip roundTrip_;
     Tick connectedAt_ = 0;

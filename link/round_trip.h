@@ -1,6 +1,8 @@
 #pragma once
 // The round trip of the link, from pings and their pongs: the median of the last eight. A
-// pong must answer one of the pings still awaited.
+// pong must answer one of the pings still awaited. What a pong answers tells too since when
+// the peer has not heard this side: a stream keeps its order, so a pong answers every ping
+// before its own.
 
 #include <array>
 #include <cstddef>
@@ -27,8 +29,14 @@ class RoundTrip {
     // The median of the last samples, the lower middle one of an even count; none before the
     // first pong.
     std::optional<Tick> Median() const;
+    // When the oldest ping still unanswered was sent; none while every ping is answered.
+    std::optional<Tick> UnansweredSince() const { return unansweredSince_; }
 
   private:
+    // Every ping up to this one was heard; the oldest later one still awaited, if any, is
+    // the oldest unanswered.
+    void AnsweredUpTo(std::uint32_t nonce);
+
     struct Awaited {
         std::uint32_t Nonce = 0;
         Tick SentAt = 0;
@@ -39,6 +47,7 @@ class RoundTrip {
     std::size_t sampleCount_ = 0;
     std::size_t nextSample_ = 0;
     std::uint32_t nextNonce_ = 1;
+    std::optional<Tick> unansweredSince_;
 };
 
 }  // namespace zoruka

@@ -16,10 +16,19 @@ namespace {
 // One read's worth; the socket never holds more than its read buffer anyway.
 constexpr qint64 ReadChunk = 4096;
 
+// Linux's option (from 6.15 on) that caps the wait between retransmissions; its headers here
+// may be older than the kernel that runs the game.
+constexpr int RetransmissionWaitCapOption = 44;  // TCP_RTO_MAX_MS
+constexpr int RetransmissionWaitCapMs = 1000;    // the least the option takes
+
 // A match is a thin stream, a few small frames a second. After a loss the system would double
 // its wait before each retransmission, so that a drop of two seconds left the link silent for
 // up to twice as long again once the network was back; on a thin stream Linux can keep to a
-// steady pace instead. Keepalive would add nothing: the links ping each other twice a second.
+// steady pace instead. A host writes a picture every tick, though, so during a drop it has more
+// segments out than a thin stream has, and its waits double all the same: after a drop of 5 s
+// its guest heard nothing for over 3 s more and called again. Where the kernel offers it, the
+// wait is capped at a second. Keepalive would add nothing: the links ping each other twice a
+// second.
 void KeepRetransmittingSteadily(const QTcpSocket& socket, int unacknowledgedMs) {
     const auto descriptor = static_cast<int>(socket.socketDescriptor());
     if (descriptor < 0) {
@@ -27,6 +36,9 @@ void KeepRetransmittingSteadily(const QTcpSocket& socket, int unacknowledgedMs) 
     }
     const int on = 1;
     setsockopt(descriptor, IPPROTO_TCP, TCP_THIN_LINEAR_TIMEOUTS, &on, sizeof on);
+    // An older kernel refuses the cap, and the thin stream's pace is what it keeps.
+    setsockopt(descriptor, IPPROTO_TCP, RetransmissionWaitCapOption, &RetransmissionWaitCapMs,
+               sizeof RetransmissionWaitCapMs);
     const auto timeout = static_cast<unsigned int>(std::max(0, unacknowledgedMs));
     setsockopt(descriptor, IPPROTO_TCP, TCP_USER_TIMEOUT, &timeout, sizeof timeout);
 }
@@ -154,6 +166,12 @@ void TcpTransport::Send(const QByteArray& frame, FrameKind kind) {
     }
     if (!undrained_.isActive()) {
         undrained_.start();
+    }
+}
+
+void TcpTransport::Flush() {
+    if (open_ && socket_->bytesToWrite() > 0) {
+        socket_->flush();
     }
 }
 

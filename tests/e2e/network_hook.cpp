@@ -6,24 +6,34 @@
 //
 //   hook: <ms> joined                   the dialog closed on a joined link
 //   hook: <ms> match started            the match is in play on this board
+//   hook: <ms> play ended               the board is no longer in play
 //   hook: <ms> match over               the result is shown; the board is saved as a picture
 //   hook: <ms> box: TEXT                a message box, which the hook then closes
 //   hook: <ms> cpu: TICKS               as a match starts and ends: the program's CPU time
+//   hook: <ms> status: TEXT             the network status in the menu bar's corner changed
+//
+// The first time a match stands still on this board, and the first time its countdown to go
+// on shows, the whole window is saved as <role>-paused.png and <role>-resuming.png.
 //
 //   hook: <ms> invitation TEXT          the internet host's invitation, copied to the clipboard
 //   hook: <ms> pasted TEXT              what the internet guest pasted into its dialog
 //   hook: <ms> failed: TEXT             what an internet dialog says went wrong
 //
-// ZORUKA_HOOK_ROLE is host, guest or local (a match against the computer, no network), or
-// internethost and internetguest: over the internet, through Host over the Internet and Join
-// with an Invitation, the invitation carried on the clipboard as a player carries it (the host
-// presses Copy, the guest Paste) and each dialog saved as a picture as it shows its steps;
+// ZORUKA_HOOK_ROLE is host, guest or local (a match on one machine, no network: against the
+// computer, or, where the settings give the upper side the keyboard, against a second hasty
+// keyboard player on the upper side's keys), or internethost and internetguest: over the
+// internet, through Host over the Internet and Join with an Invitation, the invitation carried
+// on the clipboard as a player carries it (the host presses Copy, the guest Paste) and each
+// dialog saved as a picture as it shows its steps;
 // ZORUKA_HOOK_BOX_MS, when given, is how long a box stays open before the hook closes it, as a
 // player who listens lets the screen reader say it (otherwise it closes at once);
 // ZORUKA_HOOK_DIR is a folder both programs share: the host writes the join code there and the
 // boards go there as pictures; the hook makes its program quit when a file "quit" appears in
-// it; the internet host writes a file "invited" there once its invitation is on the clipboard.
-// ZORUKA_HOOK_PORT is the port the host listens on.
+// it, and holds its keys while a file "hold" is there; the internet host writes a file
+// "invited" there once its invitation is on the clipboard. ZORUKA_HOOK_PORT is the port the
+// host listens on; ZORUKA_HOOK_ADDRESS the host's address the guest joins (127.0.0.1 when not
+// given); ZORUKA_HOOK_MATCHES how many matches the host (or the local program) starts, one
+// after the other (one when not given).
 
 #include <sys/times.h>
 #include <QApplication>
@@ -39,6 +49,7 @@
 #include <QSaveFile>
 #include <QSpinBox>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -55,6 +66,9 @@ constexpr int PollMilliseconds = 50;
 // Two polls a key: each key comes after the lock-out of a foul the one before may have made.
 constexpr Qt::Key PlayerKeys[] = {Qt::Key_J, Qt::Key_K, Qt::Key_L, Qt::Key_Semicolon,
                                   Qt::Key_Return};
+// The upper side's keys in a local match between two keyboard players, pressed between the
+// lower side's, as two players at two machines press each at their own moments.
+constexpr Qt::Key UpperPlayerKeys[] = {Qt::Key_A, Qt::Key_S, Qt::Key_D, Qt::Key_F, Qt::Key_Return};
 constexpr int PollsPerKey = 2;
 // After the result shows, the last picture from the other machine has this long to arrive.
 constexpr int SettleMilliseconds = 1500;
@@ -112,13 +126,42 @@ class Player final : public QObject {
         return label != nullptr ? label->text() : QString();
     }
 
+    // A match that stands still, or counts down to go on, is still in play.
     bool InPlay() const {
         if (role_.endsWith(QLatin1String("guest"))) {
-            return Status().startsWith(QStringLiteral("対戦中")) ||
-                   Status().startsWith(QStringLiteral("通信が遅れて"));
+            const QString status = Status();
+            return status.startsWith(QStringLiteral("対戦中")) ||
+                   status.startsWith(QStringLiteral("通信が遅れて")) || Paused(status) ||
+                   Resuming(status);
         }
         return !start_->isVisible();
     }
+
+    static bool Paused(const QString& status) {
+        return status.startsWith(QStringLiteral("相手の接続が途切れて"));
+    }
+    static bool Resuming(const QString& status) {
+        return status.endsWith(QStringLiteral("秒後に再開します"));
+    }
+
+    // Tells each new status, and saves the first paused and the first resuming window.
+    void WatchStatus() {
+        const QString status = Status();
+        if (status == status_) {
+            return;
+        }
+        status_ = status;
+        Say(QStringLiteral("status: ") + status);
+        bool& saved = Paused(status) ? pausedSaved_ : resumingSaved_;
+        if ((Paused(status) || Resuming(status)) && !saved) {
+            saved = true;
+            board_->grab().save(
+                QDir(folder_).filePath(role_ + (Paused(status) ? QStringLiteral("-paused.png")
+                                                               : QStringLiteral("-resuming.png"))));
+        }
+    }
+
+    bool Holding() const { return QFile::exists(QDir(folder_).filePath(QStringLiteral("hold"))); }
 
     void SaveBoard(const QString& name) {
         board_->centralWidget()->grab().save(QDir(folder_).filePath(name));
@@ -182,6 +225,9 @@ class Player final : public QObject {
             timer_.stop();
             board_->close();
             return;
+        }
+        if (board_ != nullptr) {
+            WatchStatus();
         }
         switch (stage_) {
             case Stage::WaitForBoard:
@@ -258,8 +304,7 @@ class Player final : public QObject {
                         joinAsked_ = true;
                     }
                 } else if (dialog != nullptr && !joinClicked_) {
-                    dialog->findChild<QLineEdit*>(QStringLiteral("TxtAddress"))
-                        ->setText(QStringLiteral("127.0.0.1"));
+                    dialog->findChild<QLineEdit*>(QStringLiteral("TxtAddress"))->setText(address_);
                     dialog->findChild<QSpinBox*>(QStringLiteral("TxtPort"))
                         ->setValue(Env("ZORUKA_HOOK_PORT").toInt());
                     dialog->findChild<QLineEdit*>(QStringLiteral("TxtCode"))->setText(code_);
@@ -309,10 +354,14 @@ class Player final : public QObject {
                 return;
             case Stage::Playing:
                 if (!InPlay()) {
+                    Say(QStringLiteral("play ended"));
                     since_.start();
                     stage_ = Stage::Settling;
-                } else if (++polls_ % PollsPerKey == 0) {
+                } else if (++polls_ % PollsPerKey == 0 && !Holding()) {
                     PressKey(board_, PlayerKeys[(polls_ / PollsPerKey) % std::size(PlayerKeys)]);
+                } else if (role_ == QLatin1String("local") && polls_ % PollsPerKey != 0) {
+                    PressKey(board_,
+                             UpperPlayerKeys[(polls_ / PollsPerKey) % std::size(UpperPlayerKeys)]);
                 }
                 return;
             case Stage::Settling:
@@ -321,6 +370,12 @@ class Player final : public QObject {
                     Say(QStringLiteral("match over"));
                     SayCpu();
                     stage_ = Stage::Linked;
+                    // The next match once the guest has surely saved this one's result.
+                    if ((role_.endsWith(QLatin1String("host")) ||
+                         role_ == QLatin1String("local")) &&
+                        ++played_ < matches_) {
+                        QTimer::singleShot(SettleMilliseconds, start_, &QPushButton::click);
+                    }
                 }
                 return;
         }
@@ -332,6 +387,14 @@ class Player final : public QObject {
     int boxReading_ = Env("ZORUKA_HOOK_BOX_MS").toInt();
     QElapsedTimer boxShown_;
     QMessageBox* readBox_ = nullptr;
+    QString address_ = qEnvironmentVariableIsEmpty("ZORUKA_HOOK_ADDRESS")
+                           ? QStringLiteral("127.0.0.1")
+                           : Env("ZORUKA_HOOK_ADDRESS");
+    int matches_ = std::max(1, Env("ZORUKA_HOOK_MATCHES").toInt());
+    int played_ = 0;
+    QString status_;
+    bool pausedSaved_ = false;
+    bool resumingSaved_ = false;
     QString code_;
     QTimer timer_;
     QElapsedTimer since_;

@@ -644,6 +644,23 @@ bool Heard(const std::vector<LinkNotice>& notices, NoticeKind kind) {
                        [kind](const LinkNotice& n) { return n.Kind == kind; });
 }
 
+// The match was counted once, at one level, each file's tally the other's turned, and the
+// guest's board is the host's.
+void ExpectCountedOnceOnBoth(Duel& d, const GameSettings& before) {
+    int counted = 0;
+    for (int level = 0; level < LevelCount; ++level) {
+        const ScoreTally& host = d.HostSettings.Scores[At(level)];
+        const ScoreTally& guest = d.GuestSettings.Scores[At(level)];
+        const ScoreTally& was = before.Scores[At(level)];
+        EXPECT_EQ(host.Win, guest.Lose) << level;
+        EXPECT_EQ(host.Lose, guest.Win) << level;
+        EXPECT_EQ(host.Draw, guest.Draw) << level;
+        counted += (host.Win - was.Win) + (host.Lose - was.Lose) + (host.Draw - was.Draw);
+    }
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(testing::GuestView(d), testing::GuestViewOfHost(d));
+}
+
 // The connection itself is lost in a match: the guest calls the same host again by itself, and
 // after the countdown the match goes on where it stood, to its end, counted once on each machine.
 TEST(Duel, AGuestWhoseConnectionIsLostComesBackToTheSameMatch) {
@@ -705,18 +722,66 @@ TEST(Duel, AGuestWhoseConnectionIsLostComesBackToTheSameMatch) {
         ASSERT_NE(d.HostTable.Record.Result, MatchResult::None) << "the match went on to its end";
         EXPECT_EQ(d.HostOutside.ScoreSaves, 1);
         EXPECT_EQ(d.GuestOutside.ScoreSaves, 1);
-        int counted = 0;
-        for (int level = 0; level < LevelCount; ++level) {
-            const ScoreTally& host = d.HostSettings.Scores[At(level)];
-            const ScoreTally& guest = d.GuestSettings.Scores[At(level)];
-            const ScoreTally& was = before.Scores[At(level)];
-            EXPECT_EQ(host.Win, guest.Lose) << level;
-            EXPECT_EQ(host.Lose, guest.Win) << level;
-            EXPECT_EQ(host.Draw, guest.Draw) << level;
-            counted += (host.Win - was.Win) + (host.Lose - was.Lose) + (host.Draw - was.Draw);
+        ExpectCountedOnceOnBoth(d, before);
+    }
+}
+
+// A link that carries one way alone, the host's bytes going nowhere while the guest's still
+// arrive, stands the match still on both boards, not only on the guest's that hears nothing:
+// the host stops its clock too. Once the host is heard again, or the guest has called again
+// over a new connection, the match goes on after the countdown, to its end, counted once.
+TEST(Duel, ALinkThatCarriesOneWayAloneStandsTheMatchStillOnBoth) {
+    const LinkTimings timings;
+    struct Case {
+        const char* What;
+        Tick For;         // how long the host's bytes go nowhere
+        bool CallsAgain;  // they are lost, and the guest calls again; otherwise held, then sent
+    };
+    const Case cases[] = {{"held for 2.5 s", 2500, false},
+                          {"lost until the guest calls again", timings.RedialSilence + 100, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const GameSettings before = InitialSettings();
+        Duel d(DuelOf(25, 9));
+        BothBots bots;
+        ASSERT_TRUE(d.Join());
+        bots.Play(d);
+        ASSERT_TRUE(StartPlaying(d));
+        d.RunFor(2000);
+        ASSERT_EQ(d.HostTable.Record.State, StatePlaying);
+        if (c.CallsAgain) {
+            d.ToGuest.Cut();
+        } else {
+            d.ToGuest.Stall(true);
         }
-        EXPECT_EQ(counted, 1);
-        EXPECT_EQ(testing::GuestView(d), testing::GuestViewOfHost(d));
+        // The host knows at its first ping that goes unanswered, one ping later at most.
+        const Tick noticed = timings.InterruptedSilence + timings.PingEvery + 200;
+        d.RunFor(noticed);
+        EXPECT_TRUE(d.Guest.Interrupted());
+        EXPECT_TRUE(d.Host.Interrupted()) << "the host hears its guest, but is not heard";
+        EXPECT_FALSE(d.HostOutside.ClockOn) << "the host's clock stands still";
+        d.RunFor(c.For - noticed);
+        EXPECT_TRUE(d.Host.Interrupted());
+        if (c.CallsAgain) {
+            EXPECT_TRUE(d.Guest.WantsRedial());
+            d.ToGuest.Mend();
+            d.Call();
+            d.RunFor(200);
+            ASSERT_EQ(d.Host.State(), HostState::Joined);
+            ASSERT_EQ(d.Guest.State(), GuestState::Joined);
+            EXPECT_TRUE(Heard(d.HostNotices, NoticeKind::Rejoined));
+        } else {
+            d.ToGuest.Stall(false);
+        }
+        d.RunFor(timings.ResumeCountdown + 300);
+        EXPECT_FALSE(d.Host.Interrupted());
+        EXPECT_FALSE(d.Guest.Interrupted());
+        EXPECT_TRUE(d.HostOutside.ClockOn);
+        EXPECT_FALSE(Heard(d.HostNotices, NoticeKind::Lost));
+        EXPECT_FALSE(Heard(d.GuestNotices, NoticeKind::Lost));
+        ASSERT_TRUE(d.RunMatch());
+        ASSERT_NE(d.HostTable.Record.Result, MatchResult::None) << "the match went on to its end";
+        ExpectCountedOnceOnBoth(d, before);
     }
 }
 

@@ -12,8 +12,9 @@
 #
 # netns_build_ice adds, for the tests of the ways through NATs:
 #   home D   guest D 192.168.4.2 -- router D (cone NAT, no UPnP)                11.0.0.4 --+
-#   home E   guest E 192.168.5.2 -- router E (symmetric NAT, no UPnP)           11.0.0.5 --+
+#   home E   guest E 192.168.5.2 -- router E (symmetric NAT, UPnP IGD and NAT-PMP) 11.0.0.5 --+
 #   the relay: coturn, STUN and TURN on UDP port 3478                           11.0.0.9 --+
+#   far host 10.77.0.1 ====== a wire with a delay each way (delay_wire.py) ====== far guest 10.77.0.2
 #
 # The public segment is a bridge in a node of its own, where a capture sees every packet between
 # the homes. Its addresses must be ones miniupnpd takes for public (it refuses private and
@@ -42,10 +43,15 @@ NETNS_GUEST_D=192.168.4.2
 NETNS_ROUTER_E_WAN=11.0.0.5
 NETNS_ROUTER_E_LAN=192.168.5.1
 NETNS_GUEST_E=192.168.5.2
+NETNS_HOME_E=192.168.5.0/24
 NETNS_RELAY_ADDRESS=11.0.0.9
 NETNS_RELAY_PORT=3478
 NETNS_RELAY_USER=zoruka
 NETNS_RELAY_PASSWORD=relay-for-tests
+
+NETNS_FAR_HOST=10.77.0.1
+NETNS_FAR_GUEST=10.77.0.2
+NETNS_FAR_PREFIX=24
 
 # The nodes, by role; each is a network namespace of that name inside the sandbox.
 NETNS_INTERNET=zk-internet
@@ -61,6 +67,8 @@ NETNS_HOME_D_ROUTER=zk-router-d
 NETNS_HOME_E_GUEST=zk-guest-e
 NETNS_HOME_E_ROUTER=zk-router-e
 NETNS_RELAY=zk-relay
+NETNS_FAR_HOST_NODE=zk-far-host
+NETNS_FAR_GUEST_NODE=zk-far-guest
 
 NETNS_NODES=()
 NETNS_PIDS=()
@@ -110,8 +118,9 @@ netns_check_nodes() {
   for node in "${NETNS_NODES[@]}"; do
     kinds="$(ip -n "$node" -d -o link show | awk '
       { kind = "other" }
-      / veth / { kind = "veth" } / bridge / { kind = "bridge" } /: lo: / { kind = "lo" }
-      { print kind }' | sort -u | grep -vxE 'lo|veth|bridge' || true)"
+      / veth / { kind = "veth" } / bridge / { kind = "bridge" } / tun type tap / { kind = "tap" }
+      /: lo: / { kind = "lo" }
+      { print kind }' | sort -u | grep -vxE 'lo|veth|bridge|tap' || true)"
     if [ -n "$kinds" ]; then
       echo "FAIL: node $node holds a link that was not made here; nothing is sent"
       ip -n "$node" -d -o link show
@@ -276,6 +285,47 @@ netns_build() {
   netns_miniupnpd "$NETNS_HOME_C_ROUTER" "$NETNS_HOME_C" "$work"
 }
 
+# netns_far_link <milliseconds each way> <lifetime in seconds> <work folder>: the far host and
+# the far guest, each with an "eth0" on the two ends of a wire that carries every frame after
+# that delay, checked. The wire is a daemon of this namespace, which its lifetime also ends.
+netns_far_link() {
+  local here
+  here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+  netns_node "$NETNS_FAR_HOST_NODE"
+  netns_node "$NETNS_FAR_GUEST_NODE"
+  "$here/delay_wire.py" zk-wire-host zk-wire-guest "$1" "$2" > "$3/delay-wire.log" 2>&1 &
+  NETNS_PIDS+=("$!")
+  netns_wait_for "$3/delay-wire.log" "^ready" 10 ||
+    { echo "FAIL: the delay wire did not start"; cat "$3/delay-wire.log"; exit 1; }
+  ip link set zk-wire-host netns "$NETNS_FAR_HOST_NODE" name eth0
+  ip link set zk-wire-guest netns "$NETNS_FAR_GUEST_NODE" name eth0
+  ip -n "$NETNS_FAR_HOST_NODE" addr add "$NETNS_FAR_HOST/$NETNS_FAR_PREFIX" dev eth0
+  ip -n "$NETNS_FAR_GUEST_NODE" addr add "$NETNS_FAR_GUEST/$NETNS_FAR_PREFIX" dev eth0
+  ip -n "$NETNS_FAR_HOST_NODE" link set eth0 up
+  ip -n "$NETNS_FAR_GUEST_NODE" link set eth0 up
+  netns_check_nodes
+  netns_check_no_way_out
+}
+
+# netns_far_cut <node> <in|out|both> <other address>: the node stops hearing, sending or both
+# to the other address; netns_far_mend <node> ends it. Made with nftables in the node, as a
+# link that drops everything does.
+netns_far_cut() {
+  local rules=""
+  [ "$2" = out ] || rules+="chain input { type filter hook input priority 0; ip saddr $3 drop; }"$'\n'
+  [ "$2" = in ] || rules+="chain output { type filter hook output priority 0; ip daddr $3 drop; }"$'\n'
+  ip netns exec "$1" nft -f - <<< "table ip zoruka_cut {"$'\n'"$rules}"
+}
+netns_far_mend() {
+  ip netns exec "$1" nft delete table ip zoruka_cut 2> /dev/null || true
+}
+
+# netns_far_reset <node> <other address>: every connection of the node with the other address
+# is aborted with a reset, as a router that forgets its connections does.
+netns_far_reset() {
+  ip netns exec "$1" ss -K state established dst "$2" > /dev/null
+}
+
 # netns_wait_for <file> <text> <seconds>: 0 once the file holds the text.
 netns_wait_for() {
   local deadline=$((SECONDS + $3))
@@ -287,7 +337,7 @@ netns_wait_for() {
 }
 
 # netns_home <router node> <host node> <router WAN> <router LAN> <host> <symmetric: yes|no>: one
-# more home on the public segment, behind a router without UPnP.
+# more home on the public segment, behind its router.
 netns_home() {
   local port="p-${1#zk-}"
   netns_node "$1"
@@ -300,25 +350,28 @@ netns_home() {
 }
 
 # netns_build_ice <work folder>: after netns_build, homes D and E and the relay, checked, with
-# coturn running; sets NETNS_RELAY_LOG.
+# miniupnpd on router E and coturn running; sets NETNS_RELAY_LOG.
 netns_build_ice() {
   local work="$1"
   netns_home "$NETNS_HOME_D_ROUTER" "$NETNS_HOME_D_GUEST" "$NETNS_ROUTER_D_WAN" \
     "$NETNS_ROUTER_D_LAN" "$NETNS_GUEST_D" no
   netns_home "$NETNS_HOME_E_ROUTER" "$NETNS_HOME_E_GUEST" "$NETNS_ROUTER_E_WAN" \
     "$NETNS_ROUTER_E_LAN" "$NETNS_GUEST_E" yes
+  netns_miniupnpd "$NETNS_HOME_E_ROUTER" "$NETNS_HOME_E" "$work"
   netns_node "$NETNS_RELAY"
   netns_cable "$NETNS_INTERNET" p-relay - "$NETNS_RELAY" wan "$NETNS_RELAY_ADDRESS/$NETNS_PUBLIC_PREFIX"
   ip -n "$NETNS_INTERNET" link set p-relay master public
   netns_check_nodes
   NETNS_RELAY_LOG="$work/coturn.log"
   # No configuration file, database or listener but the one UDP and TCP port on the public
-  # segment; a quota of allocations as a relay someone runs for a club would have.
+  # segment; two threads and a quota of allocations, as a relay someone runs for a club would
+  # have.
   netns_daemon "$NETNS_RELAY" "$NETNS_RELAY_LOG" turnserver -n --listening-ip="$NETNS_RELAY_ADDRESS" \
     --relay-ip="$NETNS_RELAY_ADDRESS" --listening-port="$NETNS_RELAY_PORT" --lt-cred-mech \
     --user="$NETNS_RELAY_USER:$NETNS_RELAY_PASSWORD" --realm=zoruka.test --no-tls --no-dtls \
     --no-cli --no-rfc5780 --fingerprint --log-file=stdout --simple-log --verbose \
     --pidfile="$work/coturn.pid" --userdb="$work/coturn.db" --min-port=49152 --max-port=49407 \
-    --user-quota=16 --total-quota=64 --denied-peer-ip=192.168.0.0-192.168.255.255 \
+    --relay-threads=2 --user-quota=16 --total-quota=64 \
+    --denied-peer-ip=192.168.0.0-192.168.255.255 \
     --denied-peer-ip=100.64.0.0-100.127.255.255
 }
