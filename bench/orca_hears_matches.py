@@ -3,7 +3,10 @@
 
     orca_hears_matches.py play <run folder>    (inside a session bus and a virtual X server)
     orca_hears_matches.py score <work folder>  (the runs of every level in it)
+    orca_hears_matches.py network <run folder> <command...>  (one machine of a network match)
 
+network runs one program of a network match (the game with the network hook, which plays it)
+while Orca listens, and writes what Orca said, whole or cut, to the run's said.log.
 play starts a PulseAudio server with a null sink, Orca with its debug log and the game; it
 listens on the accessibility bus for what the board shows (the items a player needs: the own
 cards dealt in a countdown, each new pile top, the own fouls, the result) and plays the lower
@@ -21,6 +24,7 @@ import datetime
 import json
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -43,7 +47,9 @@ def rank(card):
 
 
 def fits(card, top):
-    return card == 99 or top == 99 or abs(card - top) == 1
+    # One rank up or down, the Joker on anything and anything on it, and the Ace and the King
+    # next to each other, as the settings the bench plays with have it.
+    return card == 99 or top == 99 or abs(card - top) in (1, 12)
 
 
 def now():
@@ -58,18 +64,7 @@ def play(run):
     from gi.repository import GLib
 
     env = dict(os.environ)
-    pulse = subprocess.Popen(
-        ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-         "--load=module-null-sink sink_name=null", "--load=module-native-protocol-unix"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
-    for _ in range(100):
-        if subprocess.run(["pactl", "info"], capture_output=True).returncode == 0:
-            break
-        time.sleep(0.1)
-    orca = subprocess.Popen(["orca", "-u", os.path.join(run, "orca"), "--debug-file",
-                             os.path.join(run, "orca-debug.log")],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
-    time.sleep(4)
+    pulse, orca = start_orca(run, env)
 
     shown = []  # (time, kind, text, description)
     state = {"window": None, "presses": 0, "result": None, "game": None}
@@ -183,23 +178,12 @@ def play(run):
 
     GLib.timeout_add(3000, lambda: GLib.timeout_add(KEY_INTERVAL_MS, press) and False)
     pyatspi.Registry.start()
-    for process in (state["game"], orca):
-        process.terminate()
-        try:
-            process.wait(10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-    # The speech server Orca started for this session, known by its socket in this run.
-    speechd = subprocess.run(["pgrep", "-f", os.path.join(os.environ["XDG_RUNTIME_DIR"],
-                                                          "speech-dispatcher")],
-                             capture_output=True, text=True, check=False).stdout.split()
-    for pid in speechd:
-        try:
-            os.kill(int(pid), signal.SIGTERM)
-        except (ValueError, ProcessLookupError):
-            pass
-    pulse.terminate()
-    pulse.wait(10)
+    state["game"].terminate()
+    try:
+        state["game"].wait(10)
+    except subprocess.TimeoutExpired:
+        state["game"].kill()
+    stop_orca(pulse, orca)
     with open(os.path.join(run, "shown.json"), "w", encoding="utf-8") as out:
         json.dump({"shown": shown, "result": state["result"], "presses": state["presses"]}, out)
     return 0 if state["result"] is not None else 1
@@ -296,27 +280,93 @@ def tells(piece, kind, what):
     return bool(w & {"win", "wins", "lose", "loses", "draw", "won", "lost"})
 
 
+def said_whole(path, first, cache):
+    """What Orca said in a run, by its log, and whether each was said whole; both go to the
+    run's said.log as well."""
+    day = datetime.datetime(first.year, first.month, first.day).timestamp()
+    said = utterances(os.path.join(path, "orca-debug.log"), day)
+    whole = []
+    for i, (at, text) in enumerate(said):
+        length = speaking_time(text, cache) if text.strip() else 0
+        ends = said[i + 1][0] if i + 1 < len(said) else at + 1e9
+        whole.append(ends - at >= length - 0.05)
+    with open(os.path.join(path, "said.log"), "w", encoding="utf-8") as out:
+        for (at, text), ok in zip(said, whole):
+            out.write("%s %s %s\n" % (datetime.datetime.fromtimestamp(at).strftime("%H:%M:%S.%f")[:-3],
+                                      "whole" if ok else "CUT  ", text))
+    return said, whole
+
+
+def start_orca(run, env):
+    """A PulseAudio server with a null sink and Orca with its debug log, in this session."""
+    pulse = subprocess.Popen(
+        ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+         "--load=module-null-sink sink_name=null", "--load=module-native-protocol-unix"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    for _ in range(100):
+        if subprocess.run(["pactl", "info"], capture_output=True).returncode == 0:
+            break
+        time.sleep(0.1)
+    # Orca ends at once where it finds another Orca of the same user, such as the other
+    # machine's of a network match or one of another session on this computer: as root it runs
+    # in a process namespace of its own, where it sees none.
+    alone = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child=SIGTERM"] \
+        if os.geteuid() == 0 and shutil.which("unshare") else []
+    orca = subprocess.Popen(alone + ["orca", "-u", os.path.join(run, "orca"), "--debug-file",
+                                     os.path.join(run, "orca-debug.log")],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    time.sleep(4)
+    return pulse, orca
+
+
+def stop_orca(pulse, orca):
+    orca.terminate()
+    try:
+        orca.wait(10)
+    except subprocess.TimeoutExpired:
+        orca.kill()
+    # The speech server Orca started for this session, known by its socket in this run.
+    speechd = subprocess.run(["pgrep", "-f", os.path.join(os.environ["XDG_RUNTIME_DIR"],
+                                                          "speech-dispatcher")],
+                             capture_output=True, text=True, check=False).stdout.split()
+    for pid in speechd:
+        try:
+            os.kill(int(pid), signal.SIGTERM)
+        except (ValueError, ProcessLookupError):
+            pass
+    pulse.terminate()
+    pulse.wait(10)
+
+
+def network_session(run, command):
+    """One machine of a network match: Orca listens while the command (the game with the
+    network hook) runs, up to its end or MATCH_LIMIT_S and a minute."""
+    env = dict(os.environ)
+    pulse, orca = start_orca(run, env)
+    game = subprocess.Popen(command, env=env)
+    try:
+        game.wait(MATCH_LIMIT_S + 60)
+    except subprocess.TimeoutExpired:
+        game.kill()
+        game.wait()
+    stop_orca(pulse, orca)
+    said_whole(run, datetime.datetime.now(), {})
+    return 0
+
+
 def score(work):
     cache = {}
     totals = {}
     report = []
     for run in sorted(os.listdir(work)):
+        if ".void" in run:  # a match that did not finish, kept to be looked at
+            continue
         path = os.path.join(work, run)
         if not os.path.exists(os.path.join(path, "shown.json")):
             continue
         shown = json.load(open(os.path.join(path, "shown.json"), encoding="utf-8"))["shown"]
         first = datetime.datetime.fromtimestamp(shown[0][0]) if shown else datetime.datetime.now()
-        day = datetime.datetime(first.year, first.month, first.day).timestamp()
-        said = utterances(os.path.join(path, "orca-debug.log"), day)
-        whole = []
-        for i, (at, text) in enumerate(said):
-            length = speaking_time(text, cache) if text.strip() else 0
-            ends = said[i + 1][0] if i + 1 < len(said) else at + 1e9
-            whole.append(ends - at >= length - 0.05)
-        with open(os.path.join(path, "said.log"), "w", encoding="utf-8") as out:
-            for (at, text), ok in zip(said, whole):
-                out.write("%s %s %s\n" % (datetime.datetime.fromtimestamp(at).strftime("%H:%M:%S.%f")[:-3],
-                                          "whole" if ok else "CUT  ", text))
+        said, whole = said_whole(path, first, cache)
         items = needed_items(shown)
         heard_by_kind = {}
         for at, kind, what, until in items:
@@ -353,4 +403,6 @@ def score(work):
 if __name__ == "__main__":
     if sys.argv[1] == "play":
         sys.exit(play(sys.argv[2]))
+    if sys.argv[1] == "network":
+        sys.exit(network_session(sys.argv[2], sys.argv[3:]))
     sys.exit(score(sys.argv[2]))

@@ -48,7 +48,9 @@ JSON
       2> "$run/session.log"; then
       break
     fi
-    echo "level $level: the match did not finish"
+    echo "level $level: the match did not finish (kept in $run.void$attempt)"
+    rm -rf "$run.void$attempt"
+    mv "$run" "$run.void$attempt"
   done
 done
 /usr/bin/python3 "$here/orca_hears_matches.py" score "$work"

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QProxyStyle>
 
 #include "settings/key_names.h"
 #include "window/virtual_keys.h"
@@ -34,6 +36,20 @@ QAccessibleInterface* KeyListAccessibleFactory(const QString& className, QObject
     return nullptr;
 }
 
+// The desktop's style, but for a list that drops down below its box, not one laid over it as
+// tall as the screen. A style sheet would say the same, and draw the box by its own rules,
+// which leave out the colours the dialog gives a greyed-out box.
+class DropDownBelowStyle final : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == QStyle::SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
 }  // namespace
 
 KeyList::KeyList(QWidget* parent) : QComboBox(parent) {
@@ -45,8 +61,14 @@ KeyList::KeyList(QWidget* parent) : QComboBox(parent) {
     for (const KeyName& key : KeyNameTable) {
         addItem(QString::fromUtf8(key.Name));
     }
-    // A short list that drops down below the box, not one as tall as the screen.
-    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    // A short list that drops down below the box. One style serves every key list; the
+    // application keeps it.
+    static QPointer<DropDownBelowStyle> dropDownBelow;
+    if (dropDownBelow.isNull()) {
+        dropDownBelow = new DropDownBelowStyle;
+        dropDownBelow->setParent(QCoreApplication::instance());
+    }
+    setStyle(dropDownBelow);
     setMaxVisibleItems(8);
     // The open list gets the keys while it has them: it must not search or pick either.
     view()->installEventFilter(this);

@@ -15,8 +15,8 @@ PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   libssl-dev libminiupnpc-dev libnatpmp-dev libnice-dev
   fonts-ipafont-gothic fonts-dejavu-core
-  xvfb xauth x11-utils x11-apps pulseaudio pulseaudio-utils
-  dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool
+  xvfb xauth x11-utils x11-apps openbox imagemagick pulseaudio pulseaudio-utils
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool espeak-ng
   clang-format clang-tidy cppcheck git
   miniupnpd-nftables nftables tcpdump iproute2 python3
   desktop-file-utils appstream man-db file gzip dpkg-dev lintian

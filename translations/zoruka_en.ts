@@ -192,6 +192,18 @@
         <source>なし</source>
         <translation>empty</translation>
     </message>
+    <message>
+        <source>お知らせ</source>
+        <translation>News</translation>
+    </message>
+    <message>
+        <source>いっせのせ</source>
+        <translation>Call the flip</translation>
+    </message>
+    <message>
+        <source>めくる場札をえらぶ</source>
+        <translation>Pick a field card to flip</translation>
+    </message>
 </context>
 <context>
     <name>zoruka::BoardView</name>

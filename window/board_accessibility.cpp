@@ -305,8 +305,45 @@ class BoardItemAccessible final : public QAccessibleInterface {
     int item_;
 };
 
-// One news of the board: a notification whose text never changes, so that a screen reader
-// that asks for it after the next news has come still hears this one.
+// The board's news line: a status line whose one child is the last news. A screen reader
+// speaks a notification in a status line as it shows, by its text alone, without first
+// saying what kind of object it is; and it reads the status line on its own command.
+class BoardNewsLineAccessible final : public QAccessibleInterface {
+  public:
+    explicit BoardNewsLineAccessible(BoardAccessible* board) : board_(board) {}
+
+    bool isValid() const override { return board_->isValid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return board_->window(); }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return board_; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? board_->LatestNews() : nullptr;
+    }
+    int childCount() const override { return board_->LatestNews() != nullptr ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && child == board_->LatestNews() ? 0 : -1;
+    }
+    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name
+                   ? QCoreApplication::translate("zoruka::BoardAccessible", "お知らせ")
+                   : QString();
+    }
+    QRect rect() const override { return board_->rect(); }
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
+
+  private:
+    BoardAccessible* board_;
+};
+
+// One news of the board: a notification in the news line whose text never changes, so that a
+// screen reader that asks for it after the next news has come still hears this one.
 class BoardNewsAccessible final : public QAccessibleInterface {
   public:
     BoardNewsAccessible(BoardAccessible* board, QString news)
@@ -316,7 +353,7 @@ class BoardNewsAccessible final : public QAccessibleInterface {
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return board_->window(); }
     QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return board_; }
+    QAccessibleInterface* parent() const override { return board_->NewsLine(); }
     QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
@@ -364,6 +401,9 @@ BoardAccessible::~BoardAccessible() {
     }
     for (const QAccessible::Id id : newsIds_) {
         QAccessible::deleteAccessibleInterface(id);
+    }
+    if (newsLineId_ != 0) {
+        QAccessible::deleteAccessibleInterface(newsLineId_);
     }
 }
 
@@ -415,8 +455,16 @@ QAccessibleInterface* BoardAccessible::ItemInterface(int item) const {
     return QAccessible::accessibleInterface(id);
 }
 
-QAccessibleInterface* BoardAccessible::NewsInterface() const {
+QAccessibleInterface* BoardAccessible::LatestNews() const {
     return newsIds_.empty() ? nullptr : QAccessible::accessibleInterface(newsIds_.back());
+}
+
+QAccessibleInterface* BoardAccessible::NewsLine() const {
+    if (newsLineId_ == 0) {
+        newsLineId_ = QAccessible::registerAccessibleInterface(
+            new BoardNewsLineAccessible(const_cast<BoardAccessible*>(this)));
+    }
+    return QAccessible::accessibleInterface(newsLineId_);
 }
 
 void BoardAccessible::TellNews(const QString& news) {
@@ -443,7 +491,7 @@ QAccessibleInterface* BoardAccessible::child(int index) const {
     int next = static_cast<int>(shown.size());
     if (!news_.isEmpty()) {
         if (index == next) {
-            return NewsInterface();
+            return NewsLine();
         }
         ++next;
     }
@@ -468,7 +516,7 @@ QAccessibleInterface* BoardAccessible::childAt(int x, int y) const {
     QAccessibleInterface* found = nullptr;
     for (int index = 0; index < childCount(); ++index) {
         QAccessibleInterface* item = child(index);
-        if (item->role() != QAccessible::Notification && item->rect().contains(x, y)) {
+        if (item->role() != QAccessible::StatusBar && item->rect().contains(x, y)) {
             found = item;
         }
     }
@@ -510,20 +558,28 @@ QString RankOnlyName(std::int16_t card) {
 }
 
 Tick SpeakingTime(const QString& news) {
-    // Orca says "notification" first, nearly a second, and ends with a full stop. At its
-    // default rate a Latin letter takes about 65 ms, a kana or kanji, about a syllable, twice
-    // that, and each comma or full stop a pause of 300 ms.
-    constexpr Tick roleWord = 900;
-    constexpr Tick perLetter = 65;
-    constexpr Tick perPause = 300;
-    Tick time = roleWord + perPause;
+    // At a screen reader's default rate (espeak-ng at 170 words a minute) a Latin word takes
+    // about 220 ms and 20 ms more a letter, a kana or kanji, about a syllable, 130 ms, and each
+    // comma, colon or full stop a pause of about 310 ms; a little more of each here, and a
+    // moment to start, so that the next news comes once this one has been said whole.
+    constexpr Tick toStart = 100;
+    constexpr Tick perWord = 240;
+    constexpr Tick perLetter = 25;
+    constexpr Tick perWideLetter = 140;
+    constexpr Tick perPause = 350;
+    Tick time = toStart;
+    bool inWord = false;
     for (const QChar c : news) {
         const char16_t u = c.unicode();
-        if (u == u',' || u == u'.' || u == u':' || u == u'、' || u == u'。') {
+        const bool latin = u < 0x3000 && c.isLetterOrNumber();
+        if (latin) {
+            time += inWord ? perLetter : perWord + perLetter;
+        } else if (u == u',' || u == u'.' || u == u':' || u == u'、' || u == u'。') {
             time += perPause;
-        } else {
-            time += u >= 0x3000 ? 2 * perLetter : perLetter;
+        } else if (u >= 0x3000 && !c.isSpace()) {
+            time += perWideLetter;
         }
+        inWord = latin;
     }
     return time;
 }
@@ -610,12 +666,16 @@ void BoardAccessible::AnnounceChanges(const Announcer& announce) {
         } else if ((Within(item, BoardItem::GoHand0, SideCount) ||
                     Within(item, BoardItem::GoField0, SideCount)) &&
                    appeared) {
-            // A mark is news when it appears, and only for a side a person plays here.
-            const int side =
-                Offset(item, Within(item, BoardItem::GoHand0, SideCount) ? BoardItem::GoHand0
-                                                                         : BoardItem::GoField0);
+            // A mark is news when it appears, and only for a side a person plays here; the
+            // side is named only where both are played here.
+            const bool handMark = Within(item, BoardItem::GoHand0, SideCount);
+            const int side = Offset(item, handMark ? BoardItem::GoHand0 : BoardItem::GoField0);
             if (source.PlaysHere(side)) {
-                news.push_back({item, name, {}, -1});
+                const QString mark =
+                    handMark
+                        ? Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "いっせのせ"))
+                        : Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "めくる場札をえらぶ"));
+                news.push_back({item, sideWord(mark, side), {}, -1});
             }
         }
         QAccessibleInterface* iface = ItemInterface(item);
@@ -637,6 +697,14 @@ void BoardAccessible::AnnounceChanges(const Announcer& announce) {
         }
     }
     lastState_ = facts.State;
+    if (flip) {
+        // The flip turns new cards onto both piles and answers the call for it: what waited
+        // of the piles and of the flip's marks is out of date.
+        std::erase_if(waiting_, [](const Waiting& w) {
+            return w.Pile >= 0 || Within(w.Item, BoardItem::GoHand0, SideCount) ||
+                   Within(w.Item, BoardItem::GoField0, SideCount);
+        });
+    }
     // The deal and the flip come before anything else that waits, but after what is being
     // said: a flip that came at once would cut off the cards dealt.
     std::vector<Waiting> first;
@@ -679,8 +747,27 @@ void BoardAccessible::AnnounceChanges(const Announcer& announce) {
     }
     const bool due = source.Clock == nullptr || Now() >= quietAt_;
     if (!urgent.isEmpty() || (due && !waiting_.empty())) {
-        QStringList told = urgent;
+        // Three or more cards that came into a side's field while the news waited are told as
+        // the side's whole field, left to right, in one piece shorter than theirs.
+        std::array<int, SideCount> refills{};
         for (const Waiting& each : waiting_) {
+            if (Within(each.Item, BoardItem::FieldCard0, 2 * SlotCount)) {
+                ++refills[At(Offset(each.Item, BoardItem::FieldCard0) / SlotCount)];
+            }
+        }
+        QStringList told = urgent;
+        std::array<bool, SideCount> fieldTold{};
+        for (const Waiting& each : waiting_) {
+            if (Within(each.Item, BoardItem::FieldCard0, 2 * SlotCount)) {
+                const int side = Offset(each.Item, BoardItem::FieldCard0) / SlotCount;
+                if (refills[At(side)] >= 3) {
+                    if (!fieldTold[At(side)]) {
+                        told << sideWord(FieldNews(facts, side, FieldWords::Ranks), side);
+                        fieldTold[At(side)] = true;
+                    }
+                    continue;
+                }
+            }
             told << (each.Pile >= 0 ? OnPile(each.Cards.join(QLatin1Char(' ')), each.Pile)
                                     : each.Text);
         }
@@ -715,17 +802,7 @@ void BoardAccessible::TellOnDemand(OnDemand what, const Announcer& announce) {
             if (!source.PlaysHere(side)) {
                 continue;
             }
-            QStringList cards;
-            for (int slot = 0; slot < SlotCount; ++slot) {
-                const auto card = DescribeBoardItem(
-                    Scene(), facts,
-                    static_cast<int>(BoardItem::FieldCard0) + side * SlotCount + slot);
-                cards << (card ? card->Name
-                               : Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "なし")));
-            }
-            const QString field =
-                QCoreApplication::translate("zoruka::BoardAccessible", "場札 %1")
-                    .arg(cards.join(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "、"))));
+            const QString field = FieldNews(facts, side, FieldWords::Names);
             told << (bothHere ? QCoreApplication::translate("zoruka::BoardAccessible", "%1 %2")
                                     .arg(SideName(side), field)
                               : field);
@@ -734,6 +811,25 @@ void BoardAccessible::TellOnDemand(OnDemand what, const Announcer& announce) {
     if (!told.isEmpty()) {
         Tell(told.join(between), announce);
     }
+}
+
+QString BoardAccessible::FieldNews(const BoardFacts& facts, int side, FieldWords words) const {
+    QStringList cards;
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        const int item = static_cast<int>(BoardItem::FieldCard0) + side * SlotCount + slot;
+        const auto card = DescribeBoardItem(Scene(), facts, item);
+        if (!card) {
+            cards << Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "なし"));
+        } else if (words == FieldWords::Ranks) {
+            cards << RankOnlyName(Scene().ShownCard(BaPic(side * SlotCount + slot)));
+        } else {
+            cards << card->Name;
+        }
+    }
+    return QCoreApplication::translate("zoruka::BoardAccessible", "場札 %1")
+        .arg(words == FieldWords::Ranks
+                 ? cards.join(QLatin1Char(' '))
+                 : cards.join(Text(QT_TRANSLATE_NOOP("zoruka::BoardAccessible", "、"))));
 }
 
 std::optional<Tick> BoardAccessible::WaitingNewsDue() const {
@@ -747,10 +843,10 @@ void BoardAccessible::Tell(const QString& news, const Announcer& announce) {
     TellNews(news);
     quietAt_ = Now() + SpeakingTime(news);
     // Screen readers speak a notification as it shows: each news is one of its own, which
-    // takes the last one's place among the board's children.
-    QAccessibleEvent shows(NewsInterface(), QAccessible::ObjectShow);
+    // takes the last one's place in the news line.
+    QAccessibleEvent shows(LatestNews(), QAccessible::ObjectShow);
     announce(&shows);
-    QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
+    QAccessibleEvent reordered(NewsLine(), QAccessible::ObjectReorder);
     announce(&reordered);
 }
 

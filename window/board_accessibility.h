@@ -3,10 +3,11 @@
 // for each thing a player can see on it (the field cards, the pile tops, the hands and their
 // counts, the signal, the foul marks, the go-marks, the result and the title), named in the
 // interface's language. The changes a move makes are announced as accessibility events, and
-// what a player must hear as it happens is told through a notification of the board's own,
-// which screen readers speak when it shows. A screen reader cuts a notification off when the
-// next one shows, so the news is short, says the card first and waits, merged, while the last
-// one is still being said; the player's own fouls and the result are told at once.
+// what a player must hear as it happens is told through a notification in the board's news
+// line, which screen readers speak by its text alone when it shows. A screen reader cuts a
+// notification off when the next one shows, so the news is short, says the card first and waits,
+// merged, while the last one is still being said; the player's own fouls and the result are told at
+// once.
 
 #include <QAccessibleWidget>
 #include <QStringList>
@@ -92,8 +93,8 @@ class BoardAccessible final : public QAccessibleWidget {
     BoardAccessible(const BoardAccessible&) = delete;
     BoardAccessible& operator=(const BoardAccessible&) = delete;
 
-    // The shown items, the notification once there was news, then the Start button while it
-    // is shown.
+    // The shown items, the news line once there was news, then the Start button while it is
+    // shown.
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
@@ -121,6 +122,10 @@ class BoardAccessible final : public QAccessibleWidget {
 
     // The notification's text: the last news, empty before any.
     const QString& News() const { return news_; }
+    // The news line, a status line among the board's children once there was news, and the
+    // notification of the last news in it; none before any.
+    QAccessibleInterface* NewsLine() const;
+    QAccessibleInterface* LatestNews() const;
 
     const BoardScene& Scene() const;
     BoardFacts Facts() const;
@@ -129,9 +134,11 @@ class BoardAccessible final : public QAccessibleWidget {
   private:
     std::vector<int> ShownItems() const;
     QAccessibleInterface* ItemInterface(int item) const;
-    // The notification of the last news; none before any.
-    QAccessibleInterface* NewsInterface() const;
     void TellNews(const QString& news);
+    // A side's field cards, left to right, as one news: by their names, as a player asks for
+    // them, or by their ranks alone, short, as news of the match.
+    enum class FieldWords { Names, Ranks };
+    QString FieldNews(const BoardFacts& facts, int side, FieldWords words) const;
     const BoardSource& Source() const;
     Tick Now() const;
 
@@ -145,6 +152,7 @@ class BoardAccessible final : public QAccessibleWidget {
     };
 
     mutable std::array<QAccessible::Id, BoardItemCount> ids_{};
+    mutable QAccessible::Id newsLineId_ = 0;
     // The last news first told, the newest last.
     std::deque<QAccessible::Id> newsIds_;
     std::array<QString, BoardItemCount> announced_;

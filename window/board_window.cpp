@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 #include <algorithm>
 
 #include "engine/match_commands.h"
@@ -512,8 +513,26 @@ void BoardWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void BoardWindow::FitToTheFrame() {
+    // A window manager frames the window only once it shows: then the frame's size is known
+    // (with none there is no frame) and the window is fitted and centred with it, once.
+    if (fittedToFrame_ || !isVisible() || isFullScreen() || isMaximized() ||
+        frameGeometry().size() == geometry().size()) {
+        return;
+    }
+    fittedToFrame_ = true;
+    if (!FitsOnScreen(view_->ShownZoom())) {
+        ShowAtZoom(FittingZoom(view_->ShownZoom()));
+    }
+    CentreOnScreen(*this);
+}
+
 bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if ((type == QEvent::Expose && watched == windowHandle()) ||
+        (type == QEvent::Move && watched == this)) {
+        FitToTheFrame();
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
         type != QEvent::ShortcutOverride) {
         return false;

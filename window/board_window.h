@@ -68,6 +68,7 @@ class BoardWindow : public QMainWindow {
   private:
     void InitProgram();
     void SizeAndCentre();
+    void FitToTheFrame();
     void KeepOnScreen();
     // The space a board may take on the window's screen: its free area less the frame and
     // the menu bar.
@@ -127,6 +128,7 @@ class BoardWindow : public QMainWindow {
     std::optional<Tick> matchEndedAt_;
     bool quitting_ = false;
     bool centredWithFrame_ = false;
+    bool fittedToFrame_ = false;
     // The size the window was last given for a zoom: any other is the player's.
     QSize sizedForZoom_;
 };

@@ -3,10 +3,16 @@
 // end of a match send.
 
 #include <QAccessible>
+#include <QFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "app/interface_translators.h"
 #include "engine/match_clock.h"
@@ -52,6 +58,20 @@ struct Harness : testing::WindowOnFakes {
             if (item->text(QAccessible::Description) == text ||
                 item->text(QAccessible::Name) == text) {
                 return item;
+            }
+        }
+        return nullptr;
+    }
+    // The notification a screen reader finds in the board's news line, a status line among
+    // the board's children: there it is spoken by its text alone.
+    QAccessibleInterface* ShownNews() {
+        QAccessibleInterface* b = BoardInterface();
+        for (int i = 0; i < b->childCount(); ++i) {
+            QAccessibleInterface* line = b->child(i);
+            if (line->role() == QAccessible::StatusBar && line->childCount() == 1 &&
+                line->child(0)->role() == QAccessible::Notification &&
+                line->child(0)->parent() == line && line->parent() == b) {
+                return line->child(0);
             }
         }
         return nullptr;
@@ -118,10 +138,14 @@ class BoardAccessibilityTest : public QObject {
     void aPersonHearsTheirFoulsTheirCardsAndTheResult();
     void countsAndResultsAreReadFromTheMatch();
     void theNewsWaitsItsTurnAndKeepsUp();
+    void manyRefillsAreToldAsTheWholeField_data();
+    void manyRefillsAreToldAsTheWholeField();
     void aGuestsBoardTellsTheMatchItShows();
     void keysSayTheFieldAndThePilesAgain();
     void theJoinCodeIsToldDigitByDigit();
     void theBoardSpeaksEnglishUnderEnglish();
+    void aNewsIsGivenTheTimeItTakesToSay_data();
+    void aNewsIsGivenTheTimeItTakesToSay();
 };
 
 void BoardAccessibilityTest::cardsAreNamedInTheInterfacesLanguage_data() {
@@ -280,14 +304,8 @@ void BoardAccessibilityTest::aPersonHearsTheirFoulsTheirCardsAndTheResult() {
     QCOMPARE(h.News(), QStringList{QStringLiteral("めくり %1、左。%2、右")
                                        .arg(RankOnlyName(h.Record().PileTop[0]),
                                             RankOnlyName(h.Record().PileTop[1]))});
-    // The notification is a child of the board with the last news as its name.
-    QAccessibleInterface* board = h.BoardInterface();
-    QAccessibleInterface* news = nullptr;
-    for (int i = 0; i < board->childCount(); ++i) {
-        if (board->child(i)->role() == QAccessible::Notification) {
-            news = board->child(i);
-        }
-    }
+    // The notification in the board's news line has the last news as its name.
+    QAccessibleInterface* news = h.ShownNews();
     QVERIFY(news != nullptr);
     QCOMPARE(news->text(QAccessible::Name), h.News().last());
     // The board holds the keyboard focus during play.
@@ -305,13 +323,9 @@ void BoardAccessibilityTest::aPersonHearsTheirFoulsTheirCardsAndTheResult() {
                                               PileChoice::Right, PressDevice::Mouse));
     h.Window->ShowChanges();
     QCOMPARE(h.News(), QStringList{QStringLiteral("お手つき")});
-    QAccessibleInterface* foul = nullptr;
-    for (int i = 0; i < board->childCount(); ++i) {
-        if (board->child(i)->role() == QAccessible::Notification) {
-            foul = board->child(i);
-        }
-    }
+    QAccessibleInterface* foul = h.ShownNews();
     QVERIFY(foul != nullptr);
+    QCOMPARE(foul->text(QAccessible::Name), QStringLiteral("お手つき"));
     h.Announcements.clear();
     for (int i = 0; i < 100 && h.Record().Fouled[0]; ++i) {
         h.Fakes.Clock.Advance(MasterClockPeriod);
@@ -356,6 +370,22 @@ void BoardAccessibilityTest::theNewsWaitsItsTurnAndKeepsUp() {
     h.Window->ShowChanges();
     QCOMPARE(h.News(), QStringList{QStringLiteral("7 8、左。4、右")});
 
+    // A flip makes what waited of the piles out of date: only the flip's cards are told.
+    h.Announcements.clear();
+    h.Record().PileTop[0] = 22;
+    h.Window->ShowChanges();
+    h.Record().State = StateCountdown;
+    h.Window->ShowChanges();
+    h.Record().PileTop = {40, 2};
+    h.Record().State = StatePlaying;
+    h.Window->ShowChanges();
+    QCOMPARE(h.News(), QStringList{});
+    h.Fakes.Clock.Advance(SpeakingTime(QStringLiteral("7 8、左。4、右")) + 1);
+    h.Window->ShowChanges();
+    QCOMPARE(h.News(),
+             QStringList{
+                 QStringLiteral("めくり %1、左。%2、右").arg(RankOnlyName(40), RankOnlyName(2))});
+
     // Told at once: a foul, with what waits after it, and the result.
     h.Announcements.clear();
     h.Record().PileTop[1] = 31;
@@ -369,6 +399,49 @@ void BoardAccessibilityTest::theNewsWaitsItsTurnAndKeepsUp() {
     h.Window->ShowChanges();
     QVERIFY2(h.News().last().startsWith(QStringLiteral("下手の勝ち")),
              qPrintable(h.News().join('|')));
+}
+
+void BoardAccessibilityTest::manyRefillsAreToldAsTheWholeField_data() {
+    QTest::addColumn<int>("refills");
+    QTest::newRow("two, each with its place") << 2;
+    QTest::newRow("three, the whole field") << 3;
+    QTest::newRow("four, the whole field") << 4;
+}
+
+void BoardAccessibilityTest::manyRefillsAreToldAsTheWholeField() {
+    QFETCH(int, refills);
+    Harness h;
+    h.StartAndPlay();
+    // Once the deal and the flip have been said, a play is told at once, and what comes while
+    // it is being said waits.
+    for (int i = 0; i < 2; ++i) {
+        h.Fakes.Clock.Advance(SpeakingTime(h.News().last()) + 1);
+        h.Window->ShowChanges();
+    }
+    h.Fakes.Clock.Advance(SpeakingTime(h.News().last()) + 1);
+    h.Announcements.clear();
+    h.Record().PileTop[0] = 20;
+    h.Window->ShowChanges();
+    QCOMPARE(h.News().size(), 1);
+    const QString play = h.News().last();
+    h.Announcements.clear();
+    QStringList field;
+    QStringList each;
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        auto& card = h.Record().FieldCard[0][static_cast<std::size_t>(slot)];
+        if (slot < refills) {
+            card = static_cast<CardCode>(40 + slot);
+            h.MatchTable().Scene.ShowCard(BaPic(slot), card);
+            each << QStringLiteral("%1 %2番").arg(RankOnlyName(card)).arg(slot + 1);
+        }
+        field << RankOnlyName(card);
+    }
+    h.Window->ShowChanges();
+    QCOMPARE(h.News(), QStringList{});
+    h.Fakes.Clock.Advance(SpeakingTime(play) + 1);
+    h.Window->ShowChanges();
+    QCOMPARE(h.News(), QStringList{refills >= 3 ? QStringLiteral("場札 ") + field.join(' ')
+                                                : each.join(QStringLiteral("。"))});
 }
 
 // A guest's board runs no rules: what it says of the piles, the hands, its own fouls and the
@@ -530,6 +603,70 @@ void BoardAccessibilityTest::theBoardSpeaksEnglishUnderEnglish() {
     QVERIFY(
         h.Item(QStringLiteral("Lower side's hand, %1 cards left").arg(h.Record().HandCount[0])) !=
         nullptr);
+}
+
+namespace {
+
+// How long espeak-ng, the voice a screen reader speaks through here, takes at its default rate
+// (170 words a minute) to say the news, up to its last sound; the screen reader ends the news
+// with a full stop. Nothing when espeak-ng cannot be run.
+std::optional<Tick> SaidBySpeechSynthesizer(const QString& news) {
+    QTemporaryDir folder;
+    const QString wave = folder.filePath(QStringLiteral("news.wav"));
+    QProcess speak;
+    speak.start(QStringLiteral("espeak-ng"),
+                {QStringLiteral("-v"), QStringLiteral("en"), QStringLiteral("-s"),
+                 QStringLiteral("170"), QStringLiteral("-w"), wave, news + QLatin1Char('.')});
+    if (!speak.waitForFinished(10000) || speak.exitCode() != 0) {
+        return std::nullopt;
+    }
+    QFile file(wave);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    // 16-bit mono samples after a 44-byte header, at the rate the header gives.
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 44) {
+        return std::nullopt;
+    }
+    const auto byteAt = [&bytes](qsizetype i) { return static_cast<std::uint8_t>(bytes[i]); };
+    const std::uint32_t rate = byteAt(24) | (byteAt(25) << 8) | (byteAt(26) << 16) |
+                               (static_cast<std::uint32_t>(byteAt(27)) << 24);
+    qsizetype last = 0;
+    for (qsizetype i = 44; i + 1 < bytes.size(); i += 2) {
+        const auto sample = static_cast<std::int16_t>(byteAt(i) | (byteAt(i + 1) << 8));
+        if (std::abs(sample) > 300) {
+            last = (i - 44) / 2;
+        }
+    }
+    return rate == 0 ? std::nullopt : std::optional<Tick>(last * 1000 / rate);
+}
+
+}  // namespace
+
+void BoardAccessibilityTest::aNewsIsGivenTheTimeItTakesToSay_data() {
+    QTest::addColumn<QString>("news");
+    for (const char* news :
+         {"Your cards: 10, Ace, Queen, Jack", "Flip: 4, left. Jack, right", "9 8 9 8 7 6, left",
+          "3 2 Ace 2 Ace 2 Ace, right", "Queen, right", "Joker, left", "5 in 4", "Call the flip",
+          "Pick a field card to flip", "Foul", "Foul over", "Foul. 7, right", "Lower side wins",
+          "Draw", "A player has joined", "Waiting for a player (code 0 4 2 9 1 7)",
+          "King Ace 2 3 2 3 2 Ace, left. 6 in 3. 8 in 1. 10 in 2"}) {
+        QTest::newRow(news) << QString::fromLatin1(news);
+    }
+}
+
+void BoardAccessibilityTest::aNewsIsGivenTheTimeItTakesToSay() {
+    // The next news waits for this one: given too little time, this one is cut off; given
+    // much too long, the next comes late in a fast match.
+    QFETCH(QString, news);
+    const std::optional<Tick> said = SaidBySpeechSynthesizer(news);
+    if (!said) {
+        QSKIP("espeak-ng is not installed");
+    }
+    const Tick given = SpeakingTime(news);
+    QVERIFY2(given >= *said && given <= *said * 14 / 10 + 100,
+             qPrintable(QStringLiteral("%1 ms given, %2 ms to say").arg(given).arg(*said)));
 }
 
 }  // namespace zoruka

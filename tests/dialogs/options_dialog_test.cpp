@@ -74,6 +74,7 @@ class OptionsDialogTest : public QObject {
     void keyPressedInAListSelectsIt();
     void keyPressedInTheOpenListSelectsIt_data();
     void keyPressedInTheOpenListSelectsIt();
+    void theOpenListDropsDownBelowItsBox();
     void typedTextIsNotSearchedFor();
     void freeEntryOfEachListIsItsOwn();
     void freeEntryZeroStoresNoKey();
@@ -272,6 +273,28 @@ void OptionsDialogTest::keyPressedInTheOpenListSelectsIt() {
     QTRY_VERIFY(!list->view()->isVisible());
     QCOMPARE(list->currentText(), shown);
     QVERIFY(dialog.isVisible());
+}
+
+void OptionsDialogTest::theOpenListDropsDownBelowItsBox() {
+    // A key in the middle of the list: a list laid over its box would put it on the box.
+    TempSettings temp;
+    temp.Settings.Isse = 'Q';
+    OptionsDialog dialog(temp.Settings, temp.Storage, temp.Random);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QComboBox* list = List(dialog, 8);
+    list->showPopup();
+    QTRY_VERIFY(list->view()->isVisible());
+    const QRect open(list->view()->window()->mapToGlobal(QPoint(0, 0)),
+                     list->view()->window()->size());
+    const QPoint boxBottom = list->mapToGlobal(QPoint(0, list->height()));
+    QVERIFY2(open.top() >= boxBottom.y() - 1 || open.bottom() <= list->mapToGlobal(QPoint()).y(),
+             qPrintable(QStringLiteral("list %1..%2, box bottom %3")
+                            .arg(open.top())
+                            .arg(open.bottom())
+                            .arg(boxBottom.y())));
+    QVERIFY(open.height() < list->height() * 12);
+    list->hidePopup();
 }
 
 void OptionsDialogTest::typedTextIsNotSearchedFor() {

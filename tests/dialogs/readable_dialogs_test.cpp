@@ -157,8 +157,9 @@ void ReadableDialogsTest::everyCaptionReads() {
 void ReadableDialogsTest::greyedControlsRead_data() {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<bool>("dark");
-    // The Host dialog once it listens: its port, its button and the device choices greyed out.
-    for (const char* dialog : {"HostGame"}) {
+    // The Host dialog once it listens: its port, its button and the device choices greyed out;
+    // the Options with the key lists of the sides that play with no keyboard greyed out.
+    for (const char* dialog : {"HostGame", "Setup"}) {
         QTest::addRow("%s, light desktop", dialog) << QString::fromLatin1(dialog) << false;
         QTest::addRow("%s, dark desktop", dialog) << QString::fromLatin1(dialog) << true;
     }

@@ -52,6 +52,14 @@ def on_event(event):
     if event.type.startswith("object:state-changed:showing"):
         if event.detail1 and role == pyatspi.ROLE_NOTIFICATION:
             hear("notification", name)
+            # Orca says "notification" before each one but for one in a status line, which it
+            # speaks by its text alone: a second a news a fast match has no time for.
+            try:
+                in_status_line = event.source.parent.getRole() == pyatspi.ROLE_STATUS_BAR
+            except Exception:
+                in_status_line = False
+            if not in_status_line:
+                hear("notification outside a status line", name)
     elif event.type.startswith("object:state-changed:focused"):
         if event.detail1:
             focused["object"] = event.source
@@ -62,7 +70,7 @@ def on_event(event):
 
 
 def heard(test):
-    return any(test(text) for _, how, text in spoken if how != "focus")
+    return any(test(text) for _, how, text in spoken if how in ("notification", "focused name"))
 
 
 def dealt(text):
@@ -161,6 +169,10 @@ def main():
     # The countdown has its sound; its steps would cut off the cards dealt.
     ok = not any(countdown_step(text) for _, how, text in spoken if how == "notification")
     print("%s: no countdown step is told" % ("ok  " if ok else "FAIL"))
+    failures += 0 if ok else 1
+    ok = not any(how == "notification outside a status line" for _, how, _ in spoken)
+    print("%s: each news shows in a status line, where it is spoken by its text alone" %
+          ("ok  " if ok else "FAIL"))
     failures += 0 if ok else 1
     print("key presses sent: %d" % presses["count"])
     return 1 if failures else 0

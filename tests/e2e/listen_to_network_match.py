@@ -36,6 +36,7 @@ programs = {}  # process id -> "host" or "guest"
 told = {"host": [], "guest": []}  # (seconds, news)
 focused = {"host": [], "guest": []}  # (seconds, what got the keyboard)
 boxes = {"host": [], "guest": []}  # (seconds, True as a dialog or box shows, False as it goes)
+outside_status_line = {"host": [], "guest": []}  # news shown elsewhere than in a status line
 BOX_ROLES = ()  # filled in main, once pyatspi is there
 boards = {}
 started = time.monotonic()
@@ -61,6 +62,12 @@ def on_event(event):
         return
     if event.type.startswith("object:state-changed:showing") and role == pyatspi.ROLE_NOTIFICATION:
         told[machine].append((time.monotonic() - started, name))
+        # Orca speaks a notification in a status line by its words alone.
+        try:
+            if event.source.parent.getRole() != pyatspi.ROLE_STATUS_BAR:
+                outside_status_line[machine].append(name)
+        except Exception:
+            outside_status_line[machine].append(name)
     elif event.type.startswith("object:state-changed:focused"):
         focused[machine].append((time.monotonic() - started, name))
 
@@ -233,6 +240,8 @@ def main():
         check(any(pile_top(n) for n in news), "the %s is told a new pile top" % machine)
         check(any(own_foul(n) for n in news), "the %s is told its own foul" % machine)
         check(any(result(n) for n in news), "the %s is told its result" % machine)
+        check(not outside_status_line[machine],
+              "each news of the %s shows in a status line, spoken by its words alone" % machine)
     for machine, what, test, after in (
             ("host", "the join", lambda n: n.startswith("相手がくわわりました"), 0),
             ("guest", "the wait for the host", lambda n: n.startswith("ホストのスタートを待っています"), 0),
