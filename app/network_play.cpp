@@ -1,5 +1,7 @@
 #include "app/network_play.h"
 
+#include <QCoreApplication>
+
 #include "link/join_code.h"
 #include "net/own_addresses.h"
 #include "window/board_view.h"
@@ -50,6 +52,9 @@ NetworkPlay::~NetworkPlay() {
     if (guest_) {
         guest_->Leave();
     }
+    // A hosting or a join that ended just now still waits to be let go in a posted call,
+    // holding links that read this object's clock as they go: let them go while it lives.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
 }
 
 void NetworkPlay::UseDevice(std::int32_t device) {

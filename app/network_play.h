@@ -63,7 +63,6 @@ class NetworkPlay : public QObject, public NetworkCommands {
     void StartJoining(const QString& address, int port, int code, std::int32_t device);
     void StartHostingOverInternet(bool useRouter, std::int32_t device, bool evenDelay);
     void StartJoiningWithInvitation(const QString& invitation, std::int32_t device);
-    const InternetHosting* Hosting() const { return internetHosting_.get(); }
 
     const HostLink* Host() const { return host_.get(); }
     const GuestLink* Guest() const { return guest_.get(); }

@@ -546,14 +546,6 @@ void StepList::FailRunning() {
     }
 }
 
-QStringList StepList::Lines() const {
-    QStringList lines;
-    for (const QLabel* line : lines_) {
-        lines << line->text();
-    }
-    return lines;
-}
-
 InternetHostDialog::InternetHostDialog(const GameSettings& settings, QWidget* parent)
     : FixedDialog(QStringLiteral("HostInternetGame"), tr("インターネット対戦をひらく"),
                   InternetHostClientSize, Background, parent) {

@@ -13,7 +13,6 @@
 
 #include <QStringList>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "dialogs/fixed_dialog.h"
@@ -115,8 +114,6 @@ class StepList : public QWidget {
     void Done(std::size_t index, const QString& detail);
     // The step under way failed.
     void FailRunning();
-    // The lines as they read, top to bottom.
-    QStringList Lines() const;
 
   private:
     enum class Progress { ToCome, Running, Done, Failed };

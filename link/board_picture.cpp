@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -132,6 +133,26 @@ bool InsideBoard(const BoardPicture& picture) {
     return true;
 }
 
+// The picture's stacking order in stacking values of the scene's own: walking up from the
+// lowest rank, each control keeps its value while it still lies above the one below it. A
+// card brought to the front then changes that card alone, not the rank of every control that
+// lay above it, and the guest repaints only what moved.
+std::array<int, ControlCount> StackingOn(const BoardScene& scene, const BoardPicture& picture) {
+    std::array<int, ControlCount> byRank{};
+    std::iota(byRank.begin(), byRank.end(), 0);
+    std::stable_sort(byRank.begin(), byRank.end(), [&picture](int a, int b) {
+        return picture.Controls[Index(a)].Rank < picture.Controls[Index(b)].Rank;
+    });
+    std::array<int, ControlCount> z{};
+    std::optional<int> below;
+    for (const int control : byRank) {
+        const int kept = scene.At(control).Z;
+        z[Index(control)] = below && kept <= *below ? *below + 1 : kept;
+        below = z[Index(control)];
+    }
+    return z;
+}
+
 }  // namespace
 
 std::uint8_t LampIndex(Rgb colour) {
@@ -248,6 +269,7 @@ BoardPicture Mirrored(const BoardPicture& picture) {
 }
 
 void ShowPicture(const BoardPicture& picture, BoardScene& scene) {
+    const std::array<int, ControlCount> stacking = StackingOn(scene, picture);
     for (int c = 0; c < ControlCount; ++c) {
         const DrawnControl& drawn = picture.Controls[Index(c)];
         const Control& laidOut = Layout().At(c);
@@ -258,7 +280,7 @@ void ShowPicture(const BoardPicture& picture, BoardScene& scene) {
         state.Top = drawn.Top;
         state.Width = laidOut.Width;
         state.Height = IsCardBox(c) && drawn.Tall ? CardHeight : laidOut.Height;
-        state.Z = drawn.Rank;
+        state.Z = stacking[Index(c)];
         state.Text = IsCountLabel(c) ? CountText(drawn.Extra) : laidOut.Text;
         state.Fill = IsLamp(c) ? LampColour(drawn.Extra) : laidOut.Fill;
         scene.Assign(c, state);

@@ -56,7 +56,9 @@ LinkFault CheckPicture(const BoardPicture& picture);
 // The other player's view of the picture.
 BoardPicture Mirrored(const BoardPicture& picture);
 
-// Draws the picture onto the scene, control by control.
+// Draws the picture onto the scene, control by control. The stacking order is the picture's,
+// kept in the scene's own stacking values where it did not change, so that only the controls
+// that moved count as changed.
 void ShowPicture(const BoardPicture& picture, BoardScene& scene);
 
 // What the guest shows of the host's picture: the mirror, without the start button (only the

@@ -298,16 +298,22 @@ void HostLink::FlushPicture() {
     if (state_ != HostState::Joined || peerToClose_) {
         return;
     }
-    const BoardPicture picture =
-        TakePicture(table_.Scene, static_cast<std::uint8_t>(table_.Record.State));
+    const auto state = static_cast<std::uint8_t>(table_.Record.State);
     // A press that changed nothing (a miss, a card already gone) is answered all the same,
-    // so that the guest's board stops showing it as waiting.
-    if (!lastPicture_ || !(picture == *lastPicture_) || answeredSequence_ != appliedSequence_) {
-        ++version_;
-        Send(PictureMessage{version_, appliedSequence_, picture});
-        history_.Sent(version_, Now(), table_.Record.PileTop);
-        lastPicture_ = picture;
-        answeredSequence_ = appliedSequence_;
+    // so that the guest's board stops showing it as waiting. A board not drawn on since the
+    // last picture, in the same state, is that picture: most ticks draw nothing.
+    const bool unanswered = answeredSequence_ != appliedSequence_;
+    if (!lastPicture_ || lastPicture_->State != state ||
+        pictureDrawing_ != table_.Scene.ChangeCount() || unanswered) {
+        const BoardPicture picture = TakePicture(table_.Scene, state);
+        pictureDrawing_ = table_.Scene.ChangeCount();
+        if (!lastPicture_ || !(picture == *lastPicture_) || unanswered) {
+            ++version_;
+            Send(PictureMessage{version_, appliedSequence_, picture});
+            history_.Sent(version_, Now(), table_.Record.PileTop);
+            lastPicture_ = picture;
+            answeredSequence_ = appliedSequence_;
+        }
     }
     for (const HostMessage& effect : std::exchange(effects_, {})) {
         Send(effect);

@@ -159,6 +159,7 @@ class HostLink final : public PeerLink {
     std::deque<HeldPress> held_;
     std::vector<HostMessage> effects_;  // sent after the next picture
     std::optional<BoardPicture> lastPicture_;
+    std::uint64_t pictureDrawing_ = 0;  // the scene's ChangeCount when it was last taken
     std::optional<RulesMessage> lastRules_;
     PileHistory history_;
     FloodWatch flood_;

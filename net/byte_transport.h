@@ -47,6 +47,10 @@ class ByteTransport : public QObject {
     // Bytes that arrived before the sink was set are handed over at once.
     virtual void SetSink(ByteSink sink) = 0;
     virtual void Send(const QByteArray& frame, FrameKind kind) = 0;
+    // Hands what Send has queued to the system now rather than in a later round of the event
+    // loop, which would wake for that alone: for a driver that has sent all it has for now.
+    // It may end the connection (Ended), as any write may.
+    virtual void Flush() {}
     // Writes out what is queued, then closes; Ended(ClosedHere) follows at once.
     virtual void Close() = 0;
 

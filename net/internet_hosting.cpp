@@ -113,7 +113,6 @@ void InternetHosting::RouterAnswered(const PortMapping& mapping) {
     if (over_) {
         return;
     }
-    mapping_ = mapping;
     emit StepDone(HostingStep::AskingRouter, mapping.Method == MappingMethod::Upnp
                                                  ? QStringLiteral("UPnP")
                                                  : QStringLiteral("NAT-PMP"));

@@ -49,7 +49,6 @@ class InternetHosting : public QObject {
     void Stop();
     // Once written, the invitation's text; empty before.
     const QString& InvitationText() const { return invitation_; }
-    const std::optional<PortMapping>& Mapping() const { return mapping_; }
 
   signals:
     void StepStarted(zoruka::HostingStep step);
@@ -72,7 +71,6 @@ class InternetHosting : public QObject {
     HostingOptions options_;
     std::vector<HostingStep> steps_;
     std::unique_ptr<PortMapper> router_;
-    std::optional<PortMapping> mapping_;
     QString invitation_;
     bool over_ = false;
 };

@@ -89,12 +89,19 @@ void LinkConnection::WriteOutput() {
     writing_ = true;
     do {
         writeAgain_ = false;
+        bool sent = false;
         for (const OutgoingFrame& frame : link_.TakeOutgoing()) {
             if (!transport_.isNull()) {
                 bytesOut_ += static_cast<std::int64_t>(frame.Bytes.size());
                 transport_->Send(Bytes(frame.Bytes),
                                  frame.IsPicture ? FrameKind::Picture : FrameKind::Other);
+                sent = true;
             }
+        }
+        // Out within this round of the event loop: a tick's picture needs no round of its own
+        // to be written.
+        if (sent && !transport_.isNull()) {
+            transport_->Flush();
         }
         if (!transport_.isNull() && link_.PeerToClose()) {
             QPointer<ByteTransport> closing = std::exchange(transport_, nullptr);

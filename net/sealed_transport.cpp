@@ -95,6 +95,12 @@ void SealedTransport::Send(const QByteArray& frame, FrameKind kind) {
     Seal(frame);
 }
 
+void SealedTransport::Flush() {
+    if (open_ && !inner_.isNull()) {
+        inner_->Flush();
+    }
+}
+
 void SealedTransport::Seal(const QByteArray& frame) {
     if (!channel_.Write(std::span(reinterpret_cast<const std::uint8_t*>(frame.constData()),
                                   static_cast<std::size_t>(frame.size())))) {

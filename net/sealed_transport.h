@@ -30,6 +30,7 @@ class SealedTransport final : public ByteTransport {
     // Held until the handshake ends. A board picture that finds the inner transport backed up
     // waits here, a newer one replacing it: a sealed record once made cannot be dropped.
     void Send(const QByteArray& frame, FrameKind kind) override;
+    void Flush() override;
     void Close() override;
 
     bool IsOpen() const override { return open_; }

@@ -169,6 +169,12 @@ void TcpTransport::Send(const QByteArray& frame, FrameKind kind) {
     }
 }
 
+void TcpTransport::Flush() {
+    if (open_ && socket_->bytesToWrite() > 0) {
+        socket_->flush();
+    }
+}
+
 void TcpTransport::WriteHeld() {
     while (open_ && !held_.empty() &&
            socket_->bytesToWrite() + held_.front().Bytes.size() <= limits_.BacklogBytes) {

@@ -38,6 +38,7 @@ class TcpTransport final : public ByteTransport {
 
     void SetSink(ByteSink sink) override;
     void Send(const QByteArray& frame, FrameKind kind) override;
+    void Flush() override;
     void Close() override;
 
     bool IsOpen() const override { return open_; }

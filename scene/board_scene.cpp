@@ -137,6 +137,7 @@ BoardScene::BoardScene() {
 }
 
 Control& BoardScene::Mutable(int control) {
+    ++changeCount_;
     changed_.set(Index(control));
     if (HasChildren(control)) {
         for (int c = 0; c < ControlCount; ++c) {

@@ -183,6 +183,10 @@ class BoardScene {
     int CountFontPoints() const { return countFontPoints_; }
     int StartFontPoints() const { return startFontPoints_; }
 
+    // How many times a control has been changed since the scene was made: equal counts, the
+    // same drawing.
+    std::uint64_t ChangeCount() const { return changeCount_; }
+
     // Controls changed since the last call, for repainting only what changed. The rectangle
     // of each is where it was last painted joined with where it is now.
     template <typename Visit>
@@ -207,6 +211,7 @@ class BoardScene {
     std::array<Control, ControlCount> controls_{};
     std::array<Rect, ControlCount> painted_{};
     std::bitset<ControlCount> changed_;
+    std::uint64_t changeCount_ = 0;
     int topZ_ = 0;
     int pressedMark_ = -1;
     bool startIsDefault_ = false;

@@ -287,12 +287,15 @@ void BoardView::SetKeyCaps(std::vector<KeyCap> caps) {
     if (caps == keyCaps_) {
         return;
     }
-    for (const KeyCap& cap : keyCaps_) {
-        update(OnWidget(KeyCapPlace(cap)));
+    for (const Rect& place : keyCapPlaces_) {
+        update(OnWidget(place));
     }
     keyCaps_ = std::move(caps);
+    // Measured once: every rectangle of every repaint passes each cap.
+    keyCapPlaces_.clear();
     for (const KeyCap& cap : keyCaps_) {
-        update(OnWidget(KeyCapPlace(cap)));
+        keyCapPlaces_.push_back(KeyCapPlace(cap));
+        update(OnWidget(keyCapPlaces_.back()));
     }
 }
 
@@ -303,8 +306,8 @@ Rect BoardView::KeyCapPlace(const KeyCap& cap) const {
     return {cap.CentreX - width / 2, cap.Top, width, KeyCapHeight};
 }
 
-void BoardView::PaintKeyCap(QPainter& painter, const KeyCap& cap, const QRect& dirty) {
-    const Rect place = KeyCapPlace(cap);
+void BoardView::PaintKeyCap(QPainter& painter, const KeyCap& cap, const Rect& place,
+                            const QRect& dirty) {
     const QRectF key(place.Left, place.Top, place.Width, place.Height);
     if (!key.toAlignedRect().adjusted(0, 0, 1, 1).intersects(dirty)) {
         return;
@@ -372,8 +375,8 @@ void BoardView::paintEvent(QPaintEvent* event) {
         for (int c : order) {
             PaintControl(painter, c, dirty);
         }
-        for (const KeyCap& cap : keyCaps_) {
-            PaintKeyCap(painter, cap, dirty);
+        for (std::size_t k = 0; k < keyCaps_.size(); ++k) {
+            PaintKeyCap(painter, keyCaps_[k], keyCapPlaces_[k], dirty);
         }
     }
     if (!std::exchange(painted_, true)) {
@@ -421,7 +424,8 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
                                    QRectF(0, 0, bounds.width() * ratio, bounds.height() * ratio));
             }
             if (control == scene_.PressedMark()) {
-                PaintPressedMark(painter, bounds);
+                const QPixmap& mark = PressedMarkFor(bounds.size());
+                painter.drawPixmap(QRectF(bounds), mark, QRectF(mark.rect()));
             }
             break;
         case ControlKind::Label:
@@ -457,6 +461,24 @@ void BoardView::PaintControl(QPainter& painter, int control, const QRect& dirty)
         case ControlKind::Button:
             break;  // the real push button draws itself
     }
+}
+
+const QPixmap& BoardView::PressedMarkFor(const QSize& card) {
+    // Drawn once for the card's size at the pictures' density: a stroked, smoothed frame costs
+    // far more than a copy, and the mark stays on its card for a whole round trip of repaints.
+    const qreal ratio = art_->Ratio();
+    if (pressedMark_.isNull() || pressedMark_.devicePixelRatio() != ratio ||
+        pressedMark_.deviceIndependentSize().toSize() != card) {
+        QPixmap mark(QSize(static_cast<int>(std::ceil(card.width() * ratio)),
+                           static_cast<int>(std::ceil(card.height() * ratio))));
+        mark.setDevicePixelRatio(ratio);
+        mark.fill(Qt::transparent);
+        QPainter painter(&mark);
+        PaintPressedMark(painter, QRect(QPoint(0, 0), card));
+        painter.end();
+        pressedMark_ = mark;
+    }
+    return pressedMark_;
 }
 
 void BoardView::PaintPressedMark(QPainter& painter, const QRect& card) {

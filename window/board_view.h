@@ -2,6 +2,7 @@
 // The board: paints the scene in stacking order, repaints only what changed, places the real
 // Start button from the scene and reports mouse presses on the controls.
 
+#include <QPixmap>
 #include <QPushButton>
 #include <QRegion>
 #include <QTimer>
@@ -118,7 +119,9 @@ class BoardView : public QWidget {
     // The board's accessible interface and where its events go, while someone listens.
     void WithAccessibleBoard(
         const std::function<void(BoardAccessible&, const BoardAccessible::Announcer&)>& use);
-    void PaintKeyCap(QPainter& painter, const KeyCap& cap, const QRect& dirty);
+    void PaintKeyCap(QPainter& painter, const KeyCap& cap, const Rect& place, const QRect& dirty);
+    // The mark of a press that waits for its answer, as drawn over a card of this size.
+    const QPixmap& PressedMarkFor(const QSize& card);
     void PaintPressedMark(QPainter& painter, const QRect& card);
     void PaintCountPlate(QPainter& painter, const Control& count, const QRect& bounds);
     void SettleZoom();
@@ -150,6 +153,8 @@ class BoardView : public QWidget {
     int clearChecks_ = 0;
     QFont keyCapFont_;
     std::vector<KeyCap> keyCaps_;
+    std::vector<Rect> keyCapPlaces_;  // each cap's KeyCapPlace
+    QPixmap pressedMark_;
     bool painted_ = false;
 };
 

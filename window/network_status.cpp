@@ -98,15 +98,20 @@ NetworkStatusLabel::NetworkStatusLabel(QWidget* parent) : QLabel(parent) {
 
 bool NetworkStatusLabel::Show(const NetworkStatus& status) {
     const QString text = NetworkStatusText(status);
-    // A new text lays the menu bar out again: only when it reads differently.
+    // A new text lays the menu bar out again: only when it reads differently, and takes
+    // another width (the round trip in play changes a digit or two, most often of one width).
     if (text != this->text()) {
+        const bool wasVisible = isVisible();
+        const bool sameWidth =
+            fontMetrics().horizontalAdvance(text) == fontMetrics().horizontalAdvance(this->text());
         MeasureMenus();
         setText(text);
         setAccessibleName(NetworkStatusSpoken(status));
         setVisible(!text.isEmpty());
         // The menu bar places its corner only as it is resized or its menus change; a text of
         // another width is laid out as a resize to the same size would lay it.
-        if (QWidget* bar = parentWidget(); bar != nullptr && isVisible()) {
+        if (QWidget* bar = parentWidget();
+            bar != nullptr && isVisible() && !(wasVisible && sameWidth)) {
             QResizeEvent again(bar->size(), bar->size());
             QCoreApplication::sendEvent(bar, &again);
         }

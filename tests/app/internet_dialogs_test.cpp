@@ -243,7 +243,8 @@ class InternetDialogsTest : public QObject {
         QFETCH(QString, told);
         Player host;
         Player guest;
-        InternetHostDialog* hostDialog = OpenHost(host);
+        // The dialog goes as it closes.
+        const QPointer<InternetHostDialog> hostDialog = OpenHost(host);
         auto* invitationBox = hostDialog->findChild<QLineEdit*>(QStringLiteral("TxtInvitation"));
         QTRY_VERIFY(!invitationBox->text().isEmpty());
         const std::string text = invitationBox->text().toStdString();
@@ -275,8 +276,7 @@ class InternetDialogsTest : public QObject {
         if (told.isEmpty()) {
             QTRY_VERIFY_WITH_TIMEOUT(guest.Board.Window->Link() != nullptr, 5000);
             QTRY_VERIFY(dialog.isNull() || !dialog->isVisible());
-            QTRY_VERIFY(!hostDialog->isVisible() ||
-                        host.Board.Window->findChild<InternetHostDialog*>() == nullptr);
+            QTRY_VERIFY(hostDialog.isNull() || !hostDialog->isVisible());
             QTRY_VERIFY_WITH_TIMEOUT(
                 guest.Corner().contains(QStringLiteral("インターネットで接続中")), 3000);
             QTRY_VERIFY_WITH_TIMEOUT(

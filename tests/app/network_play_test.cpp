@@ -314,19 +314,31 @@ class NetworkPlayTest : public QObject {
     }
 
     // In a match the host's link beats with the master clock, so that the program wakes once
-    // a tick: its driver waits for no beat of its own, and the two machines still hear each
-    // other for longer than a lost link's silence.
+    // a tick: its driver waits for no beat of its own, yet the host still pings on time (the
+    // round trip it measures follows a delay that comes in play) and still notices a guest
+    // gone silent, and the two machines hear each other for longer than a lost link's silence.
     void theHostsLinkBeatsWithTheMasterClockInAMatch() {
         Player host(HostSettings);
         Player guest(GuestSettings);
-        Link(host, guest);
+        host.Play->StartHosting(0, DeviceMouse, false);
+        testing::FaultRelay relay(host.Play->ListeningPort(), 29);
+        Link(host, guest, QStringLiteral("127.0.0.1"), &relay);
         QVERIFY(host.Play->Connection()->BeatAwaited());
         StartAndWaitForPlay(host, guest);
         QVERIFY(host.Window().MasterClockRunning());
         QVERIFY(!host.Play->Connection()->BeatAwaited());
+        relay.SetFaults({40, 0, false});
+        QTRY_VERIFY_WITH_TIMEOUT(host.Play->Host()->RoundTripTime().value_or(0) >= 75,
+                                 static_cast<int>(4 * Quick().PingEvery) + 500);
+        relay.SetFaults({});
         QTest::qWait(static_cast<int>(Quick().LostSilence) + 500);
         QCOMPARE(host.Play->Host()->State(), HostState::Joined);
         QCOMPARE(guest.Play->Guest()->State(), GuestState::Joined);
+        QVERIFY(!host.Play->Connection()->BeatAwaited());
+        relay.Stall(true);
+        QTRY_COMPARE_WITH_TIMEOUT(host.Status(), QStringLiteral("通信が遅れています…"),
+                                  static_cast<int>(Quick().SlowSilence) + 700);
+        relay.Stall(false);
         QVERIFY(host.Boxes().empty() && guest.Boxes().empty());
     }
 

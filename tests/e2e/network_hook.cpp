@@ -6,6 +6,7 @@
 //
 //   hook: <ms> joined                   the dialog closed on a joined link
 //   hook: <ms> match started            the match is in play on this board
+//   hook: <ms> play ended               the board is no longer in play
 //   hook: <ms> match over               the result is shown; the board is saved as a picture
 //   hook: <ms> box: TEXT                a message box, which the hook then closes
 //   hook: <ms> cpu: TICKS               as a match starts and ends: the program's CPU time
@@ -18,10 +19,12 @@
 //   hook: <ms> pasted TEXT              what the internet guest pasted into its dialog
 //   hook: <ms> failed: TEXT             what an internet dialog says went wrong
 //
-// ZORUKA_HOOK_ROLE is host, guest or local (a match against the computer, no network), or
-// internethost and internetguest: over the internet, through Host over the Internet and Join
-// with an Invitation, the invitation carried on the clipboard as a player carries it (the host
-// presses Copy, the guest Paste) and each dialog saved as a picture as it shows its steps;
+// ZORUKA_HOOK_ROLE is host, guest or local (a match on one machine, no network: against the
+// computer, or, where the settings give the upper side the keyboard, against a second hasty
+// keyboard player on the upper side's keys), or internethost and internetguest: over the
+// internet, through Host over the Internet and Join with an Invitation, the invitation carried
+// on the clipboard as a player carries it (the host presses Copy, the guest Paste) and each
+// dialog saved as a picture as it shows its steps;
 // ZORUKA_HOOK_BOX_MS, when given, is how long a box stays open before the hook closes it, as a
 // player who listens lets the screen reader say it (otherwise it closes at once);
 // ZORUKA_HOOK_DIR is a folder both programs share: the host writes the join code there and the
@@ -29,8 +32,8 @@
 // it, and holds its keys while a file "hold" is there; the internet host writes a file
 // "invited" there once its invitation is on the clipboard. ZORUKA_HOOK_PORT is the port the
 // host listens on; ZORUKA_HOOK_ADDRESS the host's address the guest joins (127.0.0.1 when not
-// given); ZORUKA_HOOK_MATCHES how many matches the host starts, one after the other (one when
-// not given).
+// given); ZORUKA_HOOK_MATCHES how many matches the host (or the local program) starts, one
+// after the other (one when not given).
 
 #include <sys/times.h>
 #include <QApplication>
@@ -63,6 +66,9 @@ constexpr int PollMilliseconds = 50;
 // Two polls a key: each key comes after the lock-out of a foul the one before may have made.
 constexpr Qt::Key PlayerKeys[] = {Qt::Key_J, Qt::Key_K, Qt::Key_L, Qt::Key_Semicolon,
                                   Qt::Key_Return};
+// The upper side's keys in a local match between two keyboard players, pressed between the
+// lower side's, as two players at two machines press each at their own moments.
+constexpr Qt::Key UpperPlayerKeys[] = {Qt::Key_A, Qt::Key_S, Qt::Key_D, Qt::Key_F, Qt::Key_Return};
 constexpr int PollsPerKey = 2;
 // After the result shows, the last picture from the other machine has this long to arrive.
 constexpr int SettleMilliseconds = 1500;
@@ -348,10 +354,14 @@ class Player final : public QObject {
                 return;
             case Stage::Playing:
                 if (!InPlay()) {
+                    Say(QStringLiteral("play ended"));
                     since_.start();
                     stage_ = Stage::Settling;
                 } else if (++polls_ % PollsPerKey == 0 && !Holding()) {
                     PressKey(board_, PlayerKeys[(polls_ / PollsPerKey) % std::size(PlayerKeys)]);
+                } else if (role_ == QLatin1String("local") && polls_ % PollsPerKey != 0) {
+                    PressKey(board_,
+                             UpperPlayerKeys[(polls_ / PollsPerKey) % std::size(UpperPlayerKeys)]);
                 }
                 return;
             case Stage::Settling:
@@ -361,7 +371,9 @@ class Player final : public QObject {
                     SayCpu();
                     stage_ = Stage::Linked;
                     // The next match once the guest has surely saved this one's result.
-                    if (role_.endsWith(QLatin1String("host")) && ++played_ < matches_) {
+                    if ((role_.endsWith(QLatin1String("host")) ||
+                         role_ == QLatin1String("local")) &&
+                        ++played_ < matches_) {
                         QTimer::singleShot(SettleMilliseconds, start_, &QPushButton::click);
                     }
                 }

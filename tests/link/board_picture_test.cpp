@@ -7,6 +7,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/headless_match.h"
 #include "engine/match.h"
@@ -215,6 +216,31 @@ TEST(BoardPicture, TheGuestsSceneRepaintsOnlyWhatChanged) {
     guest.TakeChanges([&](int, const Rect&, const Rect&) { ++changed; });
     EXPECT_GT(changed, 0);
     EXPECT_LT(changed, ControlCount);
+}
+
+// A card the host brings to the front (a play onto a pile, a field card turned up) changes
+// that card alone on the guest: the others keep their place in the stacking order, and
+// nothing else is repainted.
+TEST(BoardPicture, ACardBroughtToTheFrontChangesOnlyItselfOnTheGuest) {
+    BoardScene host;
+    host.LayoutBoard();
+    for (int slot = 0; slot < 8; ++slot) {
+        host.ShowCard(BaPic(slot), static_cast<std::int16_t>(slot + 1));
+    }
+    host.ShowCard(DaiPic(0), 20);
+    host.ShowCard(DaiPic(4), 30);
+    BoardScene guest;
+    ShowMirrored(TakePicture(host, 2), guest);
+    guest.TakeChanges([](int, const Rect&, const Rect&) {});
+    for (const int control : {DaiPic(0), BaPic(1), DaiPic(4), BaPic(6), DaiPic(0), TePic(1)}) {
+        SCOPED_TRACE("control " + std::to_string(control));
+        host.BringToFront(control);
+        ShowMirrored(TakePicture(host, 2), guest);
+        std::vector<int> changed;
+        guest.TakeChanges([&](int c, const Rect&, const Rect&) { changed.push_back(c); });
+        EXPECT_EQ(changed, std::vector<int>{OtherSidesControl(control)});
+        ExpectMirror(host, guest, "after the front");
+    }
 }
 
 }  // namespace

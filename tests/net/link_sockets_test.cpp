@@ -374,6 +374,32 @@ class LinkSocketsTest : public QObject {
 
     // A host that waits for a guest, or whose guest has left, has nothing to beat its link
     // for; a joined guest is watched, and pinged.
+    // What the link says goes out in the same round of the event loop: a picture of a tick
+    // reaches the guest while the host's loop does not run again.
+    void aPictureLeavesWithinTheRoundThatDrewIt() {
+        Host host;
+        QVERIFY(host.Sockets->Listen(0));
+        Peer guest(QHostAddress::LocalHost, host.Sockets->Port());
+        QVERIFY(guest.Socket.waitForConnected(2000));
+        guest.Socket.write(Hello(Code));
+        QTRY_VERIFY(Holds<WelcomeMessage>(Decode(guest.Read)));
+        QTRY_VERIFY(Holds<PictureMessage>(Decode(guest.Read)));
+        const auto pictures = [&guest] {
+            const std::vector<HostMessage> read = Decode(guest.Read);
+            return std::count_if(read.begin(), read.end(), [](const HostMessage& message) {
+                return std::holds_alternative<PictureMessage>(message);
+            });
+        };
+        const auto before = pictures();
+        host.Scene.SetVisible(FoulPic(0), true);
+        host.Link->BoardChanged();
+        // Only the guest's socket is waited on from here: the host's loop stands still.
+        for (int wait = 0; wait < 10 && pictures() == before; ++wait) {
+            guest.Socket.waitForReadyRead(100);
+        }
+        QCOMPARE(pictures(), before + 1);
+    }
+
     void aLinkIsBeatenOnlyWhileItHasAGuest() {
         Host host;
         QVERIFY(host.Sockets->Listen(0));

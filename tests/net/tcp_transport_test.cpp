@@ -322,6 +322,35 @@ class TcpTransportTest : public QObject {
         QTRY_VERIFY((answer += first.readAll()) == QByteArray("and so am I"));
     }
 
+    // A frame flushed is with the system before the event loop runs again, so that a driver
+    // that has sent a tick's picture needs no round of the loop of its own to write it; one
+    // not flushed waits for that round.
+    void aFlushedFrameLeavesBeforeTheEventLoopRuns_data() {
+        QTest::addColumn<QString>("loopback");
+        QTest::newRow("IPv4") << QStringLiteral("127.0.0.1");
+    }
+    void aFlushedFrameLeavesBeforeTheEventLoopRuns() {
+        Listening l;
+        QVERIFY(StartHost(l));
+        RawPeer peer(l.Host->Port());
+        QVERIFY(peer.Connected());
+        QTRY_COMPARE(l.Arrived.size(), std::size_t{1});
+        TcpTransport* host = l.Arrived.front();
+        host->Send("a picture", FrameKind::Picture);
+        QVERIFY(host->Backlog() > 0);
+        host->Flush();
+        QCOMPARE(host->Backlog(), 0);
+        // Read from the system alone, the event loop never running meanwhile.
+        QByteArray got;
+        for (int wait = 0; wait < 1000 && got.size() < 9; ++wait) {
+            got += peer.ReadWaiting();
+            if (got.size() < 9) {
+                ::usleep(1000);
+            }
+        }
+        QCOMPARE(got, QByteArray("a picture"));
+    }
+
     // A peer that stops reading: once a few KiB wait, only the newest picture is kept among
     // the effects, in the place of the one it replaced; when the peer reads again every effect
     // arrives in order. A backlog that never drains ends the link.

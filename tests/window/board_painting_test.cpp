@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "engine/match_clock.h"
+#include "link/board_picture.h"
 #include "tests/window/board_window_harness.h"
 
 namespace zoruka {
@@ -31,6 +32,7 @@ class BoardPaintingTest : public QObject {
     void newestCardOfAPileIsPaintedInFront();
     void onlyChangedControlsAreRepainted();
     void aPressedMarkFramesItsCardUntilItIsTakenAway();
+    void aCardTheHostBringsToTheFrontRepaintsOnlyThatCardOnTheGuest();
     void zoomedPicturesAreDrawnForTheirPixels_data();
     void zoomedPicturesAreDrawnForTheirPixels();
 };
@@ -206,6 +208,35 @@ void BoardPaintingTest::aPressedMarkFramesItsCardUntilItIsTakenAway() {
     h.Window->ShowChanges();
     QTRY_VERIFY(!recorder.Painted.isEmpty());
     QCOMPARE(h.Board()->grab().toImage(), unmarked);
+}
+
+// A guest's board draws the host's pictures: a card the host brings to the front repaints that
+// card alone, as it would on the host's own board, and none of the cards it now lies above.
+void BoardPaintingTest::aCardTheHostBringsToTheFrontRepaintsOnlyThatCardOnTheGuest() {
+    Harness h;
+    h.ShowActive();
+    QVERIFY(QTest::qWaitForWindowExposed(h.Window.get()));
+    BoardScene host;
+    host.LayoutBoard();
+    for (int slot = 0; slot < 8; ++slot) {
+        host.ShowCard(BaPic(slot), static_cast<std::int16_t>(slot + 1));
+    }
+    host.ShowCard(DaiPic(0), 20);
+    host.ShowCard(DaiPic(4), 30);
+    const auto showHostsBoard = [&] {
+        ShowMirrored(TakePicture(host, static_cast<std::uint8_t>(StatePlaying)), h.Scene());
+        h.Window->ShowChanges();
+    };
+    showHostsBoard();
+    QCoreApplication::processEvents();
+    PaintRecorder recorder;
+    h.Board()->installEventFilter(&recorder);
+    host.BringToFront(BaPic(5));  // the host's upper row is the guest's lower one
+    showHostsBoard();
+    QTRY_VERIFY(!recorder.Painted.isEmpty());
+    QCoreApplication::processEvents();
+    const Rect card = h.Scene().BoundsOnBoard(BaPic(1));
+    QCOMPARE(recorder.Painted, QRegion(card.Left, card.Top, card.Width, card.Height));
 }
 
 void BoardPaintingTest::zoomedPicturesAreDrawnForTheirPixels_data() {
