@@ -34,6 +34,9 @@ struct IceOptions {
     IceServers Servers;
     // The addresses to gather host candidates on; empty for every interface but loopback.
     std::vector<QHostAddress> LocalAddresses;
+    // The UDP port every host candidate takes, so that the router can be asked to pass it on;
+    // 0 for any free port.
+    std::uint16_t LocalPort = 0;
     TransportLimits Limits;
 };
 
@@ -53,6 +56,9 @@ class IceTransport : public ByteTransport {
     virtual IceOffer LocalOffer() const = 0;
     // What the peer sent; the checks start with it.
     virtual void SetRemote(const IceOffer& offer) = 0;
+    // The router's outside address and port that it passes on to LocalPort: from then on
+    // LocalOffer holds it too, so that a peer behind any NAT reaches this side directly.
+    virtual void SetRouterMapping(const InvitationEndpoint& outside) = 0;
 
     virtual bool IsConnected() const = 0;
     virtual IcePath Path() const = 0;

@@ -21,6 +21,9 @@ constexpr guint OnlyComponent = 1;
 // How long a closed agent keeps sending a parting word before it ends, freeing its relay
 // allocation: a few round trips through a far relay.
 constexpr guint LingerMs = 1000;
+// A server-reflexive candidate's priority (RFC 8445: type preference 100, the highest local
+// preference, component 1).
+constexpr std::uint32_t RouterMappingPriority = (100U << 24) | (65535U << 8) | (256U - 1);
 
 NiceCandidateType NiceTypeOf(IceCandidateKind kind) {
     switch (kind) {
@@ -238,6 +241,10 @@ NiceIceTransport::NiceIceTransport(ChannelRole role, const IceOptions& options, 
         }
     }
     streamId_ = nice_agent_add_stream(agent_, OnlyComponent);
+    if (options.LocalPort != 0) {
+        nice_agent_set_port_range(agent_, streamId_, OnlyComponent, options.LocalPort,
+                                  options.LocalPort);
+    }
     if (!servers.Turn.isNull()) {
         nice_agent_set_relay_info(
             agent_, streamId_, OnlyComponent, servers.Turn.toString().toLatin1().constData(),
@@ -305,6 +312,11 @@ IceOffer NiceIceTransport::LocalOffer() const {
             {KindOf(candidate->type), *endpoint, candidate->priority, candidate->foundation});
     }
     FreeCandidates(list);
+    if (routerMapping_) {
+        // Where the router passes the port on, as a STUN server would have seen it outside.
+        candidates.push_back(
+            {IceCandidateKind::ServerReflexive, *routerMapping_, RouterMappingPriority, "router"});
+    }
     std::stable_sort(
         candidates.begin(), candidates.end(),
         [](const IceCandidate& a, const IceCandidate& b) { return a.Priority > b.Priority; });
@@ -320,6 +332,10 @@ IceOffer NiceIceTransport::LocalOffer() const {
     }
     candidates = std::move(distinct);
     return offer;
+}
+
+void NiceIceTransport::SetRouterMapping(const InvitationEndpoint& outside) {
+    routerMapping_ = outside;
 }
 
 void NiceIceTransport::SetRemote(const IceOffer& offer) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimer>
 #include <cstdint>
+#include <optional>
 
 #include "net/ice_transport.h"
 #include "net/tcp_transport.h"
@@ -32,6 +33,7 @@ class NiceIceTransport final : public IceTransport {
 
     IceOffer LocalOffer() const override;
     void SetRemote(const IceOffer& offer) override;
+    void SetRouterMapping(const InvitationEndpoint& outside) override;
 
     // Held until a pair answers, then written in order.
     void SetSink(ByteSink sink) override;
@@ -68,6 +70,7 @@ class NiceIceTransport final : public IceTransport {
     QTimer announceGathered_;
     IcePath path_ = IcePath::None;
     QString peerText_;
+    std::optional<InvitationEndpoint> routerMapping_;
     bool open_ = true;
     bool gathered_ = false;
     bool connected_ = false;

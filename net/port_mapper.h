@@ -29,6 +29,9 @@ struct PortMapping {
     MappingMethod Method = MappingMethod::Upnp;
 };
 
+// What the router is asked to pass on: the match's TCP port, or the UDP port of its ICE agent.
+enum class MappedProtocol { Tcp, Udp };
+
 struct PortMapperOptions {
     // How long UPnP discovery waits for routers to answer.
     int DiscoveryMs = 2000;
@@ -36,6 +39,7 @@ struct PortMapperOptions {
     int NatPmpMs = 2000;
     // The lease asked for; the mapping is renewed at half of it.
     int LeaseSeconds = 3600;
+    MappedProtocol Protocol = MappedProtocol::Tcp;
 };
 
 class PortMapper : public QObject {
@@ -48,8 +52,8 @@ class PortMapper : public QObject {
     PortMapper(const PortMapper&) = delete;
     PortMapper& operator=(const PortMapper&) = delete;
 
-    // Asks for the local TCP port to be reachable from outside; one mapping at a time, a
-    // mapping held before is removed first.
+    // Asks for the local port (of the options' protocol) to be reachable from outside; one
+    // mapping at a time, a mapping held before is removed first.
     virtual void Map(std::uint16_t localPort) = 0;
     // Removes the mapping, if there is one; Removed follows.
     virtual void Remove() = 0;

@@ -51,6 +51,10 @@ int NatPmpAnswer(natpmp_t& natpmp, natpmpresp_t& response, int waitMs) {
 
 }  // namespace
 
+const char* PortMapperWork::UpnpProtocol() const {
+    return options_.Protocol == MappedProtocol::Udp ? "UDP" : "TCP";
+}
+
 void PortMapperWork::Map(std::uint16_t localPort) {
     if (held_) {
         Remove();
@@ -119,7 +123,7 @@ PortMapperWork::Answer PortMapperWork::MapByUpnp(std::uint16_t localPort) {
         const QByteArray outText = QByteArray::number(outPort);
         const int result = UPNP_AddPortMapping(
             urls_.controlURL, igd_.first.servicetype, outText.constData(), inPort.constData(),
-            lanAddress_.data(), MappingName, "TCP", nullptr, lease.constData());
+            lanAddress_.data(), MappingName, UpnpProtocol(), nullptr, lease.constData());
         if (result == UPNPCOMMAND_SUCCESS) {
             answer.Mapping = PortMapping{outside, outPort, MappingMethod::Upnp};
             return answer;
@@ -156,11 +160,14 @@ PortMapperWork::Answer PortMapperWork::MapByNatPmp(std::uint16_t localPort,
                                           .arg(outside.toString())
                                     : QStringLiteral("NAT-PMP: the router has no outside address");
     } else if (result == 0) {
-        result = sendnewportmappingrequest(&natpmp, NATPMP_PROTOCOL_TCP, localPort, externalPort,
+        const bool udp = options_.Protocol == MappedProtocol::Udp;
+        result = sendnewportmappingrequest(&natpmp, udp ? NATPMP_PROTOCOL_UDP : NATPMP_PROTOCOL_TCP,
+                                           localPort, externalPort,
                                            static_cast<std::uint32_t>(lease)) < 0
                      ? NATPMP_ERR_SENDERR
                      : NatPmpAnswer(natpmp, response, options_.NatPmpMs);
-        if (result == 0 && response.type == NATPMP_RESPTYPE_TCPPORTMAPPING && lease > 0) {
+        const int mapped = udp ? NATPMP_RESPTYPE_UDPPORTMAPPING : NATPMP_RESPTYPE_TCPPORTMAPPING;
+        if (result == 0 && response.type == mapped && lease > 0) {
             answer.Mapping = PortMapping{outside, response.pnu.newportmapping.mappedpublicport,
                                          MappingMethod::NatPmp};
         } else if (lease > 0) {
@@ -185,9 +192,10 @@ void PortMapperWork::Renew() {
         const QByteArray outText = QByteArray::number(held_->Port);
         const QByteArray inPort = QByteArray::number(localPort_);
         const QByteArray lease = QByteArray::number(options_.LeaseSeconds);
-        renewed = UPNP_AddPortMapping(urls_.controlURL, igd_.first.servicetype, outText.constData(),
-                                      inPort.constData(), lanAddress_.data(), MappingName, "TCP",
-                                      nullptr, lease.constData()) == UPNPCOMMAND_SUCCESS;
+        renewed =
+            UPNP_AddPortMapping(urls_.controlURL, igd_.first.servicetype, outText.constData(),
+                                inPort.constData(), lanAddress_.data(), MappingName, UpnpProtocol(),
+                                nullptr, lease.constData()) == UPNPCOMMAND_SUCCESS;
     } else if (held_->Method == MappingMethod::NatPmp) {
         const Answer answer = MapByNatPmp(localPort_, held_->Port, options_.LeaseSeconds);
         renewed = answer.Mapping && answer.Mapping->Port == held_->Port;
@@ -208,7 +216,7 @@ void PortMapperWork::Remove() {
         if (held_->Method == MappingMethod::Upnp && haveIgd_) {
             const QByteArray outText = QByteArray::number(held_->Port);
             UPNP_DeletePortMapping(urls_.controlURL, igd_.first.servicetype, outText.constData(),
-                                   "TCP", nullptr);
+                                   UpnpProtocol(), nullptr);
         } else if (held_->Method == MappingMethod::NatPmp) {
             // A lifetime of 0 removes the mapping of this local port.
             MapByNatPmp(localPort_, 0, 0);

@@ -50,6 +50,8 @@ class PortMapperWork : public QObject {
     Answer MapByNatPmp(std::uint16_t localPort, std::uint16_t externalPort, int lease) const;
     void Renew();
     void Forget();
+    // The options' protocol as UPnP names it.
+    const char* UpnpProtocol() const;
 
     PortMapperOptions options_;
     QTimer* renew_ = nullptr;

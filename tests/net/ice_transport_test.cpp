@@ -2,11 +2,13 @@
 // whichever side learns of the other first and whatever was written before a pair answered; a
 // large write crosses whole through the stream's back-pressure; a parting word reaches the peer
 // before the close; a sealed transport rides the stream, the guest's side told to the host in a
-// reply's text; and the transport tells when this
-// program's event loop cannot run an agent.
+// reply's text; the router's mapping of the agent's port is offered; and the transport tells when
+// this program's event loop cannot run an agent.
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QUdpSocket>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -97,6 +99,35 @@ class IceTransportTest : public QObject {
         QCOMPARE(candidate.Endpoint.Address[0], std::uint8_t{127});
         QCOMPARE(candidate.Endpoint.Address[3], std::uint8_t{1});
         QCOMPARE(pair.Host->Path(), IcePath::None);
+    }
+
+    // The port the router is asked to pass on is the one the agent takes, and the router's
+    // outside address goes into the offer beside the host's own.
+    void offersTheRoutersMappingOfItsPort() {
+        QUdpSocket probe;
+        QVERIFY(probe.bind(QHostAddress::LocalHost, 0));
+        const std::uint16_t port = probe.localPort();
+        probe.close();
+        IceOptions options = LoopbackOptions();
+        options.LocalPort = port;
+        NiceIceTransport host(ChannelRole::Host, options);
+        QSignalSpy gathered(&host, &IceTransport::Gathered);
+        QVERIFY(gathered.wait(WaitMs));
+        InvitationEndpoint outside;
+        outside.Address = {198, 51, 100, 7};
+        outside.Port = 61000;
+        host.SetRouterMapping(outside);
+        const IceOffer offer = host.LocalOffer();
+        QVERIFY(IsValidIceOffer(offer));
+        QCOMPARE(offer.Candidates.size(), std::size_t{2});
+        const auto kind = [&](IceCandidateKind wanted) {
+            const auto found =
+                std::find_if(offer.Candidates.begin(), offer.Candidates.end(),
+                             [&](const IceCandidate& each) { return each.Kind == wanted; });
+            return found != offer.Candidates.end() ? *found : IceCandidate{};
+        };
+        QCOMPARE(kind(IceCandidateKind::ServerReflexive).Endpoint, outside);
+        QCOMPARE(kind(IceCandidateKind::Host).Endpoint.Port, port);
     }
 
     void carriesBytesBothWays_data() {

@@ -34,17 +34,25 @@ relay="$NETNS_RELAY_ADDRESS"
 both=("$relay" "$relay" "$NETNS_RELAY_USER" "$NETNS_RELAY_PASSWORD")
 stun_only=("$relay" -)
 
-# The rows: name, host's node, guest's node, servers (both, or STUN only), the outcome (direct,
-# relayed or unreachable) and the most seconds from the reply to it.
+# The rows: name, host's node, guest's node, servers (both, STUN only, or STUN only with the
+# host's UDP port mapped on its router), the outcome (direct, relayed or unreachable) and the
+# most seconds from the reply to it.
 rows=(
   "cone-cone|$NETNS_HOME_A_HOST|$NETNS_HOME_D_GUEST|both|direct|3"
   "symmetric-cone|$NETNS_HOME_B_GUEST|$NETNS_HOME_D_GUEST|both|relayed|5"
   "symmetric-symmetric|$NETNS_HOME_B_GUEST|$NETNS_HOME_E_GUEST|both|relayed|5"
   "cone-carrier|$NETNS_HOME_A_HOST|$NETNS_HOME_C_HOST|both|direct|3"
   "carrier-symmetric|$NETNS_HOME_C_HOST|$NETNS_HOME_E_GUEST|both|relayed|5"
+  "mapped-symmetric-symmetric|$NETNS_HOME_E_GUEST|$NETNS_HOME_B_GUEST|mapped|direct|3"
   "stun-only-symmetric-symmetric|$NETNS_HOME_E_GUEST|$NETNS_HOME_B_GUEST|stun|unreachable|15"
 )
-servers_of() { if [ "$1" = both ]; then echo "${both[@]}"; else echo "${stun_only[@]}"; fi; }
+servers_of() {  # servers_of <servers> <host|guest>
+  case "$1" in
+    both) echo "${both[@]}" ;;
+    stun) echo "${stun_only[@]}" ;;
+    mapped) if [ "$2" = host ]; then echo map "${stun_only[@]}"; else echo "${stun_only[@]}"; fi ;;
+  esac
+}
 
 # Every host first, each fed through a pipe of its own, so that all gather at once.
 declare -A host_in
@@ -54,7 +62,7 @@ for row in "${rows[@]}"; do
   exec {fd}<> "$work/$name.in"
   host_in[$name]=$fd
   # shellcheck disable=SC2046
-  netns_daemon "$host" "$work/$name-host.log" "$probe" host $(servers_of "$servers") < "$work/$name.in"
+  netns_daemon "$host" "$work/$name-host.log" "$probe" host $(servers_of "$servers" host) < "$work/$name.in"
 done
 for row in "${rows[@]}"; do
   IFS='|' read -r name host guest servers outcome most <<< "$row"
@@ -62,7 +70,7 @@ for row in "${rows[@]}"; do
     { check 1 "$name: the host gathered and wrote its invitation"; continue; }
   invitation="$(sed -n 's/^invitation //p' "$work/$name-host.log")"
   # shellcheck disable=SC2046
-  netns_daemon "$guest" "$work/$name-guest.log" "$probe" guest "$invitation" $(servers_of "$servers") < /dev/null
+  netns_daemon "$guest" "$work/$name-guest.log" "$probe" guest "$invitation" $(servers_of "$servers" guest) < /dev/null
 done
 for row in "${rows[@]}"; do
   IFS='|' read -r name host guest servers outcome most <<< "$row"

@@ -2,8 +2,10 @@
 // tests: the game's ICE transport with the player's servers, the invitation that carries the
 // host's offer, the reply that carries the guest's, and the sealed link on the stream.
 //
-//   ice_probe host <servers>
-//     Gathers, then prints "invitation <text>" holding its offer. Reads "reply <text>" from its
+//   ice_probe host [map] <servers>
+//     Gathers, then prints "invitation <text>" holding its offer; with map, its UDP port is
+//     first mapped on its router as the game maps it ("mapped <address> <port>" or "failed"),
+//     and the offer holds the router's outside address and port too. Reads "reply <text>" from its
 //     standard input and tries the pairs; prints "connected direct|relayed <ms since the reply>"
 //     once a pair answers, then sends back, sealed, whatever the guest sends, after "echo:".
 //   ice_probe guest <invitation> <servers>
@@ -21,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QUdpSocket>
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -30,6 +33,7 @@
 #include "link/join_code.h"
 #include "net/ice_servers.h"
 #include "net/nice_ice_transport.h"
+#include "net/router_port_mapper.h"
 #include "net/sealed_transport.h"
 #include "seal/invitation.h"
 
@@ -95,6 +99,7 @@ class End : public QObject {
     std::function<void()> OnGathered;
     std::function<void(std::span<const std::uint8_t>)> OnWord;
     std::function<void()> OnOpen;
+    std::uint16_t LocalPort = 0;
     zoruka::IceTransport* Ice = nullptr;
     zoruka::SealedTransport* Sealed = nullptr;
     QElapsedTimer Clock;
@@ -105,6 +110,7 @@ class End : public QObject {
     void Start(const zoruka::IceServers& resolved) {
         zoruka::IceOptions options;
         options.Servers = resolved;
+        options.LocalPort = LocalPort;
         Ice = new zoruka::NiceIceTransport(role_, options);
         Sealed = new zoruka::SealedTransport(Ice, role_, secret_, this);
         QObject::connect(Ice, &zoruka::IceTransport::Gathered, [this] { OnGathered(); });
@@ -131,15 +137,68 @@ class End : public QObject {
     zoruka::IceServerLookup lookup_;
 };
 
-int Host(const std::vector<std::string>& servers) {
+// A UDP port free on this machine now, for the agent to take.
+std::uint16_t FreeUdpPort() {
+    QUdpSocket socket;
+    socket.bind(QHostAddress::AnyIPv4, 0);
+    return socket.localPort();
+}
+
+zoruka::InvitationEndpoint EndpointOf(const zoruka::PortMapping& mapping) {
+    zoruka::InvitationEndpoint endpoint;
+    const quint32 address = mapping.External.toIPv4Address();
+    for (std::size_t i = 0; i < 4; ++i) {
+        endpoint.Address[i] = static_cast<std::uint8_t>(address >> (24 - 8 * i));
+    }
+    endpoint.Port = mapping.Port;
+    return endpoint;
+}
+
+int Host(bool map, const std::vector<std::string>& servers) {
     zoruka::Invitation invitation;
     invitation.Secret = zoruka::DrawMatchSecret().value();
     invitation.JoinCode = zoruka::DrawJoinCode();
     End end(zoruka::ChannelRole::Host, ServersOf(servers), invitation.Secret);
-    end.OnGathered = [&] {
+    // The invitation waits for the candidates and, when the port is mapped, the router.
+    bool gathered = false;
+    bool routerAnswered = !map;
+    std::optional<zoruka::InvitationEndpoint> outside;
+    const auto sayInvitation = [&] {
+        if (!gathered || !routerAnswered) {
+            return;
+        }
+        if (outside) {
+            end.Ice->SetRouterMapping(*outside);
+        }
         invitation.Ice = end.Ice->LocalOffer();
         Say("invitation " + QString::fromStdString(zoruka::EncodeInvitation(invitation)));
     };
+    end.OnGathered = [&] {
+        gathered = true;
+        sayInvitation();
+    };
+    zoruka::PortMapperOptions mapping;
+    mapping.Protocol = zoruka::MappedProtocol::Udp;
+    zoruka::RouterPortMapper mapper(mapping);
+    if (map) {
+        end.LocalPort = FreeUdpPort();
+        QObject::connect(&mapper, &zoruka::PortMapper::Mapped,
+                         [&](const zoruka::PortMapping& mapped) {
+                             Say(QStringLiteral("mapped %1 %2")
+                                     .arg(mapped.External.toString())
+                                     .arg(mapped.Port));
+                             outside = EndpointOf(mapped);
+                             routerAnswered = true;
+                             sayInvitation();
+                         });
+        QObject::connect(&mapper, &zoruka::PortMapper::Failed,
+                         [&](zoruka::MappingFailure /*why*/, const QString& detail) {
+                             Say("failed " + detail);
+                             routerAnswered = true;
+                             sayInvitation();
+                         });
+        mapper.Map(end.LocalPort);
+    }
     end.OnWord = [&](std::span<const std::uint8_t> bytes) {
         end.Send("echo:" + QByteArray(reinterpret_cast<const char*>(bytes.data()),
                                       static_cast<qsizetype>(bytes.size())));
@@ -213,11 +272,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
     if (words.size() >= 3 && words[0] == "host") {
-        return Host({words.begin() + 1, words.end()});
+        const bool map = words[1] == "map";
+        return Host(map, {words.begin() + (map ? 2 : 1), words.end()});
     }
     if (words.size() >= 4 && words[0] == "guest") {
         return Guest(words[1], {words.begin() + 2, words.end()});
     }
-    std::cerr << "ice_probe host <servers> | guest <invitation> <servers>\n";
+    std::cerr << "ice_probe host [map] <servers> | guest <invitation> <servers>\n";
     return 2;
 }

@@ -12,7 +12,7 @@
 #
 # netns_build_ice adds, for the tests of the ways through NATs:
 #   home D   guest D 192.168.4.2 -- router D (cone NAT, no UPnP)                11.0.0.4 --+
-#   home E   guest E 192.168.5.2 -- router E (symmetric NAT, no UPnP)           11.0.0.5 --+
+#   home E   guest E 192.168.5.2 -- router E (symmetric NAT, UPnP IGD and NAT-PMP) 11.0.0.5 --+
 #   the relay: coturn, STUN and TURN on UDP port 3478                           11.0.0.9 --+
 #   far host 10.77.0.1 ====== a wire with a delay each way (delay_wire.py) ====== far guest 10.77.0.2
 #                                                         (10.77.0.3 once its address changes)
@@ -44,6 +44,7 @@ NETNS_GUEST_D=192.168.4.2
 NETNS_ROUTER_E_WAN=11.0.0.5
 NETNS_ROUTER_E_LAN=192.168.5.1
 NETNS_GUEST_E=192.168.5.2
+NETNS_HOME_E=192.168.5.0/24
 NETNS_RELAY_ADDRESS=11.0.0.9
 NETNS_RELAY_PORT=3478
 NETNS_RELAY_USER=zoruka
@@ -346,7 +347,7 @@ netns_wait_for() {
 }
 
 # netns_home <router node> <host node> <router WAN> <router LAN> <host> <symmetric: yes|no>: one
-# more home on the public segment, behind a router without UPnP.
+# more home on the public segment, behind its router.
 netns_home() {
   local port="p-${1#zk-}"
   netns_node "$1"
@@ -359,25 +360,28 @@ netns_home() {
 }
 
 # netns_build_ice <work folder>: after netns_build, homes D and E and the relay, checked, with
-# coturn running; sets NETNS_RELAY_LOG.
+# miniupnpd on router E and coturn running; sets NETNS_RELAY_LOG.
 netns_build_ice() {
   local work="$1"
   netns_home "$NETNS_HOME_D_ROUTER" "$NETNS_HOME_D_GUEST" "$NETNS_ROUTER_D_WAN" \
     "$NETNS_ROUTER_D_LAN" "$NETNS_GUEST_D" no
   netns_home "$NETNS_HOME_E_ROUTER" "$NETNS_HOME_E_GUEST" "$NETNS_ROUTER_E_WAN" \
     "$NETNS_ROUTER_E_LAN" "$NETNS_GUEST_E" yes
+  netns_miniupnpd "$NETNS_HOME_E_ROUTER" "$NETNS_HOME_E" "$work"
   netns_node "$NETNS_RELAY"
   netns_cable "$NETNS_INTERNET" p-relay - "$NETNS_RELAY" wan "$NETNS_RELAY_ADDRESS/$NETNS_PUBLIC_PREFIX"
   ip -n "$NETNS_INTERNET" link set p-relay master public
   netns_check_nodes
   NETNS_RELAY_LOG="$work/coturn.log"
   # No configuration file, database or listener but the one UDP and TCP port on the public
-  # segment; a quota of allocations as a relay someone runs for a club would have.
+  # segment; two threads and a quota of allocations, as a relay someone runs for a club would
+  # have.
   netns_daemon "$NETNS_RELAY" "$NETNS_RELAY_LOG" turnserver -n --listening-ip="$NETNS_RELAY_ADDRESS" \
     --relay-ip="$NETNS_RELAY_ADDRESS" --listening-port="$NETNS_RELAY_PORT" --lt-cred-mech \
     --user="$NETNS_RELAY_USER:$NETNS_RELAY_PASSWORD" --realm=zoruka.test --no-tls --no-dtls \
     --no-cli --no-rfc5780 --fingerprint --log-file=stdout --simple-log --verbose \
     --pidfile="$work/coturn.pid" --userdb="$work/coturn.db" --min-port=49152 --max-port=49407 \
-    --user-quota=16 --total-quota=64 --denied-peer-ip=192.168.0.0-192.168.255.255 \
+    --relay-threads=2 --user-quota=16 --total-quota=64 \
+    --denied-peer-ip=192.168.0.0-192.168.255.255 \
     --denied-peer-ip=100.64.0.0-100.127.255.255
 }
