@@ -1,5 +1,7 @@
 #include "app/settings_file_owner.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCryptographicHash>
@@ -9,6 +11,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -72,13 +75,18 @@ SettingsFileOwner::SettingsFileOwner(const std::string& settingsFile) {
     }
     const QString stem = StemFor(*folder, settingsFile);
     socketPath_ = stem + QStringLiteral(".socket");
-    lock_.emplace(stem + QStringLiteral(".lock"));
-    // The lock is stale only when the copy that took it is gone, however long it has run.
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
+    const QByteArray lockPath = QFile::encodeName(stem + QStringLiteral(".lock"));
+    lock_ = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock_ < 0) {
         // When not even the lock file can be made, this copy plays, as it would without the
         // check.
-        owns_ = lock_->error() != QLockFile::LockFailedError;
+        owns_ = true;
+        return;
+    }
+    if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+        // Held by the copy that owns the file; any other failure leaves this copy to play, as
+        // it would without the check.
+        owns_ = errno != EWOULDBLOCK;
         if (!owns_) {
             AskOwnerForward();
         }
@@ -98,6 +106,16 @@ SettingsFileOwner::SettingsFileOwner(const std::string& settingsFile) {
             }
         }
     });
+}
+
+// The socket goes while the lock is held, so that it is never a later owner's socket that is
+// removed. The lock file stays: removing it could let a copy that opened it a moment before lock
+// a file no later copy sees.
+SettingsFileOwner::~SettingsFileOwner() {
+    server_.close();
+    if (lock_ >= 0) {
+        ::close(lock_);
+    }
 }
 
 void SettingsFileOwner::OnAnotherCopyStarted(std::function<void()> bringForward) {

@@ -5,7 +5,6 @@
 // one to bring its window forward and ends. A copy on another settings file runs as usual.
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -22,6 +21,9 @@ class SettingsFileOwner {
     // could make the lock or the socket first, that user could keep the game from starting
     // or answer in its place. Without such a folder this copy plays without the check.
     explicit SettingsFileOwner(const std::string& settingsFile);
+    ~SettingsFileOwner();
+    SettingsFileOwner(const SettingsFileOwner&) = delete;
+    SettingsFileOwner& operator=(const SettingsFileOwner&) = delete;
 
     // Whether this copy owns the file and plays on it.
     [[nodiscard]] bool Owns() const { return owns_; }
@@ -33,7 +35,9 @@ class SettingsFileOwner {
     void AskOwnerForward() const;
 
     QString socketPath_;
-    std::optional<QLockFile> lock_;
+    // The lock file, held with the kernel's lock for the whole run: the kernel lets it go when
+    // this copy ends, however it ends, so that no lock is ever stale and nothing is written.
+    int lock_ = -1;
     QLocalServer server_;
     bool owns_ = false;
     std::function<void()> bringForward_;

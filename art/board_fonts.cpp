@@ -5,13 +5,30 @@
 
 namespace zoruka {
 
+namespace {
+
+// A gothic face the board is lettered in, and the name the font list gives it under a Japanese
+// locale, where fontconfig names a face in Japanese when it has such a name.
+struct GothicFace {
+    const char* Family;
+    const char* JapaneseName;
+};
+
+}  // namespace
+
 QString GothicFamily() {
     static const QString family = [] {
+        static constexpr GothicFace faces[] = {
+            {"MS Gothic", "ＭＳ ゴシック"},
+            {"IPAGothic", "IPAゴシック"},
+            {"Noto Sans CJK JP", "Noto Sans CJK JP"},
+        };
         const QStringList installed = QFontDatabase::families();
-        for (const char* wanted : {"MS Gothic", "IPAGothic", "Noto Sans CJK JP"}) {
-            QString name = QString::fromLatin1(wanted);
-            if (installed.contains(name, Qt::CaseInsensitive)) {
-                return name;
+        for (const GothicFace& face : faces) {
+            if (installed.contains(QString::fromLatin1(face.Family), Qt::CaseInsensitive) ||
+                installed.contains(QString::fromUtf8(face.JapaneseName), Qt::CaseInsensitive)) {
+                // The same name under every locale: the pictures made at build time note it.
+                return QString::fromLatin1(face.Family);
             }
         }
         QFont fallback;

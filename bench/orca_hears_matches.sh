@@ -21,9 +21,9 @@ rm -rf "$work"
 mkdir -p "$work"
 for level in $levels; do
   run="$work/level$level"
-  # Orca runs once per user: one that finds another Orca running ends at once, and one now and
-  # then stops answering on a loaded machine. A level whose match did not finish is played
-  # again, up to three times.
+  # Orca now and then stops answering on a loaded machine (and, when not run as root, one that
+  # finds another Orca of the same user ends at once). A level whose match did not finish is
+  # played again, up to three times.
   for attempt in 1 2 3; do
     rm -rf "$run"
     mkdir -p "$run/game" "$run/home/.config" "$run/run" "$run/orca"

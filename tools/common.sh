@@ -18,7 +18,7 @@ PACKAGES=(
   xvfb xauth x11-utils x11-apps openbox imagemagick pulseaudio pulseaudio-utils
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool espeak-ng
   clang-format clang-tidy cppcheck git
-  miniupnpd-nftables nftables tcpdump iproute2 python3
+  miniupnpd-nftables nftables tcpdump iproute2 python3 coturn
   desktop-file-utils appstream man-db file gzip dpkg-dev lintian
 )
 

@@ -11,20 +11,24 @@
 //   hook: <ms> box: TEXT                a message box, which the hook then closes
 //   hook: <ms> cpu: TICKS               as a match starts and ends: the program's CPU time
 //   hook: <ms> status: TEXT             the network status in the menu bar's corner changed
-//
-// The first time a match stands still on this board, and the first time its countdown to go
-// on shows, the whole window is saved as <role>-paused.png and <role>-resuming.png.
-//
+//   hook: <ms> internet libraries: LIST the libraries of internet play the program has mapped
+//   hook: <ms> invitation status: TEXT  what the invitation's dialog says of a pasted line
 //   hook: <ms> invitation TEXT          the internet host's invitation, copied to the clipboard
 //   hook: <ms> pasted TEXT              what the internet guest pasted into its dialog
 //   hook: <ms> failed: TEXT             what an internet dialog says went wrong
+//
+// The first time a match stands still on this board, and the first time its countdown to go
+// on shows, the whole window is saved as <role>-paused.png and <role>-resuming.png.
 //
 // ZORUKA_HOOK_ROLE is host, guest or local (a match on one machine, no network: against the
 // computer, or, where the settings give the upper side the keyboard, against a second hasty
 // keyboard player on the upper side's keys), or internethost and internetguest: over the
 // internet, through Host over the Internet and Join with an Invitation, the invitation carried
 // on the clipboard as a player carries it (the host presses Copy, the guest Paste) and each
-// dialog saved as a picture as it shows its steps;
+// dialog saved as a picture as it shows its steps; or invitation: with the board shown, it
+// opens Join with an Invitation, pastes a line that is no invitation, which nothing is sent
+// for, says what the dialog says and quits, telling the internet libraries mapped before and
+// after;
 // ZORUKA_HOOK_BOX_MS, when given, is how long a box stays open before the hook closes it, as a
 // player who listens lets the screen reader say it (otherwise it closes at once);
 // ZORUKA_HOOK_DIR is a folder both programs share: the host writes the join code there and the
@@ -88,6 +92,22 @@ QString Env(const char* name) {
     return QString::fromLocal8Bit(qgetenv(name));
 }
 
+// The libraries of internet play this process has mapped, by name, or "none".
+QString MappedInternetLibraries() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("(no /proc/self/maps)");
+    }
+    const QString mapped = QString::fromLocal8Bit(maps.readAll());
+    QStringList found;
+    for (const char* name : {"libssl", "libcrypto", "libminiupnpc", "libnatpmp", "libnice"}) {
+        if (mapped.contains(QStringLiteral("/%1.so").arg(QLatin1String(name)))) {
+            found << QLatin1String(name);
+        }
+    }
+    return found.isEmpty() ? QStringLiteral("none") : found.join(QLatin1Char(' '));
+}
+
 QDialog* ShownDialog(const char* name) {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<QDialog*>(widget);
@@ -119,6 +139,8 @@ class Player final : public QObject {
         Playing,
         Settling,
         Failed,
+        PastingInvitation,
+        ReadingInvitation,
     };
 
     QString Status() const {
@@ -247,6 +269,10 @@ class Player final : public QObject {
                     stage_ = Stage::Joining;
                 } else if (role_ == QLatin1String("internetguest")) {
                     stage_ = Stage::JoiningByInvitation;
+                } else if (role_ == QLatin1String("invitation")) {
+                    Say(QStringLiteral("internet libraries: ") + MappedInternetLibraries());
+                    Trigger(board_, "MenuJoinInvitation", Say);
+                    stage_ = Stage::PastingInvitation;
                 } else {
                     Trigger(board_, "MenuStart", Say);
                     stage_ = Stage::Linked;
@@ -362,6 +388,27 @@ class Player final : public QObject {
                 } else if (role_ == QLatin1String("local") && polls_ % PollsPerKey != 0) {
                     PressKey(board_,
                              UpperPlayerKeys[(polls_ / PollsPerKey) % std::size(UpperPlayerKeys)]);
+                }
+                return;
+            case Stage::PastingInvitation:
+                if (QDialog* dialog = ShownDialog("JoinInternetGame")) {
+                    dialog->findChild<QLineEdit*>(QStringLiteral("TxtInvitation"))
+                        ->setText(QStringLiteral("no invitation at all"));
+                    dialog->findChild<QPushButton*>(QStringLiteral("CmdJoin"))->click();
+                    stage_ = Stage::ReadingInvitation;
+                }
+                return;
+            case Stage::ReadingInvitation:
+                if (QDialog* dialog = ShownDialog("JoinInternetGame")) {
+                    const QString status =
+                        dialog->findChild<QLabel*>(QStringLiteral("TxtStatus"))->text();
+                    if (!status.isEmpty()) {
+                        Say(QStringLiteral("internet libraries: ") + MappedInternetLibraries());
+                        Say(QStringLiteral("invitation status: ") + status);
+                        timer_.stop();
+                        dialog->reject();
+                        board_->close();
+                    }
                 }
                 return;
             case Stage::Settling:

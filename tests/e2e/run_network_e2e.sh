@@ -9,7 +9,9 @@
 #   3. the host stopped past the longest interruption a match waits out (30 s): the guest's
 #      notice, then the host's within the longest interruption after it goes on, no crash, no
 #      tally;
-#   4. the same program in a match against the computer, for the CPU comparison.
+#   4. the same program in a match against the computer, for the CPU comparison;
+#   5. internet play opened with a line that is no invitation (nothing is sent for it): the
+#      libraries of internet play are loaded then, and not before.
 #   run_network_e2e.sh <zoruka executable> <network hook> <network_shots> <output folder>
 # Exits 77 (skipped) when there is no virtual X server to run on.
 set -uo pipefail
@@ -43,7 +45,7 @@ make_machine() {  # make_machine <name> <skill>
   mkdir -p "$dir/home/.config" "$dir/run"
   chmod 700 "$dir/run"
   cp "$program" "$dir/zoruka"
-  cp "$data"/*.wav "$data"/*.html "$dir/" 2>/dev/null || true
+  cp "$data"/*.wav "$data"/*.html "$data"/zoruka_internet.so "$dir/" 2>/dev/null || true
   # The lower side at the keyboard (J, K, L and ;), quick timings at every level, no sound
   # (there is no sound server here).
   printf '[Setup]\r\nSound=0\r\nSkill=%s\r\nHuman=2,74,75,76,186,2214\r\n[Timer]\r\nTimer0=60,60,50,400,0,2371\r\nTimer1=60,60,50,400,0,2371\r\nTimer2=60,60,50,400,0,2371\r\n' \
@@ -180,6 +182,18 @@ wait "$local_pid" || true
 local_cpu="$(cpu_share "$x/host.log")"
 echo "     CPU during play, % of one core: host $host_cpu, guest $guest_cpu, against the computer $local_cpu"
 cp "$x/host.log" "$out/local.log"
+
+echo "== 5. internet play opened with a line that is no invitation"
+x="$work/x5"; mkdir -p "$x"
+start guest invitation "$x"; opened_pid=$started_pid
+wait_for "$x/guest.log" "invitation status: " 60
+check $? "the invitation's dialog tells why the line will not do: $(sed -n 's/.*invitation status: //p' "$x/guest.log")"
+wait "$opened_pid"
+check $? "the program ends cleanly"
+mapped="$(sed -n 's/.*internet libraries: //p' "$x/guest.log" | tr '\n' '/')"
+[ "$mapped" = "none/libssl libcrypto libminiupnpc libnatpmp libnice/" ]
+check $? "the libraries of internet play are loaded as the player opens it, not before (before/after: $mapped)"
+cp "$x/guest.log" "$out/invitation.log"
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]
