@@ -5,7 +5,8 @@
 # each as a hasty keyboard player. With nftables dropping what the link carries:
 #   1. drops of 0.4, 2.5 and 5 s both ways, and one of 2.5 s of what the host sends alone,
 #      stand the match still on both boards with the countdown after it, and end nothing;
-#   2. a connection reset: the guest calls again and the same match goes on;
+#   2. a connection reset, and the guest's address changing: the guest calls again and the
+#      same match goes on;
 #   3. that match is played to its result, both files' tallies mirrored;
 #   4. a drop longer than the longest interruption (30 s) in the next match: both players are
 #      told the connection is lost, nothing is counted.
@@ -111,6 +112,19 @@ far_wait_in_play 20
 echo "     both in play again $(($(far_now_ms) - reset_at)) ms after the reset"
 far_in_play host && far_in_play guest
 check $? "after a reset the guest calls again and both boards play on"
+
+echo "== the guest's address changes"
+host_paused="$(far_count host 'status: 相手の接続が途切れて')"
+moved_at=$(far_now_ms)
+netns_far_move_guest
+# Its old connection falls silent: the match stands still, until the guest has called again.
+deadline=$((SECONDS + 5))
+until [ "$(far_count host 'status: 相手の接続が途切れて')" -gt "$host_paused" ] ||
+  [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+far_wait_in_play 30
+echo "     both in play again $(($(far_now_ms) - moved_at)) ms after the address changed"
+far_in_play host && far_in_play guest
+check $? "with a new address the guest calls again and both boards play on"
 [ "$(far_count guest 'joined')" = "$guest_joins" ] && [ "$(far_count host 'match over')" = 0 ] &&
   [ "$(far_count guest 'match over')" = 0 ] && [ "$(far_count host 'box:')" = 0 ] &&
   [ "$(far_count guest 'box:')" = 0 ]

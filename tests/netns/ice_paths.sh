@@ -90,13 +90,16 @@ for row in "${rows[@]}"; do
   fi
   netns_wait_for "$work/$name-guest.log" "^echoed" $((most + 2))
   check $? "$name: the guest's words cross the sealed link and come back"
+  # The host's time runs from the reply it was given; the guest's would also hold the time this
+  # script takes to hand the replies of every row over, so only its pair is checked.
   for side in host guest; do
     line="$(grep -m1 '^connected ' "$work/$name-$side.log")"
     read -r _ path ms <<< "$line"
     [ "$path" = "$outcome" ]
     check $? "$name: the $side's pair is $outcome (${path:-none})"
+    [ "$side" = guest ] && continue
     [ -n "$ms" ] && [ "$ms" -le $((most * 1000)) ]
-    check $? "$name: the $side connected within $most s (${ms:-never} ms)"
+    check $? "$name: the host connected within $most s of the reply (${ms:-never} ms)"
   done
   echo "     round trip $(sed -n 's/^roundtrip //p' "$work/$name-guest.log") ms"
 done

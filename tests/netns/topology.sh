@@ -15,6 +15,7 @@
 #   home E   guest E 192.168.5.2 -- router E (symmetric NAT, UPnP IGD and NAT-PMP) 11.0.0.5 --+
 #   the relay: coturn, STUN and TURN on UDP port 3478                           11.0.0.9 --+
 #   far host 10.77.0.1 ====== a wire with a delay each way (delay_wire.py) ====== far guest 10.77.0.2
+#                                                         (10.77.0.3 once its address changes)
 #
 # The public segment is a bridge in a node of its own, where a capture sees every packet between
 # the homes. Its addresses must be ones miniupnpd takes for public (it refuses private and
@@ -51,6 +52,7 @@ NETNS_RELAY_PASSWORD=relay-for-tests
 
 NETNS_FAR_HOST=10.77.0.1
 NETNS_FAR_GUEST=10.77.0.2
+NETNS_FAR_GUEST_MOVED=10.77.0.3
 NETNS_FAR_PREFIX=24
 
 # The nodes, by role; each is a network namespace of that name inside the sandbox.
@@ -323,7 +325,15 @@ netns_far_mend() {
 # netns_far_reset <node> <other address>: every connection of the node with the other address
 # is aborted with a reset, as a router that forgets its connections does.
 netns_far_reset() {
-  ip netns exec "$1" ss -K state established dst "$2" > /dev/null
+  ip netns exec "$1" ss -t -4 -K state established dst "$2" > /dev/null
+}
+
+# netns_far_move_guest: the far guest's address changes, as a laptop's does on another Wi-Fi;
+# what it had open on the old one is silent from then on.
+netns_far_move_guest() {
+  # The old one goes first: with it, as the first of its network, would go any other.
+  ip -n "$NETNS_FAR_GUEST_NODE" addr del "$NETNS_FAR_GUEST/$NETNS_FAR_PREFIX" dev eth0
+  ip -n "$NETNS_FAR_GUEST_NODE" addr add "$NETNS_FAR_GUEST_MOVED/$NETNS_FAR_PREFIX" dev eth0
 }
 
 # netns_wait_for <file> <text> <seconds>: 0 once the file holds the text.
