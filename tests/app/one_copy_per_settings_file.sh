@@ -11,13 +11,13 @@
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
-  for tool in xvfb-run Xvfb xdotool xwininfo xwd; do
+  for tool in Xvfb xdotool xwininfo xwd; do
     if ! command -v "$tool" > /dev/null; then
       echo "$tool is not installed: the check is skipped"
       exit 77
     fi
   done
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" --inside "$@"
+  exec "$(dirname "$0")/../support/on_own_display.sh" "-screen 0 1280x1024x24 -nolisten tcp" "$0" --inside "$@"
 fi
 program="$2"
 shots="$3"

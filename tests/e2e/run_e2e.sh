@@ -10,7 +10,7 @@ harness="$1"
 program="$2"
 shots="$3"
 
-if ! command -v xvfb-run > /dev/null || ! command -v Xvfb > /dev/null; then
+if ! command -v Xvfb > /dev/null; then
   echo "Xvfb is not installed: the end-to-end check is skipped"
   exit 77
 fi
@@ -21,7 +21,7 @@ for run in "1 whole 1600x1200" "2 opening 1600x1200" "1 large 1024x768" "1 large
   read -r scale part screen <<< "$run"
   echo "== device pixel ratio $scale, $part, screen $screen"
   QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" \
-    xvfb-run -a -s "-screen 0 ${screen}x24 -nolisten tcp" \
+    "$(dirname "$0")/../support/on_own_display.sh" "-screen 0 ${screen}x24 -nolisten tcp" \
     "$harness" "$program" "$shots/scale$scale" "$part" || status=1
 done
 exit "$status"

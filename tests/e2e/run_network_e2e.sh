@@ -21,11 +21,11 @@ shots_check="$3"
 out="$4"
 
 if [ -z "${ZORUKA_IN_XVFB:-}" ]; then
-  if ! command -v xvfb-run > /dev/null || ! command -v Xvfb > /dev/null; then
+  if ! command -v Xvfb > /dev/null; then
     echo "Xvfb is not installed: the two-program check is skipped"
     exit 77
   fi
-  exec env ZORUKA_IN_XVFB=1 xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" "$0" "$@"
+  exec env ZORUKA_IN_XVFB=1 "$(dirname "$0")/../support/on_own_display.sh" "-screen 0 1600x1200x24 -nolisten tcp" "$0" "$@"
 fi
 
 failures=0

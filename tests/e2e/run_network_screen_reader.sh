@@ -13,7 +13,7 @@ hook="$2"
 work="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-for tool in xvfb-run Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher \
+for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher \
   /usr/libexec/at-spi2-registryd /usr/bin/python3; do
   if ! command -v "$tool" > /dev/null; then
     echo "$tool is not installed: the screen reader check is skipped"
@@ -36,5 +36,5 @@ for machine in host guest; do
 done
 mkdir -p "$work/exchange"
 
-xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" \
+"$(dirname "$0")/../support/on_own_display.sh" "-screen 0 1600x1200x24 -nolisten tcp" \
   dbus-run-session -- /usr/bin/python3 "$here/listen_to_network_match.py" "$work" "$hook"

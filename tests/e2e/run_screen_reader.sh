@@ -9,7 +9,7 @@ program="$1"
 work="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-for tool in xvfb-run Xvfb dbus-run-session xdotool /usr/libexec/at-spi-bus-launcher \
+for tool in Xvfb dbus-run-session xdotool /usr/libexec/at-spi-bus-launcher \
   /usr/libexec/at-spi2-registryd /usr/bin/python3; do
   if ! command -v "$tool" > /dev/null; then
     echo "$tool is not installed: the screen reader check is skipped"
@@ -26,6 +26,6 @@ cp "$program" "$work/game/zoruka"
 printf '[Setup]\r\nSound=0\r\nHuman=2,74,75,76,186,2214\r\n' > "$work/game/zoruka.INI"
 
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run" \
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+  "$(dirname "$0")/../support/on_own_display.sh" "-screen 0 1280x1024x24 -nolisten tcp" \
   dbus-run-session -- /usr/bin/python3 "$here/listen_as_screen_reader.py" \
   "$work/game/zoruka" "$work/heard.log"

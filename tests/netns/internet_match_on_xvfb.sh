@@ -23,7 +23,7 @@ out="$3"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/topology.sh"
 if [ -z "${ZORUKA_IN_XVFB:-}" ]; then
-  for tool in xvfb-run Xvfb miniupnpd; do
+  for tool in Xvfb miniupnpd; do
     if ! command -v "$tool" > /dev/null; then
       echo "$tool is not installed: the internet match is skipped"
       exit 77
@@ -31,7 +31,7 @@ if [ -z "${ZORUKA_IN_XVFB:-}" ]; then
   done
   # The X server listens on its socket file alone, which the programs reach from any network
   # namespace; it is never on the network.
-  exec env ZORUKA_IN_XVFB=1 xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" "$0" "$@"
+  exec env ZORUKA_IN_XVFB=1 "$(dirname "$0")/../support/on_own_display.sh" "-screen 0 1600x1200x24 -nolisten tcp" "$0" "$@"
 fi
 netns_sandbox "$@"
 
