@@ -97,6 +97,20 @@ netns_sandbox() {
     echo "network namespaces cannot be made here (they need root): the namespace test is skipped"
     exit 77
   fi
+  # One namespace test at a time on the machine, from this tree's suite or another's: though each
+  # has namespaces of its own, tests run side by side were seen to miss their time bounds (the
+  # renewed lease of router_port_mapping, a dialog's answer) where each alone held them. The lock
+  # is held by the descriptor every process of the test inherits, and goes when the last ends.
+  local lock_folder=/run/lock
+  [ -w "$lock_folder" ] || lock_folder="${TMPDIR:-/tmp}"
+  exec {netns_lock}> "$lock_folder/zoruka-netns-tests.lock"
+  if ! flock -n "$netns_lock"; then
+    echo "waiting for another namespace test to end"
+    flock -w 600 "$netns_lock" || {
+      echo "FAIL: another namespace test held the machine for 10 minutes"
+      exit 1
+    }
+  fi
   exec env ZORUKA_NETNS_SANDBOX=1 unshare --net --mount --propagation private "$BASH" "$0" "$@"
 }
 
