@@ -76,17 +76,11 @@ start() {
   started_pid=$NETNS_STARTED
 }
 
-# mapped_on <router> [port]: 0 when the router forwards the port (any port when none is given)
-mapped_on() {
-  ip netns exec "$1" nft list chain inet zoruka_nat prerouting_miniupnpd 2> /dev/null |
-    grep -q "dport ${2:-[0-9][0-9]*} "
-}
-
 # unmapped_within <router> <seconds>: 0 once the router forwards no port at all (neither the
 # match's nor any other its host asked for)
 unmapped_within() {
   local deadline=$((SECONDS + $2))
-  while mapped_on "$1"; do
+  while netns_forwards "$1"; do
     [ $SECONDS -lt $deadline ] || return 1
     sleep 0.05
   done
@@ -114,7 +108,7 @@ x="$work/match"; mkdir -p "$x"
 start "$NETNS_HOME_A_HOST" host internethost; host_pid=$started_pid
 netns_wait_for "$x/host.log" "invitation ZRK1-" 20
 check $? "the host's dialog shows an invitation"
-mapped_on "$NETNS_HOME_A_ROUTER" "$port"
+netns_forwards_within "$NETNS_HOME_A_ROUTER" "$port" 2
 check $? "router A forwards the match's port while the host waits"
 
 echo "== 2. the host leaves, and hosts again"
@@ -126,7 +120,7 @@ check $? "router A forwards nothing within 5 s of Leave"
 touch "$x/rehost"
 said "$x/host.log" "invitation ZRK1-" 2 20
 check $? "hosting again shows an invitation"
-mapped_on "$NETNS_HOME_A_ROUTER" "$port"
+netns_forwards_within "$NETNS_HOME_A_ROUTER" "$port" 2
 check $? "router A forwards the port again"
 invitations="$(sed -n 's/^hook: [0-9]* invitation //p' "$x/host.log")"
 [ "$(sort -u <<< "$invitations" | wc -l)" -eq 2 ]
@@ -159,7 +153,7 @@ echo "     host Score1 ${hw:-}-${hl:-}-${hd:-}, guest Score1 ${gw:-}-${gl:-}-${g
 check $? "each settings file counts the one match, as its own side saw it"
 
 echo "== 4. the mapping after the program ended"
-! mapped_on "$NETNS_HOME_A_ROUTER" "$port"
+! netns_forwards "$NETNS_HOME_A_ROUTER" "$port"
 check $? "router A no longer forwards the port"
 cp "$x"/*.png "$x"/*.log "$out/" 2> /dev/null || true
 
@@ -169,7 +163,7 @@ start "$NETNS_HOME_C_HOST" hostc internethost; hostc_pid=$started_pid
 netns_wait_for "$x/hostc.log" "failed: " 20
 grep -q "failed: .*キャリアグレードNAT.*インターネットからこのパソコンには届きません" "$x/hostc.log"
 check $? "the host's dialog says it cannot be reached from outside, and why"
-! mapped_on "$NETNS_HOME_C_ROUTER" "$port"
+! netns_forwards "$NETNS_HOME_C_ROUTER" "$port"
 check $? "router C forwards nothing"
 touch "$x/quit"
 wait "$hostc_pid"

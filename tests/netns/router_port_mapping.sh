@@ -47,12 +47,6 @@ start_probe() {
 }
 say_to_probe() { echo "$1" >&"$probe_in"; }
 
-# mapped_on <router> <port>: 0 when the router forwards the port (miniupnpd's rule).
-mapped_on() {
-  ip netns exec "$1" nft list chain inet zoruka_nat prerouting_miniupnpd 2> /dev/null |
-    grep -q "dport $2 "
-}
-
 # reach_from_guest <address> <port>: 0 when guest B is greeted there; one connection, at most
 # three seconds.
 reach_from_guest() {
@@ -66,14 +60,14 @@ start_probe "$NETNS_HOME_A_HOST" a1
 say_to_probe "map $port"
 netns_wait_for "$work/a1.log" "^mapped $NETNS_ROUTER_A_WAN $port upnp" 15
 check $? "the probe reports the mapping on router A's public address"
-mapped_on "$NETNS_HOME_A_ROUTER" "$port"
+netns_forwards_within "$NETNS_HOME_A_ROUTER" "$port" 2
 check $? "router A forwards the port"
 reach_from_guest "$NETNS_ROUTER_A_WAN" "$port"
 check $? "guest B, behind a symmetric NAT, reaches the host through it"
 
 echo "== 2. renewed while hosting"
 sleep $((lease + lease / 2 + 1))
-mapped_on "$NETNS_HOME_A_ROUTER" "$port" && reach_from_guest "$NETNS_ROUTER_A_WAN" "$port"
+netns_forwards_within "$NETNS_HOME_A_ROUTER" "$port" 2 && reach_from_guest "$NETNS_ROUTER_A_WAN" "$port"
 check $? "after more than its lease the port is still open"
 ! grep -q '^lost' "$work/a1.log"
 check $? "no renewal was refused"
@@ -81,7 +75,7 @@ check $? "no renewal was refused"
 echo "== 3. removed on leave, at the end of the program and at the end of the lease"
 say_to_probe leave
 netns_wait_for "$work/a1.log" "^removed" 10
-! mapped_on "$NETNS_HOME_A_ROUTER" "$port"
+! netns_forwards "$NETNS_HOME_A_ROUTER" "$port"
 check $? "after Leave router A no longer forwards the port"
 ! reach_from_guest "$NETNS_ROUTER_A_WAN" "$port"
 check $? "after Leave the guest is no longer let in"
@@ -90,13 +84,13 @@ for i in $(seq 1 150); do
   [ "$(grep -c "^mapped .* $port upnp" "$work/a1.log")" -ge 2 ] && break
   sleep 0.1
 done
-mapped_on "$NETNS_HOME_A_ROUTER" "$port"
+netns_forwards_within "$NETNS_HOME_A_ROUTER" "$port" 2
 check $? "mapped again"
 say_to_probe quit
 netns_wait_for "$work/a1.log" "^ended" 15
 wait "$probe_pid"
 check $? "the program ends cleanly"
-! mapped_on "$NETNS_HOME_A_ROUTER" "$port"
+! netns_forwards "$NETNS_HOME_A_ROUTER" "$port"
 check $? "after the program ended router A no longer forwards the port"
 
 start_probe "$NETNS_HOME_A_HOST" a2
@@ -106,7 +100,7 @@ check $? "a program that will die maps the port"
 kill -KILL "$probe_pid"
 gone=1
 for i in $(seq 1 $(((lease + 4) * 10))); do
-  mapped_on "$NETNS_HOME_A_ROUTER" "$port" || { gone=0; break; }
+  netns_forwards "$NETNS_HOME_A_ROUTER" "$port" || { gone=0; break; }
   sleep 0.1
 done
 check $gone "when the program dies the mapping ends with its lease"
@@ -120,7 +114,7 @@ netns_wait_for "$work/c.log" "^invitation " 5
 invitation="$(sed -n 's/^invitation //p' "$work/c.log" | tail -n 1)"
 [ "$("$probe" guest "$invitation" - | head -n 1)" = "endpoints 0" ]
 check $? "host C's invitation holds no TCP address"
-! mapped_on "$NETNS_HOME_C_ROUTER" 40200
+! netns_forwards "$NETNS_HOME_C_ROUTER" 40200
 check $? "router C forwards nothing"
 say_to_probe quit
 netns_wait_for "$work/c.log" "^ended" 15

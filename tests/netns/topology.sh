@@ -235,6 +235,34 @@ table inet zoruka_nat {
 EOF
 }
 
+# netns_forwards <router> [port]: 0 when miniupnpd's rules on the router forward the port (any
+# port when none is given). A listing that fails is tried again a bounded number of times and
+# never reads as a port open or closed; one that keeps failing fails the test.
+netns_forwards() {
+  local rules="" try
+  for try in 1 2 3 4 5 6 7 8 9 10; do
+    if rules=$(ip netns exec "$1" nft list chain inet zoruka_nat prerouting_miniupnpd 2>&1); then
+      grep -q "dport ${2:-[0-9][0-9]*} " <<< "$rules"
+      return
+    fi
+    echo "note: listing the rules of $1 failed (try $try): ${rules%%$'\n'*}" >&2
+    sleep 0.2
+  done
+  echo "FAIL: the rules of $1 could not be listed"
+  exit 1
+}
+
+# netns_forwards_within <router> <port> <seconds>: 0 once the router forwards the port, within
+# the time. Its rule has been seen listed only a moment after the router answered, and a renewal
+# puts the rule in again.
+netns_forwards_within() {
+  local deadline=$((SECONDS + $3))
+  until netns_forwards "$1" "$2"; do
+    [ $SECONDS -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
 # netns_miniupnpd <node> <home network> <work folder>: UPnP IGD and NAT-PMP on the router's
 # "lan", mapping for that network only; sets NETNS_STARTED.
 netns_miniupnpd() {
