@@ -8,7 +8,7 @@ set -euo pipefail
 program="$1"
 work="$2"
 
-for tool in xvfb-run openbox xwininfo xdotool xwd convert; do
+for tool in Xvfb openbox xwininfo xdotool xwd convert; do
   if ! command -v "$tool" > /dev/null; then
     echo "$tool is not installed: the window fit check is skipped"
     exit 77
@@ -31,7 +31,7 @@ for run in "1 800x600" "1 1024x768" "2 1920x1080"; do
   # On each screen: openbox, then the program; the whole frame must lie on the screen.
   HOME="$folder/home" XDG_CONFIG_HOME="$folder/home/.config" XDG_RUNTIME_DIR="$folder/run" \
     QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" SCREEN="$screen" FOLDER="$folder" \
-    xvfb-run -a -n $((200 + $$ % 500)) -s "-screen 0 ${screen}x24 -nolisten tcp" bash -c '
+    "$(dirname "$0")/../support/on_own_display.sh" "-screen 0 ${screen}x24 -nolisten tcp" bash -c '
       set -u
       openbox --sm-disable > "$FOLDER/openbox.log" 2>&1 &
       wm=$!
@@ -42,14 +42,16 @@ for run in "1 800x600" "1 1024x768" "2 1920x1080"; do
         wait 2> /dev/null
       }
       trap stop EXIT
-      # openbox owns the screen once it has set its check window on the root window.
+      # openbox owns the screen once it has set its check window on the root window; on two
+      # busy cores it has been seen not to within 10 s, and it is given a minute.
       managed=""
-      for _ in $(seq 100); do
+      for _ in $(seq 600); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && managed=1 && break
         sleep 0.1
       done
       if [ -z "$managed" ]; then
         echo "FAIL: openbox did not take the screen"
+        cat "$FOLDER/openbox.log"
         exit 1
       fi
       "$FOLDER/game/zoruka" > "$FOLDER/game.log" 2>&1 &
